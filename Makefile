@@ -1,0 +1,46 @@
+# Front door: `make` builds build/zarvo, `make test` runs every test under
+# the sanitizers, `make run` starts the program in the demo kitchen.
+JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD ?= build
+CMAKE ?= cmake
+
+.PHONY: all zarvo test run bench fuzz demo clean
+
+all: zarvo
+
+zarvo:
+	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target zarvo zarvo-seed
+
+test:
+	@$(CMAKE) -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_TESTS=ON >/dev/null
+	@$(CMAKE) --build $(BUILD)/asan -j $(JOBS)
+	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# The demo kitchen lives under build/ and is seeded once from data/sample/.
+demo: zarvo
+	@mkdir -p $(BUILD)/demo
+	@test -f $(BUILD)/demo/INGRED.DAT || (cd $(BUILD)/demo && ../zarvo-seed ../../data/sample)
+
+run: demo
+	@cd $(BUILD)/demo && ../zarvo $(ARGS)
+
+bench:
+	@$(CMAKE) -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DZARVO_BENCH=ON >/dev/null
+	@$(CMAKE) --build $(BUILD)/bench -j $(JOBS) --target zarvo_bench zarvo
+	@$(BUILD)/bench/bench/zarvo_bench $(BENCH_ARGS)
+
+# Bounded libFuzzer runs over the parsers.
+FUZZ_SECONDS ?= 30
+fuzz:
+	@CXX=clang++ $(CMAKE) -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_FUZZ=ON >/dev/null
+	@$(CMAKE) --build $(BUILD)/fuzz -j $(JOBS)
+	@for f in $(BUILD)/fuzz/tests/fuzz/fuzz_*; do \
+	  [ -x "$$f" ] || continue; echo "== $$f"; \
+	  mkdir -p $(BUILD)/fuzz/corpus/$$(basename $$f); \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 $(BUILD)/fuzz/corpus/$$(basename $$f) || exit 1; \
+	done
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,3 @@
+#include "app/zarvo.h"
+
+int zarvoMain(int, char**) { return 0; }

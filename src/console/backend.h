@@ -1,0 +1,44 @@
+// What the console layer needs from the outside world. Two implementations:
+// the terminal (real device) and headless (scripted, virtual time).
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "console/grid.h"
+
+struct InputEvent {
+    enum Type : uint8_t { Key, Mouse, Redraw } type = Key;
+    int key = 0;          // Key: input code (1..255 or minus a scan code)
+    int row = 1, col = 1; // Mouse: pointer cell after the event
+    int buttons = 0;      // Mouse: buttons held after the event (mask)
+};
+
+enum class Sound : uint8_t { Beep, Chirp };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Show the grid; implementations send only what changed.
+    virtual void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) = 0;
+    // Collect pending input, waiting at most timeoutMs (0: do not wait).
+    virtual void pump(int timeoutMs, std::vector<InputEvent>& out) = 0;
+    // Sleep for a span of time (virtual in headless).
+    virtual void sleepMs(int64_t ms) = 0;
+    // Monotonic milliseconds.
+    virtual int64_t nowMs() = 0;
+    // Wall-clock milliseconds since the epoch (date, ticks since midnight).
+    virtual int64_t wallMs() = 0;
+    virtual void sound(Sound s) = 0;
+    virtual int adapterKind() = 0;
+    virtual bool hasMouse() = 0;
+    // The terminal needs to be given back before the program ends.
+    virtual void shutdown() {}
+};
+
+// The backend in use; the console layer owns nothing else of the outside.
+// Installing a backend resets the console state (screen, queues, mouse).
+Backend& backend();
+bool hasBackend();
+void setBackend(Backend* b);

@@ -1,0 +1,125 @@
+// Console services: screen cells, keyboard and mouse, clock and sound,
+// files and printer ports. Everything outside the program goes through here.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/grid.h"
+#include "console/keys.h"
+
+// ---- Attributes -----------------------------------------------------------
+// fg 0..31 (16 added = blink), bg 0..7.
+int makeAttr(int fg, int bg);
+void splitAttr(int attr, int& fg, int& bg);
+
+// ---- Screen ---------------------------------------------------------------
+void setTextColor(int fg, int bg);
+int currentTextAttr();
+void locate(int row, int col);
+void locate(int row, int col, bool cursorVisible);
+void setCursorVisible(bool visible);
+bool cursorVisible();
+void setCursorShape(CursorShape shape);
+int cursorRow();
+int cursorCol();
+void print(std::string_view text);
+void printLine(std::string_view text);
+void clearScreen();
+// attr 255 keeps each cell's attribute; no wrapping past column 80.
+void writeAtCursor(std::string_view text, int attr);
+void writeAt(std::string_view text, int row, int col, int attr);
+void paintAttr(int row1, int col1, int row2, int col2, int attr);
+// Buffers hold (rows x cols) cells row by row.
+void saveRect(int row1, int col1, int row2, int col2, std::vector<Cell>& buffer);
+void restoreRect(int row1, int col1, int row2, int col2, const std::vector<Cell>& buffer);
+// style 1 single, 2 double, 3 double horizontal/single vertical,
+// 4 single horizontal/double vertical, anything else: that character.
+void drawBox(int row1, int col1, int row2, int col2, int style, int attr);
+Cell cellAt(int row, int col);
+void putCell(int row, int col, Cell c);
+const Grid& screenGrid();
+
+struct VideoState {
+    int mode = 3, page = 0, pageSize = 4000, rows = kScreenRows, cols = kScreenCols;
+};
+VideoState videoState();
+int adapterKind();
+bool monochromeDisplay();
+
+// Text window: wraps at its right edge and scrolls up at its bottom.
+void defineWindow(int row1, int col1, int row2, int col2);
+void clearWindow(int attr);
+void windowLocate(int row, int col); // relative to the window, clamped
+void windowWrite(std::string_view text, int attr);
+
+// Pressed look of a clicked key-bar button while the mouse button is held.
+void flashKeyButton(int row, int firstCol, int lastCol);
+
+// Push the grid to the backend now (input waits and delays do this too).
+void refreshScreen();
+
+// ---- Keyboard and mouse ---------------------------------------------------
+bool resetMouse();
+void showMouse();
+void hideMouse();
+void setMouseTextCursor(int fgMode, int bgMode);
+void confineMouse(int row1, int col1, int row2, int col2);
+// Codes of keys.h; for clicks the pointer cell goes to row and col.
+int waitKeyOrClick(int& row, int& col);
+// "" when nothing waits; one character, or "\0" + scan code for extended keys.
+std::string pollKey();
+void mouseState(int& col, int& row, int& buttons);
+void mousePresses(int button, int& pressCount, int& col, int& row);
+void waitButtonsReleased();
+struct MouseSaved {
+    int row = 1, col = 1;
+    int fgMode = -2, bgMode = -2;
+    int limRow1 = 1, limCol1 = 1, limRow2 = kScreenRows, limCol2 = kScreenCols;
+    int shown = 0;
+};
+MouseSaved saveMouseState();
+void restoreMouseState(const MouseSaved& saved);
+void flushKeys();
+// "\0" followed by a scan code makes an extended key.
+void queueKeys(std::string_view text);
+// Converts an input code to pollKey's text form and back.
+std::string keyCodeText(int code);
+int keyTextCode(std::string_view text);
+
+// ---- Time and sound -------------------------------------------------------
+constexpr double kTicksPerSecond = 18.2;
+void delayTicks(int n);
+void fineDelay(int n); // units of 1/44 tick
+int32_t clockTicks();  // ticks since midnight
+std::tm localNow();
+void beep();
+void chirp();
+
+// ---- Files (current directory, record numbers from 1) ---------------------
+bool fileExists(std::string_view name);
+int32_t fileSize(std::string_view name); // -1 when missing
+int openFile(std::string_view name);     // read/write, created if missing; -1 on failure
+// Reads length bytes of record recNo; a read past the end leaves the buffer
+// as it was. Returns the number of bytes read.
+int readRecord(int handle, void* buffer, int32_t recNo, int length);
+// Returns false when the whole record could not be written.
+bool writeRecord(int handle, const void* buffer, int32_t recNo, int length);
+// Pushes written data to the device; false on failure.
+bool flushFile(int handle);
+bool closeFile(int handle);
+bool createFile(std::string_view name); // an existing file is emptied
+bool deleteFile(std::string_view name);
+int countFiles(std::string_view pattern); // "*" and "?", letter case ignored
+std::vector<std::string> listFiles(std::string_view pattern);
+int64_t freeDiskBytes(std::string_view drive);
+
+// ---- Printer (ports 1..3) -------------------------------------------------
+// result: -1 when all was sent, else the count sent before the failure.
+void printText(int port, std::string_view text, int& result);
+bool printerReady(int port);
+// The end of one report: a command destination gets its end of input.
+void printerEndJob(int port);

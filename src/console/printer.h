@@ -1,0 +1,33 @@
+// Printer ports behind printText/printerReady. The default port n sends to
+// $ZARVO_LPTn (a path, or "|command"), or appends to LPTn.PRN.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class PrinterPort {
+public:
+    virtual ~PrinterPort() = default;
+    // The readiness test; must not leave test bytes in a file or pipe.
+    virtual bool ready() = 0;
+    // Sends bytes; returns how many were accepted (fewer on failure).
+    virtual size_t send(std::string_view bytes) = 0;
+    // End of a report: close a pipe so the command sees end of input.
+    virtual void endJob() {}
+};
+
+// Replace port n (1..3); nullptr puts the default destination back.
+void setPrinterPort(int port, std::unique_ptr<PrinterPort> p);
+
+// For tests: keeps what it receives; can be not ready or fail after N bytes.
+class MemoryPrinter : public PrinterPort {
+public:
+    std::string received;
+    bool notReady = false;
+    long failAfter = -1; // accept this many more bytes, then fail (-1: never)
+    int endJobs = 0;
+    bool ready() override { return !notReady && failAfter != 0; }
+    size_t send(std::string_view bytes) override;
+    void endJob() override { ++endJobs; }
+};
