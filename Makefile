@@ -14,7 +14,7 @@ zarvo:
 
 test:
 	@$(CMAKE) -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_TESTS=ON >/dev/null
-	@$(CMAKE) --build $(BUILD)/asan -j $(JOBS)
+	@$(CMAKE) --build $(BUILD)/asan -j $(JOBS) -- --no-print-directory
 	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 

@@ -1,8 +1,10 @@
 // The scripted backend used by tests: keys, clicks and time gaps in order,
 // a virtual clock, recorded sounds. When the program waits for input after
-// the script is used up, pump() throws ScriptExhausted.
+// the script is used up, pump() throws ScriptExhausted. Scripted events
+// arrive only while the program waits (a pump with a timeout).
 #pragma once
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,8 @@ public:
     int chirps() const;
     int beeps() const;
     int presents = 0;
+    // Called with every presented grid (to look at intermediate frames).
+    std::function<void(const Grid&)> onPresent;
 
     // ---- Environment ----
     int adapter = 7;

@@ -1,0 +1,120 @@
+#include "console/headless.h"
+
+#include <algorithm>
+
+HeadlessBackend::HeadlessBackend() {
+    // A fixed, ordinary working day: 2026-03-16 10:00 local-ish (UTC).
+    wall = 1773655200;
+}
+
+void HeadlessBackend::add(InputEvent ev) {
+    script_.push_back(Step{pendingGap_, ev});
+    pendingGap_ = 0;
+}
+
+HeadlessBackend& HeadlessBackend::type(std::string_view text) {
+    for (unsigned char ch : text) key(ch);
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::key(int code) {
+    InputEvent ev;
+    ev.type = InputEvent::Key;
+    ev.key = code;
+    add(ev);
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::press(int row, int col, int button) {
+    buttons_ |= button;
+    mouseRow_ = row;
+    mouseCol_ = col;
+    InputEvent ev;
+    ev.type = InputEvent::Mouse;
+    ev.row = row;
+    ev.col = col;
+    ev.buttons = buttons_;
+    add(ev);
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::move(int row, int col) {
+    mouseRow_ = row;
+    mouseCol_ = col;
+    InputEvent ev;
+    ev.type = InputEvent::Mouse;
+    ev.row = row;
+    ev.col = col;
+    ev.buttons = buttons_;
+    add(ev);
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::release(int row, int col, int button) {
+    buttons_ &= ~button;
+    mouseRow_ = row;
+    mouseCol_ = col;
+    InputEvent ev;
+    ev.type = InputEvent::Mouse;
+    ev.row = row;
+    ev.col = col;
+    ev.buttons = buttons_;
+    add(ev);
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::click(int row, int col, int button) {
+    press(row, col, button);
+    gapMs(40);
+    return release(row, col, button);
+}
+
+HeadlessBackend& HeadlessBackend::gapMs(long ms) {
+    pendingGap_ += std::max(0L, ms);
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::gapTicks(int ticks) {
+    return gapMs(static_cast<long>(ticks * 1000.0 / 18.2 + 0.999));
+}
+
+int HeadlessBackend::chirps() const {
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), Sound::Chirp));
+}
+
+int HeadlessBackend::beeps() const {
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), Sound::Beep));
+}
+
+void HeadlessBackend::present(const Grid& grid, const TextCursor& c, const PointerView& p) {
+    frame = grid;
+    cursor = c;
+    pointer = p;
+    ++presents;
+    if (onPresent) onPresent(grid);
+}
+
+void HeadlessBackend::pump(int timeoutMs, std::vector<InputEvent>& out) {
+    // Scripted input arrives only while the program waits for it; a poll
+    // that does not wait sees nothing new.
+    if (timeoutMs <= 0) return;
+    if (script_.empty()) {
+        if (idleSince_ < 0) idleSince_ = now;
+        now += timeoutMs;
+        if (now - idleSince_ > idleLimitMs) throw ScriptExhausted{};
+        return;
+    }
+    idleSince_ = -1;
+    const Step& s = script_.front();
+    int64_t due = lastDelivery_ + s.gapMs;
+    if (due > now) {
+        if (now + timeoutMs < due) {
+            now += timeoutMs;
+            return;
+        }
+        now = due;
+    }
+    out.push_back(s.ev);
+    lastDelivery_ = now;
+    script_.pop_front();
+}

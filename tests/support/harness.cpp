@@ -1,0 +1,85 @@
+#include "support/harness.h"
+
+#include <climits>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/zarvo.h"
+
+TempDir::TempDir() {
+    char buf[PATH_MAX];
+    old_ = getcwd(buf, sizeof buf) ? buf : "/";
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zarvo-test-XXXXXX").string();
+    std::vector<char> t(tmpl.begin(), tmpl.end());
+    t.push_back('\0');
+    if (!mkdtemp(t.data())) std::abort();
+    path_ = t.data();
+    if (chdir(path_.c_str()) != 0) std::abort();
+}
+
+TempDir::~TempDir() {
+    if (chdir(old_.c_str()) != 0) { /* nothing sensible to do in a destructor */
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::read(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+Headless::Headless() { setBackend(&hb); }
+Headless::~Headless() { setBackend(nullptr); }
+
+bool Headless::run(const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const ScriptExhausted&) {
+        return false;
+    }
+}
+
+bool Headless::runProgram(const std::vector<std::string>& args, int* exitCode) {
+    std::vector<std::string> all{"zarvo"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int rc = 0;
+    bool done = run([&] { rc = zarvoMain(static_cast<int>(all.size()), argv.data()); });
+    if (exitCode) *exitCode = rc;
+    return done;
+}
+
+std::string Headless::rowText(int row) const { return text(row, 1, kScreenCols); }
+
+std::string Headless::text(int row, int col, int len) const {
+    std::string s;
+    for (int i = 0; i < len && col + i <= kScreenCols; ++i) s += static_cast<char>(cellAt(row, col + i).ch);
+    return s;
+}
+
+std::string Headless::dump() const {
+    std::string s;
+    for (int r = 1; r <= kScreenRows; ++r) {
+        for (int c = 1; c <= kScreenCols; ++c) {
+            unsigned char ch = cellAt(r, c).ch;
+            s += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : '.';
+        }
+        s += '\n';
+    }
+    return s;
+}

@@ -1,0 +1,45 @@
+// Test harness: a temporary working directory and the headless backend.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless.h"
+
+// Makes a fresh directory, enters it, and removes it afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    // Whole file contents ("" when missing).
+    std::string read(const std::string& name) const;
+    void write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string path_, old_;
+};
+
+// Installs a headless backend for the life of the object.
+class Headless {
+public:
+    HeadlessBackend hb;
+    Headless();
+    ~Headless();
+    // Runs f; returns true when it finished, false when it was still waiting
+    // for input when the script ran out.
+    bool run(const std::function<void()>& f);
+    // Runs the whole program with these arguments (argv[0] is added).
+    bool runProgram(const std::vector<std::string>& args = {}, int* exitCode = nullptr);
+
+    // Screen reading (rows and columns from 1), from the console's grid.
+    std::string rowText(int row) const;
+    std::string text(int row, int col, int len) const;
+    int attr(int row, int col) const { return cellAt(row, col).attr; }
+    unsigned char ch(int row, int col) const { return cellAt(row, col).ch; }
+    // The whole screen as 25 lines, for failure messages.
+    std::string dump() const;
+};
