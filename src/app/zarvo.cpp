@@ -255,7 +255,7 @@ int zarvoMain(int argc, char** argv) {
 #ifdef ZARVO_HAVE_TERMINAL
         Backend* term = terminalBackend();
         if (!term) {
-            std::fputs("zarvo: needs a terminal of at least 80 x 25 characters to run in.\n", stderr);
+            std::fputs("zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n", stderr);
             return 1;
         }
         setBackend(term);

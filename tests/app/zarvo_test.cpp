@@ -54,7 +54,7 @@ TEST(Program, TitleThenMainMenu) {
     EXPECT_FALSE(p.finished);
     EXPECT_NE(p.h.dump().find("Press any key to continue, or Esc to quit."), std::string::npos) << p.h.dump();
     EXPECT_NE(p.h.dump().find("Professional Food Costing"), std::string::npos);
-    EXPECT_EQ(p.h.ch(4, 6), 219); // block letters
+    EXPECT_EQ(p.h.ch(5, 6), 219); // block letters
 
     Program m;
     m.run(toMenu);
