@@ -61,7 +61,8 @@ TEST(Settings, MissingFileGivesEveryDefault) {
     EXPECT_EQ(ingredientSortOrder(s), 2);
     EXPECT_EQ(recipeSortOrder(s), 2);
     EXPECT_EQ(menuItemSortOrder(s), 2);
-    for (const ReportLayout& l : {ingredientReportLayout(s), recipeReportLayout(s), menuItemReportLayout(s)}) {
+    for (const ReportLayout& l :
+         {ingredientReportLayout(s), recipeReportLayout(s), menuItemReportLayout(s)}) {
         EXPECT_EQ(l.topMargin, 0);
         EXPECT_EQ(l.bottomMargin, 0);
         EXPECT_EQ(l.linesPerPage, 60);
@@ -109,7 +110,7 @@ TEST(Settings, ShortFileFillsOnlyWhatItHolds) {
     EXPECT_EQ(ingredientSortOrder(s), 5);
     EXPECT_EQ(ingredientReportLayout(s).headings, 'F');
     EXPECT_EQ(recipeSortOrder(s), 3);
-    EXPECT_EQ(printerPort(s), 2);      // kept from the shared copy
+    EXPECT_EQ(printerPort(s), 2);         // kept from the shared copy
     EXPECT_EQ(s.recipeTopMargin, 0x0501); // low byte from the file, high byte kept
     EXPECT_EQ(recipeReportLayout(s).linesPerPage, 60);
 }
@@ -144,8 +145,10 @@ TEST(Settings, ChangingASortOrder) {
     };
     const Case cases[] = {
         {"default chosen again, no file", "", kIngredientSortOffset, 2, SettingsChange::Unchanged},
-        {"stored order chosen again", fullRecord(), kIngredientSortOffset, 5, SettingsChange::Unchanged},
-        {"recipe order out of range", fullRecord(), kRecipeSortOffset, 4, SettingsChange::Unchanged},
+        {"stored order chosen again", fullRecord(), kIngredientSortOffset, 5,
+         SettingsChange::Unchanged},
+        {"recipe order out of range", fullRecord(), kRecipeSortOffset, 4,
+         SettingsChange::Unchanged},
         {"not a sort order", fullRecord(), 2, 1, SettingsChange::Unchanged},
         {"new ingredient order", fullRecord(), kIngredientSortOffset, 16, SettingsChange::Saved},
         {"new menu item order", fullRecord(), kMenuItemSortOffset, 3, SettingsChange::Saved},
@@ -185,10 +188,13 @@ TEST(Settings, FailedSaveIsReportedAndKeepsTheOldRecord) {
 }
 
 TEST(Settings, CurrencyConversion) {
-    struct Case { double amount; int64_t units; };
+    struct Case {
+        double amount;
+        int64_t units;
+    };
     const Case cases[] = {
-        {0.01, 100},      {1.0, 10000},           {-0.015, -150},        {0.00004, 0},
-        {123.45678, 1234568}, {NAN, 0},           {1e300, INT64_MAX},    {-INFINITY, INT64_MIN},
+        {0.01, 100},          {1.0, 10000}, {-0.015, -150},     {0.00004, 0},
+        {123.45678, 1234568}, {NAN, 0},     {1e300, INT64_MAX}, {-INFINITY, INT64_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(currencyFromDouble(c.amount), c.units) << c.amount;
     EXPECT_DOUBLE_EQ(currencyToDouble(100), 0.01);

@@ -12,9 +12,13 @@ TEST(Files, SizesExistenceAndCase) {
     TempDir dir;
     dir.write("setup.dat", "12345");
     mkdir("SUB.MMX", 0755);
-    struct Case { const char* name; bool exists; int32_t size; };
+    struct Case {
+        const char* name;
+        bool exists;
+        int32_t size;
+    };
     const Case cases[] = {
-        {"setup.dat", true, 5}, {"SETUP.DAT", true, 5}, {"Setup.Dat", true, 5},
+        {"setup.dat", true, 5},     {"SETUP.DAT", true, 5}, {"Setup.Dat", true, 5},
         {"MISSING.DAT", false, -1}, {"SUB.MMX", false, -1}, {"", false, -1},
     };
     for (const auto& c : cases) {
@@ -62,7 +66,10 @@ TEST(Files, CreateDeleteCountAndList) {
     for (const char* n : {"LUNCH.MMX", "brunch.mmx", "Dinner.MmX", "NOTES.TXT", "X.MMX.BAK"})
         dir.write(n, "x");
     mkdir("FOLDER.MMX", 0755);
-    struct Case { const char* pattern; std::vector<std::string> names; };
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> names;
+    };
     const Case cases[] = {
         {"*.mmx", {"brunch.mmx", "Dinner.MmX", "LUNCH.MMX"}},
         {"*.MMX", {"brunch.mmx", "Dinner.MmX", "LUNCH.MMX"}},

@@ -1,6 +1,6 @@
 // Record files: counting, scanning, free slots, deleting, saving.
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
@@ -32,7 +32,8 @@ std::string records(const std::vector<int32_t>& nums) {
 
 std::vector<int32_t> activeSlots() {
     std::vector<int32_t> seen;
-    scanActiveRecords(kFile, kLen, kNum, [&](int32_t recNo, const uint8_t*) { seen.push_back(recNo); });
+    scanActiveRecords(kFile, kLen, kNum,
+                      [&](int32_t recNo, const uint8_t*) { seen.push_back(recNo); });
     return seen;
 }
 
@@ -56,7 +57,11 @@ int32_t addItem(const std::string& text) {
 
 TEST(RecordFile, CountsWholeRecordsOnly) {
     TempDir dir;
-    struct Case { std::string bytes; int32_t count; std::vector<int32_t> active; };
+    struct Case {
+        std::string bytes;
+        int32_t count;
+        std::vector<int32_t> active;
+    };
     const Case cases[] = {
         {records({1, 2, 3}) + "tail!", 3, {1, 2, 3}},
         {records({1, 0, 3}), 3, {1, 3}},
@@ -97,8 +102,8 @@ TEST(RecordFile, NewItemsFillFreeSlotsThenAppend) {
     EXPECT_EQ(addItem("a"), 2);
     EXPECT_EQ(addItem("b"), 5);
     EXPECT_EQ(addItem("c"), 6);
-    EXPECT_EQ(dir.read(kFile), rec(1, "item 1") + rec(2, "a") + rec(3, "item 3") + rec(4, "item 4") +
-                                   rec(5, "b") + rec(6, "c"));
+    EXPECT_EQ(dir.read(kFile), rec(1, "item 1") + rec(2, "a") + rec(3, "item 3") +
+                                   rec(4, "item 4") + rec(5, "b") + rec(6, "c"));
 }
 
 TEST(RecordFile, DeleteBlanksInPlaceAndTheSlotIsReused) {
@@ -111,7 +116,8 @@ TEST(RecordFile, DeleteBlanksInPlaceAndTheSlotIsReused) {
     EXPECT_EQ(addItem("again"), 3);
     EXPECT_EQ(fileSize(kFile), 3 * kLen);
     // Slots that do not exist are not deleted (and nothing grows).
-    for (int32_t bad : {0, -1, 4, INT32_MAX}) EXPECT_FALSE(blankRecord(kFile, bad, empty.data(), kLen)) << bad;
+    for (int32_t bad : {0, -1, 4, INT32_MAX})
+        EXPECT_FALSE(blankRecord(kFile, bad, empty.data(), kLen)) << bad;
     EXPECT_EQ(fileSize(kFile), 3 * kLen);
 }
 
@@ -157,7 +163,8 @@ TEST(RecordFile, ScansSpanManyReadChunks) {
 TEST(RecordFile, RecordNumbersFromTheFileAreNotTrusted) {
     TempDir dir;
     // Own numbers that do not match their slots, and garbage.
-    dir.write(kFile, rec(7, "wrong") + rec(-5, "negative") + rec(INT32_MIN, "min") + "\xff\xff\xff\xff");
+    dir.write(kFile,
+              rec(7, "wrong") + rec(-5, "negative") + rec(INT32_MIN, "min") + "\xff\xff\xff\xff");
     std::vector<std::pair<int32_t, int32_t>> seen;
     scanActiveRecords(kFile, kLen, kNum, [&](int32_t recNo, const uint8_t* r) {
         seen.push_back({recNo, ownNumber(r, kNum)});

@@ -14,14 +14,18 @@ namespace {
 constexpr int kEntry = 64;
 constexpr SortKey kDesc{0, 25}, kDept{35, 8};
 
-struct Item { std::string dept, desc; };
+struct Item {
+    std::string dept, desc;
+};
 
 std::vector<uint8_t> entries(const std::vector<Item>& items) {
     std::vector<uint8_t> v(items.size() * kEntry, 0);
     for (size_t i = 0; i < items.size(); ++i) {
         uint8_t* e = v.data() + i * kEntry;
-        for (int k = 0; k < 25; ++k) e[k] = k < int(items[i].desc.size()) ? uint8_t(items[i].desc[size_t(k)]) : ' ';
-        for (int k = 0; k < 8; ++k) e[35 + k] = k < int(items[i].dept.size()) ? uint8_t(items[i].dept[size_t(k)]) : ' ';
+        for (int k = 0; k < 25; ++k)
+            e[k] = k < int(items[i].desc.size()) ? uint8_t(items[i].desc[size_t(k)]) : ' ';
+        for (int k = 0; k < 8; ++k)
+            e[35 + k] = k < int(items[i].dept.size()) ? uint8_t(items[i].dept[size_t(k)]) : ' ';
         e[60] = uint8_t(i); // which input entry this is
     }
     return v;
@@ -39,7 +43,9 @@ std::vector<Item> items(const std::vector<uint8_t>& v) {
     return out;
 }
 
-bool operator==(const Item& a, const Item& b) { return a.dept == b.dept && a.desc == b.desc; }
+bool operator==(const Item& a, const Item& b) {
+    return a.dept == b.dept && a.desc == b.desc;
+}
 
 // True when v obeys the order: each key folded, later keys only inside runs
 // of identical earlier keys.
@@ -63,13 +69,19 @@ bool obeysOrder(const uint8_t* v, size_t size, size_t n, const SortKey* keys, in
 } // namespace
 
 TEST(SortKeyed, KeyOrderFoldsOnlyLetters) {
-    struct Case { std::string a, b; int sign; };
+    struct Case {
+        std::string a, b;
+        int sign;
+    };
     const Case cases[] = {
-        {"apple", "APPLE", 0},  {"Apple  ", "apricot", -1}, {"ABC  ", "ABCD ", -1},
-        {"a", "[", -1},         // 'a' is taken as 'A' (65), before '[' (91)
-        {"{", "Z", 1},          // '{' is not folded
-        {"\x82", "E", 1},       // accented letters are not folded either
-        {"zzzzzzzzzY", "ZZZZZZZZZz", -1}, {"12345678x", "12345678X", 0},
+        {"apple", "APPLE", 0},
+        {"Apple  ", "apricot", -1},
+        {"ABC  ", "ABCD ", -1},
+        {"a", "[", -1},   // 'a' is taken as 'A' (65), before '[' (91)
+        {"{", "Z", 1},    // '{' is not folded
+        {"\x82", "E", 1}, // accented letters are not folded either
+        {"zzzzzzzzzY", "ZZZZZZZZZz", -1},
+        {"12345678x", "12345678X", 0},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.a.size(), c.b.size());
@@ -90,10 +102,22 @@ TEST(SortKeyed, SortsListings) {
         {"one", {kDept, kDesc}, {{"MEAT", "beef"}}, {{"MEAT", "beef"}}},
         {"department then description",
          {kDept, kDesc},
-         {{"PRODUCE", "onion"}, {"MEAT", "pork"}, {"dairy", "milk"}, {"PRODUCE", "Apple"},
-          {"MEAT", "beef"}, {"DAIRY", "butter"}, {"produce", "carrot"}, {"MEAT", "Chicken"}},
-         {{"DAIRY", "butter"}, {"dairy", "milk"}, {"MEAT", "beef"}, {"MEAT", "Chicken"}, {"MEAT", "pork"},
-          {"PRODUCE", "Apple"}, {"PRODUCE", "onion"}, {"produce", "carrot"}}},
+         {{"PRODUCE", "onion"},
+          {"MEAT", "pork"},
+          {"dairy", "milk"},
+          {"PRODUCE", "Apple"},
+          {"MEAT", "beef"},
+          {"DAIRY", "butter"},
+          {"produce", "carrot"},
+          {"MEAT", "Chicken"}},
+         {{"DAIRY", "butter"},
+          {"dairy", "milk"},
+          {"MEAT", "beef"},
+          {"MEAT", "Chicken"},
+          {"MEAT", "pork"},
+          {"PRODUCE", "Apple"},
+          {"PRODUCE", "onion"},
+          {"produce", "carrot"}}},
         {"description only",
          {kDesc},
          {{"B", "pear"}, {"A", "Peach"}, {"C", "pea"}},
@@ -101,7 +125,8 @@ TEST(SortKeyed, SortsListings) {
     };
     for (const auto& c : cases) {
         auto v = entries(c.in);
-        EXPECT_TRUE(sortKeyed(v.data(), kEntry, int32_t(c.in.size()), c.keys.data(), int(c.keys.size())));
+        EXPECT_TRUE(
+            sortKeyed(v.data(), kEntry, int32_t(c.in.size()), c.keys.data(), int(c.keys.size())));
         EXPECT_EQ(items(v), c.out) << c.what;
     }
 }
@@ -110,7 +135,8 @@ TEST(SortKeyed, EqualKeysInOtherCaseFormSeparateGroups) {
     // apple and APPLE are equal in the order, so the description must not
     // mix them: each spelling is a group sorted on its own.
     const SortKey keys[] = {kDept, kDesc};
-    auto v = entries({{"apple", "d"}, {"APPLE", "c"}, {"apple", "b"}, {"APPLE", "a"}, {"Apple", "e"}});
+    auto v =
+        entries({{"apple", "d"}, {"APPLE", "c"}, {"apple", "b"}, {"APPLE", "a"}, {"Apple", "e"}});
     ASSERT_TRUE(sortKeyed(v.data(), kEntry, 5, keys, 2));
     auto got = items(v);
     EXPECT_TRUE(obeysOrder(v.data(), kEntry, 5, keys, 2));
@@ -125,11 +151,16 @@ TEST(SortKeyed, EqualKeysInOtherCaseFormSeparateGroups) {
 }
 
 TEST(SortKeyed, LargeArraysOfAnySizeObeyTheOrder) {
-    struct Case { int size; int count; std::vector<SortKey> keys; int alphabet; };
+    struct Case {
+        int size;
+        int count;
+        std::vector<SortKey> keys;
+        int alphabet;
+    };
     const Case cases[] = {
         {64, 20000, {{35, 8}, {25, 10}, {0, 25}}, 4}, // few values: long runs of equal keys
         {64, 5000, {{0, 25}}, 26},
-        {13, 7000, {{0, 3}, {5, 8}}, 3},  // a size known only at run time
+        {13, 7000, {{0, 3}, {5, 8}}, 3}, // a size known only at run time
         {5, 3000, {{4, 1}, {0, 2}, {2, 2}}, 2},
         {64, 3000, {{35, 8}}, 1}, // one letter in two cases: equal folded
     };
@@ -137,16 +168,20 @@ TEST(SortKeyed, LargeArraysOfAnySizeObeyTheOrder) {
     for (const auto& c : cases) {
         std::vector<uint8_t> v(size_t(c.size) * size_t(c.count));
         const std::string letters = "aAbBcCdD[{";
-        for (auto& b : v) b = uint8_t(letters[rng() % size_t(std::min<int>(2 * c.alphabet, int(letters.size())))]);
+        for (auto& b : v)
+            b = uint8_t(
+                letters[rng() % size_t(std::min<int>(2 * c.alphabet, int(letters.size())))]);
         std::vector<uint8_t> before = v;
         ASSERT_TRUE(sortKeyed(v.data(), c.size, c.count, c.keys.data(), int(c.keys.size())));
-        EXPECT_TRUE(obeysOrder(v.data(), size_t(c.size), size_t(c.count), c.keys.data(), int(c.keys.size())))
+        EXPECT_TRUE(obeysOrder(v.data(), size_t(c.size), size_t(c.count), c.keys.data(),
+                               int(c.keys.size())))
             << c.size << "/" << c.count;
         // The same elements, only moved.
         auto asElements = [&](const std::vector<uint8_t>& a) {
             std::vector<std::string> e;
             for (int i = 0; i < c.count; ++i)
-                e.emplace_back(reinterpret_cast<const char*>(a.data()) + size_t(i) * size_t(c.size), size_t(c.size));
+                e.emplace_back(reinterpret_cast<const char*>(a.data()) + size_t(i) * size_t(c.size),
+                               size_t(c.size));
             std::sort(e.begin(), e.end());
             return e;
         };
@@ -159,7 +194,8 @@ TEST(SortKeyed, RefusesKeysOutsideTheElement) {
     const auto original = v;
     const std::vector<std::vector<SortKey>> bad = {
         {}, {{60, 8}}, {{-1, 4}}, {{0, 0}}, {{0, 25}, {35, 8}, {25, 10}, {0, 1}}};
-    for (const auto& keys : bad) EXPECT_FALSE(sortKeyed(v.data(), kEntry, 2, keys.data(), int(keys.size())));
+    for (const auto& keys : bad)
+        EXPECT_FALSE(sortKeyed(v.data(), kEntry, 2, keys.data(), int(keys.size())));
     EXPECT_FALSE(sortKeyed(nullptr, kEntry, 2, &kDept, 1));
     EXPECT_EQ(v, original);
 }
