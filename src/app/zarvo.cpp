@@ -10,6 +10,7 @@
 #include "console/msgbox.h"
 #include "console/numtext.h"
 #include "console/scrndisp.h"
+#include "storage/bytes.h"
 
 #if __has_include("console/terminal.h")
 #include "console/terminal.h"
@@ -153,12 +154,10 @@ bool ingredientFileHasActive() {
     int h = openFile("INGRED.DAT");
     if (h < 0) return false;
     bool found = false;
-    unsigned char rec[257];
+    uint8_t rec[257];
     for (int32_t n = 1; n <= count && !found; ++n) {
         if (readRecord(h, rec, n, 257) != 257) break;
-        const unsigned char* p = rec + kIngredientNumberAt;
-        uint32_t num = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-        found = num != 0;
+        found = getI32(rec + kIngredientNumberAt) != 0;
     }
     closeFile(h);
     return found;
