@@ -54,24 +54,22 @@ int64_t recordsOnFile() {
     return total;
 }
 
-std::string fitPicture(int64_t value, int places) {
-    // The narrowest "#...#," of at least this many places that shows every digit.
+// The narrowest "#...#," of at least `places` places that shows every
+// digit; plain digits when even that would be wider than `room`.
+std::string fitPicture(int64_t value, int places, int room) {
     std::string text = std::to_string(value);
-    for (int n = places;; ++n) {
+    for (int n = places; n <= room; ++n) {
         std::string shown = formatPicture(text, std::string(n - 1, '#') + ",");
-        if (shown.empty() || shown[0] != '%' || n > 40) return shown;
+        if (!shown.empty() && shown[0] != '%') return shown;
     }
+    return text;
 }
 
 void showStatusLines() {
     const RunSettings& s = settings();
     const int attr = s.colors.screenAttr;
     useAttr(attr);
-    // Today's drives hold more than "##########," can show: the figure
-    // widens into the free cells before the help button instead.
-    std::string disk = " Disk space: " + fitPicture(freeDiskBytes(""), 11) + " ";
-    disk.resize(std::max<size_t>(disk.size(), kHelpLeft - 1), ' ');
-    writeAt(disk, 25, 1, attr);
+    writeAt(diskSpaceLine(freeDiskBytes("")), 25, 1, attr);
 
     const double room = static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile();
     long long items = std::llround(room / kEntryBytes);
@@ -236,6 +234,16 @@ int runProgram(int argc, char** argv) {
 } // namespace
 
 const RunSettings& runSettings() { return settings(); }
+
+std::string diskSpaceLine(int64_t freeBytes) {
+    // Today's drives hold more than "##########," can show: the figure
+    // widens into the free cells before the help button instead.
+    const std::string label = " Disk space: ";
+    const int width = kHelpLeft - 2 - static_cast<int>(label.size()); // a blank before the button
+    std::string line = label + fitPicture(freeBytes, 11, width) + " ";
+    line.resize(std::max<size_t>(line.size(), kHelpLeft - 1), ' ');
+    return line;
+}
 
 bool hasMonoSwitch(int argc, char** argv) {
     std::string line;

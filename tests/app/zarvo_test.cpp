@@ -291,3 +291,15 @@ TEST(Program, RecipeAndMenuItemNeedAnActiveIngredient) {
         }
     }
 }
+
+TEST(Program, DiskSpaceFigures) {
+    struct Case { int64_t bytes; const char* shown; };
+    const Case cases[] = {
+        {0, " Disk space:           0           "},
+        {999999999, " Disk space: 999,999,999           "},
+        {85103558656, " Disk space: 85,103,558,656        "},
+        {1234567890123456, " Disk space: 1,234,567,890,123,456 "},
+        {INT64_MAX, " Disk space: 9223372036854775807   "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(diskSpaceLine(c.bytes), c.shown) << c.bytes;
+}
