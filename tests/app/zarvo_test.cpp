@@ -207,6 +207,7 @@ TEST(Program, MonochromeSwitchAndAdapters) {
         {{"B/"}, 7, 0x71, 0x1F, 0x17, 0x71},
         {{}, 1, 0x70, 0x0F, 0x07, 0x70}, // monochrome display
         {{}, 4, 0x70, 0x0F, 0x17, 0x70}, // monochrome colours, stored screens as they are
+        {{}, 6, 0x71, 0x1F, 0x07, 0x71}, // colours, screens mapped for the monochrome port
     };
     for (const auto& c : cases) {
         Program p;
