@@ -163,6 +163,9 @@ void emptyIngredientNotice(const char* text, int w, const ScreenColors& colors) 
 }
 
 void quitScreen() {
+    // A quit by click: let the button come up first, so that its release
+    // is not left for the shell.
+    waitButtonsReleased();
     hideMouse();
     setTextColor(7, 0);
     clearScreen();
