@@ -5,10 +5,19 @@
 
 // Formats a number given as its shortest decimal text (optional "-", "E"/"D"
 // exponent) to exactly the width of mask ("+", "$$", "**", "#", ",", ".").
+// Rounds half up on the decimal digits. Too wide: "%" leads, the most
+// significant digits are lost (a minus sign is kept when there is room for
+// it and a digit). A value rounding to zero shows no minus sign. A mask with
+// any other character gives ""; an unreadable value gives "%" and blanks.
 std::string formatPicture(std::string_view valueText, std::string_view mask);
 
 // Shortest decimal text of a single (7 significant digits) or double (16,
 // exponent with "D"); no "0" before the point (".5556"). signBlank puts a
 // blank before values that are not negative.
+// Fixed notation is used while it needs no more digit places than the limit
+// (7 or 16): up to 9999999 and down to .0000001 for a single. Otherwise one
+// digit, the rest after a point, and a signed two-or-more-digit exponent:
+// "1E+07", "1.5E-07", "-3.402823E+38", "1D+16". NaN and infinities give
+// "NAN", "INF" and "-INF".
 std::string singleText(float v, bool signBlank = false);
 std::string doubleText(double v, bool signBlank = false);

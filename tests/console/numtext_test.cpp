@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "console/numtext.h"
+
+TEST(FormatPicture, Table) {
+    struct Case { const char *value, *mask, *want; };
+    const Case cases[] = {
+        {"1234.5", "####,.##", "1,234.50"},
+        {".5556", "$$###.####", "   $0.5556"},
+        {"0.5556", "$$###.####", "   $0.5556"},
+        {"-3", "$$###.##", "  -$3.00"},
+        {"2345.6", "###.#", "%45.6"},
+        {"99.96", "###.#", "100.0"},
+        {"9.999", "##.##", "10.00"},
+        {"999.995", "###.##", "%00.00"},
+        // Half up on the decimal text, not on the nearest binary value.
+        {"2.675", "#.##", "2.68"},
+        {"12.344", "##.##", "12.34"},
+        // Sign.
+        {"5", "+##.##", " +5.00"},
+        {"-5", "+##.##", " -5.00"},
+        {"0", "+#.#", "+0.0"},
+        {"-12.3456", "+###.###", " -12.346"},
+        // Asterisk fill, with and without the dollar.
+        {"5.5", "**###.##", "****5.50"},
+        {"-5.5", "**###.##", "***-5.50"},
+        {"5.5", "**$##.##", "***$5.50"},
+        // Floating dollar with thousands.
+        {"1234567.891", "$$#######,.##", "$1,234,567.89"},
+        {"1234567.891", "$$####,.##", "%34,567.89"},
+        {"-1234.567", "$$#####,.##", " -$1,234.57"},
+        {"999999", "#######,", " 999,999"},
+        {"-1234567", "####,.##", "%-567.00"},
+        // Leading zero, and values below 1.
+        {".5", "#.##", "0.50"},
+        {".5", ".##", ".50"},
+        {"0", "###", "  0"},
+        {"-.5", "#.##", "-.50"},
+        {"-.5", "$$.##", "-$.50"},
+        {"-0.001", "##.##", " 0.00"},
+        {"123", "###.", "123."},
+        // Exponent inputs.
+        {"1.5D+03", "####.#", "1500.0"},
+        {"1.5d3", "#####", " 1500"},
+        {"-2.5E-05", "#.######", "-.000025"},
+        {"-2.5E-05", "##.####", " 0.0000"},
+        {"1E+03", "###", "%00"},
+        {"-3.402823E+38", "$$####,.##", "%-0,000.00"},
+        {" 30", "###", " 30"},
+        // Bad masks and values.
+        {"1", "#.#x", ""},
+        {"1", "$###", ""},
+        {"1", "##+", ""},
+        {"1", "#.#.#", ""},
+        {"1", "#.,#", ""},
+        {"1", "", ""},
+        {"abc", "###", "%  "},
+        {"1E", "###", "%  "},
+        {"NAN", "#.#", "%  "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatPicture(c.value, c.mask), c.want) << c.value << " " << c.mask;
+}
+
+TEST(NumberText, Single) {
+    struct Case { float v; bool blank; const char* want; };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {30, false, "30"},   {30, true, " 30"},    {-3, true, "-3"},       {0, false, "0"},
+        {-0.0f, true, " 0"}, {.5556f, false, ".5556"}, {-.25f, false, "-.25"}, {1234.5f, false, "1234.5"},
+        {1.1f, false, "1.1"}, {1 / 3.0f, false, ".3333333"}, {.01f, false, ".01"},
+        // Exponent form beyond seven digit places, on both sides.
+        {9999999, false, "9999999"}, {1e7f, false, "1E+07"}, {12345678, false, "1.234568E+07"},
+        {1e-7f, false, ".0000001"}, {1.5e-7f, false, "1.5E-07"}, {1.2e-6f, false, ".0000012"},
+        {1.23e-6f, false, "1.23E-06"}, {-FLT_MAX, false, "-3.402823E+38"}, {1e20f, true, " 1E+20"},
+        {std::nanf(""), false, "NAN"}, {inf, false, "INF"}, {-inf, false, "-INF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(singleText(c.v, c.blank), c.want) << c.want;
+}
+
+TEST(NumberText, Double) {
+    struct Case { double v; const char* want; };
+    const Case cases[] = {
+        {1e20, "1D+20"}, {1e16, "1D+16"}, {1e15, "1000000000000000"},
+        {1234567890123456.0, "1234567890123456"}, {.1 + .2, ".3"}, {1 / 3.0, ".3333333333333333"},
+        {2 / 3.0, ".6666666666666666"}, {100 / 3.0, "33.33333333333334"}, {.5556, ".5556"},
+        {-3, "-3"}, {1e-16, ".0000000000000001"}, {1e-17, "1D-17"}, {-2.5e-5, "-.000025"},
+        {DBL_MAX, "1.797693134862316D+308"}, {-1.5e-300, "-1.5D-300"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(doubleText(c.v), c.want) << c.want;
+    EXPECT_EQ(doubleText(2.5, true), " 2.5");
+}
+
+TEST(NumberText, FeedsPictures) {
+    EXPECT_EQ(formatPicture(singleText(-3.402823e38f), "$$####,.##").size(), 10u);
+    EXPECT_EQ(formatPicture(doubleText(1e-17), "#.##"), "0.00");
+    EXPECT_EQ(formatPicture(doubleText(1234.5), "$$####,.##"), " $1,234.50");
+}
