@@ -1,4 +1,5 @@
 // Main-menu choice 1: the ingredient catalogue loop.
+#if __has_include("console/msgbox.h") && __has_include("forms/formedit.h")
 #include <vector>
 
 #include "console/console.h"
@@ -64,3 +65,4 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
     locate(1, 1);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);
 }
+#endif

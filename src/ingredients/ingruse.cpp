@@ -1,4 +1,5 @@
 // Delete with its usage check, and the where-used view.
+#if __has_include("console/msgbox.h") && __has_include("forms/formedit.h")
 #include <algorithm>
 #include <vector>
 
@@ -189,3 +190,4 @@ void showIngredientUses(const IngredientListing& listing, int position, const Sc
     locate(1, 1, false);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);
 }
+#endif
