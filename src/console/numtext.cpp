@@ -207,14 +207,14 @@ std::string numberText(double v, int limit, char expLetter, bool signBlank, cons
     if (fixed) {
         if (e >= 0) {
             for (int k = 0; k <= e; ++k) out += k < n ? digits[k] : '0';
-            if (n > e + 1) out += "." + digits.substr(e + 1);
+            if (n > e + 1) out.append(1, '.').append(digits, e + 1);
         } else {
-            out += "." + std::string(-e - 1, '0') + digits;
+            out.append(1, '.').append(-e - 1, '0').append(digits);
         }
         return out;
     }
     out += digits[0];
-    if (n > 1) out += "." + digits.substr(1);
+    if (n > 1) out.append(1, '.').append(digits, 1);
     out += expLetter;
     out += e < 0 ? '-' : '+';
     std::string ex = std::to_string(e < 0 ? -e : e);

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "console/printer.h"
+#include "support/harness.h"
+
+namespace {
+
+// Port n's destination for the life of the object.
+struct Lpt {
+    int port;
+    Lpt(int n, const std::string& dest) : port(n) { setenv(var().c_str(), dest.c_str(), 1); }
+    ~Lpt() {
+        printerEndJob(port);
+        unsetenv(var().c_str());
+        setPrinterPort(port, nullptr);
+    }
+    std::string var() const { return "ZARVO_LPT" + std::to_string(port); }
+};
+
+std::string reportLine() {
+    std::string s;
+    for (int i = 0; i < 80; ++i) s += static_cast<char>('A' + i % 26);
+    return s + "\n\r";
+}
+
+} // namespace
+
+TEST(Printer, PartialSendThenResumeSendsTheRestOnce) {
+    auto owned = std::make_unique<MemoryPrinter>();
+    MemoryPrinter* m = owned.get();
+    m->failAfter = 20;
+    setPrinterPort(2, std::move(owned));
+    const std::string line = reportLine();
+    ASSERT_EQ(line.size(), 82u);
+    int result = 0;
+    printText(2, line, result);
+    EXPECT_EQ(result, 20);
+    EXPECT_FALSE(printerReady(2));
+    m->failAfter = -1;
+    EXPECT_TRUE(printerReady(2));
+    printText(2, std::string_view(line).substr(result), result);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(m->received, line);
+    printerEndJob(2);
+    EXPECT_EQ(m->endJobs, 1);
+    setPrinterPort(2, nullptr);
+}
+
+TEST(Printer, PortsOutsideOneToThreeAreNotReady) {
+    for (int port : {0, 4, -1}) {
+        int result = 7;
+        EXPECT_FALSE(printerReady(port));
+        printText(port, "ab", result);
+        EXPECT_EQ(result, 0);
+    }
+}
+
+TEST(Printer, FileDestinationsGetExactlyTheTextSent) {
+    TempDir td;
+    {
+        unsetenv("ZARVO_LPT1");
+        int result = 0;
+        EXPECT_TRUE(printerReady(1));
+        printText(1, "abc", result);
+        EXPECT_EQ(result, -1);
+        printText(1, "def\n\r", result);
+        EXPECT_EQ(td.read("LPT1.PRN"), "abcdef\n\r"); // appended, no test bytes
+    }
+    {
+        Lpt lpt(1, td.path() + "/spool/report.txt");
+        int result = 0;
+        EXPECT_FALSE(printerReady(1));
+        printText(1, "lost?", result);
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(mkdir((td.path() + "/spool").c_str(), 0755), 0);
+        EXPECT_TRUE(printerReady(1));
+        printText(1, "page 1\f", result);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(td.read("spool/report.txt"), "page 1\f");
+    }
+}
+
+TEST(Printer, UnusableDestinations) {
+    TempDir td;
+    for (const std::string& dest : {td.path(), std::string("|"), std::string("|  "), std::string("/dev/full")}) {
+        Lpt lpt(2, dest);
+        EXPECT_FALSE(printerReady(2)) << dest;
+        int result = 0;
+        printText(2, "hello", result);
+        EXPECT_EQ(result, 0) << dest;
+    }
+    Lpt lpt(2, "/dev/null");
+    EXPECT_TRUE(printerReady(2));
+}
+
+TEST(Printer, CommandGetsTheReportOnItsInput) {
+    TempDir td;
+    Lpt lpt(3, "|cat >> '" + td.path() + "/out.txt'");
+    for (const char* job : {"job 1\n\r\f", "job 2\n\r\f"}) {
+        EXPECT_TRUE(printerReady(3));
+        int result = 0;
+        printText(3, std::string(job).substr(0, 4), result);
+        EXPECT_EQ(result, -1);
+        printText(3, std::string(job).substr(4), result);
+        EXPECT_EQ(result, -1);
+        printerEndJob(3);
+    }
+    EXPECT_EQ(td.read("out.txt"), "job 1\n\r\fjob 2\n\r\f");
+}
+
+TEST(Printer, CommandThatStopsReadingIsAPartialSend) {
+    Lpt lpt(3, "|exit 3");
+    // More than a pipe holds, so the send must notice the reader is gone.
+    const std::string report(4 << 20, 'x');
+    int result = 0;
+    printText(3, report, result);
+    EXPECT_GE(result, 0);
+    EXPECT_LT(result, static_cast<int>(report.size()));
+    printerEndJob(3);
+}
