@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "forms/datenum.h"
 
 namespace {
 int gDisplayMode = 0;
@@ -50,26 +51,4 @@ void sortListing(uint8_t* entries, int entrySize, int32_t count, const ListingKe
     sortRange(e, e + count, keys, keyCount);
 }
 
-// Provisional until the shared day numbers land.
-std::string listingDateText(int16_t day) {
-    if (day < -29219 || day > 31368) return "%%%%%%%%%%";
-    // Every fourth year is a leap year here, 1900 included.
-    int n = day + 29219; // 0 = 01-01-1900
-    int y = 1900 + (n / 1461) * 4;
-    n %= 1461;
-    static const int ylen[] = {366, 365, 365, 365};
-    for (int i = 0; i < 4 && n >= ylen[i]; ++i) {
-        n -= ylen[i];
-        ++y;
-    }
-    static const int mdays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int m = 0;
-    for (; m < 12; ++m) {
-        int len = mdays[m] + (m == 1 && y % 4 == 0 ? 1 : 0);
-        if (n < len) break;
-        n -= len;
-    }
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", m + 1, n + 1, y);
-    return buf;
-}
+std::string listingDateText(int16_t day) { return dayToDate(day); }

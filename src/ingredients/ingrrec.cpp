@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "console/numtext.h"
+#include "forms/qscalc.h"
 #include "ingredients/recbytes.h"
 
 using namespace recbytes;
@@ -60,9 +62,12 @@ IngredBytes freeIngredientRecord() { return encodeIngredient(Ingredient{}); }
 int32_t ingredientNumber(const uint8_t* bytes) { return getI32(bytes + kIngrNumAt); }
 
 double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float yield) {
-    double y = double(yield) / 100.0;
-    if (packCnt == 0 || cntPerPk == 0 || y == 0) return 0;
-    return purcCost / double(packCnt) / double(cntPerPk) / y;
+    // The form's formula, with the values as the form puts them in.
+    std::string text = doubleText(purcCost) + " / " + singleText(packCnt) + " / " + singleText(cntPerPk) + " / (" +
+                       singleText(yield) + " / 100.00)";
+    bool error = false;
+    double v = evaluateExpression(text, error);
+    return error ? 0.0 : v;
 }
 
 std::string trimRight(std::string_view s) {

@@ -32,8 +32,6 @@ constexpr int kUnitCostAt = 249;
 // Values a form stores for a numeric field left empty.
 float blankSingle();  // bit pattern FF7FFFFD
 double blankDouble(); // bit pattern FFEFFFFFFFFFFFE2
-constexpr int32_t kBlankLong = -2147483647;
-constexpr int16_t kBlankDate = -32767;
 bool isBlankSingle(float v);
 bool isBlankDouble(double v); // at or below the blank value
 
