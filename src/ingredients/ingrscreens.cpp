@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/msgbox.h"
 #include "console/scrndisp.h"
 #include "console/vertmenu.h"
 #include "ingredients/ingrcommon.h"
@@ -28,6 +29,7 @@ void showIngredientHelp() {
 }
 
 bool ingredientSortMenu(const ScreenColors& colors) {
+    if (!fileExists("SETUP.DAT")) createFile("SETUP.DAT");
     int current = storedIngredientSortOrder();
     int order = current;
     std::vector<std::string> names;
@@ -38,5 +40,9 @@ bool ingredientSortMenu(const ScreenColors& colors) {
     verticalMenu(names, order, 24, 24, result, mode, colors);
     setCursorVisible(false);
     if (result != "\r" || order == current) return false;
-    return saveIngredientSortOrder(order);
+    if (saveIngredientSortOrder(order)) return true;
+    chirp();
+    locate(10, 1);
+    showNotice(10, "The sort order could not be saved: SETUP.DAT could not be written.", 40, 90, colors);
+    return false;
 }
