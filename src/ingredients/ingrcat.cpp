@@ -1,5 +1,4 @@
 // Main-menu choice 1: the ingredient catalogue loop.
-#if 1
 #include <vector>
 
 #include "console/console.h"
@@ -66,4 +65,3 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
     locate(1, 1);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);
 }
-#endif

@@ -16,6 +16,7 @@
 #endif
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingrrec.h"
+#include "storage/randomio.h"
 
 struct IngredientForm {
     FieldTable table;
@@ -65,23 +66,6 @@ void setLabels(IngredientForm& f) {
     setText(f, kSTRING5, text(f, kPURCUNIT));
 }
 
-// First free slot, or count + 1.
-int32_t firstFreeSlot(int32_t count) {
-    int h = openFile(kIngredFile);
-    if (h < 0) return 1;
-    IngredBytes rec{};
-    int32_t slot = count + 1;
-    for (int32_t n = 1; n <= count; ++n) {
-        if (readRecord(h, rec.data(), n, kIngredRecordLen) != kIngredRecordLen) break;
-        if (ingredientNumber(rec.data()) == 0) {
-            slot = n;
-            break;
-        }
-    }
-    closeFile(h);
-    return slot;
-}
-
 } // namespace
 
 IngredientForm& ingredientForm() {
@@ -118,7 +102,7 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
     openFormFile("INGRED", f.table, f.values);
     int32_t count = formFileRecordCount(f.table);
     bool isNew = recordNo == -1;
-    if (isNew) recordNo = firstFreeSlot(count);
+    if (isNew) recordNo = firstFreeSlotOf(f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
 
     // A record past the end reads as nothing: start it from a free slot.
     IngredBytes blank = freeIngredientRecord();
