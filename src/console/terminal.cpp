@@ -275,6 +275,12 @@ public:
     bool hasMouse() override { return mouse_; }
     void shutdown() override { restoreTerminal(); }
 
+    // The terminal was given back and is taken over again.
+    void resume() {
+        r_.invalidate();
+        draw();
+    }
+
 private:
     TermRenderer r_;
     TermDecoder d_;
@@ -360,7 +366,14 @@ TerminalBackend* g_backend = nullptr;
 } // namespace
 
 Backend* terminalBackend() {
-    if (g_backend) return g_backend;
+    if (g_backend) {
+        if (!g_wanted) {
+            g_wanted = 1;
+            takeOver();
+            g_backend->resume();
+        }
+        return g_backend;
+    }
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     if (!isatty(fd) || tcgetattr(fd, &g_saved) != 0) {

@@ -5,7 +5,7 @@
 
 // Opens the terminal and takes it over (alternate screen, raw mode, mouse
 // reports). nullptr when there is no terminal. Later calls return the same
-// backend.
+// backend, taking the terminal over again if it was given back.
 Backend* terminalBackend();
 
 // Gives the terminal back as it was: mouse reports off, pending input

@@ -109,8 +109,10 @@ TermRenderer::Pen TermRenderer::penFor(const Shown& s) const {
 
 void TermRenderer::setPen(std::string& out, const Pen& p) {
     if (penKnown_ && p == pen_) return;
+    // PC colours count blue, green, red; ANSI ones red, green, blue.
+    static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     auto colour = [](std::vector<int>& v, int c, int base, int bright, int dflt) {
-        v.push_back(c < 0 ? dflt : c < 8 ? base + c : bright + c - 8);
+        v.push_back(c < 0 ? dflt : c < 8 ? base + kAnsi[c] : bright + kAnsi[c - 8]);
     };
     // From scratch: reset, then everything that differs from the defaults.
     std::vector<int> full{0};

@@ -42,6 +42,7 @@ public:
         vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
         return c;
     }
+    void toRgb(VTermColor& c) const { vterm_screen_convert_color_to_rgb(screen_, &c); }
     std::pair<int, int> cursor() const {
         VTermPos p;
         vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
@@ -55,6 +56,12 @@ private:
     VTerm* vt_;
     VTermScreen* screen_;
 };
+
+// The terminal's colour index of a PC colour: PC counts blue, green, red.
+int ansi(int pc) {
+    static const int kOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return kOrder[pc & 7] + (pc & 8);
+}
 
 int index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
 
@@ -84,8 +91,8 @@ int compare(const Emulator& e, const Grid& g, ColorMode mode, bool utf8, const P
             VTermScreenCell got = e.cell(r, c);
             char32_t ch = got.chars[0] ? got.chars[0] : U' ';
             char32_t wantCh = utf8 ? cp437ToUnicode(want.ch) : static_cast<char32_t>(cp437ToAscii(want.ch));
-            int fg = mode == ColorMode::Eight ? want.fg & 7 : want.fg;
-            int bg = mode == ColorMode::Eight ? want.bg & 7 : want.bg;
+            int fg = ansi(mode == ColorMode::Eight ? want.fg & 7 : want.fg);
+            int bg = ansi(mode == ColorMode::Eight ? want.bg & 7 : want.bg);
             bool bold = mode == ColorMode::Eight && (want.fg & 8);
             bool blink = want.blink || (mode == ColorMode::Eight && (want.bg & 8));
             if (ch != wantCh || index(got.fg) != fg || index(got.bg) != bg || bool(got.attrs.bold) != bold ||
@@ -182,6 +189,25 @@ TEST(TermRender, ChangesPointerAndCursorStayInStep) {
             EXPECT_EQ(r.frame(g, cur, ptr), "") << "step " << step;
         }
         EXPECT_EQ(e.scrolled, 0);
+    }
+}
+
+TEST(TermRender, PcColoursShowAsTheirNames) {
+    // Which of red, green, blue each PC colour has, in the emulator's palette.
+    const char* names[16] = {"", "b", "g", "gb", "r", "rb", "rg", "rgb", "rgb", "b", "g", "gb", "r", "rb", "rg", "rgb"};
+    Emulator e;
+    TermRenderer r;
+    Grid g;
+    for (int c = 0; c < 16; ++c) g.at(1, 1 + c) = Cell{'X', static_cast<uint8_t>(c)};
+    e.feed(r.frame(g, {}, {}));
+    for (int c = 0; c < 16; ++c) {
+        VTermColor col = e.cell(1, 1 + c).fg;
+        e.toRgb(col);
+        std::string has;
+        if (col.rgb.red > 0x40) has += 'r';
+        if (col.rgb.green > 0x40) has += 'g';
+        if (col.rgb.blue > 0x40) has += 'b';
+        EXPECT_EQ(has, names[c]) << "PC colour " << c;
     }
 }
 
