@@ -10,10 +10,7 @@
 #include "forms/conversions.h"
 #include "forms/formfile.h"
 #include "forms/formload.h"
-#if __has_include("forms/formedit.h")
 #include "forms/formedit.h"
-#define ZARVO_HAVE_FORM_EDITOR 1
-#endif
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingrrec.h"
 #include "storage/randomio.h"
@@ -76,22 +73,6 @@ IngredientForm& ingredientForm() {
 void loadIngredientForm(IngredientForm& f) { loadForm(formDefinitionText("ingredient"), f.table, f.values); }
 
 bool ingredientFormModified(const IngredientForm& f) { return f.state.recordModified == -1; }
-
-#ifndef ZARVO_HAVE_FORM_EDITOR
-// Until the form editor loop is in the program the form is shown read-only.
-static void editFormStep(FieldValues& values, const FieldTable& table, FormState& s, const ScreenColors&, int16_t& init) {
-    if (init < 2) {
-        redisplayFields(1, 0, values, table);
-        init = 3;
-    }
-    s.fieldChanged = 0;
-    std::string k = pollKey();
-    s.key = int16_t(keyTextCode(k));
-    int n, c, r;
-    mousePresses(1, n, c, r);
-    if (n > 0) s.key = kKeyEsc;
-}
-#endif
 
 void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& colors) {
     locate(1, 1, false);
