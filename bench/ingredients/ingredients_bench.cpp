@@ -15,6 +15,7 @@
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
+#include "storage/randomio.h"
 
 namespace {
 
@@ -172,3 +173,31 @@ static void BM_RecipeAndMenuFileRead(benchmark::State& state) {
     setBackend(nullptr);
 }
 BENCHMARK(BM_RecipeAndMenuFileRead)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The listing alone: read and sort by the default order, nothing drawn.
+static void BM_BuildIngredientListing(benchmark::State& state) {
+    BenchDir dir;
+    makeIngredients(int(state.range(0)));
+    HeadlessBackend hb;
+    setBackend(&hb);
+    IngredientListing listing;
+    for (auto _ : state) benchmark::DoNotOptimize(loadIngredientListing(listing));
+    setBackend(nullptr);
+}
+BENCHMARK(BM_BuildIngredientListing)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Both files read the way the record scans read them, nothing compared.
+static void BM_RecipeAndMenuFileScan(benchmark::State& state) {
+    BenchDir dir;
+    makeUses(int(state.range(0)));
+    HeadlessBackend hb;
+    setBackend(&hb);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        scanRecords(kRecipeFile, kRecipeRecordLen, [&](int32_t n, const uint8_t*) { sum += n; });
+        scanRecords(kMenuFile, kMenuRecordLen, [&](int32_t n, const uint8_t*) { sum += n; });
+        benchmark::DoNotOptimize(sum);
+    }
+    setBackend(nullptr);
+}
+BENCHMARK(BM_RecipeAndMenuFileScan)->Arg(10000)->Unit(benchmark::kMillisecond);
