@@ -2,6 +2,7 @@
 
 #include "fixtures.h"
 #include "ingredients/ingrlist.h"
+#include "app/settings.h"
 #include "support/harness.h"
 
 namespace {
@@ -172,4 +173,32 @@ TEST(IngredientListing, HelpPage) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(h.text(2, 33, 15), std::string(15, ' '));
     EXPECT_EQ(litRow(h), 5);
+}
+
+TEST(IngredientListing, EverySortOrderUsesItsKeys) {
+    // 1: Beet/Sysco/Produce  2: Apple/Baldor/Produce  3: Corn/Sysco/Grocery  4: Apple/Acme/Produce
+    TempDir dir;
+    dir.write("INGRED.DAT", ingredientFile({sampleIngredient(1, "Beet", "Produce", "Sysco"),
+                                            sampleIngredient(2, "Apple", "Produce", "Baldor"),
+                                            sampleIngredient(3, "Corn", "Grocery", "Sysco"),
+                                            sampleIngredient(4, "Apple", "Produce", "Acme")}));
+    struct Case { int order; const char* numbers; };
+    // Orders whose keys leave a tie (the sort is not stable) are left out.
+    const Case cases[] = {{1, "1234"},  {3, "3421"},  {5, "3421"},  {6, "3421"},  {8, "4231"},
+                          {9, "4213"},  {10, "4231"}, {11, "4213"}, {14, "4213"}, {15, "4213"},
+                          {16, "4213"}, {17, "1234"}, {0, "3"}};
+    Headless h;
+    for (const auto& c : cases) {
+        std::string setup(54, '\0');
+        setup[0] = char(c.order);
+        dir.write("SETUP.DAT", setup);
+        settings() = Settings{};
+        IngredientListing listing;
+        ASSERT_TRUE(loadIngredientListing(listing));
+        std::string got;
+        for (int i = 1; i <= listing.count(); ++i) got += char('0' + listing.ingrNum(i));
+        // Order 0 means the default (by department): only the first is fixed.
+        if (c.order == 0) got = got.substr(0, 1);
+        EXPECT_EQ(got, c.numbers) << c.order;
+    }
 }
