@@ -37,16 +37,17 @@ struct BenchDir {
     }
 };
 
-template <class Bytes>
-void writeAll(const char* name, const std::vector<Bytes>& recs) {
+template <class Bytes> void writeAll(const char* name, const std::vector<Bytes>& recs) {
     std::FILE* f = std::fopen(name, "wb");
     for (const auto& r : recs) std::fwrite(r.data(), 1, r.size(), f);
     std::fclose(f);
 }
 
 void makeIngredients(int n) {
-    static const char* depts[] = {"Produce", "Dairy", "Meat", "Grocery", "Frozen", "Bakery", "Seafood", "Spices"};
-    static const char* vendors[] = {"Sysco", "US Foods", "Baldor", "Hillside", "Dairylea", "Hearth"};
+    static const char* depts[] = {"Produce", "Dairy",  "Meat",    "Grocery",
+                                  "Frozen",  "Bakery", "Seafood", "Spices"};
+    static const char* vendors[] = {"Sysco",    "US Foods", "Baldor",
+                                    "Hillside", "Dairylea", "Hearth"};
     std::vector<IngredBytes> recs;
     recs.reserve(size_t(n));
     uint32_t seed = 12345;
@@ -162,7 +163,8 @@ static void BM_RecipeAndMenuFileRead(benchmark::State& state) {
     std::vector<uint8_t> buf(600);
     for (auto _ : state) {
         int64_t sum = 0;
-        for (auto [name, len] : {std::pair{kRecipeFile, kRecipeRecordLen}, std::pair{kMenuFile, kMenuRecordLen}}) {
+        for (auto [name, len] :
+             {std::pair{kRecipeFile, kRecipeRecordLen}, std::pair{kMenuFile, kMenuRecordLen}}) {
             int h = openFile(name);
             int32_t n = fileSize(name) / len;
             for (int32_t i = 1; i <= n; ++i) sum += readRecord(h, buf.data(), i, len);

@@ -34,8 +34,9 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
         if (!found) {
             chirp();
             locate(10, 1);
-            messageBox("There are no ingredients in the file.  Would you like to define a new ingredient? (Y / N)", 31,
-                       colors);
+            messageBox("There are no ingredients in the file.  Would you like to define a new "
+                       "ingredient? (Y / N)",
+                       31, colors);
             int row = 0, col = 0;
             int k = waitKeyOrClick(row, col);
             bool yes = k == 'Y' || k == 'y' || (k == kClickLeft && row == 13 && col == 44);
@@ -58,7 +59,8 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
             int32_t recordNo = -1;
             editIngredient(recordNo, form, colors);
             rebuild = ingredientFormModified(form);
-        } else if (action == ListingAction::Edit && gPosition >= 1 && gPosition <= listing.count()) {
+        } else if (action == ListingAction::Edit && gPosition >= 1 &&
+                   gPosition <= listing.count()) {
             int32_t recordNo = listing.ingrNum(gPosition);
             editIngredient(recordNo, form, colors);
             rebuild = ingredientFormModified(form);

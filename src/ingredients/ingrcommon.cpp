@@ -6,18 +6,24 @@
 #include <cstring>
 #include <vector>
 
-#include "console/console.h"
 #include "app/settings.h"
+#include "console/console.h"
 #include "forms/datenum.h"
 
 namespace {
 int gDisplayMode = 0;
 }
 
-void setIngredientDisplayMode(int mode) { gDisplayMode = mode; }
-int ingredientDisplayMode() { return gDisplayMode; }
+void setIngredientDisplayMode(int mode) {
+    gDisplayMode = mode;
+}
+int ingredientDisplayMode() {
+    return gDisplayMode;
+}
 
-std::string listingDateText(int16_t day) { return dayToDate(day); }
+std::string listingDateText(int16_t day) {
+    return dayToDate(day);
+}
 
 int storedIngredientSortOrder() {
     loadSettings();

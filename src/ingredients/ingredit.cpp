@@ -8,9 +8,9 @@
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "forms/conversions.h"
+#include "forms/formedit.h"
 #include "forms/formfile.h"
 #include "forms/formload.h"
-#include "forms/formedit.h"
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingrrec.h"
 #include "storage/randomio.h"
@@ -25,11 +25,32 @@ namespace {
 
 // Field numbers of the ingredient form.
 enum : int {
-    kITMDESCR = 1, kVENDOR, kDEPT, kPURCUNIT, kPACKUNIT, kPACKCNT, kUSEDBY, kCNTPERPK, kYIELD, kPURCCOST,
-    kCOSTDATE, kINOTE1, kINOTE2, kINOTE3, kINGRNUM, kUNITCOST, kSTRING, kSTRING2, kSTRING3, kSTRING4, kSTRING5
+    kITMDESCR = 1,
+    kVENDOR,
+    kDEPT,
+    kPURCUNIT,
+    kPACKUNIT,
+    kPACKCNT,
+    kUSEDBY,
+    kCNTPERPK,
+    kYIELD,
+    kPURCCOST,
+    kCOSTDATE,
+    kINOTE1,
+    kINOTE2,
+    kINOTE3,
+    kINGRNUM,
+    kUNITCOST,
+    kSTRING,
+    kSTRING2,
+    kSTRING3,
+    kSTRING4,
+    kSTRING5
 };
 
-std::string& text(IngredientForm& f, int field) { return f.values.text[size_t(field)]; }
+std::string& text(IngredientForm& f, int field) {
+    return f.values.text[size_t(field)];
+}
 
 std::string todayText() {
     std::tm t = localNow();
@@ -70,9 +91,13 @@ IngredientForm& ingredientForm() {
     return form;
 }
 
-void loadIngredientForm(IngredientForm& f) { loadForm(formDefinitionText("ingredient"), f.table, f.values); }
+void loadIngredientForm(IngredientForm& f) {
+    loadForm(formDefinitionText("ingredient"), f.table, f.values);
+}
 
-bool ingredientFormModified(const IngredientForm& f) { return f.state.recordModified == -1; }
+bool ingredientFormModified(const IngredientForm& f) {
+    return f.state.recordModified == -1;
+}
 
 void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& colors) {
     locate(1, 1, false);
@@ -83,7 +108,8 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
     openFormFile("INGRED", f.table, f.values);
     int32_t count = formFileRecordCount(f.table);
     bool isNew = recordNo == -1;
-    if (isNew) recordNo = firstFreeSlotOf(f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
+    if (isNew)
+        recordNo = firstFreeSlotOf(f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
 
     // A record past the end reads as nothing: start it from a free slot.
     IngredBytes blank = freeIngredientRecord();
@@ -93,7 +119,8 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
     loadFieldsFromRecord(kUNITCOST, kUNITCOST, f.values, f.table);
     if (isNew) setText(f, kCOSTDATE, todayText());
     if (recordNo > count)
-        for (int field : {kITMDESCR, kVENDOR, kDEPT, kPURCUNIT, kPACKUNIT, kUSEDBY, kINOTE1, kINOTE2, kINOTE3})
+        for (int field :
+             {kITMDESCR, kVENDOR, kDEPT, kPURCUNIT, kPACKUNIT, kUSEDBY, kINOTE1, kINOTE2, kINOTE3})
             setText(f, field, "");
     setLabels(f);
 
@@ -129,7 +156,8 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
                 delayTicks(18);
             } else {
                 chirp();
-                messageBox("The ingredient was NOT saved: INGRED.DAT could not be written.", 40, colors);
+                messageBox("The ingredient was NOT saved: INGRED.DAT could not be written.", 40,
+                           colors);
                 delayTicks(90);
             }
             messageBox("", 0, colors);

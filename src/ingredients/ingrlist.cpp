@@ -10,23 +10,23 @@
 #include "storage/bytes.h"
 #include "storage/randomio.h"
 
-
 bool loadIngredientListing(IngredientListing& listing) {
     listing.bytes.clear();
     int32_t count = recordCount(kIngredFile, kIngredRecordLen);
     listing.bytes.reserve(size_t(count) * kListingEntryLen);
-    scanActiveRecords(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, [&](int32_t, const uint8_t* r) {
-        size_t at = listing.bytes.size();
-        listing.bytes.resize(at + kListingEntryLen);
-        uint8_t* e = listing.bytes.data() + at;
-        std::memcpy(e + lst::kDescrAt, r + ingr::kDescrAt, 25);
-        std::memcpy(e + lst::kVendorAt, r + ingr::kVendorAt, 10);
-        std::memcpy(e + lst::kDeptAt, r + ingr::kDeptAt, 8);
-        std::memcpy(e + lst::kUnitAt, r + ingr::kPurcUnitAt, 7);
-        std::memcpy(e + lst::kCostAt, r + ingr::kPurcCostAt, 8);
-        std::memcpy(e + lst::kDateAt, r + ingr::kCostDateAt, 2);
-        std::memcpy(e + lst::kNumAt, r + ingr::kIngrNumAt, 4);
-    });
+    scanActiveRecords(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt,
+                      [&](int32_t, const uint8_t* r) {
+                          size_t at = listing.bytes.size();
+                          listing.bytes.resize(at + kListingEntryLen);
+                          uint8_t* e = listing.bytes.data() + at;
+                          std::memcpy(e + lst::kDescrAt, r + ingr::kDescrAt, 25);
+                          std::memcpy(e + lst::kVendorAt, r + ingr::kVendorAt, 10);
+                          std::memcpy(e + lst::kDeptAt, r + ingr::kDeptAt, 8);
+                          std::memcpy(e + lst::kUnitAt, r + ingr::kPurcUnitAt, 7);
+                          std::memcpy(e + lst::kCostAt, r + ingr::kPurcCostAt, 8);
+                          std::memcpy(e + lst::kDateAt, r + ingr::kCostDateAt, 2);
+                          std::memcpy(e + lst::kNumAt, r + ingr::kIngrNumAt, 4);
+                      });
     int order = storedIngredientSortOrder();
     if (order >= 2 && order <= kSortOrders && listing.count() > 1) {
         SortKey keys[3];
@@ -46,16 +46,21 @@ constexpr int kTextWidth = 74;
 struct KeyButton {
     int first, last, key;
 };
-const KeyButton kButtons[] = {{2, 10, kKeyF1},  {12, 20, kKeyF2}, {22, 29, kKeyF3},  {31, 41, kKeyF4},
-                              {43, 51, kKeyF5}, {53, 61, kKeyF8}, {63, 73, kKeyF10}, {75, 79, kKeyEsc}};
+const KeyButton kButtons[] = {{2, 10, kKeyF1},   {12, 20, kKeyF2}, {22, 29, kKeyF3},
+                              {31, 41, kKeyF4},  {43, 51, kKeyF5}, {53, 61, kKeyF8},
+                              {63, 73, kKeyF10}, {75, 79, kKeyEsc}};
 
-double secondsNow() { return clockTicks() / kTicksPerSecond; }
+double secondsNow() {
+    return clockTicks() / kTicksPerSecond;
+}
 double secondsSince(double t) {
     double d = secondsNow() - t;
     return d < 0 ? d + 86400.0 : d; // past midnight
 }
 
-int swappedFrameAttr(int attr) { return ((attr & 7) << 4) | ((attr >> 4) & 7); }
+int swappedFrameAttr(int attr) {
+    return ((attr & 7) << 4) | ((attr >> 4) & 7);
+}
 
 struct ListView {
     IngredientListing& list;
@@ -70,18 +75,22 @@ struct ListView {
     ListView(IngredientListing& l, const ScreenColors& c) : list(l), colors(c) {}
 
     int rowOf(int index) const { return first + index - 1 - offset; }
-    int thumbRow() const { return first + 1 + int(int64_t(cur) * (visible - 3) / std::max(1, n - 1)); }
+    int thumbRow() const {
+        return first + 1 + int(int64_t(cur) * (visible - 3) / std::max(1, n - 1));
+    }
 
     void drawFrame() {
         std::string bar(size_t(kTextWidth + 2), char(205));
         writeAt(std::string(1, char(201)) + bar + char(187), top, left, colors.frameAttr);
         writeAt(std::string(1, char(200)) + bar + char(188), last + 1, left, colors.frameAttr);
-        for (int r = first; r <= last; ++r) writeAt(std::string(1, char(186)) + " ", r, left, colors.frameAttr);
+        for (int r = first; r <= last; ++r)
+            writeAt(std::string(1, char(186)) + " ", r, left, colors.frameAttr);
     }
 
     void drawScrollBar() {
         if (!scrolls) {
-            for (int r = first; r <= last; ++r) writeAt(std::string(1, char(186)), r, right, colors.frameAttr);
+            for (int r = first; r <= last; ++r)
+                writeAt(std::string(1, char(186)), r, right, colors.frameAttr);
             return;
         }
         int track = swappedFrameAttr(colors.frameAttr);
@@ -105,7 +114,8 @@ struct ListView {
 
     void highlight() {
         int r = rowOf(cur);
-        if (litRow && litRow != r) paintAttr(litRow, left + 1, litRow, left + kTextWidth + 2, colors.textAttr);
+        if (litRow && litRow != r)
+            paintAttr(litRow, left + 1, litRow, left + kTextWidth + 2, colors.textAttr);
         paintAttr(r, left + 1, r, left + kTextWidth + 2, colors.screenAttr);
         litRow = r;
         locate(r, left + 2, false);
@@ -115,22 +125,29 @@ struct ListView {
     void follow(bool toTop = false) {
         int before = offset;
         if (cur < offset + 1 || cur > offset + visible) {
-            offset = toTop ? std::min(cur - 1, n - visible) : (cur < offset + 1 ? cur - 1 : cur - visible);
+            offset = toTop ? std::min(cur - 1, n - visible)
+                           : (cur < offset + 1 ? cur - 1 : cur - visible);
         }
         offset = std::clamp(offset, 0, std::max(0, n - visible));
-        if (offset != before) drawEntries();
-        else highlight();
+        if (offset != before)
+            drawEntries();
+        else
+            highlight();
         drawScrollBar();
     }
 
     void up() {
-        if (cur > 1) --cur;
-        else if (!scrolls) cur = n;
+        if (cur > 1)
+            --cur;
+        else if (!scrolls)
+            cur = n;
         follow();
     }
     void down() {
-        if (cur < n) ++cur;
-        else if (!scrolls) cur = 1;
+        if (cur < n)
+            ++cur;
+        else if (!scrolls)
+            cur = 1;
         follow();
     }
     void page(int dir) {
@@ -167,8 +184,7 @@ struct ListView {
 };
 
 // Waits while the left button is held, calling step at the repeat times.
-template <class Step>
-void repeatWhileHeld(Step step) {
+template <class Step> void repeatWhileHeld(Step step) {
     double t0 = secondsNow();
     double next = 0.25;
     for (;;) {
@@ -266,15 +282,24 @@ ListingAction runIngredientListing(IngredientListing& listing, int& position, in
                 } else if (v.scrolls && ((pcol == v.right && prow == v.first) ||
                                          (prow == v.top && pcol >= v.left && pcol <= v.right))) {
                     v.up();
-                    repeatWhileHeld([&](int, int) { v.up(); return true; });
-                } else if (v.scrolls && ((pcol == v.right && prow == v.last) ||
-                                         (prow == v.last + 1 && pcol >= v.left && pcol <= v.right))) {
+                    repeatWhileHeld([&](int, int) {
+                        v.up();
+                        return true;
+                    });
+                } else if (v.scrolls &&
+                           ((pcol == v.right && prow == v.last) ||
+                            (prow == v.last + 1 && pcol >= v.left && pcol <= v.right))) {
                     v.down();
-                    repeatWhileHeld([&](int, int) { v.down(); return true; });
+                    repeatWhileHeld([&](int, int) {
+                        v.down();
+                        return true;
+                    });
                 } else if (v.scrolls && pcol == v.right && prow > v.first && prow < v.last) {
                     int t = std::clamp(v.thumbRow(), v.first + 1, v.last - 1);
-                    if (prow < t) v.page(-1);
-                    else if (prow > t) v.page(1);
+                    if (prow < t)
+                        v.page(-1);
+                    else if (prow > t)
+                        v.page(1);
                     else {
                         confineMouse(v.first + 1, v.right, v.last - 1, v.right);
                         for (;;) {
@@ -282,7 +307,9 @@ ListingAction runIngredientListing(IngredientListing& listing, int& position, in
                             mouseState(c, r, b);
                             if (!(b & kButtonLeft)) break;
                             r = std::clamp(r, v.first + 1, v.last - 1);
-                            int want = int(int64_t((r - v.first) - 1) * (v.n - 1) / std::max(1, v.visible - 3)) + 1;
+                            int want = int(int64_t((r - v.first) - 1) * (v.n - 1) /
+                                           std::max(1, v.visible - 3)) +
+                                       1;
                             want = std::clamp(want, 1, v.n);
                             if (want != v.cur) {
                                 v.cur = want;
@@ -295,20 +322,38 @@ ListingAction runIngredientListing(IngredientListing& listing, int& position, in
             }
         }
         switch (code) {
-        case 0: break;
-        case kKeyEnter: return finish(ListingAction::Edit);
-        case kKeyEsc: return finish(ListingAction::Leave);
-        case kKeyUp: v.up(); break;
-        case kKeyDown: v.down(); break;
-        case kKeyPgUp: v.page(-1); break;
-        case kKeyPgDn: v.page(1); break;
-        case kKeyHome: v.home(); break;
-        case kKeyEnd: v.end(); break;
-        case kKeyF1: showIngredientHelp(); break;
+        case 0:
+            break;
+        case kKeyEnter:
+            return finish(ListingAction::Edit);
+        case kKeyEsc:
+            return finish(ListingAction::Leave);
+        case kKeyUp:
+            v.up();
+            break;
+        case kKeyDown:
+            v.down();
+            break;
+        case kKeyPgUp:
+            v.page(-1);
+            break;
+        case kKeyPgDn:
+            v.page(1);
+            break;
+        case kKeyHome:
+            v.home();
+            break;
+        case kKeyEnd:
+            v.end();
+            break;
+        case kKeyF1:
+            showIngredientHelp();
+            break;
         case kKeyF2:
             if (ingredientSortMenu(colors)) return finish(ListingAction::Resort);
             break;
-        case kKeyF3: return finish(ListingAction::New);
+        case kKeyF3:
+            return finish(ListingAction::New);
         case kKeyF4: {
             bool deleted = false;
             position = v.cur;

@@ -12,7 +12,8 @@
 // unit 43, purchase cost (double) 50, cost date 58, INGRNUM (int32) 60.
 constexpr int kListingEntryLen = 64;
 namespace lst {
-constexpr int kDescrAt = 0, kVendorAt = 25, kDeptAt = 35, kUnitAt = 43, kCostAt = 50, kDateAt = 58, kNumAt = 60;
+constexpr int kDescrAt = 0, kVendorAt = 25, kDeptAt = 35, kUnitAt = 43, kCostAt = 50, kDateAt = 58,
+              kNumAt = 60;
 }
 
 struct IngredientListing {
@@ -47,7 +48,8 @@ bool ingredientSortMenu(const ScreenColors& colors);
 
 // ---- Delete and where-used --------------------------------------------------
 bool ingredientInUse(const IngredientListing& listing, int position);
-void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, const ScreenColors& colors);
+void deleteIngredient(IngredientListing& listing, int& position, bool& deleted,
+                      const ScreenColors& colors);
 void showIngredientUses(const IngredientListing& listing, int position, const ScreenColors& colors);
 
 // ---- Catalogue --------------------------------------------------------------

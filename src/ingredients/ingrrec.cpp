@@ -8,10 +8,18 @@
 
 using namespace ingr;
 
-float blankSingle() { return std::bit_cast<float>(uint32_t{0xFF7FFFFDu}); }
-double blankDouble() { return std::bit_cast<double>(uint64_t{0xFFEFFFFFFFFFFFE2ull}); }
-bool isBlankSingle(float v) { return std::bit_cast<uint32_t>(v) == 0xFF7FFFFDu || v == blankSingle(); }
-bool isBlankDouble(double v) { return v <= blankDouble(); }
+float blankSingle() {
+    return std::bit_cast<float>(uint32_t{0xFF7FFFFDu});
+}
+double blankDouble() {
+    return std::bit_cast<double>(uint64_t{0xFFEFFFFFFFFFFFE2ull});
+}
+bool isBlankSingle(float v) {
+    return std::bit_cast<uint32_t>(v) == 0xFF7FFFFDu || v == blankSingle();
+}
+bool isBlankDouble(double v) {
+    return v <= blankDouble();
+}
 
 IngredBytes encodeIngredient(const Ingredient& in) {
     IngredBytes b{};
@@ -56,14 +64,18 @@ Ingredient decodeIngredient(const uint8_t* p) {
     return r;
 }
 
-IngredBytes freeIngredientRecord() { return encodeIngredient(Ingredient{}); }
+IngredBytes freeIngredientRecord() {
+    return encodeIngredient(Ingredient{});
+}
 
-int32_t ingredientNumber(const uint8_t* bytes) { return getI32(bytes + kIngrNumAt); }
+int32_t ingredientNumber(const uint8_t* bytes) {
+    return getI32(bytes + kIngrNumAt);
+}
 
 double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float yield) {
     // The form's formula, with the values as the form puts them in.
-    std::string text = doubleText(purcCost) + " / " + singleText(packCnt) + " / " + singleText(cntPerPk) + " / (" +
-                       singleText(yield) + " / 100.00)";
+    std::string text = doubleText(purcCost) + " / " + singleText(packCnt) + " / " +
+                       singleText(cntPerPk) + " / (" + singleText(yield) + " / 100.00)";
     bool error = false;
     double v = evaluateExpression(text, error);
     return error ? 0.0 : v;

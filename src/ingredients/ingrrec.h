@@ -51,7 +51,9 @@ struct Ingredient {
 
 IngredBytes encodeIngredient(const Ingredient& in);
 Ingredient decodeIngredient(const uint8_t* bytes);
-inline Ingredient decodeIngredient(const IngredBytes& b) { return decodeIngredient(b.data()); }
+inline Ingredient decodeIngredient(const IngredBytes& b) {
+    return decodeIngredient(b.data());
+}
 
 // A free slot: texts blank, numbers 0, INGRNUM 0.
 IngredBytes freeIngredientRecord();

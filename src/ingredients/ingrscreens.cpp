@@ -45,6 +45,7 @@ bool ingredientSortMenu(const ScreenColors& colors) {
     if (c != SettingsChange::Failed) return c == SettingsChange::Saved;
     chirp();
     locate(10, 1);
-    showNotice(10, "The sort order could not be saved: SETUP.DAT could not be written.", 40, 90, colors);
+    showNotice(10, "The sort order could not be saved: SETUP.DAT could not be written.", 40, 90,
+               colors);
     return false;
 }

@@ -26,10 +26,11 @@ bool ingredientInUse(const IngredientListing& listing, int position) {
     if (position < 1 || position > listing.count()) return false;
     int32_t num = listing.ingrNum(position);
     bool used = false;
-    scanActiveRecords(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, [&](int32_t, const uint8_t* r) {
-        used = recipeUsesIngredient(r, num);
-        return !used;
-    });
+    scanActiveRecords(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt,
+                      [&](int32_t, const uint8_t* r) {
+                          used = recipeUsesIngredient(r, num);
+                          return !used;
+                      });
     if (used) return true;
     scanActiveRecords(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t* r) {
         used = menuItemUses(r, kLineIngredient, num);
@@ -38,7 +39,8 @@ bool ingredientInUse(const IngredientListing& listing, int position) {
     return used;
 }
 
-void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, const ScreenColors& colors) {
+void deleteIngredient(IngredientListing& listing, int& position, bool& deleted,
+                      const ScreenColors& colors) {
     deleted = false;
     if (position < 1 || position > listing.count()) return;
     locate(11, 1);
@@ -51,7 +53,8 @@ void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, 
             messageBox("", 0, colors);
             chirp();
             locate(11, 1);
-            messageBox("This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "
+            messageBox("This ingredient is needed in recipe(s) and or menu item(s).  The "
+                       "\"F5=Used\" function "
                        "will list all uses of this ingredient.",
                        61, colors);
             delayTicks(90);
@@ -62,7 +65,8 @@ void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, 
             if (h >= 0) {
                 // Only a slot that still holds this ingredient is blanked.
                 IngredBytes rec{};
-                if (readWholeRecord(h, rec.data(), num, kIngredRecordLen) && ingredientNumber(rec.data()) == num) {
+                if (readWholeRecord(h, rec.data(), num, kIngredRecordLen) &&
+                    ingredientNumber(rec.data()) == num) {
                     IngredBytes blank = freeIngredientRecord();
                     ok = writeRecordSynced(h, blank.data(), num, kIngredRecordLen);
                 }
@@ -75,7 +79,8 @@ void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, 
                 messageBox("", 0, colors);
                 chirp();
                 locate(11, 1);
-                messageBox("The ingredient could not be deleted: INGRED.DAT could not be written.", 40, colors);
+                messageBox("The ingredient could not be deleted: INGRED.DAT could not be written.",
+                           40, colors);
                 delayTicks(90);
             }
         }
@@ -117,8 +122,9 @@ struct UsesPage {
 };
 
 template <class Uses>
-void listUses(const char* file, int length, int descrAt, int deptAt, const char* noneDefined, int noneWidth,
-              const char* notUsed, int notUsedWidth, const ScreenColors& colors, Uses uses) {
+void listUses(const char* file, int length, int descrAt, int deptAt, const char* noneDefined,
+              int noneWidth, const char* notUsed, int notUsedWidth, const ScreenColors& colors,
+              Uses uses) {
     UsesPage page{colors};
     int32_t count = recordCount(file, length);
     if (count == 0) {
@@ -143,7 +149,8 @@ void listUses(const char* file, int length, int descrAt, int deptAt, const char*
 
 } // namespace
 
-void showIngredientUses(const IngredientListing& listing, int position, const ScreenColors& colors) {
+void showIngredientUses(const IngredientListing& listing, int position,
+                        const ScreenColors& colors) {
     if (position < 1 || position > listing.count()) return;
     int32_t num = listing.ingrNum(position);
     std::vector<Cell> saved;
@@ -154,12 +161,12 @@ void showIngredientUses(const IngredientListing& listing, int position, const Sc
     windowWrite(trimRight(listing.descr(position)) + " used in:", colors.screenAttr);
     defineWindow(1, 1, kScreenRows, kScreenCols);
 
-    listUses(kRecipeFile, kRecipeRecordLen, recip::kDescripAt, recip::kDeptAt, "No recipes are defined.", 23,
-             "Ingredient is not used in recipes.", 34, colors,
+    listUses(kRecipeFile, kRecipeRecordLen, recip::kDescripAt, recip::kDeptAt,
+             "No recipes are defined.", 23, "Ingredient is not used in recipes.", 34, colors,
              [&](const uint8_t* r) { return recipeUsesIngredient(r, num); });
     writeAt("Menu Item Description", 5, 24, colors.textAttr);
-    listUses(kMenuFile, kMenuRecordLen, menu::kDescripAt, menu::kDeptAt, "No menu items are defined.", 26,
-             "Ingredient is not used in menu items.", 37, colors,
+    listUses(kMenuFile, kMenuRecordLen, menu::kDescripAt, menu::kDeptAt,
+             "No menu items are defined.", 26, "Ingredient is not used in menu items.", 37, colors,
              [&](const uint8_t* r) { return menuItemUses(r, kLineIngredient, num); });
     locate(1, 1, false);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);

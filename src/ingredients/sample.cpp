@@ -23,7 +23,8 @@ std::vector<std::string> splitBars(const std::string& line) {
     size_t start = 0;
     for (;;) {
         size_t bar = line.find('|', start);
-        out.push_back(trim(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+        out.push_back(
+            trim(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
@@ -45,7 +46,8 @@ bool number(const std::string& s, double lo, double hi, double& out) {
 
 } // namespace
 
-bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& records, std::string& error) {
+bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& records,
+                           std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = "cannot read " + path;
@@ -75,7 +77,8 @@ bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& re
         if (!number(f[8], 0, 100, yield)) return bad("yield not 0..100");
         if (!number(f[9], 0, 999.9, cost)) return bad("purchase cost not 0..999.9");
         Ingredient r;
-        if (!dayNumber(f[10], r.costDate) || r.costDate < 2923) return bad("cost date not mm-dd-yyyy from 1988");
+        if (!dayNumber(f[10], r.costDate) || r.costDate < 2923)
+            return bad("cost date not mm-dd-yyyy from 1988");
         r.descr = f[0];
         r.vendor = f[1];
         r.dept = f[2];

@@ -7,4 +7,5 @@
 
 // Reads the text into records numbered from 1, unit costs computed by the
 // form's formula. False with a message naming the line on bad input.
-bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& records, std::string& error);
+bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& records,
+                           std::string& error);

@@ -45,11 +45,19 @@ MenuItem decodeMenuItem(const uint8_t* p) {
     return m;
 }
 
-MenuBytes freeMenuRecord() { return encodeMenuItem(MenuItem{}); }
+MenuBytes freeMenuRecord() {
+    return encodeMenuItem(MenuItem{});
+}
 
-int32_t menuItemNumber(const uint8_t* p) { return getI32(p + kMenuNumAt); }
-int16_t menuLineSource(const uint8_t* p, int line) { return getI16(p + kLineSrcAt + 2 * (line - 1)); }
-int32_t menuLineNumber(const uint8_t* p, int line) { return getI32(p + kLineNumAt + 4 * (line - 1)); }
+int32_t menuItemNumber(const uint8_t* p) {
+    return getI32(p + kMenuNumAt);
+}
+int16_t menuLineSource(const uint8_t* p, int line) {
+    return getI16(p + kLineSrcAt + 2 * (line - 1));
+}
+int32_t menuLineNumber(const uint8_t* p, int line) {
+    return getI32(p + kLineNumAt + 4 * (line - 1));
+}
 
 bool menuItemUses(const uint8_t* p, int16_t source, int32_t number) {
     if (menuItemNumber(p) == 0) return false;

@@ -41,7 +41,9 @@ struct MenuItem {
 
 MenuBytes encodeMenuItem(const MenuItem& m);
 MenuItem decodeMenuItem(const uint8_t* bytes);
-inline MenuItem decodeMenuItem(const MenuBytes& b) { return decodeMenuItem(b.data()); }
+inline MenuItem decodeMenuItem(const MenuBytes& b) {
+    return decodeMenuItem(b.data());
+}
 MenuBytes freeMenuRecord();
 
 int32_t menuItemNumber(const uint8_t* bytes);

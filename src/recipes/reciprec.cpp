@@ -41,11 +41,17 @@ Recipe decodeRecipe(const uint8_t* p) {
     return r;
 }
 
-RecipeBytes freeRecipeRecord() { return encodeRecipe(Recipe{}); }
+RecipeBytes freeRecipeRecord() {
+    return encodeRecipe(Recipe{});
+}
 
-int32_t recipeNumber(const uint8_t* p) { return getI32(p + kRecipNumAt); }
+int32_t recipeNumber(const uint8_t* p) {
+    return getI32(p + kRecipNumAt);
+}
 
-int32_t recipeLineIngredient(const uint8_t* p, int line) { return getI32(p + kIngrNumAt + 4 * (line - 1)); }
+int32_t recipeLineIngredient(const uint8_t* p, int line) {
+    return getI32(p + kIngrNumAt + 4 * (line - 1));
+}
 
 bool recipeUsesIngredient(const uint8_t* p, int32_t ingrNum) {
     if (recipeNumber(p) == 0) return false;

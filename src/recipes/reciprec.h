@@ -33,7 +33,9 @@ struct Recipe {
 
 RecipeBytes encodeRecipe(const Recipe& r);
 Recipe decodeRecipe(const uint8_t* bytes);
-inline Recipe decodeRecipe(const RecipeBytes& b) { return decodeRecipe(b.data()); }
+inline Recipe decodeRecipe(const RecipeBytes& b) {
+    return decodeRecipe(b.data());
+}
 RecipeBytes freeRecipeRecord();
 
 // Straight from the bytes, for scans over the whole file.

@@ -14,7 +14,10 @@ int litRow(const Headless& h) {
 } // namespace
 
 TEST(IngredientCatalogue, EmptyFileQuestion) {
-    struct Case { bool clickYes; const char* answer; };
+    struct Case {
+        bool clickYes;
+        const char* answer;
+    };
     for (const Case c : {Case{false, "n"}, Case{true, ""}}) {
         TempDir dir;
         Headless h;
@@ -25,8 +28,10 @@ TEST(IngredientCatalogue, EmptyFileQuestion) {
             for (int col = 1; col <= 80; ++col) r += char(g.at(13, col).ch);
             asked = asked || r.find("a new ingredient? (Y / N)") != std::string::npos;
         };
-        if (c.clickYes) h.hb.click(13, 44).key(kKeyEsc); // the form opens; left unsaved
-        else h.hb.type(c.answer);
+        if (c.clickYes)
+            h.hb.click(13, 44).key(kKeyEsc); // the form opens; left unsaved
+        else
+            h.hb.type(c.answer);
         EXPECT_FALSE(h.runProgram()) << c.clickYes;
         EXPECT_TRUE(asked);
         EXPECT_GE(h.hb.chirps(), 1);

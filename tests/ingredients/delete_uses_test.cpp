@@ -42,7 +42,10 @@ TEST(IngredientDelete, RefusedWhileUsedAcceptedOtherwise) {
         {"menu item uses it", {}, {menuItemUsing(1, "Plate", kLineIngredient, 3)}, false},
         {"free recipe slot", {recipeUsing(0, "", {3})}, {}, true},
         {"menu item uses recipe 3 only", {}, {menuItemUsing(1, "Plate", kLineRecipe, 3)}, true},
-        {"only through a recipe", {recipeUsing(1, "Sauce", {3})}, {menuItemUsing(1, "Plate", kLineRecipe, 1)}, false},
+        {"only through a recipe",
+         {recipeUsing(1, "Sauce", {3})},
+         {menuItemUsing(1, "Plate", kLineRecipe, 1)},
+         false},
         {"no other files", {}, {}, true},
     };
     for (const auto& c : cases) {
@@ -63,7 +66,8 @@ TEST(IngredientDelete, RefusedWhileUsedAcceptedOtherwise) {
         EXPECT_EQ(refused, !c.deleted) << c.what;
         if (c.deleted) {
             IngredBytes blank = freeIngredientRecord();
-            EXPECT_EQ(after.substr(2 * 257, 257), std::string(blank.begin(), blank.end())) << c.what;
+            EXPECT_EQ(after.substr(2 * 257, 257), std::string(blank.begin(), blank.end()))
+                << c.what;
             EXPECT_EQ(after.substr(0, 2 * 257), before.substr(0, 2 * 257));
             EXPECT_EQ(h.text(7, 14, 7), "Item 04") << c.what;
             EXPECT_EQ(litRow(h), 6) << c.what;
@@ -75,15 +79,21 @@ TEST(IngredientDelete, RefusedWhileUsedAcceptedOtherwise) {
 }
 
 TEST(IngredientDelete, NoMeansNoAndTheYCanBeClicked) {
-    struct Case { bool click; int key; bool deleted; };
+    struct Case {
+        bool click;
+        int key;
+        bool deleted;
+    };
     for (const Case c : {Case{false, 'n', false}, Case{true, 0, true}, Case{false, 'Y', true}}) {
         TempDir dir;
         dir.write("INGRED.DAT", ingredientFileOf(2));
         dir.write("SETUP.DAT", fileOrder());
         Headless h;
         h.hb.key(kKeyHome).key(kKeyF4);
-        if (c.click) h.hb.click(12, 50);
-        else h.hb.key(c.key);
+        if (c.click)
+            h.hb.click(12, 50);
+        else
+            h.hb.key(c.key);
         EXPECT_FALSE(runCatalogue(h));
         EXPECT_EQ(dir.read("INGRED.DAT")[245], c.deleted ? 0 : 1) << c.key;
     }
@@ -110,11 +120,13 @@ TEST(IngredientWhereUsed, PagesOfFifteenEachRecipeOnce) {
     dir.write("SETUP.DAT", fileOrder());
     std::vector<RecipeBytes> recipes;
     for (int i = 1; i <= 21; ++i)
-        recipes.push_back(recipeUsing(i, "Recipe " + std::to_string(i), i == 4 ? std::vector<int32_t>{1}
-                                                                               : std::vector<int32_t>{2, 1, 2}));
+        recipes.push_back(
+            recipeUsing(i, "Recipe " + std::to_string(i),
+                        i == 4 ? std::vector<int32_t>{1} : std::vector<int32_t>{2, 1, 2}));
     dir.write("RECIPE.DAT", fileOf(recipes));
-    dir.write("MENU.DAT", fileOf(std::vector<MenuBytes>{menuItemUsing(1, "Burger", kLineIngredient, 2),
-                                                        menuItemUsing(2, "Salad", kLineRecipe, 2)}));
+    dir.write("MENU.DAT",
+              fileOf(std::vector<MenuBytes>{menuItemUsing(1, "Burger", kLineIngredient, 2),
+                                            menuItemUsing(2, "Salad", kLineRecipe, 2)}));
     Headless h;
     Waits waits(h);
     h.hb.key(kKeyHome).key(kKeyDown).key(kKeyF5).key(' ').key(' ').key(' ');
@@ -135,14 +147,19 @@ TEST(IngredientWhereUsed, PagesOfFifteenEachRecipeOnce) {
 }
 
 TEST(IngredientWhereUsed, MessagesWhenNothingUsesIt) {
-    struct Case { bool files; const char* first; const char* second; };
+    struct Case {
+        bool files;
+        const char* first;
+        const char* second;
+    };
     for (const Case c : {Case{false, "No recipes are defined.", "No menu items are defined."},
                          Case{true, "Ingredient is not used in", "Ingredient is not used in"}}) {
         TempDir dir;
         dir.write("INGRED.DAT", ingredientFileOf(2));
         if (c.files) {
             dir.write("RECIPE.DAT", fileOf(std::vector<RecipeBytes>{recipeUsing(1, "Soup", {2})}));
-            dir.write("MENU.DAT", fileOf(std::vector<MenuBytes>{menuItemUsing(1, "Soup", kLineIngredient, 2)}));
+            dir.write("MENU.DAT",
+                      fileOf(std::vector<MenuBytes>{menuItemUsing(1, "Soup", kLineIngredient, 2)}));
         }
         Headless h;
         Waits waits(h);

@@ -18,8 +18,12 @@ bool runCatalogue(Headless& h) {
     return h.run([] { runIngredientCatalogue(kColors, 0); });
 }
 
-std::string recordOf(const TempDir& dir, int n) { return dir.read("INGRED.DAT").substr(size_t(n - 1) * 257, 257); }
-const uint8_t* bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+std::string recordOf(const TempDir& dir, int n) {
+    return dir.read("INGRED.DAT").substr(size_t(n - 1) * 257, 257);
+}
+const uint8_t* bytes(const std::string& s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 // From wherever the form's cursor was left to the purchase cost field.
 void toPurchaseCost(Headless& h) {
@@ -65,9 +69,15 @@ TEST(IngredientEditor, DefineFromTheEmptyFileQuestion) {
     TempDir dir;
     Headless h;
     h.hb.key(' ').type("1").type("y");
-    h.hb.type("Tomatoes, diced").key(kKeyTab).type("Sysco").key(kKeyTab).type("Grocery").key(kKeyTab);
+    h.hb.type("Tomatoes, diced")
+        .key(kKeyTab)
+        .type("Sysco")
+        .key(kKeyTab)
+        .type("Grocery")
+        .key(kKeyTab);
     h.hb.type("Case").key(kKeyTab).type("#10 can"); // a full field moves on by itself
-    h.hb.type("6").key(kKeyTab).type("cup").key(kKeyTab).type("12").key(kKeyTab).type("90").key(kKeyTab);
+    h.hb.type("6").key(kKeyTab).type("cup").key(kKeyTab).type("12").key(kKeyTab).type("90").key(
+        kKeyTab);
     h.hb.type("30.00").key(kKeyTab).key(kKeyF6);
     EXPECT_FALSE(h.runProgram());
     EXPECT_EQ(h.text(12, 16, 23), "cup(S) PER #10 can     ") << h.dump();
@@ -91,16 +101,26 @@ TEST(IngredientEditor, DefineFromTheEmptyFileQuestion) {
 }
 
 TEST(IngredientEditor, NewIngredientTakesTheFirstFreeSlot) {
-    struct Case { bool deleteSecond; int slot; };
+    struct Case {
+        bool deleteSecond;
+        int slot;
+    };
     for (const Case c : {Case{true, 2}, Case{false, 4}}) {
         TempDir dir;
-        std::vector<Ingredient> list{sampleIngredient(1, "Apple"), sampleIngredient(2, "Beet"), sampleIngredient(3, "Corn")};
+        std::vector<Ingredient> list{sampleIngredient(1, "Apple"), sampleIngredient(2, "Beet"),
+                                     sampleIngredient(3, "Corn")};
         if (c.deleteSecond) list[1] = decodeIngredient(freeIngredientRecord());
         dir.write("INGRED.DAT", ingredientFile(list));
         Headless h;
         Seen seen(h);
         // Saved twice: the same record is written again.
-        h.hb.key(kKeyF3).key(kKeyCtrlHome).type("Dill").key(kKeyF6).gapTicks(20).key(kKeyF6).gapTicks(20);
+        h.hb.key(kKeyF3)
+            .key(kKeyCtrlHome)
+            .type("Dill")
+            .key(kKeyF6)
+            .gapTicks(20)
+            .key(kKeyF6)
+            .gapTicks(20);
         h.hb.key(kKeyEsc);
         EXPECT_FALSE(runCatalogue(h));
         EXPECT_TRUE(seen.has("Ingredient saved."));
@@ -109,12 +129,18 @@ TEST(IngredientEditor, NewIngredientTakesTheFirstFreeSlot) {
         EXPECT_EQ(getText(bytes(rec), 4), "Dill") << c.slot;
         EXPECT_EQ(getI32(bytes(rec) + 245), c.slot);
         EXPECT_EQ(dir.read("INGRED.DAT").size(), size_t(c.deleteSecond ? 3 : 4) * 257);
-        EXPECT_EQ(recordOf(dir, 1), std::string(reinterpret_cast<const char*>(encodeIngredient(list[0]).data()), 257));
+        EXPECT_EQ(
+            recordOf(dir, 1),
+            std::string(reinterpret_cast<const char*>(encodeIngredient(list[0]).data()), 257));
     }
 }
 
 TEST(IngredientEditor, CostDateFollowsAChangedPurchaseCostOnly) {
-    struct Case { const char* typed; double cost; int16_t date; };
+    struct Case {
+        const char* typed;
+        double cost;
+        int16_t date;
+    };
     const Case cases[] = {{"25", 25.0, 16877}, {"", 20.0, 16000}};
     for (const auto& c : cases) {
         TempDir dir;
@@ -132,7 +158,10 @@ TEST(IngredientEditor, CostDateFollowsAChangedPurchaseCostOnly) {
 }
 
 TEST(IngredientEditor, PurchaseCostRange) {
-    struct Case { const char* typed; double stored; };
+    struct Case {
+        const char* typed;
+        double stored;
+    };
     for (const Case c : {Case{"999.95", 20.0}, Case{"999.9", 999.9}}) {
         TempDir dir;
         dir.write("INGRED.DAT", ingredientFileOf(1));
@@ -153,7 +182,10 @@ TEST(IngredientEditor, EscDropsChangesButTheListingIsRebuilt) {
     dir.write("INGRED.DAT", ingredientFileOf(2));
     dir.write("SETUP.DAT", fileOrder());
     std::string before = dir.read("INGRED.DAT");
-    struct Case { bool type; int frames; };
+    struct Case {
+        bool type;
+        int frames;
+    };
     for (const Case c : {Case{true, 2}, Case{false, 1}}) {
         Headless h;
         SortingFrames frames(h);
@@ -180,7 +212,9 @@ TEST(IngredientEditor, UsageLabelAfterTheUnitIsLeft) {
 }
 
 TEST(IngredientEditor, FailedSaveIsSaidAndTheFileStaysIntact) {
-    struct Case { bool deviceFull; };
+    struct Case {
+        bool deviceFull;
+    };
     for (const Case c : {Case{true}, Case{false}}) {
         TempDir dir;
         std::string before;
@@ -199,8 +233,10 @@ TEST(IngredientEditor, FailedSaveIsSaidAndTheFileStaysIntact) {
         if (!c.deviceFull) setrlimit(RLIMIT_FSIZE, &cap);
         Headless h;
         Seen seen(h);
-        if (c.deviceFull) h.hb.key(' ').type("1").type("y");
-        else h.hb.key(kKeyF3);
+        if (c.deviceFull)
+            h.hb.key(' ').type("1").type("y");
+        else
+            h.hb.key(kKeyF3);
         h.hb.key(kKeyCtrlHome).type("Dill").key(kKeyF6).gapTicks(100).key(kKeyEsc);
         if (c.deviceFull) {
             EXPECT_FALSE(h.runProgram()); // through the empty-file question

@@ -7,7 +7,8 @@
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
 
-inline Ingredient sampleIngredient(int num, const std::string& descr, const std::string& dept = "Grocery",
+inline Ingredient sampleIngredient(int num, const std::string& descr,
+                                   const std::string& dept = "Grocery",
                                    const std::string& vendor = "Sysco") {
     Ingredient in;
     in.descr = descr;
@@ -26,8 +27,7 @@ inline Ingredient sampleIngredient(int num, const std::string& descr, const std:
     return in;
 }
 
-template <class Bytes>
-std::string fileOf(const std::vector<Bytes>& recs) {
+template <class Bytes> std::string fileOf(const std::vector<Bytes>& recs) {
     std::string s;
     for (const auto& r : recs) s.append(reinterpret_cast<const char*>(r.data()), r.size());
     return s;
@@ -40,7 +40,9 @@ inline std::string ingredientFile(const std::vector<Ingredient>& list) {
     return fileOf(recs);
 }
 
-inline std::string numbered(int i) { return (i < 10 ? "Item 0" : "Item ") + std::to_string(i); }
+inline std::string numbered(int i) {
+    return (i < 10 ? "Item 0" : "Item ") + std::to_string(i);
+}
 
 inline std::string ingredientFileOf(int n) {
     std::vector<Ingredient> list;
@@ -48,7 +50,8 @@ inline std::string ingredientFileOf(int n) {
     return ingredientFile(list);
 }
 
-inline RecipeBytes recipeUsing(int num, const std::string& descr, std::vector<int32_t> ingredients) {
+inline RecipeBytes recipeUsing(int num, const std::string& descr,
+                               std::vector<int32_t> ingredients) {
     Recipe r;
     r.descrip = descr;
     r.dept = "Sauces";

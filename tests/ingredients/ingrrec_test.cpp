@@ -5,7 +5,6 @@
 #include "ingredients/ingrrec.h"
 #include "storage/bytes.h"
 
-
 TEST(IngredientRecord, FieldsLandAtTheirOffsets) {
     Ingredient in;
     in.descr = "Tomatoes, diced";
@@ -25,9 +24,19 @@ TEST(IngredientRecord, FieldsLandAtTheirOffsets) {
     in.unitCost = 0.5556;
     IngredBytes b = encodeIngredient(in);
     const uint8_t* p = b.data();
-    struct Text { int at, len; const char* s; };
-    const Text texts[] = {{0, 25, "Tomatoes, diced"}, {25, 10, "Sysco"}, {35, 8, "Grocery"}, {43, 7, "Case"},
-                          {50, 7, "#10 can"}, {61, 7, "cup"}, {86, 53, "n1"}, {139, 53, ""}, {192, 53, "n3"}};
+    struct Text {
+        int at, len;
+        const char* s;
+    };
+    const Text texts[] = {{0, 25, "Tomatoes, diced"},
+                          {25, 10, "Sysco"},
+                          {35, 8, "Grocery"},
+                          {43, 7, "Case"},
+                          {50, 7, "#10 can"},
+                          {61, 7, "cup"},
+                          {86, 53, "n1"},
+                          {139, 53, ""},
+                          {192, 53, "n3"}};
     for (const auto& t : texts) {
         std::string want(t.s);
         want.resize(size_t(t.len), ' ');
@@ -66,9 +75,16 @@ TEST(IngredientRecord, FreeSlotAndBlankValues) {
 }
 
 TEST(IngredientRecord, UnitCost) {
-    struct Case { double cost; float pack, cnt, yield, want; };
-    const Case cases[] = {{30, 6, 12, 90, float(30.0 / 6 / 12 / 0.9)}, {24, 4, 3, 100, 2.0f},
-                          {10, 0, 3, 100, 0}, {10, 1, 0, 100, 0}, {10, 1, 1, 0, 0}};
+    struct Case {
+        double cost;
+        float pack, cnt, yield, want;
+    };
+    const Case cases[] = {{30, 6, 12, 90, float(30.0 / 6 / 12 / 0.9)},
+                          {24, 4, 3, 100, 2.0f},
+                          {10, 0, 3, 100, 0},
+                          {10, 1, 0, 100, 0},
+                          {10, 1, 1, 0, 0}};
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(float(ingredientUnitCost(c.cost, c.pack, c.cnt, c.yield)), c.want) << c.cost;
+        EXPECT_FLOAT_EQ(float(ingredientUnitCost(c.cost, c.pack, c.cnt, c.yield)), c.want)
+            << c.cost;
 }

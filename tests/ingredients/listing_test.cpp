@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "fixtures.h"
 #include "ingredients/ingrlist.h"
-#include "app/settings.h"
 #include "support/harness.h"
 
 namespace {
@@ -43,7 +43,11 @@ struct SortingFrames {
 } // namespace
 
 TEST(IngredientListing, ScrollsOnlyBeyondEighteen) {
-    struct Case { int n; unsigned char topRight; int bottomFrame; };
+    struct Case {
+        int n;
+        unsigned char topRight;
+        int bottomFrame;
+    };
     for (const Case c : {Case{18, 186, 23}, Case{19, 24, 23}, Case{3, 186, 8}}) {
         TempDir dir;
         dir.write("INGRED.DAT", ingredientFileOf(c.n));
@@ -65,7 +69,8 @@ TEST(IngredientListing, ScrollsOnlyBeyondEighteen) {
 
 TEST(IngredientListing, BlankDescriptionSortedLastIsNotShown) {
     TempDir dir;
-    dir.write("INGRED.DAT", ingredientFile({sampleIngredient(1, "Apple", "Produce"), sampleIngredient(2, "", "Zzz"),
+    dir.write("INGRED.DAT", ingredientFile({sampleIngredient(1, "Apple", "Produce"),
+                                            sampleIngredient(2, "", "Zzz"),
                                             sampleIngredient(3, "Pear", "Produce")}));
     Headless h;
     h.hb.key(kKeyEnd);
@@ -75,13 +80,17 @@ TEST(IngredientListing, BlankDescriptionSortedLastIsNotShown) {
 }
 
 TEST(IngredientListing, LetterSearchWrapsOnce) {
-    struct Case { const char* keys; int row; };
+    struct Case {
+        const char* keys;
+        int row;
+    };
     // File order: Salt, Flour, sugar, Basil.
     const Case cases[] = {{"S", 7}, {"Ss", 5}, {"b", 8}, {"bx", 8}, {"f", 6}};
     for (const auto& c : cases) {
         TempDir dir;
-        dir.write("INGRED.DAT", ingredientFile({sampleIngredient(1, "Salt"), sampleIngredient(2, "Flour"),
-                                                sampleIngredient(3, "sugar"), sampleIngredient(4, "Basil")}));
+        dir.write("INGRED.DAT",
+                  ingredientFile({sampleIngredient(1, "Salt"), sampleIngredient(2, "Flour"),
+                                  sampleIngredient(3, "sugar"), sampleIngredient(4, "Basil")}));
         dir.write("SETUP.DAT", setupWithOrder(1));
         Headless h;
         h.hb.type(c.keys);
@@ -91,7 +100,11 @@ TEST(IngredientListing, LetterSearchWrapsOnce) {
 }
 
 TEST(IngredientListing, SortMenuRebuildsOnlyOnAChange) {
-    struct Case { bool change; int frames; int16_t stored; };
+    struct Case {
+        bool change;
+        int frames;
+        int16_t stored;
+    };
     for (const Case c : {Case{false, 1, 0}, Case{true, 2, 3}}) {
         TempDir dir;
         dir.write("INGRED.DAT", ingredientFileOf(5));
@@ -182,7 +195,10 @@ TEST(IngredientListing, EverySortOrderUsesItsKeys) {
                                             sampleIngredient(2, "Apple", "Produce", "Baldor"),
                                             sampleIngredient(3, "Corn", "Grocery", "Sysco"),
                                             sampleIngredient(4, "Apple", "Produce", "Acme")}));
-    struct Case { int order; const char* numbers; };
+    struct Case {
+        int order;
+        const char* numbers;
+    };
     // Orders whose keys leave a tie (the sort is not stable) are left out.
     const Case cases[] = {{1, "1234"},  {3, "3421"},  {5, "3421"},  {6, "3421"},  {8, "4231"},
                           {9, "4213"},  {10, "4231"}, {11, "4213"}, {14, "4213"}, {15, "4213"},

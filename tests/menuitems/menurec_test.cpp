@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ingredients/ingrrec.h"
-#include "storage/bytes.h"
 #include "menuitems/menurec.h"
-
+#include "storage/bytes.h"
 
 TEST(MenuItemRecord, LayoutAndUse) {
     MenuItem m;
@@ -39,11 +38,17 @@ TEST(MenuItemRecord, LayoutAndUse) {
     EXPECT_EQ(getF32(p + 461 + 116), 0.5f);
     EXPECT_EQ(encodeMenuItem(decodeMenuItem(b)), b);
 
-    struct Case { int32_t menuNum; int16_t src; int32_t num; bool used; };
+    struct Case {
+        int32_t menuNum;
+        int16_t src;
+        int32_t num;
+        bool used;
+    };
     const Case cases[] = {{2, 1, 5, true}, {2, 1, 6, false}, {2, 2, 6, true}, {0, 1, 5, false}};
     for (const auto& c : cases) {
         m.menuNum = c.menuNum;
-        EXPECT_EQ(menuItemUses(encodeMenuItem(m).data(), c.src, c.num), c.used) << c.src << " " << c.num;
+        EXPECT_EQ(menuItemUses(encodeMenuItem(m).data(), c.src, c.num), c.used)
+            << c.src << " " << c.num;
     }
     EXPECT_EQ(menuItemNumber(freeMenuRecord().data()), 0);
 }

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ingredients/ingrrec.h"
-#include "storage/bytes.h"
 #include "recipes/reciprec.h"
-
+#include "storage/bytes.h"
 
 TEST(RecipeRecord, LayoutAndUse) {
     Recipe r;
@@ -33,11 +32,15 @@ TEST(RecipeRecord, LayoutAndUse) {
     EXPECT_EQ(getF32(p + 394 + 29 * 4), 2.25f);
     EXPECT_EQ(encodeRecipe(decodeRecipe(b)), b);
 
-    struct Case { int32_t recipNum, ingr; bool used; };
+    struct Case {
+        int32_t recipNum, ingr;
+        bool used;
+    };
     const Case cases[] = {{4, 3, true}, {4, 9, true}, {4, 5, false}, {0, 3, false}};
     for (const auto& c : cases) {
         r.recipNum = c.recipNum;
-        EXPECT_EQ(recipeUsesIngredient(encodeRecipe(r).data(), c.ingr), c.used) << c.recipNum << " " << c.ingr;
+        EXPECT_EQ(recipeUsesIngredient(encodeRecipe(r).data(), c.ingr), c.used)
+            << c.recipNum << " " << c.ingr;
     }
     RecipeBytes f = freeRecipeRecord();
     EXPECT_EQ(f[0], ' ');
