@@ -1,0 +1,79 @@
+#include "forms/datenum.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kDaysTo1980 = 29220; // 01-01-1900 .. 12-31-1979
+constexpr int kMonthStart[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+int floorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+bool leap(int year) { return floorDiv(year, 4) * 4 == year; }
+
+// Days from 01-01-1900 to 01-01 of year.
+int yearStart(int year) {
+    int y = year - 1900;
+    return y * 365 + floorDiv(y + 3, 4);
+}
+
+int monthStart(int month, bool isLeap) { return kMonthStart[month - 1] + (isLeap && month > 2 ? 1 : 0); }
+
+} // namespace
+
+int dayNumber(int year, int month, int day) {
+    int total = year * 12 + (month - 1);
+    int y = floorDiv(total, 12);
+    int m = total - y * 12 + 1;
+    return yearStart(y) + monthStart(m, leap(y)) + (day - 1) - kDaysTo1980 + 1;
+}
+
+bool splitDayNumber(int dayNo, int& year, int& month, int& day) {
+    if (dayNo < kFirstDay || dayNo > kLastDay) return false;
+    int k = dayNo - kFirstDay; // days since 01-01-1900
+    year = 1900 + 4 * (k / 1461);
+    int rem = k % 1461;
+    if (rem >= 366) {
+        rem -= 366;
+        year += 1 + rem / 365;
+        rem %= 365;
+    }
+    bool isLeap = leap(year);
+    month = 12;
+    while (month > 1 && rem < monthStart(month, isLeap)) --month;
+    day = rem - monthStart(month, isLeap) + 1;
+    return true;
+}
+
+std::string dayToDate(int dayNo, bool dayFirst) {
+    int y, m, d;
+    if (!splitDayNumber(dayNo, y, m, d)) return std::string(10, '%');
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", dayFirst ? d : m, dayFirst ? m : d, y);
+    return buf;
+}
+
+int dateToDay(std::string_view s, bool dayFirst) {
+    size_t p = 0;
+    auto group = [&](int maxDigits, int& value) {
+        if (p < s.size() && (s[p] == '-' || s[p] == '/' || s[p] == '.')) ++p;
+        int count = 0;
+        value = 0;
+        while (p < s.size() && count < maxDigits && s[p] >= '0' && s[p] <= '9') {
+            value = value * 10 + (s[p] - '0');
+            ++p;
+            ++count;
+        }
+        return count;
+    };
+    int first, second, year;
+    if (group(2, first) == 0 || group(2, second) == 0) return kUnreadableDate;
+    int yearDigits = group(4, year);
+    if (yearDigits == 2)
+        year += 1900;
+    else if (yearDigits != 4 || year < 1900 || year > 2065)
+        return kUnreadableDate;
+    int n = dayFirst ? dayNumber(year, second, first) : dayNumber(year, first, second);
+    if (n < kFirstDay || n > kLastDay) return kUnreadableDate;
+    return n;
+}
