@@ -1,0 +1,200 @@
+#include "ingredients/ingrprint.h"
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "console/numtext.h"
+#include "forms/datenum.h"
+#include "ingredients/recbytes.h"
+
+using namespace recbytes;
+
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return u;
+}
+
+// Departments and vendors match over their whole stored width, in any case.
+bool sameField(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+
+std::string shortDate(int day) {
+    std::string t = dayToDate(day); // mm-dd-yyyy
+    return t.substr(0, 6) + t.substr(8, 2);
+}
+
+std::string todayShort() {
+    std::tm t = localNow();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", t.tm_mon + 1, t.tm_mday, (t.tm_year + 1900) % 100);
+    return buf;
+}
+
+bool blankText(std::string_view s) { return trimRight(s).empty(); }
+
+// Reads the ingredient of a listing entry; false when its record is not
+// wholly in the file.
+bool readIngredient(int handle, int32_t num, Ingredient& out) {
+    IngredBytes rec{};
+    if (handle < 0 || num <= 0 || readRecord(handle, rec.data(), num, kIngredRecordLen) != kIngredRecordLen)
+        return false;
+    out = decodeIngredient(rec);
+    return true;
+}
+
+int openIngredients() { return fileExists(kIngredFile) ? openFile(kIngredFile) : -1; }
+
+int noteCount(const Ingredient& in) {
+    return !blankText(in.note1) + !blankText(in.note2) + !blankText(in.note3);
+}
+
+struct Selection {
+    int choice = 0;
+    std::string dept, vendor; // of the highlighted entry, stored widths
+
+    bool selects(const Ingredient& in) const {
+        switch (choice) {
+        case kReportDept: return sameField(in.dept, dept);
+        case kReportVendor: return sameField(in.vendor, vendor);
+        case kReportDeptVendor: return sameField(in.dept, dept) && sameField(in.vendor, vendor);
+        case kReportAll: return true;
+        case kReportZeroCost: return in.unitCost == 0;
+        default: return false;
+        }
+    }
+};
+
+// ---- Settings record (SETUP.DAT, 54 bytes) ----
+constexpr const char* kSetupFile = "SETUP.DAT";
+constexpr int kSetupLen = 54;
+
+std::array<uint8_t, kSetupLen> readSetup() {
+    std::array<uint8_t, kSetupLen> rec{};
+    if (!fileExists(kSetupFile)) createFile(kSetupFile);
+    int h = openFile(kSetupFile);
+    if (h >= 0) {
+        readRecord(h, rec.data(), 1, kSetupLen);
+        closeFile(h);
+    }
+    return rec;
+}
+
+} // namespace
+
+std::array<std::string, 6> ingredientReportChoices(const IngredientListing& listing, int position) {
+    std::string descr(25, ' '), dept(8, ' '), vendor(10, ' ');
+    if (position >= 1 && position <= listing.count()) {
+        const uint8_t* e = listing.entry(position);
+        descr = getText(e + lst::kDescrAt, 25);
+        dept = getText(e + lst::kDeptAt, 8);
+        vendor = getText(e + lst::kVendorAt, 10);
+    }
+    return {descr,
+            "Dept=" + dept,
+            "Vendor=" + vendor,
+            "Dept=" + trimRight(dept) + " & Vendor=" + vendor,
+            "All Ingredients",
+            "All with $0 portion cost"};
+}
+
+int ingredientReportChoiceOf(std::string_view text, const std::array<std::string, 6>& choices) {
+    std::string t = trimRight(text);
+    for (int i = 0; i < 6; ++i)
+        if (t == trimRight(choices[size_t(i)])) return i + 1;
+    return 0;
+}
+
+IngredientPrintSettings loadIngredientPrintSettings() {
+    auto rec = readSetup();
+    IngredientPrintSettings s;
+    s.topMargin = getI16(&rec[2]);
+    s.bottomMargin = getI16(&rec[4]);
+    s.linesPerPage = getI16(&rec[6]) ? getI16(&rec[6]) : 60;
+    s.notes = rec[8] ? char(rec[8]) : 'Y';
+    s.headings = rec[9] ? char(rec[9]) : 'A';
+    s.port = getI16(&rec[52]) ? getI16(&rec[52]) : 1;
+    return s;
+}
+
+bool saveIngredientPrintSettings(const IngredientPrintSettings& s) {
+    auto rec = readSetup();
+    putI16(&rec[2], int16_t(s.topMargin));
+    putI16(&rec[4], int16_t(s.bottomMargin));
+    putI16(&rec[6], int16_t(s.linesPerPage));
+    rec[8] = uint8_t(s.notes);
+    rec[9] = uint8_t(s.headings);
+    putI16(&rec[52], int16_t(s.port));
+    int h = openFile(kSetupFile);
+    if (h < 0) return false;
+    bool ok = writeRecord(h, rec.data(), 1, kSetupLen) && flushFile(h);
+    return closeFile(h) && ok;
+}
+
+std::vector<std::string> ingredientColumnHeadings() {
+    return {"|----- Description -----|    |-Vendor-|    |-Dept-|    |-Date-|",
+            " PURCHASE  PURCHASE            PACK QTY/   USAGE   USAGE QTY/  USABLE%   PORTION",
+            "   COST      UNIT   PACK UNIT  PURCH UNIT  UNIT    PACK UNIT    YIELD     COST  ",
+            std::string(80, '-')};
+}
+
+std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes) {
+    std::vector<std::string> lines;
+    lines.push_back(padTo(in.descr, 25) + "    " + padTo(in.vendor, 10) + "    " + padTo(in.dept, 8) + "    " +
+                    shortDate(in.costDate));
+    lines.push_back(formatPicture(doubleText(in.purcCost), "$$###.##") + "   " + padTo(in.purcUnit, 7) + "   " +
+                    padTo(in.packUnit, 7) + "    " + formatPicture(singleText(in.packCnt), "####,.#") + "   " +
+                    padTo(in.usedBy, 7) + "   " + formatPicture(singleText(in.cntPerPk), "####,.#") + "    " +
+                    formatPicture(singleText(in.yield), "###.#") + "%" + " " +
+                    formatPicture(doubleText(in.unitCost), "$$###.####"));
+    if (notes)
+        for (const std::string* n : {&in.note1, &in.note2, &in.note3})
+            if (!blankText(*n)) lines.push_back(std::string(9, ' ') + padTo(*n, 53));
+    lines.push_back("");
+    return lines;
+}
+
+bool anyZeroCostIngredient(const IngredientListing& listing) {
+    int h = openIngredients();
+    bool found = false;
+    Ingredient in;
+    for (int i = 1; i <= listing.count() && !found; ++i)
+        if (listing.ingrNum(i) != 0 && readIngredient(h, listing.ingrNum(i), in)) found = in.unitCost == 0;
+    if (h >= 0) closeFile(h);
+    return found;
+}
+
+void printIngredients(PrintRun& run, const IngredientListing& listing, int position, int choice,
+                      std::string_view selection, bool notes) {
+    if (choice < kReportOne || choice > kReportZeroCost) return;
+    run.columnHeadings = ingredientColumnHeadings();
+    int h = openIngredients();
+
+    printTopMargin(run);
+    sendReportLine(run, "Report date " + todayShort() + "     Ingredient(s): " + padTo(selection, 33));
+    sendReportLine(run, "");
+    printColumnHeadings(run);
+
+    Ingredient in;
+    if (choice == kReportOne) {
+        if (position >= 1 && position <= listing.count() && readIngredient(h, listing.ingrNum(position), in))
+            for (const auto& l : ingredientBlock(in, notes)) sendReportLine(run, l);
+        endSingleItemReport(run);
+    } else {
+        Selection sel;
+        sel.choice = choice;
+        if (position >= 1 && position <= listing.count()) {
+            sel.dept = getText(listing.entry(position) + lst::kDeptAt, 8);
+            sel.vendor = getText(listing.entry(position) + lst::kVendorAt, 10);
+        }
+        for (int i = 1; i <= listing.count() && !run.cancelled; ++i) {
+            if (listing.ingrNum(i) == 0 || !readIngredient(h, listing.ingrNum(i), in) || !sel.selects(in)) continue;
+            pageCheck(run, (notes ? noteCount(in) : 0) + 3);
+            for (const auto& l : ingredientBlock(in, notes)) sendReportLine(run, l);
+        }
+        endReportPage(run);
+    }
+    if (h >= 0) closeFile(h);
+}
