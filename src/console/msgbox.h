@@ -1,0 +1,33 @@
+// The message box: the one window for notices and yes/no questions. A
+// double-lined box, centred, its top edge on the cursor row. It only draws
+// and removes the window; callers wait for ticks or input themselves.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screencolors.h"
+
+// The lines text breaks into: each at most w characters, broken after the
+// last blank that keeps it within w (the blank is dropped). A word longer
+// than w is cut at w characters.
+std::vector<std::string> messageLines(std::string_view text, int w);
+
+// Non-empty text: open the box at the cursor row (w = the line width, 1..76)
+// and return. Empty text: close the open box, restoring the rows under it;
+// nothing happens when none is open. Opening while a box is open forgets
+// the first box's saved rows.
+void messageBox(std::string_view text, int w, const ScreenColors& colors);
+bool messageBoxOpen();
+
+// Where needle starts inside the open box's text (row, col); false when no
+// box is open or the text does not hold it on one line.
+bool messageBoxFind(std::string_view needle, int& row, int& col);
+// True when (row, col) is the "Y" of "(Y / N)" in the open box.
+bool messageBoxYesAt(int row, int col);
+
+// A question at that top row: open, wait for a key or click, close. True for
+// "Y", "y" or a left click on the "Y" of "(Y / N)".
+bool askYesNo(int row, std::string_view text, int w, const ScreenColors& colors);
+// A notice at that top row, left on screen for ticks clock ticks.
+void showNotice(int row, std::string_view text, int w, int ticks, const ScreenColors& colors);
