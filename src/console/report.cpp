@@ -1,13 +1,8 @@
 #include "console/report.h"
 
-#include <algorithm>
-
 #include "console/console.h"
-#include "console/printer.h"
-
-#if __has_include("console/msgbox.h")
 #include "console/msgbox.h"
-#endif
+#include "console/printer.h"
 
 namespace {
 
@@ -17,36 +12,11 @@ constexpr const char* kNotReadyText = "Printer not ready. Press any key to resum
 constexpr int kNotReadyWidth = 61;
 constexpr int kBoxRow = 11;
 
-#if __has_include("console/msgbox.h")
-void box(std::string_view text, int width, const ScreenColors& colors) { messageBox(text, width, colors); }
-#else
-// Stand-in until the shared message box is here: one-line texts only.
-std::vector<Cell> gSaved;
-int gSavedTop = 0, gSavedBottom = 0;
-void box(std::string_view text, int width, const ScreenColors& colors) {
-    if (text.empty()) {
-        if (gSavedTop) restoreRect(gSavedTop, 1, gSavedBottom, kScreenCols, gSaved);
-        gSavedTop = 0;
-        return;
-    }
-    int t = cursorRow();
-    int left = 40 - (width + 4) / 2;
-    gSavedTop = t;
-    gSavedBottom = std::min(t + 2, 24) + 1;
-    saveRect(gSavedTop, 1, gSavedBottom, kScreenCols, gSaved);
-    std::string bar(size_t(width + 2), char(205));
-    writeAt(char(201) + bar + char(187), t, left, colors.frameAttr);
-    writeAt(char(186) + std::string(size_t(width + 2), ' ') + char(186), t + 1, left, colors.frameAttr);
-    writeAt(text.substr(0, size_t(width)), t + 1, left + 2, colors.textAttr);
-    writeAt(char(200) + bar + char(188), t + 2, left, colors.frameAttr);
-}
-#endif
-
 void openBox(std::string_view text, int width, const ScreenColors& colors) {
     locate(kBoxRow, 1);
-    box(text, width, colors);
+    messageBox(text, width, colors);
 }
-void closeBox(const ScreenColors& colors) { box("", 0, colors); }
+void closeBox(const ScreenColors& colors) { messageBox("", 0, colors); }
 
 // The printer stopped: asks to resume or cancel. Returns true to resume.
 bool resumeAfterNotReady(PrintRun& run) {
