@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "console/msgbox.h"
 #include "console/numtext.h"
 #include "forms/datenum.h"
 
@@ -60,4 +61,55 @@ bool writeIngredientExport(const IngredientListing& listing) {
     if (ok) ok = std::rename(kTempFile, kExportFile) == 0;
     if (!ok) deleteFile(kTempFile);
     return ok;
+}
+
+namespace {
+
+constexpr const char* kExportQuestion =
+    "Export all ingredients to the \"INGRED.TXT\" file (comma delimited) in the current subdirectory.  "
+    "If the INGRED.TXT file already exists, it will be overwritten.  No other file will be modified.  "
+    "Ingredients will be exported using the current sort order.  Import the file to a spreadsheet or other "
+    "program for custom report creation or analysis.                            Continue? (Y / N)";
+
+void notice(std::string_view text, int w, int ticks, const ScreenColors& colors) {
+    locate(11, 1);
+    messageBox(text, w, colors);
+    delayTicks(ticks);
+    messageBox("", 0, colors);
+}
+
+void settleMouse() {
+    waitButtonsReleased();
+    int count = 0, col = 0, row = 0;
+    mousePresses(0, count, col, row);
+    mousePresses(1, count, col, row);
+}
+
+} // namespace
+
+void exportIngredients(const IngredientListing& listing, const ScreenColors& colors) {
+    locate(10, 1);
+    messageBox(kExportQuestion, 68, colors);
+    int row = 0, col = 0;
+    int code = waitKeyOrClick(row, col);
+    bool clicked = code == kClickLeft && messageBoxYesAt(row, col);
+    bool yes = code == 'Y' || code == 'y' || clicked;
+    messageBox("", 0, colors);
+    if (!yes) {
+        notice("You chose to NOT export the ingredients.", 40, 36, colors);
+        settleMouse();
+        return;
+    }
+    locate(11, 1);
+    messageBox("Writing ingredients to file.  Please wait ....", 46, colors);
+    delayTicks(18);
+    bool written = writeIngredientExport(listing);
+    messageBox("", 0, colors);
+    if (written) {
+        notice("Ingredients were written to INGRED.TXT in the current subdirectory.", 67, clicked ? 72 : 54, colors);
+    } else {
+        chirp();
+        notice("INGRED.TXT could not be written (disk full or not writable).", 60, 90, colors);
+    }
+    settleMouse();
 }
