@@ -1,7 +1,6 @@
 #include "ingredients/ingrexport.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "console/console.h"
 #include "console/msgbox.h"
@@ -9,8 +8,6 @@
 #include "forms/datenum.h"
 
 namespace {
-
-constexpr const char* kTempFile = "INGRED.$$$";
 
 std::string quoted(std::string_view s) {
     std::string q = "\"";
@@ -51,16 +48,7 @@ bool writeIngredientExport(const IngredientListing& listing) {
         if (ok) text += ingredientExportLine(decodeIngredient(rec)) + "\r\n";
     }
     closeFile(h);
-    if (!ok || !createFile(kTempFile)) return false;
-    int out = openFile(kTempFile);
-    ok = out >= 0;
-    if (ok && !text.empty()) ok = writeRecord(out, text.data(), 1, int(text.size()));
-    if (ok) ok = flushFile(out);
-    if (out >= 0) ok = closeFile(out) && ok;
-    // Replacing by rename keeps the earlier file whole until the new one is.
-    if (ok) ok = std::rename(kTempFile, kExportFile) == 0;
-    if (!ok) deleteFile(kTempFile);
-    return ok;
+    return ok && replaceFile(kExportFile, text.data(), int(text.size()));
 }
 
 namespace {

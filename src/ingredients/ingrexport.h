@@ -17,6 +17,6 @@ void exportIngredients(const IngredientListing& listing, const ScreenColors& col
 std::string ingredientExportLine(const Ingredient& in);
 
 // Writes the entries up to the last one with a description. The file is
-// built beside INGRED.TXT and put in its place only when wholly written, so
-// a failure leaves an earlier INGRED.TXT as it was. False on any failure.
+// replaced whole, so a failure leaves an earlier INGRED.TXT as it was.
+// False on any failure.
 bool writeIngredientExport(const IngredientListing& listing);

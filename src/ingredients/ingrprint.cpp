@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/settings.h"
 #include "console/console.h"
 #include "console/numtext.h"
 #include "forms/datenum.h"
@@ -67,21 +68,6 @@ struct Selection {
     }
 };
 
-// ---- Settings record (SETUP.DAT, 54 bytes) ----
-constexpr const char* kSetupFile = "SETUP.DAT";
-constexpr int kSetupLen = 54;
-
-std::array<uint8_t, kSetupLen> readSetup() {
-    std::array<uint8_t, kSetupLen> rec{};
-    if (!fileExists(kSetupFile)) createFile(kSetupFile);
-    int h = openFile(kSetupFile);
-    if (h >= 0) {
-        readRecord(h, rec.data(), 1, kSetupLen);
-        closeFile(h);
-    }
-    return rec;
-}
-
 } // namespace
 
 std::array<std::string, 6> ingredientReportChoices(const IngredientListing& listing, int position) {
@@ -108,29 +94,23 @@ int ingredientReportChoiceOf(std::string_view text, const std::array<std::string
 }
 
 IngredientPrintSettings loadIngredientPrintSettings() {
-    auto rec = readSetup();
-    IngredientPrintSettings s;
-    s.topMargin = getI16(&rec[2]);
-    s.bottomMargin = getI16(&rec[4]);
-    s.linesPerPage = getI16(&rec[6]) ? getI16(&rec[6]) : 60;
-    s.notes = rec[8] ? char(rec[8]) : 'Y';
-    s.headings = rec[9] ? char(rec[9]) : 'A';
-    s.port = getI16(&rec[52]) ? getI16(&rec[52]) : 1;
-    return s;
+    if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
+    loadSettings();
+    const Settings& st = settings();
+    ReportLayout r = ingredientReportLayout(st);
+    return {r.topMargin, r.bottomMargin, r.linesPerPage, r.notes, r.headings, printerPort(st)};
 }
 
-bool saveIngredientPrintSettings(const IngredientPrintSettings& s) {
-    auto rec = readSetup();
-    putI16(&rec[2], int16_t(s.topMargin));
-    putI16(&rec[4], int16_t(s.bottomMargin));
-    putI16(&rec[6], int16_t(s.linesPerPage));
-    rec[8] = uint8_t(s.notes);
-    rec[9] = uint8_t(s.headings);
-    putI16(&rec[52], int16_t(s.port));
-    int h = openFile(kSetupFile);
-    if (h < 0) return false;
-    bool ok = writeRecord(h, rec.data(), 1, kSetupLen) && flushFile(h);
-    return closeFile(h) && ok;
+bool saveIngredientPrintSettings(const IngredientPrintSettings& p) {
+    loadSettings(); // the other settings as they are now
+    Settings& st = settings();
+    st.ingredientTopMargin = int16_t(p.topMargin);
+    st.ingredientBottomMargin = int16_t(p.bottomMargin);
+    st.ingredientLinesPerPage = int16_t(p.linesPerPage);
+    st.ingredientNotes = uint8_t(p.notes);
+    st.ingredientHeadings = uint8_t(p.headings);
+    st.printerPort = int16_t(p.port);
+    return saveSettings();
 }
 
 std::vector<std::string> ingredientColumnHeadings() {

@@ -109,7 +109,7 @@ TEST(IngredientExport, SortedListingToFileThroughTheQuestion) {
         EXPECT_EQ(csvItems(lines[1])[0], "Tomatoes, diced          ");
         EXPECT_EQ(csvItems(lines[2])[0], "12\" pizza shell          ");
         EXPECT_NEAR(double(gone - shown), c.ticks * 1000 / 18.2, 60) << c.how;
-        EXPECT_FALSE(dir.read("INGRED.$$$").size()) << c.how;
+        EXPECT_EQ(dir.read("INGRED.TXT.tmp"), "") << c.how;
     }
 }
 
@@ -130,7 +130,7 @@ TEST(IngredientExport, RefusedOrFailedLeavesTheOldFile) {
         auto k = kitchen();
         dir.write("INGRED.DAT", ingredientFile(k));
         dir.write("INGRED.TXT", "old file\r\n");
-        if (c.blockTemp) ::mkdir((dir.path() + "/INGRED.$$$").c_str(), 0755);
+        if (c.blockTemp) ::mkdir((dir.path() + "/INGRED.TXT.tmp").c_str(), 0755);
         IngredientListing listing = listingOf(k);
         bool sawNotice = false, sawDone = false;
         h.hb.onPresent = [&](const Grid&) {
