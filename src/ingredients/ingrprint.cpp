@@ -1,5 +1,6 @@
 #include "ingredients/ingrprint.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/settings.h"
@@ -178,3 +179,97 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
     }
     if (h >= 0) closeFile(h);
 }
+
+// ---- The "Ingredient Printing" screen ------------------------------------------
+
+#if __has_include("forms/formedit.h")
+#include "console/msgbox.h"
+#include "console/scrndisp.h"
+#include "forms/conversions.h"
+#include "forms/formedit.h"
+#include "forms/formload.h"
+#include "ingredients/ingrcommon.h"
+
+namespace {
+
+// Fields of the form.
+enum : int { kINGRREPT = 1, kINGRTM, kINGRBM, kINGRPL, kPNOTES, kHEADING, kLPTPORT };
+const ButtonSpan kEscButton{21, 45, 49};
+
+// The number a field's text starts with, rounded to the nearest integer.
+int leadingInt(const std::string& text) {
+    size_t i = text.find_first_not_of(' ');
+    bool error = false;
+    double v = i == std::string::npos ? 0 : readLeadingNumber(std::string_view(text).substr(i), error);
+    return error ? 0 : int(std::lround(v));
+}
+
+char firstChar(const std::string& text) { return text.empty() ? ' ' : text[0]; }
+
+// F10: saves the settings, then prints the chosen report.
+void printFromForm(const FieldValues& values, const IngredientListing& listing, int position,
+                   const std::array<std::string, 6>& choices, const ScreenColors& colors) {
+    IngredientPrintSettings s;
+    s.topMargin = leadingInt(values.text[kINGRTM]);
+    s.bottomMargin = leadingInt(values.text[kINGRBM]);
+    s.linesPerPage = leadingInt(values.text[kINGRPL]);
+    s.notes = firstChar(values.text[kPNOTES]);
+    s.headings = firstChar(values.text[kHEADING]);
+    s.port = leadingInt(values.text[kLPTPORT]);
+    saveIngredientPrintSettings(s);
+
+    const std::string& selection = values.text[kINGRREPT];
+    int choice = ingredientReportChoiceOf(selection, choices);
+    if (choice == 0) return;
+    if (choice == kReportZeroCost && !anyZeroCostIngredient(listing)) {
+        showNotice(11, "No $0 cost items found.", 23, 36, colors);
+        return;
+    }
+    PrintRun run;
+    run.port = s.port;
+    run.cancelButton = kEscButton;
+    run.topMargin = s.topMargin;
+    run.bottomMargin = s.bottomMargin;
+    run.linesPerPage = s.linesPerPage;
+    run.headingsOnAllPages = headingsOnAllPages(s.headings);
+    run.colors = colors;
+    if (!beginPrintRun(run)) printIngredients(run, listing, position, choice, selection, s.notes == 'Y' || s.notes == 'y');
+    endPrintRun(run);
+}
+
+} // namespace
+
+void printIngredientReport(const IngredientListing& listing, int position, const ScreenColors& colors) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen("ingredient-printing", ingredientDisplayMode());
+
+    auto choices = ingredientReportChoices(listing, position);
+    ChoiceTable& list = formChoices();
+    list.columns = {{"1", choices[0], choices[1], choices[2], choices[3], choices[4], choices[5]}};
+    FieldTable table;
+    FieldValues values;
+    loadForm(formDefinitionText("ingrprint"), table, values);
+
+    IngredientPrintSettings s = loadIngredientPrintSettings();
+    values.text[kINGRREPT] = choices[0];
+    values.text[kINGRTM] = std::to_string(s.topMargin);
+    values.text[kINGRBM] = std::to_string(s.bottomMargin);
+    values.text[kINGRPL] = std::to_string(s.linesPerPage);
+    values.text[kPNOTES] = std::string(1, s.notes);
+    values.text[kHEADING] = std::string(1, s.headings);
+    values.text[kLPTPORT] = std::to_string(s.port);
+
+    FormState state;
+    state.current = kINGRREPT;
+    int16_t init = kFormDraw;
+    for (;;) {
+        editFormStep(values, table, state, colors, init);
+        if (state.key == kKeyEsc) break;
+        if (state.key == kKeyF10) printFromForm(values, listing, position, choices, colors);
+    }
+    list.columns.clear();
+    locate(1, 1, false);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+}
+#endif

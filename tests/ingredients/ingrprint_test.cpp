@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "fixtures.h"
 #include "ingredients/ingrprint.h"
 #include "listingfix.h"
@@ -202,4 +203,35 @@ TEST(IngredientReport, NotesEnlargeTheBlockInThePageCheck) {
     EXPECT_EQ(pages[0][6 + 50], "") << "line 57 is filler";
     EXPECT_EQ(pages[0][6 + 45].substr(0, 7), numbered(10));
     EXPECT_EQ(pages[1][4].substr(0, 7), numbered(11));
+}
+
+TEST(IngredientReport, SettingsDefaultsAndSave) {
+    TempDir dir;
+    Headless h;
+    settings() = Settings{};
+    IngredientPrintSettings s = loadIngredientPrintSettings();
+    EXPECT_TRUE(fileExists("SETUP.DAT")) << "created empty";
+    EXPECT_EQ(dir.read("SETUP.DAT"), "");
+    EXPECT_EQ(s.linesPerPage, 60);
+    EXPECT_EQ(s.notes, 'Y');
+    EXPECT_EQ(s.headings, 'A');
+    EXPECT_EQ(s.port, 1);
+    EXPECT_EQ(s.topMargin + s.bottomMargin, 0);
+
+    std::string rec(54, '\0');
+    rec[0] = 7; // the ingredient sort order stays
+    rec[2] = 3;
+    dir.write("SETUP.DAT", rec);
+    EXPECT_EQ(loadIngredientPrintSettings().topMargin, 3);
+    ASSERT_TRUE(saveIngredientPrintSettings({2, 1, 66, 'N', 'F', 3}));
+    std::string want(54, '\0');
+    want[0] = 7;
+    want[2] = 2;
+    want[4] = 1;
+    want[6] = 66;
+    want[8] = 'N';
+    want[9] = 'F';
+    want[52] = 3;
+    EXPECT_EQ(dir.read("SETUP.DAT"), want);
+    settings() = Settings{};
 }
