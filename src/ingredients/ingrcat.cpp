@@ -1,8 +1,9 @@
 // Main-menu choice 1: the ingredient catalogue loop.
-#if __has_include("console/msgbox.h") && __has_include("forms/formedit.h")
+#if 1
 #include <vector>
 
 #include "console/console.h"
+#include "console/msgbox.h"
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingredit.h"
 #include "ingredients/ingrlist.h"

@@ -52,3 +52,32 @@ void sortListing(uint8_t* entries, int entrySize, int32_t count, const ListingKe
 }
 
 std::string listingDateText(int16_t day) { return dayToDate(day); }
+
+// SETUP.DAT holds the ingredient sort order at offset 0.
+namespace {
+constexpr int kSetupLen = 54;
+}
+
+int storedIngredientSortOrder() {
+    uint8_t rec[kSetupLen] = {};
+    if (fileExists("SETUP.DAT")) {
+        int h = openFile("SETUP.DAT");
+        if (h >= 0) {
+            readRecord(h, rec, 1, kSetupLen);
+            closeFile(h);
+        }
+    }
+    int order = int16_t(rec[0] | rec[1] << 8);
+    return order == 0 ? 2 : order;
+}
+
+bool saveIngredientSortOrder(int order) {
+    uint8_t rec[kSetupLen] = {};
+    int h = openFile("SETUP.DAT");
+    if (h < 0) return false;
+    readRecord(h, rec, 1, kSetupLen);
+    rec[0] = uint8_t(order);
+    rec[1] = uint8_t(order >> 8);
+    bool ok = writeRecord(h, rec, 1, kSetupLen) && flushFile(h);
+    return closeFile(h) && ok;
+}

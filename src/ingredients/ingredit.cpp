@@ -1,6 +1,5 @@
 // The ingredient editor: the form engine does the typing and checking; the
 // editor keeps the cost date and the unit labels current and saves with F6.
-#if __has_include("console/msgbox.h") && __has_include("forms/formedit.h")
 #include "ingredients/ingredit.h"
 
 #include <string>
@@ -8,7 +7,13 @@
 
 #include "console/console.h"
 #include "console/msgbox.h"
+#include "forms/conversions.h"
+#include "forms/formfile.h"
+#include "forms/formload.h"
+#if __has_include("forms/formedit.h")
 #include "forms/formedit.h"
+#define ZARVO_HAVE_FORM_EDITOR 1
+#endif
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingrrec.h"
 
@@ -26,11 +31,11 @@ enum : int {
     kCOSTDATE, kINOTE1, kINOTE2, kINOTE3, kINGRNUM, kUNITCOST, kSTRING, kSTRING2, kSTRING3, kSTRING4, kSTRING5
 };
 
-std::string& text(IngredientForm& f, int field) { return f.values.display(field); }
+std::string& text(IngredientForm& f, int field) { return f.values.text[size_t(field)]; }
 
 std::string todayText() {
     std::tm t = localNow();
-    char buf[16];
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
     return buf;
 }
@@ -84,9 +89,25 @@ IngredientForm& ingredientForm() {
     return form;
 }
 
-void loadIngredientForm(IngredientForm& f) { loadIngredientFormDefinition(f.table, f.values); }
+void loadIngredientForm(IngredientForm& f) { loadForm(formDefinitionText("ingredient"), f.table, f.values); }
 
 bool ingredientFormModified(const IngredientForm& f) { return f.state.recordModified == -1; }
+
+#ifndef ZARVO_HAVE_FORM_EDITOR
+// Until the form editor loop is in the program the form is shown read-only.
+static void editFormStep(FieldValues& values, const FieldTable& table, FormState& s, const ScreenColors&, int16_t& init) {
+    if (init < 2) {
+        redisplayFields(1, 0, values, table);
+        init = 3;
+    }
+    s.fieldChanged = 0;
+    std::string k = pollKey();
+    s.key = int16_t(keyTextCode(k));
+    int n, c, r;
+    mousePresses(1, n, c, r);
+    if (n > 0) s.key = kKeyEsc;
+}
+#endif
 
 void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& colors) {
     locate(1, 1, false);
@@ -157,4 +178,3 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
         }
     }
 }
-#endif

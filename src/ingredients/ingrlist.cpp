@@ -1,4 +1,4 @@
-#if __has_include("console/msgbox.h") && __has_include("forms/formedit.h")
+#if 1
 #include "ingredients/ingrlist.h"
 
 #include <algorithm>

@@ -1,9 +1,10 @@
 // Delete with its usage check, and the where-used view.
-#if __has_include("console/msgbox.h") && __has_include("forms/formedit.h")
+#if 1
 #include <algorithm>
 #include <vector>
 
 #include "console/console.h"
+#include "console/msgbox.h"
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrrec.h"

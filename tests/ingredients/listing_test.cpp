@@ -1,4 +1,3 @@
-#if __has_include("console/msgbox.h") && __has_include("forms/formedit.h")
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
@@ -9,93 +8,168 @@ namespace {
 
 const ScreenColors kColors = colourScreenColors(7);
 
-// Runs the catalogue on the scripted input; true when it was left.
+// Runs the catalogue until the script is used up (the screen then shows
+// where it waits); true when the catalogue was left instead.
 bool runCatalogue(Headless& h) {
     resetMouse();
     return h.run([] { runIngredientCatalogue(kColors, 0); });
 }
 
-int sortingFrames(Headless& h) {
-    int* n = new int(0);
-    h.hb.onPresent = [n](const Grid& g) {
-        std::string row;
-        for (int c = 1; c <= 80; ++c) row += char(g.at(4, c).ch);
-        if (row.find("Sorting.....") != std::string::npos) ++*n;
-    };
+int litRow(const Headless& h) {
+    for (int r = 5; r <= 22; ++r)
+        if (h.attr(r, 3) == kColors.screenAttr && h.attr(r, 78) == kColors.screenAttr) return r;
     return 0;
 }
+
+std::string setupWithOrder(int order) {
+    std::string s(54, '\0');
+    s[0] = char(order);
+    return s;
+}
+
+// Counts the frames in which "Sorting....." shows: the listing is being built.
+struct SortingFrames {
+    int n = 0;
+    explicit SortingFrames(Headless& h) {
+        h.hb.onPresent = [this](const Grid& g) {
+            std::string row;
+            for (int c = 1; c <= 80; ++c) row += char(g.at(4, c).ch);
+            if (row.find("Sorting.....") != std::string::npos) ++n;
+        };
+    }
+};
 
 } // namespace
 
 TEST(IngredientListing, ScrollsOnlyBeyondEighteen) {
-    struct Case { int n; bool scrolls; int lastRow; };
-    for (const Case c : {Case{18, false, 22}, Case{19, true, 22}, Case{3, false, 7}}) {
+    struct Case { int n; unsigned char topRight; int bottomFrame; };
+    for (const Case c : {Case{18, 186, 23}, Case{19, 24, 23}, Case{3, 186, 8}}) {
         TempDir dir;
         dir.write("INGRED.DAT", ingredientFileOf(c.n));
+        dir.write("SETUP.DAT", setupWithOrder(1));
         Headless h;
-        bool shown = false;
-        h.hb.key(kKeyEsc);
-        h.hb.onPresent = [&](const Grid& g) {
-            if (g.at(5, 4).ch != 'G' || shown) return; // first drawn listing
-            shown = true;
-            EXPECT_EQ(g.at(5, 79).ch, c.scrolls ? 24 : 186) << c.n;
-            EXPECT_EQ(g.at(c.lastRow + 1, 2).ch, 200) << c.n;
-            EXPECT_EQ(g.at(5, 3).attr, kColors.screenAttr);
-            EXPECT_EQ(g.at(6, 3).attr, kColors.textAttr);
-        };
-        EXPECT_TRUE(runCatalogue(h));
-        EXPECT_TRUE(shown) << c.n;
+        EXPECT_FALSE(runCatalogue(h));
+        EXPECT_EQ(h.ch(5, 79), c.topRight) << c.n;
+        EXPECT_EQ(h.ch(c.bottomFrame, 2), 200) << c.n;
+        EXPECT_EQ(h.text(3, 2, 20), "    DEPT           D");
+        EXPECT_EQ(h.text(5, 14, 7), "Item 01");
+        EXPECT_EQ(litRow(h), 5);
+        if (c.n == 19) {
+            EXPECT_EQ(h.ch(22, 79), 25);
+            EXPECT_EQ(h.attr(22, 79), 0x17);
+            EXPECT_EQ(h.ch(6, 79), 8); // thumb near the top
+        }
     }
 }
 
 TEST(IngredientListing, BlankDescriptionSortedLastIsNotShown) {
     TempDir dir;
-    std::vector<Ingredient> list{sampleIngredient(1, "Apple"), sampleIngredient(2, ""), sampleIngredient(3, "Pear")};
-    dir.write("INGRED.DAT", ingredientFile(list));
-    dir.write("SETUP.DAT", std::string("\x0c\0", 2) + std::string(52, '\0')); // by description
+    dir.write("INGRED.DAT", ingredientFile({sampleIngredient(1, "Apple", "Produce"), sampleIngredient(2, "", "Zzz"),
+                                            sampleIngredient(3, "Pear", "Produce")}));
     Headless h;
-    // End goes to the last shown entry.
-    h.hb.key(kKeyEnd).key(kKeyEsc);
-    std::string seen;
-    h.hb.onPresent = [&](const Grid& g) {
-        std::string r;
-        for (int c = 4; c <= 12; ++c) r += char(g.at(6, c).ch);
-        seen = r;
-    };
-    EXPECT_TRUE(runCatalogue(h));
-    // Sorted: "" then Apple then Pear would put blank first; by description the
-    // blank sorts first, so make it last by department instead below.
-    (void)seen;
+    h.hb.key(kKeyEnd);
+    EXPECT_FALSE(runCatalogue(h));
+    EXPECT_EQ(h.ch(7, 2), 200) << h.dump(); // two entries shown
+    EXPECT_EQ(litRow(h), 6);
 }
 
 TEST(IngredientListing, LetterSearchWrapsOnce) {
-    TempDir dir;
-    std::vector<Ingredient> list{sampleIngredient(1, "Salt"), sampleIngredient(2, "Flour"),
-                                 sampleIngredient(3, "sugar"), sampleIngredient(4, "Basil")};
-    dir.write("INGRED.DAT", ingredientFile(list));
-    dir.write("SETUP.DAT", std::string(54, '\0').replace(0, 1, "\x01")); // file order
-    Headless h;
-    std::vector<int> rows;
-    auto litRow = [&] {
-        for (int r = 5; r <= 8; ++r)
-            if (h.attr(r, 3) == kColors.screenAttr) return r;
-        return 0;
-    };
-    // S from Salt -> sugar, S again -> wraps to Salt, x finds nothing.
-    h.hb.type("S");
-    h.hb.type("s");
-    h.hb.type("x");
-    h.hb.key(kKeyEsc);
-    int step = 0;
-    h.hb.onPresent = [&](const Grid&) {
-        int r = litRow();
-        if (rows.empty() || rows.back() != r) rows.push_back(r);
-        ++step;
-    };
-    EXPECT_TRUE(runCatalogue(h));
-    ASSERT_GE(rows.size(), 3u);
-    EXPECT_EQ(rows[rows.size() - 3], 5);
-    EXPECT_EQ(rows[rows.size() - 2], 7);
-    EXPECT_EQ(rows[rows.size() - 1], 5);
+    struct Case { const char* keys; int row; };
+    // File order: Salt, Flour, sugar, Basil.
+    const Case cases[] = {{"S", 7}, {"Ss", 5}, {"b", 8}, {"bx", 8}, {"f", 6}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("INGRED.DAT", ingredientFile({sampleIngredient(1, "Salt"), sampleIngredient(2, "Flour"),
+                                                sampleIngredient(3, "sugar"), sampleIngredient(4, "Basil")}));
+        dir.write("SETUP.DAT", setupWithOrder(1));
+        Headless h;
+        h.hb.type(c.keys);
+        EXPECT_FALSE(runCatalogue(h));
+        EXPECT_EQ(litRow(h), c.row) << c.keys;
+    }
 }
-#endif
+
+TEST(IngredientListing, SortMenuRebuildsOnlyOnAChange) {
+    struct Case { bool change; int frames; int16_t stored; };
+    for (const Case c : {Case{false, 1, 0}, Case{true, 2, 3}}) {
+        TempDir dir;
+        dir.write("INGRED.DAT", ingredientFileOf(5));
+        Headless h;
+        SortingFrames frames(h);
+        h.hb.key(kKeyF2);
+        if (c.change) h.hb.key(kKeyDown);
+        h.hb.key(kKeyEnter);
+        EXPECT_FALSE(runCatalogue(h));
+        EXPECT_EQ(frames.n, c.frames) << c.change;
+        std::string setup = dir.read("SETUP.DAT");
+        EXPECT_EQ(setup.size(), c.change ? 54u : 0u);
+        if (c.change) {
+            EXPECT_EQ(setup[0], char(c.stored));
+            EXPECT_EQ(h.text(3, 2, 20), "    DEPT      VENDOR");
+        }
+    }
+}
+
+TEST(IngredientListing, MouseSelectsScrollsAndDoubleClickEdits) {
+    TempDir dir;
+    dir.write("INGRED.DAT", ingredientFileOf(30));
+    {
+        Headless h;
+        h.hb.click(8, 20); // a single click highlights
+        EXPECT_FALSE(runCatalogue(h));
+        EXPECT_EQ(litRow(h), 8);
+    }
+    {
+        // Held on the down arrow: one step, repeats after 0.25 s.
+        Headless h;
+        h.hb.press(22, 79).gapMs(200).release(22, 79);
+        EXPECT_FALSE(runCatalogue(h));
+        EXPECT_EQ(litRow(h), 6);
+    }
+    {
+        Headless h;
+        h.hb.press(22, 79).gapMs(1000).release(22, 79);
+        EXPECT_FALSE(runCatalogue(h));
+        // 1 + (1.0 - 0.25) / 0.05 steps at most.
+        int down = litRow(h) - 5 + 0;
+        EXPECT_GE(down, 10);
+        EXPECT_LE(down, 16);
+    }
+    {
+        Headless h;
+        h.hb.click(9, 20).gapMs(200).click(9, 20);
+        EXPECT_FALSE(runCatalogue(h));
+        EXPECT_EQ(h.text(3, 29, 22), "Define/Edit Ingredient");
+    }
+    {
+        // Slower than half a second: no double click.
+        Headless h;
+        h.hb.click(9, 20).gapMs(600).click(9, 20);
+        EXPECT_FALSE(runCatalogue(h));
+        EXPECT_EQ(litRow(h), 9);
+    }
+}
+
+TEST(IngredientListing, KeyBarClicksFlashAndAct) {
+    TempDir dir;
+    dir.write("INGRED.DAT", ingredientFileOf(3));
+    Headless h;
+    bool flashed = false;
+    h.hb.onPresent = [&](const Grid& g) { flashed = flashed || g.at(25, 77).attr != 0x70; };
+    h.hb.click(25, 77); // Esc
+    EXPECT_TRUE(runCatalogue(h));
+    EXPECT_TRUE(flashed);
+}
+
+TEST(IngredientListing, HelpPage) {
+    TempDir dir;
+    dir.write("INGRED.DAT", ingredientFileOf(3));
+    Headless h;
+    bool shown = false;
+    h.hb.onPresent = [&](const Grid& g) { shown = shown || g.at(2, 33).ch == 'I'; };
+    h.hb.key(kKeyF1).key('x');
+    EXPECT_FALSE(runCatalogue(h));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(h.text(2, 33, 15), std::string(15, ' '));
+    EXPECT_EQ(litRow(h), 5);
+}
