@@ -272,4 +272,7 @@ void printIngredientReport(const IngredientListing& listing, int position, const
     locate(1, 1, false);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);
 }
+#else
+// Without the form editor there is no print screen to run.
+void printIngredientReport(const IngredientListing&, int, const ScreenColors&) {}
 #endif

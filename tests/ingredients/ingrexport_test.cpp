@@ -144,3 +144,20 @@ TEST(IngredientExport, RefusedOrFailedLeavesTheOldFile) {
         EXPECT_EQ(dir.read("INGRED.TXT"), "old file\r\n") << c.how;
     }
 }
+
+TEST(IngredientExport, F8OfTheListingWritesInItsSortOrder) {
+    TempDir dir;
+    Headless h;
+    resetMouse();
+    dir.write("INGRED.DAT", ingredientFile(kitchen()));
+    std::string setup(54, '\0');
+    setup[0] = 12; // by description
+    dir.write("SETUP.DAT", setup);
+    h.hb.click(25, 55).click(16, 44).key(kKeyEsc);
+    ASSERT_TRUE(h.run([] { runIngredientCatalogue(colourScreenColors(7), 0); }));
+    auto lines = fileLines(dir.read("INGRED.TXT"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(0, 8), "\"12\"\" pi");
+    EXPECT_EQ(lines[1].substr(0, 6), "\"Basil");
+    EXPECT_EQ(lines[2].substr(0, 9), "\"Tomatoes");
+}
