@@ -84,26 +84,42 @@ bool saveSettings() {
 
 namespace {
 
-int orDefault(int stored, int fallback) { return stored != 0 ? stored : fallback; }
-char charOr(uint8_t stored, char fallback) { return stored != 0 ? char(stored) : fallback; }
+int orDefault(int stored, int fallback) {
+    return stored != 0 ? stored : fallback;
+}
+char charOr(uint8_t stored, char fallback) {
+    return stored != 0 ? char(stored) : fallback;
+}
 
 ReportLayout layout(int16_t top, int16_t bottom, int16_t lines, uint8_t notes, uint8_t headings,
                     uint8_t style) {
-    return {top > 0 ? top : 0, bottom > 0 ? bottom : 0, lines > 0 ? lines : 60,
-            charOr(notes, 'Y'), charOr(headings, 'A'), charOr(style, 'S')};
+    return {top > 0 ? top : 0,  bottom > 0 ? bottom : 0, lines > 0 ? lines : 60,
+            charOr(notes, 'Y'), charOr(headings, 'A'),   charOr(style, 'S')};
 }
 
 } // namespace
 
-int ingredientSortOrder(const Settings& s) { return orDefault(s.ingredientSort, 2); }
-int recipeSortOrder(const Settings& s) { return orDefault(s.recipeSort, 2); }
-int menuItemSortOrder(const Settings& s) { return orDefault(s.menuItemSort, 2); }
-bool validIngredientSortOrder(int order) { return order >= 1 && order <= kIngredientSortOrders; }
-bool validRecipeSortOrder(int order) { return order >= 1 && order <= kRecipeSortOrders; }
-bool validMenuItemSortOrder(int order) { return order >= 1 && order <= kMenuItemSortOrders; }
+int ingredientSortOrder(const Settings& s) {
+    return orDefault(s.ingredientSort, 2);
+}
+int recipeSortOrder(const Settings& s) {
+    return orDefault(s.recipeSort, 2);
+}
+int menuItemSortOrder(const Settings& s) {
+    return orDefault(s.menuItemSort, 2);
+}
+bool validIngredientSortOrder(int order) {
+    return order >= 1 && order <= kIngredientSortOrders;
+}
+bool validRecipeSortOrder(int order) {
+    return order >= 1 && order <= kRecipeSortOrders;
+}
+bool validMenuItemSortOrder(int order) {
+    return order >= 1 && order <= kMenuItemSortOrders;
+}
 
 SettingsChange changeSortOrder(int offset, int newOrder) {
-    int16_t Settings::* field;
+    int16_t Settings::*field;
     int orders;
     if (offset == kIngredientSortOffset) {
         field = &Settings::ingredientSort;
@@ -120,7 +136,8 @@ SettingsChange changeSortOrder(int offset, int newOrder) {
     loadSettings();
     Settings& s = settings();
     int16_t old = s.*field;
-    if (newOrder < 1 || newOrder > orders || newOrder == orDefault(old, 2)) return SettingsChange::Unchanged;
+    if (newOrder < 1 || newOrder > orders || newOrder == orDefault(old, 2))
+        return SettingsChange::Unchanged;
     s.*field = int16_t(newOrder);
     if (saveSettings()) return SettingsChange::Saved;
     s.*field = old;
@@ -142,17 +159,25 @@ ReportLayout menuItemReportLayout(const Settings& s) {
                   s.menuItemNotes, s.menuItemHeadings, s.menuItemStyle);
 }
 
-int menuMixLinesPerPage(const Settings& s) { return s.menuItemLinesPerPage > 0 ? s.menuItemLinesPerPage : 66; }
+int menuMixLinesPerPage(const Settings& s) {
+    return s.menuItemLinesPerPage > 0 ? s.menuItemLinesPerPage : 66;
+}
 
 float recipeMultiplier(const Settings& s) {
     float m = s.recipeMultiplier;
     return m == 0.0f || !std::isfinite(m) ? 1.0f : m;
 }
 
-int64_t percentPriceMinimum(const Settings& s) { return s.percentPriceMinimum != 0 ? s.percentPriceMinimum : 100; }
-int64_t dollarPriceMinimum(const Settings& s) { return s.dollarPriceMinimum != 0 ? s.dollarPriceMinimum : 100; }
+int64_t percentPriceMinimum(const Settings& s) {
+    return s.percentPriceMinimum != 0 ? s.percentPriceMinimum : 100;
+}
+int64_t dollarPriceMinimum(const Settings& s) {
+    return s.dollarPriceMinimum != 0 ? s.dollarPriceMinimum : 100;
+}
 
-int printerPort(const Settings& s) { return s.printerPort >= 1 && s.printerPort <= 3 ? s.printerPort : 1; }
+int printerPort(const Settings& s) {
+    return s.printerPort >= 1 && s.printerPort <= 3 ? s.printerPort : 1;
+}
 
 int64_t currencyFromDouble(double amount) {
     if (std::isnan(amount)) return 0;
@@ -163,4 +188,6 @@ int64_t currencyFromDouble(double amount) {
     return int64_t(units);
 }
 
-double currencyToDouble(int64_t units) { return double(units) / 10000.0; }
+double currencyToDouble(int64_t units) {
+    return double(units) / 10000.0;
+}

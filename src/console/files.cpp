@@ -33,7 +33,9 @@ void track(int fd, bool on) {
     open[size_t(fd)] = on;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -190,7 +192,9 @@ int32_t handleFileSize(int handle) {
     return clampSize(st.st_size);
 }
 
-bool flushFile(int handle) { return isOpen(handle) && syncData(handle, false); }
+bool flushFile(int handle) {
+    return isOpen(handle) && syncData(handle, false);
+}
 
 bool closeFile(int handle) {
     if (!isOpen(handle)) return false;
@@ -236,7 +240,9 @@ bool replaceFile(std::string_view name, const void* data, int length) {
     return ok;
 }
 
-int countFiles(std::string_view pattern) { return int(listFiles(pattern).size()); }
+int countFiles(std::string_view pattern) {
+    return int(listFiles(pattern).size());
+}
 
 std::vector<std::string> listFiles(std::string_view pattern) {
     std::vector<std::string> out;

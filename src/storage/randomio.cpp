@@ -9,15 +9,23 @@ namespace {
 // the cache while the visitor copies out of it.
 constexpr int kScanBytes = 256 * 1024;
 
-bool validNumOffset(int numOffset, int recLen) { return numOffset < 0 || numOffset + 4 <= recLen; }
+bool validNumOffset(int numOffset, int recLen) {
+    return numOffset < 0 || numOffset + 4 <= recLen;
+}
 
-int32_t countOf(int32_t size, int recLen) { return size > 0 && recLen > 0 ? size / recLen : 0; }
+int32_t countOf(int32_t size, int recLen) {
+    return size > 0 && recLen > 0 ? size / recLen : 0;
+}
 
 } // namespace
 
-int32_t recordCount(std::string_view name, int recLen) { return countOf(fileSize(name), recLen); }
+int32_t recordCount(std::string_view name, int recLen) {
+    return countOf(fileSize(name), recLen);
+}
 
-int32_t recordCountOf(int handle, int recLen) { return countOf(handleFileSize(handle), recLen); }
+int32_t recordCountOf(int handle, int recLen) {
+    return countOf(handleFileSize(handle), recLen);
+}
 
 int32_t scanHandleRaw(int handle, int recLen, int numOffset, RecordVisitFn fn, void* ctx) {
     if (recLen <= 0 || !validNumOffset(numOffset, recLen)) return 0;

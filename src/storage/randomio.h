@@ -21,7 +21,9 @@ int32_t recordCount(std::string_view name, int recLen);
 int32_t recordCountOf(int handle, int recLen);
 
 // The own-number field of a record; 0 marks a free slot.
-inline int32_t ownNumber(const uint8_t* rec, int numOffset) { return getI32(rec + numOffset); }
+inline int32_t ownNumber(const uint8_t* rec, int numOffset) {
+    return getI32(rec + numOffset);
+}
 
 // Visits records 1..count in order. With numOffset >= 0 only records whose
 // own number is not 0 are visited; with -1 every record. The visitor gets the

@@ -47,7 +47,8 @@ template <int K> struct Order {
     SortKey keys[kMaxSortKeys];
     bool less(const uint8_t* a, const uint8_t* b) const {
         for (int k = 0; k < K; ++k) {
-            int c = compareKeyText(a + keys[k].offset, b + keys[k].offset, keys[k].length, k + 1 < K);
+            int c =
+                compareKeyText(a + keys[k].offset, b + keys[k].offset, keys[k].length, k + 1 < K);
             if (c != 0) return c < 0;
         }
         return false;
@@ -95,9 +96,12 @@ template <int E, int K> struct Sorter {
 
     void medianToFirst(size_t result, size_t a, size_t b, size_t c) {
         if (less(a, b)) {
-            if (less(b, c)) el.swap(result, b);
-            else if (less(a, c)) el.swap(result, c);
-            else el.swap(result, a);
+            if (less(b, c))
+                el.swap(result, b);
+            else if (less(a, c))
+                el.swap(result, c);
+            else
+                el.swap(result, a);
         } else if (less(a, c)) {
             el.swap(result, a);
         } else if (less(b, c)) {
@@ -146,11 +150,18 @@ void run(uint8_t* base, size_t size, size_t n, const SortKey* keys, uint8_t* spa
 }
 
 template <int E>
-void runKeys(uint8_t* base, size_t size, size_t n, const SortKey* keys, int keyCount, uint8_t* spare) {
+void runKeys(uint8_t* base, size_t size, size_t n, const SortKey* keys, int keyCount,
+             uint8_t* spare) {
     switch (keyCount) {
-    case 1: run<E, 1>(base, size, n, keys, spare); break;
-    case 2: run<E, 2>(base, size, n, keys, spare); break;
-    default: run<E, 3>(base, size, n, keys, spare); break;
+    case 1:
+        run<E, 1>(base, size, n, keys, spare);
+        break;
+    case 2:
+        run<E, 2>(base, size, n, keys, spare);
+        break;
+    default:
+        run<E, 3>(base, size, n, keys, spare);
+        break;
     }
 }
 
@@ -158,9 +169,11 @@ void runKeys(uint8_t* base, size_t size, size_t n, const SortKey* keys, int keyC
 
 bool sortKeyed(void* elements, int elementSize, int32_t count, const SortKey* keys, int keyCount) {
     if (count <= 1) return true;
-    if (!elements || elementSize <= 0 || !keys || keyCount < 1 || keyCount > kMaxSortKeys) return false;
+    if (!elements || elementSize <= 0 || !keys || keyCount < 1 || keyCount > kMaxSortKeys)
+        return false;
     for (int k = 0; k < keyCount; ++k)
-        if (keys[k].offset < 0 || keys[k].length < 1 || keys[k].offset + keys[k].length > elementSize)
+        if (keys[k].offset < 0 || keys[k].length < 1 ||
+            keys[k].offset + keys[k].length > elementSize)
             return false;
     auto* base = static_cast<uint8_t*>(elements);
     size_t n = size_t(count), size = size_t(elementSize);

@@ -73,7 +73,8 @@ differ : {
 // bytes of the earlier key, so later keys only sort groups of identical ones.
 inline int compareKeyed(const uint8_t* a, const uint8_t* b, const SortKey* keys, int keyCount) {
     for (int k = 0; k < keyCount; ++k) {
-        int c = compareKeyText(a + keys[k].offset, b + keys[k].offset, keys[k].length, k + 1 < keyCount);
+        int c = compareKeyText(a + keys[k].offset, b + keys[k].offset, keys[k].length,
+                               k + 1 < keyCount);
         if (c != 0) return c;
     }
     return 0;
