@@ -1,5 +1,4 @@
 // Main-menu choice 1: the ingredient catalogue loop.
-#if 1
 #include <vector>
 
 #include "console/console.h"
@@ -27,7 +26,7 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
     bool rebuild = false;
 
     for (;;) {
-        if (rebuild || ingredientFormModified(form)) {
+        if (rebuild) {
             refreshScreen(); // "Sorting....." shows while the listing builds
             found = loadIngredientListing(listing);
         }
@@ -44,6 +43,7 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
             if (!yes) break;
             int32_t recordNo = -1;
             editIngredient(recordNo, form, colors);
+            refreshScreen();
             found = loadIngredientListing(listing);
             if (!found) break;
             continue;
@@ -57,13 +57,14 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
         } else if (action == ListingAction::New) {
             int32_t recordNo = -1;
             editIngredient(recordNo, form, colors);
+            rebuild = ingredientFormModified(form);
         } else if (action == ListingAction::Edit && gPosition >= 1 && gPosition <= listing.count()) {
             int32_t recordNo = listing.ingrNum(gPosition);
             editIngredient(recordNo, form, colors);
+            rebuild = ingredientFormModified(form);
         }
     }
     listing.bytes.clear();
     locate(1, 1);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);
 }
-#endif

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/screencolors.h"
+#include "storage/sortkeyed.h"
 
 enum class IngredientScreen { Listing, Help, Form, WhereUsed };
 
@@ -16,15 +17,9 @@ void showIngredientHelp();
 
 // SETUP.DAT offset 0; 2 when missing or 0.
 int storedIngredientSortOrder();
-// Writes the order into SETUP.DAT; false when the file could not be written.
-bool saveIngredientSortOrder(int order);
 
-struct ListingKey {
-    int16_t offset, length;
-};
 // Keys of a sort order (none for 1 or out of range).
-int ingredientSortKeys(int order, ListingKey* keys);
-void sortListing(uint8_t* entries, int entrySize, int32_t count, const ListingKey* keys, int keyCount);
+int ingredientSortKeys(int order, SortKey* keys);
 
 // mm-dd-yyyy of a day number (1 = 01-01-1980).
 std::string listingDateText(int16_t day);

@@ -10,12 +10,10 @@
 #include "forms/conversions.h"
 #include "forms/formfile.h"
 #include "forms/formload.h"
-#if __has_include("forms/formedit.h")
 #include "forms/formedit.h"
-#define ZARVO_HAVE_FORM_EDITOR 1
-#endif
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingrrec.h"
+#include "storage/randomio.h"
 
 struct IngredientForm {
     FieldTable table;
@@ -65,23 +63,6 @@ void setLabels(IngredientForm& f) {
     setText(f, kSTRING5, text(f, kPURCUNIT));
 }
 
-// First free slot, or count + 1.
-int32_t firstFreeSlot(int32_t count) {
-    int h = openFile(kIngredFile);
-    if (h < 0) return 1;
-    IngredBytes rec{};
-    int32_t slot = count + 1;
-    for (int32_t n = 1; n <= count; ++n) {
-        if (readRecord(h, rec.data(), n, kIngredRecordLen) != kIngredRecordLen) break;
-        if (ingredientNumber(rec.data()) == 0) {
-            slot = n;
-            break;
-        }
-    }
-    closeFile(h);
-    return slot;
-}
-
 } // namespace
 
 IngredientForm& ingredientForm() {
@@ -93,22 +74,6 @@ void loadIngredientForm(IngredientForm& f) { loadForm(formDefinitionText("ingred
 
 bool ingredientFormModified(const IngredientForm& f) { return f.state.recordModified == -1; }
 
-#ifndef ZARVO_HAVE_FORM_EDITOR
-// Until the form editor loop is in the program the form is shown read-only.
-static void editFormStep(FieldValues& values, const FieldTable& table, FormState& s, const ScreenColors&, int16_t& init) {
-    if (init < 2) {
-        redisplayFields(1, 0, values, table);
-        init = 3;
-    }
-    s.fieldChanged = 0;
-    std::string k = pollKey();
-    s.key = int16_t(keyTextCode(k));
-    int n, c, r;
-    mousePresses(1, n, c, r);
-    if (n > 0) s.key = kKeyEsc;
-}
-#endif
-
 void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& colors) {
     locate(1, 1, false);
     std::vector<Cell> saved;
@@ -118,7 +83,7 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
     openFormFile("INGRED", f.table, f.values);
     int32_t count = formFileRecordCount(f.table);
     bool isNew = recordNo == -1;
-    if (isNew) recordNo = firstFreeSlot(count);
+    if (isNew) recordNo = firstFreeSlotOf(f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
 
     // A record past the end reads as nothing: start it from a free slot.
     IngredBytes blank = freeIngredientRecord();

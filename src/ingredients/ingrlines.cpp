@@ -4,9 +4,8 @@
 #include "console/numtext.h"
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingrrec.h"
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 
-using namespace recbytes;
 
 namespace {
 
@@ -16,11 +15,11 @@ const char* const kSortNames[kSortOrders] = {
     "Vendor/Dept/Description",       "Vendor/Description/Dept", "Description",     "Description/Dept",
     "Description/Vendor",            "Description/Dept/Vendor", "Description/Vendor/Dept"};
 
-constexpr ListingKey kDept{lst::kDeptAt, 8}, kVendor{lst::kVendorAt, 10}, kDescr{lst::kDescrAt, 25};
+constexpr SortKey kDept{lst::kDeptAt, 8}, kVendor{lst::kVendorAt, 10}, kDescr{lst::kDescrAt, 25};
 
 struct OrderKeys {
     int count;
-    ListingKey keys[3];
+    SortKey keys[3];
 };
 const OrderKeys kOrderKeys[kSortOrders] = {
     {0, {}},
@@ -64,7 +63,7 @@ const char* const kHeadings[6] = {
 
 } // namespace
 
-int ingredientSortKeys(int order, ListingKey* keys) {
+int ingredientSortKeys(int order, SortKey* keys) {
     if (order < 1 || order > kSortOrders) return 0;
     const OrderKeys& k = kOrderKeys[order - 1];
     for (int i = 0; i < k.count; ++i) keys[i] = k.keys[i];

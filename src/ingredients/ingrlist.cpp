@@ -1,4 +1,3 @@
-#if 1
 #include "ingredients/ingrlist.h"
 
 #include <algorithm>
@@ -10,61 +9,33 @@
 #include "ingredients/ingrexport.h"
 #include "ingredients/ingrprint.h"
 #include "ingredients/ingrrec.h"
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
+#include "storage/randomio.h"
 
-using namespace recbytes;
 
 bool loadIngredientListing(IngredientListing& listing) {
     listing.bytes.clear();
-    bool found = false;
-    if (fileExists(kIngredFile)) {
-        int h = openFile(kIngredFile);
-        if (h >= 0) {
-            int32_t size = fileSize(kIngredFile);
-            int32_t count = size > 0 ? size / kIngredRecordLen : 0;
-            listing.bytes.reserve(size_t(count) * kListingEntryLen);
-            // Whole runs of records at a time: a run of k records is "record"
-            // n of length k x 257.
-            constexpr int kRun = 256;
-            std::vector<uint8_t> buf(size_t(kRun) * kIngredRecordLen);
-            for (int32_t first = 1; first <= count; first += kRun) {
-                int32_t k = std::min<int32_t>(kRun, count - first + 1);
-                int got = 0;
-                if (k == kRun) {
-                    got = readRecord(h, buf.data(), (first - 1) / kRun + 1, kRun * kIngredRecordLen);
-                } else {
-                    for (int32_t j = 0; j < k; ++j)
-                        got += readRecord(h, buf.data() + size_t(j) * kIngredRecordLen, first + j, kIngredRecordLen);
-                }
-                int32_t whole = got / kIngredRecordLen;
-                for (int32_t j = 0; j < whole; ++j) {
-                    const uint8_t* r = buf.data() + size_t(j) * kIngredRecordLen;
-                    int32_t num = getI32(r + ingr::kIngrNumAt);
-                    if (num == 0) continue;
-                    found = true;
-                    size_t at = listing.bytes.size();
-                    listing.bytes.resize(at + kListingEntryLen);
-                    uint8_t* e = listing.bytes.data() + at;
-                    std::memcpy(e + lst::kDescrAt, r + ingr::kDescrAt, 25);
-                    std::memcpy(e + lst::kVendorAt, r + ingr::kVendorAt, 10);
-                    std::memcpy(e + lst::kDeptAt, r + ingr::kDeptAt, 8);
-                    std::memcpy(e + lst::kUnitAt, r + ingr::kPurcUnitAt, 7);
-                    std::memcpy(e + lst::kCostAt, r + ingr::kPurcCostAt, 8);
-                    std::memcpy(e + lst::kDateAt, r + ingr::kCostDateAt, 2);
-                    std::memcpy(e + lst::kNumAt, r + ingr::kIngrNumAt, 4);
-                }
-                if (whole < k) break;
-            }
-            closeFile(h);
-        }
-    }
+    int32_t count = recordCount(kIngredFile, kIngredRecordLen);
+    listing.bytes.reserve(size_t(count) * kListingEntryLen);
+    scanActiveRecords(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, [&](int32_t, const uint8_t* r) {
+        size_t at = listing.bytes.size();
+        listing.bytes.resize(at + kListingEntryLen);
+        uint8_t* e = listing.bytes.data() + at;
+        std::memcpy(e + lst::kDescrAt, r + ingr::kDescrAt, 25);
+        std::memcpy(e + lst::kVendorAt, r + ingr::kVendorAt, 10);
+        std::memcpy(e + lst::kDeptAt, r + ingr::kDeptAt, 8);
+        std::memcpy(e + lst::kUnitAt, r + ingr::kPurcUnitAt, 7);
+        std::memcpy(e + lst::kCostAt, r + ingr::kPurcCostAt, 8);
+        std::memcpy(e + lst::kDateAt, r + ingr::kCostDateAt, 2);
+        std::memcpy(e + lst::kNumAt, r + ingr::kIngrNumAt, 4);
+    });
     int order = storedIngredientSortOrder();
     if (order >= 2 && order <= kSortOrders && listing.count() > 1) {
-        ListingKey keys[3];
+        SortKey keys[3];
         int k = ingredientSortKeys(order, keys);
-        sortListing(listing.bytes.data(), kListingEntryLen, listing.count(), keys, k);
+        sortKeyed(listing.bytes.data(), kListingEntryLen, listing.count(), keys, k);
     }
-    return found;
+    return listing.count() > 0;
 }
 
 // ---- The listing window -------------------------------------------------------
@@ -365,4 +336,3 @@ ListingAction runIngredientListing(IngredientListing& listing, int& position, in
         }
     }
 }
-#endif

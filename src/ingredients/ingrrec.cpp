@@ -4,9 +4,8 @@
 
 #include "console/numtext.h"
 #include "forms/qscalc.h"
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 
-using namespace recbytes;
 using namespace ingr;
 
 float blankSingle() { return std::bit_cast<float>(uint32_t{0xFF7FFFFDu}); }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/scrndisp.h"
@@ -40,7 +41,8 @@ bool ingredientSortMenu(const ScreenColors& colors) {
     verticalMenu(names, order, 24, 24, result, mode, colors);
     setCursorVisible(false);
     if (result != "\r" || order == current) return false;
-    if (saveIngredientSortOrder(order)) return true;
+    SettingsChange c = changeSortOrder(kIngredientSortOffset, order);
+    if (c != SettingsChange::Failed) return c == SettingsChange::Saved;
     chirp();
     locate(10, 1);
     showNotice(10, "The sort order could not be saved: SETUP.DAT could not be written.", 40, 90, colors);

@@ -1,5 +1,4 @@
 // Delete with its usage check, and the where-used view.
-#if 1
 #include <algorithm>
 #include <vector>
 
@@ -10,34 +9,9 @@
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
+#include "storage/randomio.h"
 
 namespace {
-
-// Calls use(recordBytes) for each whole record of a file, in runs, until it
-// returns false. False when the file is missing or holds no record.
-template <class Use>
-bool scanRecords(const char* name, int length, Use use) {
-    if (!fileExists(name)) return false;
-    int h = openFile(name);
-    if (h < 0) return false;
-    int32_t size = fileSize(name);
-    int32_t count = size > 0 ? size / length : 0;
-    constexpr int kRun = 128;
-    std::vector<uint8_t> buf(size_t(kRun) * size_t(length));
-    bool more = true;
-    for (int32_t first = 1; more && first <= count; first += kRun) {
-        int32_t k = std::min<int32_t>(kRun, count - first + 1);
-        int got = 0;
-        if (k == kRun) got = readRecord(h, buf.data(), (first - 1) / kRun + 1, kRun * length);
-        else
-            for (int32_t j = 0; j < k; ++j) got += readRecord(h, buf.data() + size_t(j) * size_t(length), first + j, length);
-        int32_t whole = got / length;
-        for (int32_t j = 0; more && j < whole; ++j) more = use(buf.data() + size_t(j) * size_t(length));
-        if (whole < k) break;
-    }
-    closeFile(h);
-    return count > 0;
-}
 
 void discardPresses() {
     int n, c, r;
@@ -52,12 +26,12 @@ bool ingredientInUse(const IngredientListing& listing, int position) {
     if (position < 1 || position > listing.count()) return false;
     int32_t num = listing.ingrNum(position);
     bool used = false;
-    scanRecords(kRecipeFile, kRecipeRecordLen, [&](const uint8_t* r) {
+    scanActiveRecords(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, [&](int32_t, const uint8_t* r) {
         used = recipeUsesIngredient(r, num);
         return !used;
     });
     if (used) return true;
-    scanRecords(kMenuFile, kMenuRecordLen, [&](const uint8_t* r) {
+    scanActiveRecords(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t* r) {
         used = menuItemUses(r, kLineIngredient, num);
         return !used;
     });
@@ -88,12 +62,11 @@ void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, 
             if (h >= 0) {
                 // Only a slot that still holds this ingredient is blanked.
                 IngredBytes rec{};
-                if (readRecord(h, rec.data(), num, kIngredRecordLen) == kIngredRecordLen &&
-                    ingredientNumber(rec.data()) == num) {
+                if (readWholeRecord(h, rec.data(), num, kIngredRecordLen) && ingredientNumber(rec.data()) == num) {
                     IngredBytes blank = freeIngredientRecord();
-                    ok = writeRecord(h, blank.data(), num, kIngredRecordLen) && flushFile(h);
+                    ok = writeRecordSynced(h, blank.data(), num, kIngredRecordLen);
                 }
-                ok = closeFile(h) && ok;
+                closeFile(h);
             }
             if (ok) {
                 deleted = true;
@@ -147,7 +120,7 @@ template <class Uses>
 void listUses(const char* file, int length, int descrAt, int deptAt, const char* noneDefined, int noneWidth,
               const char* notUsed, int notUsedWidth, const ScreenColors& colors, Uses uses) {
     UsesPage page{colors};
-    int32_t count = fileExists(file) ? std::max(0, fileSize(file)) / length : 0;
+    int32_t count = recordCount(file, length);
     if (count == 0) {
         locate(11, 1);
         messageBox(noneDefined, noneWidth, colors);
@@ -158,7 +131,7 @@ void listUses(const char* file, int length, int descrAt, int deptAt, const char*
         return;
     }
     int32_t seen = 0;
-    scanRecords(file, length, [&](const uint8_t* rec) {
+    scanRecords(file, length, [&](int32_t, const uint8_t* rec) {
         ++seen;
         if (uses(rec)) page.put(rec + descrAt, rec + deptAt);
         if (page.line == 15 || seen == count) page.endPage(notUsed, notUsedWidth);
@@ -191,4 +164,3 @@ void showIngredientUses(const IngredientListing& listing, int position, const Sc
     locate(1, 1, false);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);
 }
-#endif

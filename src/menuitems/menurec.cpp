@@ -1,8 +1,7 @@
 #include "menuitems/menurec.h"
 
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 
-using namespace recbytes;
 using namespace menu;
 
 MenuBytes encodeMenuItem(const MenuItem& m) {

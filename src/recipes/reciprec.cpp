@@ -1,8 +1,7 @@
 #include "recipes/reciprec.h"
 
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 
-using namespace recbytes;
 using namespace recip;
 
 RecipeBytes encodeRecipe(const Recipe& r) {

@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "ingredients/ingrrec.h"
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 
-using namespace recbytes;
 
 TEST(IngredientRecord, FieldsLandAtTheirOffsets) {
     Ingredient in;

@@ -4,9 +4,8 @@
 
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrrec.h"
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 
-using namespace recbytes;
 
 namespace {
 std::array<uint8_t, 64> entry(const char* descr, const char* vendor, const char* dept, const char* unit, double cost,

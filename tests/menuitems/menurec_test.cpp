@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ingredients/ingrrec.h"
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 #include "menuitems/menurec.h"
 
-using namespace recbytes;
 
 TEST(MenuItemRecord, LayoutAndUse) {
     MenuItem m;

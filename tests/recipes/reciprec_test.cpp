@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ingredients/ingrrec.h"
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 #include "recipes/reciprec.h"
 
-using namespace recbytes;
 
 TEST(RecipeRecord, LayoutAndUse) {
     Recipe r;

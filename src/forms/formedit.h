@@ -1,0 +1,36 @@
+// The form editor: one input event per call for the form described by a
+// field table, its texts and the caller's state record. The caller draws the
+// form's screen image, then loops on editFormStep and reacts only to the keys
+// it owns (save, cancel, print, buttons); moving, typing, help, pick lists,
+// storing, checking and recalculating happen inside the step.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "console/screencolors.h"
+#include "forms/formdefs.h"
+
+// One step. Never waits for input: with nothing pending it returns with
+// state.key 0 (an open pick list reads its keys itself until it hands one
+// back).
+//
+// init (the caller's flag): below 2 initialises the section at state.base
+// (record buffer filled, texts fitted and stored, fields drawn), 2 restarts
+// it without drawing; the step then sets it to 3. The step sets it to 1 when
+// the cursor moved into another section, so that the next call draws it.
+//
+// On return state.key is the event just handled (a Button gives its extra
+// code), or 0 when the step consumed it or nothing was pending. Keys the
+// editor does not handle itself are returned only after the current field
+// was stored and found valid; otherwise key is 0 and the cursor stays.
+void editFormStep(FieldValues& values, const FieldTable& table, FormState& state, const ScreenColors& colors,
+                  int16_t& init);
+
+// Whether the step's help box (F1 or a failed check) is on the screen, and
+// its text lines joined by "\r".
+bool formHelpShown();
+std::string_view formHelpText();
+
+// Forgets any help box or pick list of an abandoned form without touching
+// the screen (the caller is about to restore or redraw it).
+void resetFormEditor();
