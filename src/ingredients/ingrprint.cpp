@@ -7,9 +7,8 @@
 #include "console/console.h"
 #include "console/numtext.h"
 #include "forms/datenum.h"
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 
-using namespace recbytes;
 
 namespace {
 

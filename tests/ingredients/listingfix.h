@@ -5,10 +5,9 @@
 
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrrec.h"
-#include "ingredients/recbytes.h"
+#include "storage/bytes.h"
 
 inline IngredientListing listingOf(const std::vector<Ingredient>& inOrder) {
-    using namespace recbytes;
     IngredientListing l;
     for (const auto& in : inOrder) {
         size_t at = l.bytes.size();
