@@ -5,10 +5,15 @@
 
 #include "app/settings.h"
 #include "console/console.h"
+#include "console/msgbox.h"
 #include "console/numtext.h"
+#include "console/scrndisp.h"
+#include "forms/conversions.h"
 #include "forms/datenum.h"
+#include "forms/formedit.h"
+#include "forms/formload.h"
+#include "ingredients/ingrcommon.h"
 #include "storage/bytes.h"
-
 
 namespace {
 
@@ -29,7 +34,7 @@ std::string shortDate(int day) {
 
 std::string todayShort() {
     std::tm t = localNow();
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", t.tm_mon + 1, t.tm_mday, (t.tm_year + 1900) % 100);
     return buf;
 }
@@ -181,14 +186,6 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
 
 // ---- The "Ingredient Printing" screen ------------------------------------------
 
-#if __has_include("forms/formedit.h")
-#include "console/msgbox.h"
-#include "console/scrndisp.h"
-#include "forms/conversions.h"
-#include "forms/formedit.h"
-#include "forms/formload.h"
-#include "ingredients/ingrcommon.h"
-
 namespace {
 
 // Fields of the form.
@@ -268,10 +265,7 @@ void printIngredientReport(const IngredientListing& listing, int position, const
         if (state.key == kKeyF10) printFromForm(values, listing, position, choices, colors);
     }
     list.columns.clear();
+    resetFormEditor();
     locate(1, 1, false);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);
 }
-#else
-// Without the form editor there is no print screen to run.
-void printIngredientReport(const IngredientListing&, int, const ScreenColors&) {}
-#endif

@@ -235,3 +235,104 @@ TEST(IngredientReport, SettingsDefaultsAndSave) {
     EXPECT_EQ(dir.read("SETUP.DAT"), want);
     settings() = Settings{};
 }
+
+// ---- The print screen ----------------------------------------------------------
+
+namespace {
+
+struct PrintScreen {
+    TempDir dir;
+    Headless h;
+    OnPort<> lpt;
+    IngredientListing listing;
+    explicit PrintScreen(std::vector<Ingredient> list) {
+        settings() = Settings{};
+        resetMouse();
+        listing = kitchenOf(dir, std::move(list));
+    }
+    ~PrintScreen() { settings() = Settings{}; }
+    bool run(int position = 1) {
+        return h.run([&] { printIngredientReport(listing, position, colourScreenColors(7)); });
+    }
+};
+
+std::vector<Ingredient> produceKitchen() {
+    Ingredient b = sampleIngredient(2, "Basil", "Produce", "Miller");
+    return {sampleIngredient(1, "Flour", "Bakery", "Sysco"), b, sampleIngredient(3, "Leeks", "produce", "Farm")};
+}
+
+} // namespace
+
+TEST(IngredientPrintScreen, FormSettingsAndSeveralReportsInARow) {
+    PrintScreen p(produceKitchen());
+    p.h.hb.key(kKeyTab).type("2").key(kKeyTab).key(kKeyF10).key(kKeyF10).key(kKeyEsc);
+    writeAt("listing underneath", 5, 1, 0x1F);
+    std::string form;
+    p.h.hb.onPresent = [&](const Grid&) {
+        if (form.empty() && p.h.rowText(5).find("Ingredient Printing") != std::string::npos) form = p.h.dump();
+    };
+    ASSERT_TRUE(p.run(2));
+    EXPECT_NE(form.find("Basil"), std::string::npos);
+    EXPECT_EQ(p.h.rowText(5).substr(0, 18), "listing underneath") << "screen restored";
+    auto pages = printedPages(p.lpt->received);
+    ASSERT_EQ(pages.size(), 2u) << "two single-item reports";
+    for (const auto& pg : pages) {
+        ASSERT_EQ(pg.size(), 2u + 2 + 4 + 3);
+        EXPECT_EQ(pg[0], "");
+        EXPECT_EQ(pg[2], dateLine("Basil"));
+        EXPECT_EQ(pg[8].substr(0, 5), "Basil");
+    }
+    std::string setup = p.dir.read("SETUP.DAT");
+    ASSERT_EQ(setup.size(), 54u);
+    EXPECT_EQ(setup[2], 2);
+    EXPECT_EQ(setup[6], 60);
+    EXPECT_EQ(setup.substr(8, 2), "YA");
+    EXPECT_EQ(setup[52], 1);
+}
+
+TEST(IngredientPrintScreen, ChoicesFromThePickList) {
+    struct Case {
+        int downs;
+        std::string selection;
+        std::vector<std::string> printed; // descriptions; empty: nothing printed
+    };
+    const Case cases[] = {{1, "Dept=Produce ", {"Basil", "Leeks"}},
+                          {2, "Vendor=Miller    ", {"Basil"}},
+                          {4, "All Ingredients", {"Flour", "Basil", "Leeks"}},
+                          {5, "All with $0 portion cost", {}}};
+    for (const auto& c : cases) {
+        PrintScreen p(produceKitchen());
+        p.h.hb.key(kKeyEnter);
+        for (int i = 0; i < c.downs; ++i) p.h.hb.key(kKeyDown);
+        p.h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyEsc);
+        bool noZero = false;
+        p.h.hb.onPresent = [&](const Grid&) { noZero |= p.h.rowText(12).find("No $0 cost items found.") != std::string::npos; };
+        ASSERT_TRUE(p.run(2)) << c.selection;
+        auto lines = printedLines(p.lpt->received);
+        if (c.printed.empty()) {
+            EXPECT_TRUE(noZero);
+            EXPECT_EQ(p.lpt->received, "");
+            continue;
+        }
+        ASSERT_GT(lines.size(), 6u) << c.selection;
+        EXPECT_EQ(lines[0], dateLine(c.selection));
+        std::vector<std::string> got;
+        for (size_t i = 6; i < lines.size(); i += 3) {
+            if (lines[i].empty()) break;
+            got.push_back(trimRight(lines[i].substr(0, 25)));
+        }
+        EXPECT_EQ(got, c.printed) << c.selection;
+    }
+}
+
+TEST(IngredientPrintScreen, CancelAtTheReadinessTestGoesBackToTheForm) {
+    PrintScreen p(produceKitchen());
+    p.lpt->notReady = true;
+    bool dialogue = false;
+    p.h.hb.onPresent = [&](const Grid&) { dialogue |= p.h.rowText(12).find("Printer not ready.") != std::string::npos; };
+    p.h.hb.key(kKeyF10).click(21, 47).gapTicks(40).key(kKeyEsc);
+    ASSERT_TRUE(p.run(1));
+    EXPECT_TRUE(dialogue);
+    EXPECT_EQ(p.lpt->received, "");
+    EXPECT_EQ(p.lpt->endJobs, 1);
+}
