@@ -10,11 +10,8 @@
 #include "console/msgbox.h"
 #include "console/numtext.h"
 #include "console/scrndisp.h"
-
-#if __has_include("console/terminal.h")
 #include "console/terminal.h"
-#define ZARVO_HAVE_TERMINAL 1
-#endif
+#include "storage/bytes.h"
 
 namespace {
 
@@ -53,24 +50,22 @@ int64_t recordsOnFile() {
     return total;
 }
 
-std::string fitPicture(int64_t value, int places) {
-    // The narrowest "#...#," of at least this many places that shows every digit.
+// The narrowest "#...#," of at least `places` places that shows every
+// digit; plain digits when even that would be wider than `room`.
+std::string fitPicture(int64_t value, int places, int room) {
     std::string text = std::to_string(value);
-    for (int n = places;; ++n) {
+    for (int n = places; n <= room; ++n) {
         std::string shown = formatPicture(text, std::string(n - 1, '#') + ",");
-        if (shown.empty() || shown[0] != '%' || n > 40) return shown;
+        if (!shown.empty() && shown[0] != '%') return shown;
     }
+    return text;
 }
 
 void showStatusLines() {
     const RunSettings& s = settings();
     const int attr = s.colors.screenAttr;
     useAttr(attr);
-    // Today's drives hold more than "##########," can show: the figure
-    // widens into the free cells before the help button instead.
-    std::string disk = " Disk space: " + fitPicture(freeDiskBytes(""), 11) + " ";
-    disk.resize(std::max<size_t>(disk.size(), kHelpLeft - 1), ' ');
-    writeAt(disk, 25, 1, attr);
+    writeAt(diskSpaceLine(freeDiskBytes("")), 25, 1, attr);
 
     const double room = static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile();
     long long items = std::llround(room / kEntryBytes);
@@ -153,12 +148,10 @@ bool ingredientFileHasActive() {
     int h = openFile("INGRED.DAT");
     if (h < 0) return false;
     bool found = false;
-    unsigned char rec[257];
+    uint8_t rec[257];
     for (int32_t n = 1; n <= count && !found; ++n) {
         if (readRecord(h, rec, n, 257) != 257) break;
-        const unsigned char* p = rec + kIngredientNumberAt;
-        uint32_t num = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-        found = num != 0;
+        found = getI32(rec + kIngredientNumberAt) != 0;
     }
     closeFile(h);
     return found;
@@ -170,6 +163,9 @@ void emptyIngredientNotice(const char* text, int w, const ScreenColors& colors) 
 }
 
 void quitScreen() {
+    // A quit by click: let the button come up first, so that its release
+    // is not left for the shell.
+    waitButtonsReleased();
     hideMouse();
     setTextColor(7, 0);
     clearScreen();
@@ -238,6 +234,16 @@ int runProgram(int argc, char** argv) {
 
 const RunSettings& runSettings() { return settings(); }
 
+std::string diskSpaceLine(int64_t freeBytes) {
+    // Today's drives hold more than "##########," can show: the figure
+    // widens into the free cells before the help button instead.
+    const std::string label = " Disk space: ";
+    const int width = kHelpLeft - 2 - static_cast<int>(label.size()); // a blank before the button
+    std::string line = label + fitPicture(freeBytes, 11, width) + " ";
+    line.resize(std::max<size_t>(line.size(), kHelpLeft - 1), ' ');
+    return line;
+}
+
 bool hasMonoSwitch(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
@@ -250,29 +256,22 @@ bool hasMonoSwitch(int argc, char** argv) {
 }
 
 int zarvoMain(int argc, char** argv) {
+    // Tests install the headless backend; a real run takes the terminal.
     bool ownTerminal = false;
     if (!hasBackend()) {
-#ifdef ZARVO_HAVE_TERMINAL
         Backend* term = terminalBackend();
         if (!term) {
-            std::fputs("zarvo: needs a terminal of at least 80 x 25 characters to run in.\n", stderr);
+            std::fputs("zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n", stderr);
             return 1;
         }
         setBackend(term);
         ownTerminal = true;
-#else
-        std::fputs("zarvo: this build has no terminal support.\n", stderr);
-        return 1;
-#endif
     }
     int rc = runProgram(argc, argv);
     quitScreen();
-#ifdef ZARVO_HAVE_TERMINAL
     if (ownTerminal) {
         restoreTerminal();
         setBackend(nullptr);
     }
-#endif
-    (void)ownTerminal;
     return rc;
 }

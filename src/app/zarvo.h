@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "console/screencolors.h"
 
@@ -18,6 +19,11 @@ struct RunSettings {
     int32_t memoryBudget = 0;   // free memory for arrays less the reserve
 };
 const RunSettings& runSettings();
+
+// Row 25 up to the help button: " Disk space: ", the free bytes with
+// thousands separators (wider than eleven places when needed, never losing
+// a digit), blanks.
+std::string diskSpaceLine(int64_t freeBytes);
 
 // True when the command line holds "/B" in either case, anywhere.
 bool hasMonoSwitch(int argc, char** argv);

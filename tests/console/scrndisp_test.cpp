@@ -173,3 +173,19 @@ TEST(StoredImage, EmbeddedScreensAreWholeScreens) {
     EXPECT_FALSE(haveScreenImage("no-such-screen"));
     EXPECT_DEATH(screenImage("no-such-screen"), "no-such-screen");
 }
+
+TEST(StoredImage, PointerNeverLandsInTheCells) {
+    Headless h;
+    resetMouse();
+    showMouse();
+    h.hb.move(1, 2);
+    ASSERT_TRUE(h.run([] { int c, r, b; mouseState(c, r, b); }));
+    showScreen(img({1, 1, 1, 3, 'a', 0x1F, 'b', 0x1F, 'c', 0x1F}), 0);
+    refreshScreen();
+    EXPECT_TRUE(h.hb.pointer.shown);
+    EXPECT_EQ(h.hb.pointer.col, 2);
+    EXPECT_EQ(h.attr(1, 2), 0x1F); // the pointer's inverted look is drawn over the cell, not into it
+    std::vector<Cell> saved;
+    saveRect(1, 1, 1, 3, saved);
+    EXPECT_EQ(saved[1], (Cell{'b', 0x1F}));
+}
