@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "console/numtext.h"
 #include "ingredients/ingrcommon.h"
+#include "ingredients/ingrexport.h"
+#include "ingredients/ingrprint.h"
 #include "ingredients/ingrrec.h"
 #include "storage/bytes.h"
 #include "storage/randomio.h"
@@ -367,6 +369,11 @@ ListingAction runIngredientListing(IngredientListing& listing, int& position, in
         case kKeyF5:
             position = v.cur;
             showIngredientUses(listing, v.cur, colors);
+            break;
+        case kKeyF8: exportIngredients(listing, colors); break;
+        case kKeyF10:
+            position = v.cur;
+            printIngredientReport(listing, v.cur, colors);
             break;
         default:
             if (code >= '!' && code <= 'z') v.search(code);

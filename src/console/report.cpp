@@ -1,0 +1,110 @@
+#include "console/report.h"
+
+#include "console/console.h"
+#include "console/msgbox.h"
+#include "console/printer.h"
+
+namespace {
+
+constexpr const char* kPrintingText = "Please wait while printing .....";
+constexpr int kPrintingWidth = 32;
+constexpr const char* kNotReadyText = "Printer not ready. Press any key to resume, or Esc to cancel.";
+constexpr int kNotReadyWidth = 61;
+constexpr int kBoxRow = 11;
+
+void openBox(std::string_view text, int width, const ScreenColors& colors) {
+    locate(kBoxRow, 1);
+    messageBox(text, width, colors);
+}
+void closeBox(const ScreenColors& colors) { messageBox("", 0, colors); }
+
+// The printer stopped: asks to resume or cancel. Returns true to resume.
+bool resumeAfterNotReady(PrintRun& run) {
+    delayTicks(18);
+    closeBox(run.colors);
+    chirp();
+    openBox(kNotReadyText, kNotReadyWidth, run.colors);
+    int row = 0, col = 0;
+    int code = waitKeyOrClick(row, col);
+    closeBox(run.colors);
+    if (code == kKeyEsc || code == kClickRight || (code == kClickLeft && run.cancelButton.contains(row, col))) {
+        int count = 0, c = 0, r = 0;
+        mousePresses(0, count, c, r);
+        mousePresses(1, count, c, r);
+        run.cancelled = true;
+        return false;
+    }
+    delayTicks(18);
+    openBox(kPrintingText, kPrintingWidth, run.colors);
+    return true;
+}
+
+// Sends bytes whole, or until the user cancels.
+void sendBytes(PrintRun& run, std::string_view bytes) {
+    while (!run.cancelled && !bytes.empty()) {
+        int result = 0;
+        printText(run.port, bytes, result);
+        if (result == -1) return;
+        bytes.remove_prefix(size_t(result));
+        if (!resumeAfterNotReady(run)) return;
+    }
+}
+
+} // namespace
+
+bool headingsOnAllPages(char setting) { return setting == 'A' || setting == 'a'; }
+
+std::string pageFooterText(int page) { return std::string(36, ' ') + "Page " + " " + std::to_string(page); }
+
+bool beginPrintRun(PrintRun& run) {
+    run.cancelled = false;
+    openBox(kPrintingText, kPrintingWidth, run.colors);
+    while (!printerReady(run.port))
+        if (!resumeAfterNotReady(run)) break;
+    run.line = 1;
+    run.page = 1;
+    return run.cancelled;
+}
+
+bool sendReportLine(PrintRun& run, std::string_view text) {
+    if (run.cancelled) return true;
+    std::string bytes(text);
+    bytes += "\n\r";
+    sendBytes(run, bytes);
+    ++run.line;
+    return run.cancelled;
+}
+
+void printTopMargin(PrintRun& run) {
+    for (int i = 0; i < run.topMargin; ++i) sendReportLine(run, "");
+}
+
+void printColumnHeadings(PrintRun& run) {
+    for (const auto& h : run.columnHeadings) sendReportLine(run, h);
+}
+
+bool pageFull(const PrintRun& run, int blockLines) {
+    return run.bottomMargin + run.line + blockLines >= run.linesPerPage;
+}
+
+void pageCheck(PrintRun& run, int blockLines) {
+    if (run.cancelled || !pageFull(run, blockLines)) return;
+    endReportPage(run);
+    printTopMargin(run);
+    if (run.headingsOnAllPages) printColumnHeadings(run);
+}
+
+void endReportPage(PrintRun& run) {
+    while (!run.cancelled && run.line < run.linesPerPage - 1) sendReportLine(run, "");
+    sendBytes(run, pageFooterText(run.page) + "\r");
+    sendBytes(run, "\f");
+    run.line = 1;
+    ++run.page;
+}
+
+void endSingleItemReport(PrintRun& run) { sendBytes(run, "\f"); }
+
+void endPrintRun(PrintRun& run) {
+    if (!run.cancelled) closeBox(run.colors);
+    printerEndJob(run.port);
+}

@@ -1,0 +1,103 @@
+#include "ingredients/ingrexport.h"
+
+#include <cmath>
+
+#include "console/console.h"
+#include "console/msgbox.h"
+#include "console/numtext.h"
+#include "forms/datenum.h"
+
+namespace {
+
+std::string quoted(std::string_view s) {
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+// The unit cost as the file gives it: to 7 decimals, half up, as a single.
+float exportedUnitCost(double v) {
+    double r = std::floor(v * 1e7 + 0.5) / 1e7;
+    return std::isfinite(r) ? float(r) : float(v);
+}
+
+} // namespace
+
+std::string ingredientExportLine(const Ingredient& in) {
+    const std::string c = ",";
+    return quoted(padTo(in.descr, 25)) + c + quoted(padTo(in.vendor, 10)) + c + quoted(padTo(in.dept, 8)) + c +
+           quoted(padTo(in.purcUnit, 7)) + c + quoted(padTo(in.packUnit, 7)) + c + singleText(in.packCnt) + c +
+           quoted(padTo(in.usedBy, 7)) + c + singleText(in.cntPerPk) + c + singleText(in.yield) + c +
+           doubleText(in.purcCost) + c + singleText(exportedUnitCost(in.unitCost)) + c +
+           quoted(dayToDate(in.costDate)) + c + quoted(padTo(in.note1, 53)) + c + quoted(padTo(in.note2, 53)) + c +
+           quoted(padTo(in.note3, 53));
+}
+
+bool writeIngredientExport(const IngredientListing& listing) {
+    int n = listing.shownCount();
+    std::string text;
+    int h = fileExists(kIngredFile) ? openFile(kIngredFile) : -1;
+    if (h < 0) return false;
+    bool ok = true;
+    IngredBytes rec{};
+    for (int i = 1; i <= n && ok; ++i) {
+        ok = readRecord(h, rec.data(), listing.ingrNum(i), kIngredRecordLen) == kIngredRecordLen;
+        if (ok) text += ingredientExportLine(decodeIngredient(rec)) + "\r\n";
+    }
+    closeFile(h);
+    return ok && replaceFile(kExportFile, text.data(), int(text.size()));
+}
+
+namespace {
+
+constexpr const char* kExportQuestion =
+    "Export all ingredients to the \"INGRED.TXT\" file (comma delimited) in the current subdirectory.  "
+    "If the INGRED.TXT file already exists, it will be overwritten.  No other file will be modified.  "
+    "Ingredients will be exported using the current sort order.  Import the file to a spreadsheet or other "
+    "program for custom report creation or analysis.                            Continue? (Y / N)";
+
+void notice(std::string_view text, int w, int ticks, const ScreenColors& colors) {
+    locate(11, 1);
+    messageBox(text, w, colors);
+    delayTicks(ticks);
+    messageBox("", 0, colors);
+}
+
+void settleMouse() {
+    waitButtonsReleased();
+    int count = 0, col = 0, row = 0;
+    mousePresses(0, count, col, row);
+    mousePresses(1, count, col, row);
+}
+
+} // namespace
+
+void exportIngredients(const IngredientListing& listing, const ScreenColors& colors) {
+    locate(10, 1);
+    messageBox(kExportQuestion, 68, colors);
+    int row = 0, col = 0;
+    int code = waitKeyOrClick(row, col);
+    bool clicked = code == kClickLeft && messageBoxYesAt(row, col);
+    bool yes = code == 'Y' || code == 'y' || clicked;
+    messageBox("", 0, colors);
+    if (!yes) {
+        notice("You chose to NOT export the ingredients.", 40, 36, colors);
+        settleMouse();
+        return;
+    }
+    locate(11, 1);
+    messageBox("Writing ingredients to file.  Please wait ....", 46, colors);
+    delayTicks(18);
+    bool written = writeIngredientExport(listing);
+    messageBox("", 0, colors);
+    if (written) {
+        notice("Ingredients were written to INGRED.TXT in the current subdirectory.", 67, clicked ? 72 : 54, colors);
+    } else {
+        chirp();
+        notice("INGRED.TXT could not be written (disk full or not writable).", 60, 90, colors);
+    }
+    settleMouse();
+}

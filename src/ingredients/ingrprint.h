@@ -1,0 +1,46 @@
+// Ingredient reports: the "Ingredient Printing" screen behind F10 of the
+// listing, and the report it prints over the listing in its current order.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/report.h"
+#include "console/screencolors.h"
+#include "ingredients/ingrlist.h"
+#include "ingredients/ingrrec.h"
+
+// F10 of the listing; position is the highlighted entry (1-based).
+void printIngredientReport(const IngredientListing& listing, int position, const ScreenColors& colors);
+
+// ---- Pieces of the report ----------------------------------------------------
+
+// The report choices for the highlighted entry: its description, its
+// department, its vendor, both, all, all with a zero unit cost.
+enum IngredientReportChoice : int { kReportOne = 1, kReportDept, kReportVendor, kReportDeptVendor, kReportAll, kReportZeroCost };
+std::array<std::string, 6> ingredientReportChoices(const IngredientListing& listing, int position);
+// Which choice a field text names (compared without trailing blanks); 0 for none.
+int ingredientReportChoiceOf(std::string_view text, const std::array<std::string, 6>& choices);
+
+// The settings the screen uses, defaults applied.
+struct IngredientPrintSettings {
+    int topMargin = 0, bottomMargin = 0, linesPerPage = 60;
+    char notes = 'Y', headings = 'A';
+    int port = 1;
+};
+IngredientPrintSettings loadIngredientPrintSettings();
+// Writes them into SETUP.DAT, keeping the other settings; false on failure.
+bool saveIngredientPrintSettings(const IngredientPrintSettings& s);
+
+std::vector<std::string> ingredientColumnHeadings();
+// The lines of one ingredient's block, its closing blank line included.
+std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes);
+
+// Whether any listed ingredient has a unit cost of exactly 0.
+bool anyZeroCostIngredient(const IngredientListing& listing);
+
+// Prints the chosen report on a begun run (margins, page length and
+// headings already set in run). selection is the choice field's text.
+void printIngredients(PrintRun& run, const IngredientListing& listing, int position, int choice,
+                      std::string_view selection, bool notes);

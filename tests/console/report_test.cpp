@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "console/report.h"
+#include "support/harness.h"
+#include "support/printout.h"
+
+namespace {
+
+PrintRun runOn(int port) {
+    PrintRun r;
+    r.port = port;
+    r.cancelButton = {21, 45, 49};
+    r.columnHeadings = {"H1", "H2"};
+    return r;
+}
+
+std::string line82() {
+    std::string s;
+    for (int i = 0; i < 80; ++i) s += char('A' + i % 26);
+    return s;
+}
+
+} // namespace
+
+TEST(PrintRun, LineEndingsFooterAndFormFeeds) {
+    Headless h;
+    OnPort<> lpt(2);
+    PrintRun run = runOn(2);
+    run.linesPerPage = 55;
+    ASSERT_FALSE(beginPrintRun(run));
+    EXPECT_NE(h.rowText(12).find("Please wait while printing ....."), std::string::npos);
+    sendReportLine(run, "abc");
+    endReportPage(run);
+    sendReportLine(run, "x");
+    endSingleItemReport(run);
+    endPrintRun(run);
+    std::string want = "abc\n\r";
+    for (int l = 2; l <= 53; ++l) want += "\n\r";
+    want += std::string(36, ' ') + "Page  1\r\fx\n\r\f";
+    EXPECT_EQ(lpt->received, want);
+    EXPECT_EQ(lpt->endJobs, 1);
+    EXPECT_EQ(h.rowText(12).find("Please wait"), std::string::npos) << "box closed";
+    EXPECT_EQ(pageFooterText(12), std::string(36, ' ') + "Page  12");
+}
+
+TEST(PrintRun, PageCheckAtTheFoot) {
+    // 60 lines, bottom margin 0: a block of 3 still starts on line 56, not on 57.
+    struct Case {
+        int line, bottom, block;
+        bool breaks;
+    };
+    const Case cases[] = {{56, 0, 3, false}, {57, 0, 3, true}, {54, 2, 3, false}, {55, 2, 3, true}, {1, 0, 59, true}};
+    for (const auto& c : cases) {
+        OnPort<> lpt;
+        PrintRun run = runOn(1);
+        run.bottomMargin = c.bottom;
+        run.topMargin = 1;
+        run.line = c.line;
+        run.page = 12;
+        pageCheck(run, c.block);
+        if (!c.breaks) {
+            EXPECT_EQ(lpt->received, "") << c.line;
+            continue;
+        }
+        auto lines = printedLines(lpt->received);
+        // Filled to line 58, footer on 59, form feed, then margin and headings.
+        ASSERT_EQ(lines.size(), size_t(58 - c.line + 1) + 5) << c.line;
+        EXPECT_EQ(lines[size_t(58 - c.line + 1)], pageFooterText(12) + "<CR>");
+        EXPECT_EQ(lines[size_t(58 - c.line + 2)], "<FF>");
+        EXPECT_EQ(lines.back(), "H2");
+        EXPECT_EQ(run.page, 13);
+        EXPECT_EQ(run.line, 4);
+    }
+}
+
+TEST(PrintRun, HeadingsOnFirstPageOnlyAreNotRepeated) {
+    OnPort<> lpt;
+    PrintRun run = runOn(1);
+    run.headingsOnAllPages = headingsOnAllPages('f');
+    run.line = 59;
+    pageCheck(run, 3);
+    EXPECT_EQ(printedLines(lpt->received).back(), "<FF>");
+    EXPECT_EQ(run.line, 1);
+    EXPECT_TRUE(headingsOnAllPages('a'));
+}
+
+TEST(PrintRun, ResumeSendsExactlyTheUnsentRest) {
+    Headless h;
+    OnPort<JammingPrinter> lpt;
+    lpt->failAfter = 20;
+    PrintRun run = runOn(1);
+    h.hb.key('x');
+    ASSERT_TRUE(h.run([&] {
+        beginPrintRun(run);
+        EXPECT_FALSE(sendReportLine(run, line82()));
+        endPrintRun(run);
+    }));
+    EXPECT_EQ(lpt->received, line82() + "\n\r");
+    EXPECT_EQ(h.hb.chirps(), 1);
+    EXPECT_EQ(run.line, 2);
+}
+
+TEST(PrintRun, NotReadyDialogueShowsAndClickElsewhereResumes) {
+    Headless h;
+    resetMouse();
+    OnPort<JammingPrinter> lpt;
+    lpt->failAfter = 3;
+    PrintRun run = runOn(1);
+    std::string seen;
+    h.hb.onPresent = [&](const Grid&) {
+        std::string r = h.rowText(12);
+        if (r.find("Printer not ready.") != std::string::npos) seen = r;
+    };
+    h.hb.click(10, 10);
+    ASSERT_TRUE(h.run([&] {
+        beginPrintRun(run);
+        sendReportLine(run, "hello");
+        endPrintRun(run);
+    }));
+    EXPECT_EQ(lpt->received, "hello\n\r");
+    EXPECT_EQ(seen.substr(7, 65), "\xBA Printer not ready. Press any key to resume, or Esc to cancel. \xBA");
+}
+
+TEST(PrintRun, CancelAtTheReadinessTestSendsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessBackend&)> answer;
+    };
+    const Case cases[] = {
+        {"Esc", [](HeadlessBackend& b) { b.key(kKeyEsc); }},
+        {"right button", [](HeadlessBackend& b) { b.click(5, 5, kButtonRight); }},
+        {"cancel button", [](HeadlessBackend& b) { b.click(21, 49); }},
+    };
+    for (const auto& c : cases) {
+        Headless h;
+        resetMouse();
+        OnPort<> lpt;
+        lpt->notReady = true;
+        PrintRun run = runOn(1);
+        c.answer(h.hb);
+        bool cancelled = false;
+        ASSERT_TRUE(h.run([&] {
+            cancelled = beginPrintRun(run);
+            sendReportLine(run, "never");
+            endReportPage(run);
+            endPrintRun(run);
+        })) << c.name;
+        EXPECT_TRUE(cancelled) << c.name;
+        EXPECT_EQ(lpt->received, "") << c.name;
+        EXPECT_EQ(lpt->endJobs, 1) << c.name;
+        EXPECT_EQ(h.hb.chirps(), 1) << c.name;
+        EXPECT_EQ(h.rowText(12), std::string(80, ' ')) << c.name;
+    }
+}
+
+TEST(PrintRun, CancelMidLineSendsNothingMore) {
+    Headless h;
+    OnPort<> lpt;
+    lpt->failAfter = 4;
+    PrintRun run = runOn(1);
+    h.hb.key(kKeyEsc);
+    ASSERT_TRUE(h.run([&] {
+        beginPrintRun(run);
+        EXPECT_TRUE(sendReportLine(run, "abcdefgh"));
+        lpt->failAfter = -1;
+        sendReportLine(run, "more");
+        endReportPage(run);
+        endSingleItemReport(run);
+        endPrintRun(run);
+    }));
+    EXPECT_EQ(lpt->received, "abcd");
+}
