@@ -106,13 +106,20 @@ int openFile(std::string_view name);     // read/write, created if missing; -1 o
 // Reads length bytes of record recNo; a read past the end leaves the buffer
 // as it was. Returns the number of bytes read.
 int readRecord(int handle, void* buffer, int32_t recNo, int length);
+// Reads length bytes from a byte position; returns the number read.
+int readAt(int handle, void* buffer, int64_t offset, int length);
 // Returns false when the whole record could not be written.
 bool writeRecord(int handle, const void* buffer, int32_t recNo, int length);
+// Size of an open file (clamped to 32 bits); -1 when the handle is not open.
+int32_t handleFileSize(int handle);
 // Pushes written data to the device; false on failure.
 bool flushFile(int handle);
 bool closeFile(int handle);
 bool createFile(std::string_view name); // an existing file is emptied
 bool deleteFile(std::string_view name);
+// Replaces the whole file so that a crash or a full disk leaves either the
+// old or the new contents; true once the new contents are on disk.
+bool replaceFile(std::string_view name, const void* data, int length);
 int countFiles(std::string_view pattern); // "*" and "?", letter case ignored
 std::vector<std::string> listFiles(std::string_view pattern);
 int64_t freeDiskBytes(std::string_view drive);

@@ -10,23 +10,9 @@
 #include "console/console.h"
 #include "console/numtext.h"
 #include "forms/datenum.h"
+#include "storage/bytes.h"
 
 namespace {
-
-// ---- Little-endian fields of the record buffer -------------------------------
-
-uint64_t getLE(const std::string& rec, size_t off, int n) {
-    uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(rec[off + i]);
-    return v;
-}
-
-void putLE(std::string& rec, size_t off, int n, uint64_t v) {
-    for (int i = 0; i < n; ++i) {
-        rec[off + i] = static_cast<char>(v & 0xFF);
-        v >>= 8;
-    }
-}
 
 // Byte offset of a field's n bytes, or -1 when they do not lie inside rec.
 long fieldOffset(const std::string& rec, const FieldDef& f, int n) {
@@ -116,30 +102,30 @@ double storedNumber(const std::string& rec, const FieldDef& f, bool& blank) {
     long off = isNumberType(t) || isDateType(t) ? fieldOffset(rec, f, n) : -1;
     blank = true;
     if (off < 0) return 0;
-    uint64_t raw = getLE(rec, static_cast<size_t>(off), n);
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(rec.data()) + off;
     double v = 0;
     switch (t) {
     case kFieldInteger:
-        v = static_cast<int16_t>(raw);
+        v = getI16(p);
         blank = v == kBlankInt16;
         break;
     case kFieldDate:
     case kFieldDateDayFirst:
-        v = static_cast<int16_t>(raw);
+        v = getI16(p);
         blank = v < kBlankDateLimit;
         break;
     case kFieldLong:
-        v = static_cast<int32_t>(raw);
+        v = getI32(p);
         blank = v == kBlankLong;
         break;
     case kFieldSingle: {
-        float s = std::bit_cast<float>(static_cast<uint32_t>(raw));
+        float s = getF32(p);
         v = s;
         blank = s == kBlankSingle;
         break;
     }
     default:
-        v = std::bit_cast<double>(raw);
+        v = getF64(p);
         blank = v <= kBlankDouble;
         break;
     }
@@ -152,21 +138,15 @@ void storeNumber(std::string& rec, const FieldDef& f, double value) {
     long off = isNumberType(t) || isDateType(t) ? fieldOffset(rec, f, n) : -1;
     if (off < 0) return;
     if (std::isnan(value)) value = 0;
-    uint64_t raw = 0;
+    uint8_t* p = reinterpret_cast<uint8_t*>(rec.data()) + off;
     switch (t) {
     case kFieldInteger:
     case kFieldDate:
-    case kFieldDateDayFirst:
-        raw = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(std::floor(value), -32768.0, 32767.0)));
-        break;
-    case kFieldLong:
-        raw = static_cast<uint32_t>(
-            static_cast<int32_t>(std::clamp(std::nearbyint(value), -2147483648.0, 2147483647.0)));
-        break;
-    case kFieldSingle: raw = std::bit_cast<uint32_t>(static_cast<float>(value)); break;
-    default: raw = std::bit_cast<uint64_t>(value); break;
+    case kFieldDateDayFirst: putI16(p, static_cast<int16_t>(std::clamp(std::floor(value), -32768.0, 32767.0))); break;
+    case kFieldLong: putI32(p, static_cast<int32_t>(std::clamp(std::nearbyint(value), -2147483648.0, 2147483647.0))); break;
+    case kFieldSingle: putF32(p, static_cast<float>(value)); break;
+    default: putF64(p, value); break;
     }
-    putLE(rec, static_cast<size_t>(off), n, raw);
 }
 
 void storeBlank(std::string& rec, const FieldDef& f) {
@@ -174,15 +154,14 @@ void storeBlank(std::string& rec, const FieldDef& f) {
     int n = fixedSize(t);
     long off = isNumberType(t) || isDateType(t) ? fieldOffset(rec, f, n) : -1;
     if (off < 0) return;
-    uint64_t raw = 0;
+    uint8_t* p = reinterpret_cast<uint8_t*>(rec.data()) + off;
     switch (t) {
-    case kFieldLong: raw = static_cast<uint32_t>(kBlankLong); break;
-    case kFieldSingle: raw = std::bit_cast<uint32_t>(kBlankSingle); break;
+    case kFieldLong: putI32(p, kBlankLong); break;
+    case kFieldSingle: putF32(p, kBlankSingle); break;
     case kFieldDouble:
-    case kFieldCurrency: raw = std::bit_cast<uint64_t>(kBlankDouble); break;
-    default: raw = static_cast<uint16_t>(kBlankInt16); break;
+    case kFieldCurrency: putF64(p, kBlankDouble); break;
+    default: putI16(p, kBlankInt16); break;
     }
-    putLE(rec, static_cast<size_t>(off), n, raw);
 }
 
 void formatNumber(double value, const FieldDef& f, std::string& text) {
@@ -192,7 +171,7 @@ void formatNumber(double value, const FieldDef& f, std::string& text) {
     if (f.decimals < 0) {
         // Too wide for the field: the picture convention, "%" and the tail.
         if (static_cast<int>(valueText.size()) > w && w > 0)
-            valueText = "%" + valueText.substr(valueText.size() - static_cast<size_t>(w - 1));
+            valueText = std::string(1, '%').append(valueText, valueText.size() - static_cast<size_t>(w - 1));
         text = fitText(valueText, w);
         return;
     }

@@ -25,6 +25,10 @@ int openFormFile(std::string_view baseName, FieldTable& table, FieldValues& valu
     if (table.empty()) return -1;
     std::string name = std::string(baseName) + ".DAT";
     int handle = recordLength(table) > 0 ? openFile(name) : -1;
+    if (handle > 32767) { // the header row holds 16 bits
+        closeFile(handle);
+        handle = -1;
+    }
     table[0].fileNumber = static_cast<int16_t>(handle);
     if (handle < 0) return -1;
     boundFiles()[handle] = name;

@@ -1,0 +1,440 @@
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/termin.h"
+#include "console/termout.h"
+
+namespace {
+
+// Everything the signal handlers touch is here, set up before they are
+// installed, and only read or written with async-signal-safe calls.
+int g_fd = -1;
+int g_wake[2] = {-1, -1};
+struct termios g_saved, g_raw;
+char g_setup[128];
+size_t g_setupLen = 0;
+char g_restore[256];
+size_t g_restoreLen = 0;
+char g_mouseOff[64];
+size_t g_mouseOffLen = 0;
+volatile sig_atomic_t g_wanted = 0; // the program is using the terminal
+volatile sig_atomic_t g_active = 0; // the terminal is in our modes now
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_resumed = 0;
+struct sigaction g_old[NSIG];
+std::terminate_handler g_oldTerminate = nullptr;
+
+void writeAll(const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(g_fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+void wake() {
+    if (g_wake[1] >= 0) {
+        char c = 1;
+        ssize_t r = write(g_wake[1], &c, 1);
+        (void)r;
+    }
+}
+
+// Async-signal-safe.
+void giveBack() {
+    if (!g_active) return;
+    g_active = 0;
+    writeAll(g_restore, g_restoreLen);
+    tcsetattr(g_fd, TCSAFLUSH, &g_saved);
+}
+
+// Async-signal-safe.
+void takeOver() {
+    if (g_active) return;
+    tcsetattr(g_fd, TCSAFLUSH, &g_raw);
+    writeAll(g_setup, g_setupLen);
+    g_active = 1;
+}
+
+void onFatal(int sig) {
+    int e = errno;
+    giveBack();
+    // Whatever was there before (the default, or a sanitizer's report)
+    // runs when the signal comes again.
+    sigaction(sig, &g_old[sig], nullptr);
+    raise(sig);
+    errno = e;
+}
+
+void onStop(int) {
+    int e = errno;
+    bool had = g_active;
+    giveBack();
+    struct sigaction dfl{}, mine{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &mine);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGTSTP);
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr); // stops here until continued
+    sigprocmask(SIG_BLOCK, &s, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    if (had && g_wanted) {
+        takeOver();
+        g_resumed = 1;
+        wake();
+    }
+    errno = e;
+}
+
+void onCont(int) {
+    int e = errno;
+    if (g_wanted) {
+        takeOver();
+        g_resumed = 1; // whatever happened meanwhile, draw it all again
+        wake();
+    }
+    errno = e;
+}
+
+void onWinch(int) {
+    int e = errno;
+    g_resized = 1;
+    wake();
+    errno = e;
+}
+
+void onTerminate() {
+    giveBack();
+    if (g_oldTerminate) g_oldTerminate();
+    std::abort();
+}
+
+void atExit() { restoreTerminal(); }
+
+void install(int sig, void (*handler)(int), int flags, bool keepIgnored) {
+    struct sigaction sa{};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    if (sig == SIGTSTP) sigaddset(&sa.sa_mask, SIGCONT);
+    sa.sa_flags = flags;
+    sigaction(sig, nullptr, &g_old[sig]);
+    if (keepIgnored && g_old[sig].sa_handler == SIG_IGN) return;
+    sigaction(sig, &sa, nullptr);
+}
+
+void copyBytes(char* dst, size_t cap, size_t& len, const std::string& s) {
+    len = std::min(cap, s.size());
+    std::memcpy(dst, s.data(), len);
+}
+
+int64_t clockMs(clockid_t id) {
+    struct timespec ts;
+    clock_gettime(id, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Whether typed text is UTF-8; for a single-byte character set, what its
+// upper half is in code page 437.
+bool localeIsUtf8(std::array<int16_t, 128>& high) {
+    high.fill(-1);
+    locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (!loc) {
+        const char* v = nullptr;
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            v = std::getenv(name);
+            if (v && *v) break;
+        }
+        std::string s = v ? v : "";
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos;
+    }
+    std::string cs = nl_langinfo_l(CODESET, loc);
+    freelocale(loc);
+    if (strcasecmp(cs.c_str(), "UTF-8") == 0 || strcasecmp(cs.c_str(), "utf8") == 0) return true;
+    iconv_t cd = iconv_open("UTF-32LE", cs.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    for (int b = 0x80; b < 0x100; ++b) {
+        char in = static_cast<char>(b);
+        unsigned char outBuf[8] = {};
+        char* ip = &in;
+        char* op = reinterpret_cast<char*>(outBuf);
+        size_t il = 1, ol = sizeof outBuf;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && ol == sizeof outBuf - 4) {
+            char32_t cp = outBuf[0] | (outBuf[1] << 8) | (outBuf[2] << 16) | (static_cast<char32_t>(outBuf[3]) << 24);
+            high[b - 0x80] = static_cast<int16_t>(unicodeToCp437(cp));
+        }
+    }
+    iconv_close(cd);
+    return false;
+}
+
+int escDelayFromEnv() {
+    const char* v = std::getenv("ESCDELAY");
+    if (!v || !*v) return TermDecoder::kDefaultEscDelayMs;
+    char* end = nullptr;
+    long n = std::strtol(v, &end, 10);
+    if (*end || n < 0) return TermDecoder::kDefaultEscDelayMs;
+    return static_cast<int>(std::min(n, 10000L));
+}
+
+class TerminalBackend : public Backend {
+public:
+    TerminalBackend(const TermOptions& o, int escDelay, bool mouse, const std::array<int16_t, 128>& high)
+        : r_(o), d_(escDelay, o.utf8), mouse_(mouse) {
+        d_.setHighBytes(high);
+        querySize();
+    }
+
+    void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) override {
+        grid_ = grid;
+        cursor_ = cursor;
+        pointer_ = pointer;
+        havePresent_ = true;
+        draw();
+    }
+
+    void pump(int timeoutMs, std::vector<InputEvent>& out) override {
+        size_t before = out.size();
+        int64_t end = nowMs() + std::max(timeoutMs, 0);
+        for (;;) {
+            checkFlags(out);
+            int64_t now = nowMs();
+            int64_t wait = std::max<int64_t>(0, end - now);
+            int64_t due = d_.deadline();
+            if (due >= 0) wait = std::min(wait, std::max<int64_t>(0, due - now));
+            if (out.size() > before) wait = 0;
+            struct pollfd fds[2] = {{g_fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+            int n = poll(fds, 2, static_cast<int>(wait));
+            if (n > 0) {
+                if (fds[1].revents & POLLIN) {
+                    char junk[64];
+                    while (read(g_wake[0], junk, sizeof junk) > 0) {
+                    }
+                }
+                if (fds[0].revents & POLLIN) {
+                    char buf[4096];
+                    ssize_t k = read(g_fd, buf, sizeof buf);
+                    if (k > 0) {
+                        events_.clear();
+                        d_.feed(std::string_view(buf, static_cast<size_t>(k)), nowMs(), events_);
+                        deliver(out);
+                    } else if (k == 0 || (errno != EINTR && errno != EAGAIN)) {
+                        hangUp();
+                    }
+                } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                    hangUp();
+                }
+            }
+            events_.clear();
+            d_.idle(nowMs(), events_);
+            deliver(out);
+            checkFlags(out);
+            if (out.size() > before || nowMs() >= end) return;
+        }
+    }
+
+    void sleepMs(int64_t ms) override {
+        if (ms <= 0) return;
+        struct timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
+        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+        }
+    }
+    int64_t nowMs() override { return clockMs(CLOCK_MONOTONIC); }
+    int64_t wallMs() override { return clockMs(CLOCK_REALTIME); }
+    void sound(Sound) override {
+        if (g_active) writeAll("\a", 1);
+    }
+    int adapterKind() override { return r_.options().colors == ColorMode::Mono ? 1 : 7; }
+    bool hasMouse() override { return mouse_; }
+    void shutdown() override { restoreTerminal(); }
+
+    // The terminal was given back and is taken over again.
+    void resume() {
+        r_.invalidate();
+        draw();
+    }
+
+private:
+    TermRenderer r_;
+    TermDecoder d_;
+    bool mouse_;
+    bool mouseSeen_ = false;
+    Grid grid_;
+    TextCursor cursor_;
+    PointerView pointer_;
+    bool havePresent_ = false;
+    int mouseRow_ = 1, mouseCol_ = 1;
+    std::vector<InputEvent> events_;
+
+    void querySize() {
+        struct winsize ws{};
+        if (ioctl(g_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+            r_.setSize(ws.ws_row, ws.ws_col);
+    }
+
+    void draw() {
+        if (!havePresent_ || !g_active) return;
+        PointerView pv = pointer_;
+        if (!mouseSeen_) pv.shown = false; // no pointer until the mouse is used
+        std::string bytes = r_.frame(grid_, cursor_, pv);
+        if (!bytes.empty()) writeAll(bytes.data(), bytes.size());
+    }
+
+    void deliver(std::vector<InputEvent>& out) {
+        for (InputEvent ev : events_) {
+            if (ev.type == InputEvent::Mouse) {
+                mouseSeen_ = true;
+                ev.row = std::clamp(ev.row, 1, kScreenRows);
+                ev.col = std::clamp(ev.col, 1, kScreenCols);
+                mouseRow_ = ev.row;
+                mouseCol_ = ev.col;
+            }
+            // Nothing acts on input the user cannot see.
+            if (r_.tooSmall() && ev.type != InputEvent::Redraw) continue;
+            out.push_back(ev);
+        }
+    }
+
+    void checkFlags(std::vector<InputEvent>& out) {
+        bool redraw = false;
+        if (g_resized) {
+            g_resized = 0;
+            redraw = true;
+        }
+        if (g_resumed) {
+            g_resumed = 0;
+            redraw = true;
+            // Buttons let go while we were stopped are not reported.
+            if (d_.buttons() != 0) {
+                InputEvent up;
+                up.type = InputEvent::Mouse;
+                up.row = mouseRow_;
+                up.col = mouseCol_;
+                up.buttons = 0;
+                out.push_back(up);
+            }
+            d_.reset();
+        }
+        if (!redraw) return;
+        querySize();
+        r_.invalidate();
+        draw();
+        InputEvent ev;
+        ev.type = InputEvent::Redraw;
+        out.push_back(ev);
+    }
+
+    // The terminal went away: end as a hang-up would.
+    [[noreturn]] void hangUp() {
+        giveBack();
+        g_wanted = 0;
+        signal(SIGHUP, SIG_DFL);
+        raise(SIGHUP);
+        _exit(128 + SIGHUP);
+    }
+};
+
+TerminalBackend* g_backend = nullptr;
+
+} // namespace
+
+Backend* terminalBackend() {
+    if (g_backend) {
+        if (!g_wanted) {
+            g_wanted = 1;
+            takeOver();
+            g_backend->resume();
+        }
+        return g_backend;
+    }
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (!isatty(fd) || tcgetattr(fd, &g_saved) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    g_fd = fd;
+    if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+
+    g_raw = g_saved;
+    g_raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    g_raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    g_raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    g_raw.c_lflag |= ISIG; // the suspend key still works; Ctrl-C and Ctrl-\ come as keys
+    g_raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    g_raw.c_cflag |= CS8;
+    g_raw.c_cc[VMIN] = 1;
+    g_raw.c_cc[VTIME] = 0;
+    g_raw.c_cc[VINTR] = _POSIX_VDISABLE;
+    g_raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+
+    std::array<int16_t, 128> high{};
+    bool utf8 = localeIsUtf8(high);
+    const char* term = std::getenv("TERM");
+    TermOptions o = termOptionsFor(term, std::getenv("COLORTERM"), std::getenv("NO_COLOR"), utf8);
+    std::string t = term ? term : "";
+    bool mouse = !(t.empty() || t == "dumb" || t.rfind("vt", 0) == 0);
+
+    copyBytes(g_setup, sizeof g_setup, g_setupLen, termSetupBytes(o));
+    copyBytes(g_restore, sizeof g_restore, g_restoreLen, termRestoreBytes(o));
+    copyBytes(g_mouseOff, sizeof g_mouseOff, g_mouseOffLen, "\x1b[?1006l\x1b[?1002l\x1b[?1000l");
+
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) install(sig, onFatal, SA_RESETHAND, true);
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+            install(sig, onFatal, SA_RESETHAND, false);
+        install(SIGTSTP, onStop, SA_RESTART, true);
+        install(SIGCONT, onCont, SA_RESTART, false);
+        install(SIGWINCH, onWinch, SA_RESTART, false);
+        g_oldTerminate = std::set_terminate(onTerminate);
+        std::atexit(atExit);
+    }
+    g_wanted = 1;
+    takeOver();
+    g_backend = new TerminalBackend(o, escDelayFromEnv(), mouse, high);
+    return g_backend;
+}
+
+void restoreTerminal() {
+    g_wanted = 0;
+    if (!g_active) return;
+    // Mouse reports off first, then let the reports already on their way
+    // arrive and throw them away, so that none reaches the shell.
+    writeAll(g_mouseOff, g_mouseOffLen);
+    char junk[512];
+    for (int rounds = 0; rounds < 20; ++rounds) {
+        struct pollfd p = {g_fd, POLLIN, 0};
+        if (poll(&p, 1, 25) <= 0 || !(p.revents & POLLIN)) break;
+        if (read(g_fd, junk, sizeof junk) <= 0) break;
+    }
+    giveBack();
+}

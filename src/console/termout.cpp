@@ -1,0 +1,328 @@
+#include "console/termout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
+
+void appendNum(std::string& out, int n) { out += std::to_string(n); }
+
+// "ESC [ n X" with n left out when it is 1.
+std::string csiCount(int n, char f) {
+    std::string s = "\x1b[";
+    if (n != 1) appendNum(s, n);
+    s += f;
+    return s;
+}
+
+} // namespace
+
+TermOptions termOptionsFor(const char* term, const char* colorterm, const char* noColor, bool utf8) {
+    std::string t = term ? term : "";
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    TermOptions o;
+    o.utf8 = utf8;
+    bool vt = startsWith(t, "vt") && !contains(t, "color");
+    bool plain = t.empty() || t == "dumb" || vt || contains(t, "-mono") ||
+                 (t.size() > 2 && t.substr(t.size() - 2) == "-m");
+    if (plain || (noColor && *noColor)) {
+        o.colors = ColorMode::Mono;
+    } else if (contains(t, "256color") || contains(t, "direct") || contains(t, "truecolor") ||
+               contains(t, "16color") || (colorterm && *colorterm)) {
+        o.colors = ColorMode::Sixteen;
+    } else if (startsWith(t, "screen") || startsWith(t, "linux") || startsWith(t, "ansi") ||
+               startsWith(t, "cygwin") || startsWith(t, "cons") || startsWith(t, "mach")) {
+        o.colors = ColorMode::Eight;
+    } else {
+        o.colors = ColorMode::Sixteen;
+    }
+    if (startsWith(t, "linux")) o.cursorStyle = CursorStyle::LinuxConsole;
+    else if (plain) o.cursorStyle = CursorStyle::None;
+    else o.cursorStyle = CursorStyle::Decscusr;
+    return o;
+}
+
+std::string termSetupBytes(const TermOptions&) {
+    return "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+}
+
+std::string termRestoreBytes(const TermOptions& o) {
+    std::string s = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m";
+    if (o.cursorStyle == CursorStyle::Decscusr) s += "\x1b[0 q";
+    if (o.cursorStyle == CursorStyle::LinuxConsole) s += "\x1b[?0c\x1b[H\x1b[2J"; // no alternate screen there
+    s += "\x1b[?25h\x1b[?7h\x1b[?1049l";
+    return s;
+}
+
+TermRenderer::TermRenderer(TermOptions o) : opt_(o) {}
+
+void TermRenderer::setSize(int rows, int cols) {
+    if (rows == rows_ && cols == cols_) return;
+    rows_ = rows;
+    cols_ = cols;
+    invalidate();
+}
+
+void TermRenderer::invalidate() {
+    known_ = false;
+    noticeShown_ = false;
+    penKnown_ = false;
+    curRow_ = curCol_ = 0;
+    cursorOn_ = -1;
+    shape_ = -1;
+}
+
+TermRenderer::Pen TermRenderer::penFor(const Shown& s) const {
+    Pen p;
+    switch (opt_.colors) {
+    case ColorMode::Sixteen:
+        p.fg = s.fg;
+        p.bg = s.bg;
+        p.blink = s.blink;
+        break;
+    case ColorMode::Eight:
+        p.fg = s.fg & 7;
+        p.bold = (s.fg & 8) != 0;
+        p.bg = s.bg & 7;
+        p.blink = s.blink || (s.bg & 8);
+        break;
+    case ColorMode::Mono: {
+        // Monochrome attributes: a light background is reverse video,
+        // blue ink is underlined, bright ink is bold.
+        int f = s.fg & 7, b = s.bg & 7;
+        p.reverse = b > f;
+        p.underline = !p.reverse && f == 1;
+        p.bold = (s.fg & 8) != 0;
+        p.blink = s.blink || (s.bg & 8);
+        break;
+    }
+    }
+    return p;
+}
+
+void TermRenderer::setPen(std::string& out, const Pen& p) {
+    if (penKnown_ && p == pen_) return;
+    // PC colours count blue, green, red; ANSI ones red, green, blue.
+    static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    auto colour = [](std::vector<int>& v, int c, int base, int bright, int dflt) {
+        v.push_back(c < 0 ? dflt : c < 8 ? base + kAnsi[c] : bright + kAnsi[c - 8]);
+    };
+    // From scratch: reset, then everything that differs from the defaults.
+    std::vector<int> full{0};
+    if (p.bold) full.push_back(1);
+    if (p.underline) full.push_back(4);
+    if (p.blink) full.push_back(5);
+    if (p.reverse) full.push_back(7);
+    if (p.fg >= 0) colour(full, p.fg, 30, 90, 39);
+    if (p.bg >= 0) colour(full, p.bg, 40, 100, 49);
+    std::vector<int> diff;
+    if (penKnown_) {
+        if (p.bold != pen_.bold) diff.push_back(p.bold ? 1 : 22);
+        if (p.underline != pen_.underline) diff.push_back(p.underline ? 4 : 24);
+        if (p.blink != pen_.blink) diff.push_back(p.blink ? 5 : 25);
+        if (p.reverse != pen_.reverse) diff.push_back(p.reverse ? 7 : 27);
+        if (p.fg != pen_.fg) colour(diff, p.fg, 30, 90, 39);
+        if (p.bg != pen_.bg) colour(diff, p.bg, 40, 100, 49);
+    }
+    auto render = [](const std::vector<int>& v) {
+        std::string s = "\x1b[";
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) s += ';';
+            if (!(v.size() == 1 && v[0] == 0)) s += std::to_string(v[i]);
+        }
+        return s + 'm';
+    };
+    std::string a = render(full);
+    if (penKnown_) {
+        std::string b = render(diff);
+        if (b.size() < a.size()) a = b;
+    }
+    out += a;
+    pen_ = p;
+    penKnown_ = true;
+}
+
+void TermRenderer::glyph(std::string& out, uint8_t ch) const {
+    if (opt_.utf8) out += cp437Utf8(ch);
+    else out += cp437ToAscii(ch);
+}
+
+void TermRenderer::moveTo(std::string& out, int row, int col, const Shown* target) {
+    if (curRow_ == row && curCol_ == col) return;
+    std::string best = "\x1b[";
+    if (row != 1 || col != 1) {
+        appendNum(best, row);
+        if (col != 1) {
+            best += ';';
+            appendNum(best, col);
+        }
+    }
+    best += 'H';
+    if (curRow_ > 0) {
+        // Vertical moves and line feeds keep the column.
+        std::string way;
+        if (row > curRow_) {
+            int n = row - curRow_;
+            if (n <= 3) way.assign(static_cast<size_t>(n), '\n');
+            else way = csiCount(n, 'B');
+        } else if (row < curRow_) {
+            way = csiCount(curRow_ - row, 'A');
+        }
+        // Then along the row, the shortest of several ways.
+        std::string along;
+        bool found = false;
+        auto consider = [&](std::string s) {
+            if (!found || s.size() < along.size()) along = std::move(s);
+            found = true;
+        };
+        int from = curCol_;
+        if (from == col) {
+            consider(std::string());
+        } else {
+            if (col == 1) {
+                consider("\r");
+            } else {
+                std::string cha = "\x1b[";
+                appendNum(cha, col);
+                cha += 'G';
+                consider(std::move(cha));
+                std::string cr = "\r";
+                cr += csiCount(col - 1, 'C');
+                consider(std::move(cr));
+            }
+            if (from > 0 && col > from) {
+                consider(csiCount(col - from, 'C'));
+                // Rewriting the cells in between can be shorter than a move.
+                if (target && penKnown_ && col - from < 8) {
+                    std::string s;
+                    bool ok = true;
+                    for (int c = from; c < col && ok; ++c) {
+                        const Shown& t = target[(row - 1) * kScreenCols + (c - 1)];
+                        if (penFor(t) == pen_) glyph(s, t.ch);
+                        else ok = false;
+                    }
+                    if (ok) consider(std::move(s));
+                }
+            } else if (from > 0) {
+                int n = from - col;
+                consider(n <= 3 ? std::string(static_cast<size_t>(n), '\b') : csiCount(n, 'D'));
+            }
+        }
+        way += along;
+        if (way.size() < best.size()) best = std::move(way);
+    }
+    out += best;
+    curRow_ = row;
+    curCol_ = col;
+}
+
+std::string TermRenderer::notice() const {
+    std::vector<std::string> words;
+    std::string text = "ZARVO II needs a terminal of at least 80 x 25. This one is " + std::to_string(cols_) +
+                       " x " + std::to_string(rows_) + ". Please make the window larger.";
+    size_t p = 0;
+    while (p < text.size()) {
+        size_t q = text.find(' ', p);
+        if (q == std::string::npos) q = text.size();
+        if (q > p) words.push_back(text.substr(p, q - p));
+        p = q + 1;
+    }
+    int width = std::max(cols_, 1);
+    std::vector<std::string> lines(1);
+    for (const auto& w : words) {
+        std::string& l = lines.back();
+        if (!l.empty() && static_cast<int>(l.size() + 1 + w.size()) > width) lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += w;
+    }
+    std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
+    for (int i = 0; i < static_cast<int>(lines.size()) && i < std::max(rows_, 1); ++i) {
+        out += "\x1b[" + std::to_string(i + 1) + "H";
+        out += lines[i].substr(0, static_cast<size_t>(width));
+    }
+    return out;
+}
+
+std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) {
+    if (tooSmall()) {
+        if (noticeShown_) return {};
+        std::string out = notice();
+        invalidate();
+        noticeShown_ = true;
+        cursorOn_ = 0;
+        return out;
+    }
+    noticeShown_ = false;
+
+    std::array<Shown, kScreenRows * kScreenCols> target;
+    for (size_t i = 0; i < target.size(); ++i) {
+        const Cell& c = grid.cells[i];
+        target[i] = Shown{c.ch, static_cast<uint8_t>(c.attr & 15), static_cast<uint8_t>((c.attr >> 4) & 7),
+                          (c.attr & 0x80) != 0};
+    }
+    if (pointer.shown && pointer.row >= 1 && pointer.row <= kScreenRows && pointer.col >= 1 &&
+        pointer.col <= kScreenCols) {
+        Shown& s = target[(pointer.row - 1) * kScreenCols + (pointer.col - 1)];
+        int fg = s.fg, bg = s.bg;
+        fg = pointer.fgMode == -1 ? fg : pointer.fgMode == -2 ? (fg ^ 7) : (pointer.fgMode & 15);
+        bg = pointer.bgMode == -1 ? bg : pointer.bgMode == -2 ? (bg ^ 7) : (pointer.bgMode & 15);
+        s.fg = static_cast<uint8_t>(fg);
+        s.bg = static_cast<uint8_t>(bg);
+    }
+
+    std::string out;
+    bool changes = !known_;
+    for (size_t i = 0; i < target.size() && !changes; ++i) changes = !(target[i] == last_[i]);
+    if (changes) {
+        if (cursorOn_ != 0) {
+            out += "\x1b[?25l";
+            cursorOn_ = 0;
+        }
+        if (!known_) {
+            out += "\x1b[0m\x1b[2J\x1b[H";
+            pen_ = Pen{};
+            penKnown_ = true;
+            curRow_ = curCol_ = 1;
+        }
+        for (int r = 1; r <= kScreenRows; ++r) {
+            for (int c = 1; c <= kScreenCols; ++c) {
+                size_t i = static_cast<size_t>((r - 1) * kScreenCols + (c - 1));
+                if (known_ && target[i] == last_[i]) continue;
+                moveTo(out, r, c, target.data());
+                setPen(out, penFor(target[i]));
+                glyph(out, target[i].ch);
+                curCol_ = c < kScreenCols ? c + 1 : 0; // no autowrap: the last column keeps it
+            }
+        }
+        last_ = target;
+        known_ = true;
+    }
+
+    bool show = cursor.visible && cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
+                cursor.col <= kScreenCols;
+    if (show) {
+        int shape = static_cast<int>(cursor.shape);
+        if (opt_.cursorStyle != CursorStyle::None && shape_ != shape) {
+            bool block = cursor.shape == CursorShape::Block;
+            if (opt_.cursorStyle == CursorStyle::Decscusr) out += block ? "\x1b[2 q" : "\x1b[4 q";
+            else out += block ? "\x1b[?6c" : "\x1b[?2c";
+            shape_ = shape;
+        }
+        moveTo(out, cursor.row, cursor.col, target.data());
+        if (cursorOn_ != 1) {
+            out += "\x1b[?25h";
+            cursorOn_ = 1;
+        }
+    } else if (cursorOn_ != 0) {
+        out += "\x1b[?25l";
+        cursorOn_ = 0;
+    }
+    return out;
+}

@@ -1,0 +1,117 @@
+#include "storage/randomio.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Scans read this much at a time: few system calls, and the buffer stays in
+// the cache while the visitor copies out of it.
+constexpr int kScanBytes = 256 * 1024;
+
+bool validNumOffset(int numOffset, int recLen) {
+    return numOffset < 0 || numOffset + 4 <= recLen;
+}
+
+int32_t countOf(int32_t size, int recLen) {
+    return size > 0 && recLen > 0 ? size / recLen : 0;
+}
+
+} // namespace
+
+int32_t recordCount(std::string_view name, int recLen) {
+    return countOf(fileSize(name), recLen);
+}
+
+int32_t recordCountOf(int handle, int recLen) {
+    return countOf(handleFileSize(handle), recLen);
+}
+
+int32_t scanHandleRaw(int handle, int recLen, int numOffset, RecordVisitFn fn, void* ctx) {
+    if (recLen <= 0 || !validNumOffset(numOffset, recLen)) return 0;
+    int32_t count = recordCountOf(handle, recLen);
+    if (count == 0) return 0;
+    int32_t chunk = std::max(1, kScanBytes / recLen);
+    chunk = std::min(chunk, count);
+    std::vector<uint8_t> buf(size_t(chunk) * size_t(recLen));
+    for (int32_t first = 1; first <= count;) {
+        int32_t k = std::min(chunk, count - first + 1);
+        int got = readAt(handle, buf.data(), int64_t(first - 1) * recLen, k * recLen);
+        int32_t whole = got / recLen;
+        for (int32_t j = 0; j < whole; ++j) {
+            const uint8_t* rec = buf.data() + size_t(j) * size_t(recLen);
+            if (numOffset >= 0 && ownNumber(rec, numOffset) == 0) continue;
+            if (!fn(ctx, first + j, rec)) return count;
+        }
+        if (whole < k) break; // the file ended early: nothing more to trust
+        first += k;
+    }
+    return count;
+}
+
+int32_t scanFileRaw(std::string_view name, int recLen, int numOffset, RecordVisitFn fn, void* ctx) {
+    // Looking must not create the file.
+    if (recLen <= 0 || !fileExists(name)) return 0;
+    int h = openFile(name);
+    if (h < 0) return 0;
+    int32_t count = scanHandleRaw(h, recLen, numOffset, fn, ctx);
+    closeFile(h);
+    return count;
+}
+
+int32_t firstFreeSlotOf(int handle, int recLen, int numOffset) {
+    if (numOffset < 0 || !validNumOffset(numOffset, recLen)) return 0;
+    int32_t slot = 0;
+    int32_t count = scanRecordsOf(handle, recLen, -1, [&](int32_t recNo, const uint8_t* rec) {
+        if (ownNumber(rec, numOffset) != 0) return true;
+        slot = recNo;
+        return false;
+    });
+    return slot != 0 ? slot : count + 1;
+}
+
+int32_t firstFreeSlot(std::string_view name, int recLen, int numOffset) {
+    if (numOffset < 0 || !validNumOffset(numOffset, recLen)) return 0;
+    if (!fileExists(name)) return 1;
+    int h = openFile(name);
+    if (h < 0) return 1;
+    int32_t slot = firstFreeSlotOf(h, recLen, numOffset);
+    closeFile(h);
+    return slot;
+}
+
+bool readWholeRecord(int handle, void* buf, int32_t recNo, int recLen) {
+    if (!buf || recNo < 1 || recLen <= 0 || recNo > recordCountOf(handle, recLen)) return false;
+    std::vector<uint8_t> scratch(static_cast<size_t>(recLen));
+    if (readRecord(handle, scratch.data(), recNo, recLen) != recLen) return false;
+    std::copy(scratch.begin(), scratch.end(), static_cast<uint8_t*>(buf));
+    return true;
+}
+
+bool loadRecord(std::string_view name, int32_t recNo, void* buf, int recLen) {
+    if (!fileExists(name)) return false;
+    int h = openFile(name);
+    if (h < 0) return false;
+    bool ok = readWholeRecord(h, buf, recNo, recLen);
+    closeFile(h);
+    return ok;
+}
+
+bool writeRecordSynced(int handle, const void* buf, int32_t recNo, int recLen) {
+    if (recNo < 1 || recLen <= 0) return false;
+    int32_t size = handleFileSize(handle);
+    if (size < 0 || recNo > countOf(size, recLen) + 1) return false;
+    return writeRecord(handle, buf, recNo, recLen) && flushFile(handle);
+}
+
+bool saveRecord(std::string_view name, int32_t recNo, const void* buf, int recLen) {
+    int h = openFile(name);
+    if (h < 0) return false;
+    bool ok = writeRecordSynced(h, buf, recNo, recLen);
+    return closeFile(h) && ok;
+}
+
+bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen) {
+    if (recNo < 1 || recNo > recordCount(name, recLen)) return false;
+    return saveRecord(name, recNo, emptyRec, recLen);
+}

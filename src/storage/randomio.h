@@ -1,0 +1,89 @@
+// Record files: fixed-length records numbered from 1, no header. A record's
+// own-number field (32 bits) holds its slot number while it is in use and 0
+// when the slot is free; free slots stay in place and are reused, files never
+// shrink. A missing file is an empty one.
+//
+// All access goes through the console's file services; these are the shared
+// steps every catalogue takes on top of them: counting, scanning, finding a
+// free slot, reading whole records and saving them so that they are on disk.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "console/console.h"
+#include "storage/bytes.h"
+#include "storage/sortkeyed.h"
+
+// Whole records in a file (its size / recLen; a partial tail does not count).
+// 0 when the file is missing or cannot be read.
+int32_t recordCount(std::string_view name, int recLen);
+int32_t recordCountOf(int handle, int recLen);
+
+// The own-number field of a record; 0 marks a free slot.
+inline int32_t ownNumber(const uint8_t* rec, int numOffset) {
+    return getI32(rec + numOffset);
+}
+
+// Visits records 1..count in order. With numOffset >= 0 only records whose
+// own number is not 0 are visited; with -1 every record. The visitor gets the
+// record number and the record's bytes (valid during the call) and may return
+// false to end the scan early. Returns the record count (0 when the file is
+// missing or cannot be opened); the file is closed again in every case.
+template <class Visit> int32_t scanRecords(std::string_view name, int recLen, Visit&& visit);
+template <class Visit>
+int32_t scanActiveRecords(std::string_view name, int recLen, int numOffset, Visit&& visit);
+// The same on a file that is already open; it stays open.
+template <class Visit> int32_t scanRecordsOf(int handle, int recLen, int numOffset, Visit&& visit);
+
+// The slot for a new item: the first free record, else count + 1 (1 for a
+// missing file).
+int32_t firstFreeSlot(std::string_view name, int recLen, int numOffset);
+int32_t firstFreeSlotOf(int handle, int recLen, int numOffset);
+
+// Reads record recNo into buf only when the whole record is in the file;
+// otherwise buf is left as it was and the result is false.
+bool readWholeRecord(int handle, void* buf, int32_t recNo, int recLen);
+// Opens, reads and closes.
+bool loadRecord(std::string_view name, int32_t recNo, void* buf, int recLen);
+
+// Writes record recNo (at most count + 1, which appends) and pushes it to the
+// disk. True only when the record is on disk.
+bool writeRecordSynced(int handle, const void* buf, int32_t recNo, int recLen);
+// Opens (creating a missing file), writes synced and closes.
+bool saveRecord(std::string_view name, int32_t recNo, const void* buf, int recLen);
+// Deletes an item: its slot 1..count is overwritten in place by emptyRec (the
+// record type's free record). The file keeps its length.
+bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen);
+
+// ---- scanning internals -----------------------------------------------------
+
+using RecordVisitFn = bool (*)(void* ctx, int32_t recNo, const uint8_t* rec);
+int32_t scanHandleRaw(int handle, int recLen, int numOffset, RecordVisitFn fn, void* ctx);
+int32_t scanFileRaw(std::string_view name, int recLen, int numOffset, RecordVisitFn fn, void* ctx);
+
+namespace randomio_detail {
+template <class Visit> bool call(void* ctx, int32_t recNo, const uint8_t* rec) {
+    auto& v = *static_cast<std::remove_reference_t<Visit>*>(ctx);
+    if constexpr (std::is_void_v<decltype(v(recNo, rec))>) {
+        v(recNo, rec);
+        return true;
+    } else {
+        return bool(v(recNo, rec));
+    }
+}
+} // namespace randomio_detail
+
+template <class Visit> int32_t scanRecords(std::string_view name, int recLen, Visit&& visit) {
+    return scanFileRaw(name, recLen, -1, &randomio_detail::call<Visit>, (void*)&visit);
+}
+
+template <class Visit>
+int32_t scanActiveRecords(std::string_view name, int recLen, int numOffset, Visit&& visit) {
+    if (numOffset < 0) return 0;
+    return scanFileRaw(name, recLen, numOffset, &randomio_detail::call<Visit>, (void*)&visit);
+}
+
+template <class Visit> int32_t scanRecordsOf(int handle, int recLen, int numOffset, Visit&& visit) {
+    return scanHandleRaw(handle, recLen, numOffset, &randomio_detail::call<Visit>, (void*)&visit);
+}
