@@ -1,3 +1,285 @@
+// Start-up, the title, the main menu and quitting.
 #include "app/zarvo.h"
 
-int zarvoMain(int, char**) { return 0; }
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/catalogs.h"
+#include "console/console.h"
+#include "console/msgbox.h"
+#include "console/numtext.h"
+#include "console/scrndisp.h"
+#include "storage/bytes.h"
+
+#if __has_include("console/terminal.h")
+#include "console/terminal.h"
+#define ZARVO_HAVE_TERMINAL 1
+#endif
+
+namespace {
+
+RunSettings& settings() {
+    static RunSettings s;
+    return s;
+}
+
+constexpr int kMenuItems = 5, kMenuBaseRow = 9, kBarLeft = 30, kBarRight = 50;
+constexpr int kHelpRow = 25, kHelpLeft = 36, kHelpRight = 44;
+constexpr int kEntryBytes = 64;
+constexpr int32_t kMemoryReserve = 20000;
+
+struct DataFile {
+    const char* name;
+    int recordLength;
+};
+constexpr DataFile kDataFiles[] = {{"INGRED.DAT", 257}, {"RECIPE.DAT", 514}, {"MENU.DAT", 581}};
+constexpr int kIngredientNumberAt = 245;
+
+bool colourAdapter(int kind) { return kind == 3 || (kind >= 5 && kind <= 11); }
+
+void useAttr(int attr) {
+    int fg, bg;
+    splitAttr(attr, fg, bg);
+    setTextColor(fg, bg);
+}
+
+// Every record slot counts, deleted ones too: the files never shrink.
+int64_t recordsOnFile() {
+    int64_t total = 0;
+    for (const DataFile& f : kDataFiles) {
+        int32_t size = fileSize(f.name);
+        if (size > 0) total += size / f.recordLength;
+    }
+    return total;
+}
+
+// The narrowest "#...#," of at least `places` places that shows every
+// digit; plain digits when even that would be wider than `room`.
+std::string fitPicture(int64_t value, int places, int room) {
+    std::string text = std::to_string(value);
+    for (int n = places; n <= room; ++n) {
+        std::string shown = formatPicture(text, std::string(n - 1, '#') + ",");
+        if (!shown.empty() && shown[0] != '%') return shown;
+    }
+    return text;
+}
+
+void showStatusLines() {
+    const RunSettings& s = settings();
+    const int attr = s.colors.screenAttr;
+    useAttr(attr);
+    writeAt(diskSpaceLine(freeDiskBytes("")), 25, 1, attr);
+
+    const double room = static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile();
+    long long items = std::llround(room / kEntryBytes);
+    if (items < -999999) items = -999999; // the picture's limit; needs a million records on file
+    writeAt(" Memory available to add   ", 24, 54, attr);
+    writeAt(formatPicture(std::to_string(items), "#######,") + " additional items. ", 25, 54, attr);
+}
+
+void discardPresses() {
+    for (int b = 0; b < 3; ++b) {
+        int count, col, row;
+        mousePresses(b, count, col, row);
+    }
+}
+
+void mainMenuHelp() {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen("main-menu-help", settings().displayMode);
+    int row, col;
+    waitKeyOrClick(row, col);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+}
+
+bool confirmQuit(const ScreenColors& colors) {
+    locate(10, 20);
+    return askYesNo(10, "Do you wish to quit? (Y / N)", 28, colors);
+}
+
+int reversed(int attr) { return ((attr & 0x0F) << 4 & 0x70) | ((attr >> 4) & 0x07); }
+
+// Waits for a choice; false when the user confirmed quitting.
+bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choice, int barAttr,
+                    const ScreenColors& colors) {
+    if (choice < 1 || choice > items) choice = 1;
+    for (;;) {
+        const int barRow = baseRow + 2 * choice;
+        paintAttr(barRow, leftCol, barRow, rightCol, reversed(barAttr));
+        int row = 0, col = 0;
+        const int k = waitKeyOrClick(row, col);
+        paintAttr(barRow, leftCol, barRow, rightCol, barAttr);
+        if (k >= '1' && k < '1' + items) {
+            choice = k - '0';
+            discardPresses();
+            return true;
+        }
+        switch (k) {
+        case kKeyEnter: return true;
+        case kKeyUp: choice = choice == 1 ? items : choice - 1; break;
+        case kKeyDown: choice = choice == items ? 1 : choice + 1; break;
+        case kKeyHome:
+        case kKeyPgUp: choice = 1; break;
+        case kKeyEnd:
+        case kKeyPgDn: choice = items; break;
+        case kKeyF1: mainMenuHelp(); break;
+        case kKeyEsc:
+        case kClickRight:
+            if (confirmQuit(colors)) return false;
+            break;
+        case kClickLeft:
+            if (col >= leftCol && col <= rightCol && row > baseRow && row <= baseRow + 2 * items &&
+                (row - baseRow) % 2 == 0) {
+                choice = (row - baseRow) / 2;
+                return true;
+            }
+            if (row == kHelpRow && col >= kHelpLeft && col <= kHelpRight) {
+                flashKeyButton(kHelpRow, kHelpLeft, kHelpRight);
+                mainMenuHelp();
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+// At least one ingredient that is not a free slot.
+bool ingredientFileHasActive() {
+    if (!fileExists("INGRED.DAT")) return false;
+    int32_t count = fileSize("INGRED.DAT") / 257;
+    int h = openFile("INGRED.DAT");
+    if (h < 0) return false;
+    bool found = false;
+    uint8_t rec[257];
+    for (int32_t n = 1; n <= count && !found; ++n) {
+        if (readRecord(h, rec, n, 257) != 257) break;
+        found = getI32(rec + kIngredientNumberAt) != 0;
+    }
+    closeFile(h);
+    return found;
+}
+
+void emptyIngredientNotice(const char* text, int w, const ScreenColors& colors) {
+    chirp();
+    showNotice(10, text, w, 90, colors);
+}
+
+void quitScreen() {
+    hideMouse();
+    setTextColor(7, 0);
+    clearScreen();
+    locate(1, 1, true);
+    refreshScreen();
+}
+
+int runProgram(int argc, char** argv) {
+    RunSettings& s = settings();
+    s = RunSettings{};
+    s.monoSwitch = hasMonoSwitch(argc, argv);
+
+    s.mousePresent = resetMouse();
+    const int kind = adapterKind();
+    const bool colour = colourAdapter(kind) && !s.monoSwitch;
+    s.colors = colour ? colourScreenColors(static_cast<int16_t>(kind)) : monoScreenColors(static_cast<int16_t>(kind));
+    s.displayMode = (s.monoSwitch || monochromeDisplay()) ? 3 : 0;
+    if (s.mousePresent) {
+        setMouseTextCursor(-2, -2);
+        confineMouse(22, 69, 23, 70);
+        confineMouse(1, 1, kScreenRows, kScreenCols);
+    }
+    locate(1, 1, false);
+
+    CellBuffer title;
+    int effect = expandScreen(screenImage("title"), title);
+    showBuffer(title, s.displayMode, effect);
+    showMouse();
+    int row = 0, col = 0;
+    int k = waitKeyOrClick(row, col);
+    if (k == kKeyEsc || k == kClickRight) return 0;
+
+    showNamedScreen("main-menu", s.displayMode);
+    s.memoryBudget = static_cast<int32_t>(freeArrayMemory() - kMemoryReserve);
+
+    int choice = 1;
+    for (;;) {
+        showStatusLines();
+        if (!mainMenuSelect(kMenuItems, kMenuBaseRow, kBarLeft, kBarRight, choice, s.colors.screenAttr, s.colors))
+            return 0;
+        switch (choice) {
+        case 1: ingredientCatalogue(s.colors); break;
+        case 2:
+            if (!ingredientFileHasActive())
+                emptyIngredientNotice("The ingredient file is empty.  Since recipes use ingredients, at least one "
+                                      "ingredient must first be defined.",
+                                      62, s.colors);
+            else
+                recipeCatalogue(s.colors);
+            break;
+        case 3:
+            if (!ingredientFileHasActive())
+                emptyIngredientNotice("The ingredient file is empty.  Since menu items use ingredients and or "
+                                      "recipes, at least one ingredient must first be defined.",
+                                      63, s.colors);
+            else
+                menuItemCatalogue(s.colors);
+            break;
+        case 4: menuMixFiles(s.colors); break;
+        default: return 0;
+        }
+    }
+}
+
+} // namespace
+
+const RunSettings& runSettings() { return settings(); }
+
+std::string diskSpaceLine(int64_t freeBytes) {
+    // Today's drives hold more than "##########," can show: the figure
+    // widens into the free cells before the help button instead.
+    const std::string label = " Disk space: ";
+    const int width = kHelpLeft - 2 - static_cast<int>(label.size()); // a blank before the button
+    std::string line = label + fitPicture(freeBytes, 11, width) + " ";
+    line.resize(std::max<size_t>(line.size(), kHelpLeft - 1), ' ');
+    return line;
+}
+
+bool hasMonoSwitch(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+        if (line[i] == '/' && (line[i + 1] == 'B' || line[i + 1] == 'b')) return true;
+    return false;
+}
+
+int zarvoMain(int argc, char** argv) {
+    bool ownTerminal = false;
+    if (!hasBackend()) {
+#ifdef ZARVO_HAVE_TERMINAL
+        Backend* term = terminalBackend();
+        if (!term) {
+            std::fputs("zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n", stderr);
+            return 1;
+        }
+        setBackend(term);
+        ownTerminal = true;
+#else
+        std::fputs("zarvo: this build has no terminal support.\n", stderr);
+        return 1;
+#endif
+    }
+    int rc = runProgram(argc, argv);
+    quitScreen();
+#ifdef ZARVO_HAVE_TERMINAL
+    if (ownTerminal) {
+        restoreTerminal();
+        setBackend(nullptr);
+    }
+#endif
+    (void)ownTerminal;
+    return rc;
+}

@@ -18,6 +18,16 @@ Box& box() {
     return b;
 }
 
+// left, n times mid, right (code page 437 bytes).
+std::string frameRow(int left, int mid, int n, int right) {
+    std::string s;
+    s.reserve(static_cast<size_t>(n) + 2);
+    s.push_back(static_cast<char>(left));
+    s.append(static_cast<size_t>(n), static_cast<char>(mid));
+    s.push_back(static_cast<char>(right));
+    return s;
+}
+
 } // namespace
 
 std::vector<std::string> messageLines(std::string_view text, int w) {
@@ -65,15 +75,12 @@ void messageBox(std::string_view text, int w, const ScreenColors& colors) {
     b.lines = lines;
 
     const int frame = colors.frameAttr, textAttr = colors.textAttr;
-    std::string bar;
-    for (int i = 0; i < w + 2; ++i) bar += static_cast<char>(205);
-    writeAt(std::string(1, static_cast<char>(201)) + bar + static_cast<char>(187), t, left, frame);
+    writeAt(frameRow(201, 205, w + 2, 187), t, left, frame);
     for (int j = 1; j <= n; ++j) {
-        writeAt(std::string(1, static_cast<char>(186)) + std::string(w + 2, ' ') + static_cast<char>(186), t + j, left,
-                frame);
+        writeAt(frameRow(186, ' ', w + 2, 186), t + j, left, frame);
         writeAt(lines[j - 1], t + j, left + 2, textAttr);
     }
-    writeAt(std::string(1, static_cast<char>(200)) + bar + static_cast<char>(188), t + n + 1, left, frame);
+    writeAt(frameRow(200, 205, w + 2, 188), t + n + 1, left, frame);
     paintAttr(t + 1, left + w + 4, t + n + 1, left + w + 5, 0x08);
     paintAttr(t + n + 2, left + 2, t + n + 2, left + w + 5, 0x08);
 }

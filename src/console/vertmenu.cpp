@@ -33,6 +33,16 @@ Menu& kept() {
     return m;
 }
 
+// left, n times mid, right (code page 437 bytes).
+std::string frameRow(int left, int mid, int n, int right) {
+    std::string s;
+    s.reserve(static_cast<size_t>(n) + 2);
+    s.push_back(static_cast<char>(left));
+    s.append(static_cast<size_t>(n), static_cast<char>(mid));
+    s.push_back(static_cast<char>(right));
+    return s;
+}
+
 int32_t ticksSince(int32_t then) {
     int32_t d = clockTicks() - then;
     return d < 0 ? d + kTicksPerDay : d;
@@ -113,9 +123,8 @@ void openWindow(Menu& m, const std::vector<std::string>& e, int& current, int w,
     }
 
     saveRect(g.top, g.col, g.last + 2, g.right + 2, m.saved);
-    std::string bar(w + 2, static_cast<char>(205));
-    writeAt(std::string(1, static_cast<char>(201)) + bar + static_cast<char>(187), g.top, g.col, colors.frameAttr);
-    writeAt(std::string(1, static_cast<char>(200)) + bar + static_cast<char>(188), g.last + 1, g.col, colors.frameAttr);
+    writeAt(frameRow(201, 205, w + 2, 187), g.top, g.col, colors.frameAttr);
+    writeAt(frameRow(200, 205, w + 2, 188), g.last + 1, g.col, colors.frameAttr);
     for (int row = g.first; row <= g.last; ++row) {
         writeAt(std::string(1, static_cast<char>(186)), row, g.col, colors.frameAttr);
         writeAt(std::string(1, static_cast<char>(186)), row, g.right, colors.frameAttr);
