@@ -318,14 +318,8 @@ bool openList(const FieldValues& v, const FieldTable& t, FormState& s) {
             break;
         }
     }
-    int row = f.row, col = f.lastColumn + 1;
-    if (col > 75 - e.listWidth) {
-        col = 75 - e.listWidth;
-        ++row;
-    }
-    if (row > kScreenRows - 4) row = kScreenRows - static_cast<int>(e.list.size()) - 2;
-    row = std::max(1, row);
-    col = std::max(1, col);
+    int row, col;
+    pickListPlace(f, e.listWidth, static_cast<int>(e.list.size()), row, col);
     locate(row, col, false);
     e.listMode = 1;
     s.listOpen = -1;
@@ -333,6 +327,18 @@ bool openList(const FieldValues& v, const FieldTable& t, FormState& s) {
 }
 
 } // namespace
+
+void pickListPlace(const FieldDef& f, int widest, int count, int& row, int& col) {
+    row = f.row;
+    col = f.lastColumn + 1;
+    if (col > 75 - widest) { // no room on the right: below the field, as far right as fits
+        col = 75 - widest;
+        ++row;
+    }
+    if (row > kScreenRows - 4) row = kScreenRows - count - 2;
+    row = std::max(1, row);
+    col = std::max(1, col);
+}
 
 bool formHelpShown() { return ed().helpOpen; }
 std::string_view formHelpText() { return ed().helpText; }

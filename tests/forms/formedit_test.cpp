@@ -445,3 +445,62 @@ TEST(FormEdit, IngredientForm) {
     f.drive();
     EXPECT_EQ(f.keys.back(), kKeyF6);
 }
+
+TEST(FormEdit, PickListPlacement) {
+    struct Case {
+        int row, first, last, widest, count;
+        int wantRow, wantCol;
+    };
+    const Case cases[] = {
+        {7, 10, 17, 4, 3, 7, 18},  // right of the field
+        {7, 60, 70, 8, 3, 8, 67},  // no room: one row lower, ending in time
+        {22, 10, 17, 4, 3, 20, 18}, // lifted clear of the bottom rows
+        {23, 10, 17, 4, 30, 1, 18}, // but not above the screen
+    };
+    for (const Case& c : cases) {
+        FieldDef f = row(1, c.row, c.first, c.last, 8, kFieldPickList, "L");
+        int r = 0, col = 0;
+        pickListPlace(f, c.widest, c.count, r, col);
+        EXPECT_EQ(r, c.wantRow) << c.row << "," << c.first;
+        EXPECT_EQ(col, c.wantCol) << c.row << "," << c.first;
+    }
+}
+
+TEST(FormEdit, SectionsAndRestart) {
+    Form f;
+    FieldDef header;
+    header.position = 2;
+    header.row = 40;
+    f.table = {header, row(1, 3, 10, 17, 8, kFieldText, "A"), row(9, 4, 10, 17, 8, kFieldText, "B"),
+               header, row(17, 12, 10, 17, 8, kFieldText, "C"), row(25, 13, 10, 17, 8, kFieldText, "D")};
+    f.values = FieldValues{};
+    f.values.resize(f.table.size());
+    f.state.current = 2;
+    f.h.hb.type("b").key(kKeyTab);
+    f.drive();
+    EXPECT_EQ(f.init, kFormDraw); // the next call draws the second section
+    EXPECT_EQ(f.state.base, 3);
+    EXPECT_EQ(f.state.current, 4);
+    EXPECT_EQ(f.h.text(12, 10, 8), "        ");
+    f.h.hb.type("c");
+    f.drive();
+    EXPECT_EQ(f.state.recordModified, -1); // kept across the move
+    EXPECT_EQ(f.rec(9, 8), "b       ");
+    EXPECT_EQ(f.text(4), "c       ");
+    f.h.hb.key(kKeyShiftTab);
+    f.drive();
+    EXPECT_EQ(f.state.base, 0); // back on the last field of the first
+    EXPECT_EQ(f.state.current, 2);
+    EXPECT_EQ(f.init, kFormDraw);
+
+    // 2 restarts the section: the field is entered afresh, nothing is drawn.
+    f.h.hb.key(kKeyEnd);
+    f.drive();
+    f.text(1) = "changed ";
+    f.init = kFormRestart;
+    f.step();
+    EXPECT_EQ(f.init, kFormRunning);
+    EXPECT_EQ(f.state.previous, 2);
+    EXPECT_EQ(f.state.cursor, 1);
+    EXPECT_EQ(f.h.text(3, 10, 8), "        ");
+}
