@@ -402,6 +402,11 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
         s.cursor = static_cast<int16_t>(cursor);
         if (!s.listOpen) placeCursor(t, s);
     };
+    // Fields may have been redrawn under the box: draw them over its cells.
+    auto dropHelp = [&] {
+        closeHelp();
+        redisplayFields(s.base + 1, last, v, t);
+    };
     auto toNext = [&] {
         req.index = cur + 1;
         req.dir = 1;
@@ -464,7 +469,7 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
             mousePresses(1, presses, pc, pr);
             if (presses > 0) {
                 if (e.helpOpen) {
-                    closeHelp();
+                    dropHelp();
                     return finish();
                 }
                 waitButtonsReleased();
@@ -636,7 +641,7 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
     // ---- Leaving the field ----
     if (req.index == cur && !req.returnKey && !req.leaveOnly) return finish();
     if (e.helpOpen) {
-        closeHelp();
+        dropHelp();
         s.key = 0;
         if (req.returnKey) return finish(); // the key only closed the box
     }
