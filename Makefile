@@ -10,7 +10,7 @@ all: zarvo
 
 zarvo:
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target zarvo zarvo-seed
+	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target zarvo zarvo-seed -- --no-print-directory
 
 test:
 	@$(CMAKE) -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_TESTS=ON >/dev/null

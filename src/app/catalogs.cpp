@@ -2,7 +2,10 @@
 // loop as that catalogue is built; until then the menu simply carries on.
 #include "app/catalogs.h"
 
-void ingredientCatalogue(const ScreenColors&) {}
+#include "app/zarvo.h"
+#include "ingredients/ingrlist.h"
+
+void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
 void recipeCatalogue(const ScreenColors&) {}
 void menuItemCatalogue(const ScreenColors&) {}
 void menuMixFiles(const ScreenColors&) {}

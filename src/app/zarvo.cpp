@@ -10,12 +10,8 @@
 #include "console/msgbox.h"
 #include "console/numtext.h"
 #include "console/scrndisp.h"
-#include "storage/bytes.h"
-
-#if __has_include("console/terminal.h")
 #include "console/terminal.h"
-#define ZARVO_HAVE_TERMINAL 1
-#endif
+#include "storage/bytes.h"
 
 namespace {
 
@@ -167,6 +163,9 @@ void emptyIngredientNotice(const char* text, int w, const ScreenColors& colors) 
 }
 
 void quitScreen() {
+    // A quit by click: let the button come up first, so that its release
+    // is not left for the shell.
+    waitButtonsReleased();
     hideMouse();
     setTextColor(7, 0);
     clearScreen();
@@ -257,9 +256,9 @@ bool hasMonoSwitch(int argc, char** argv) {
 }
 
 int zarvoMain(int argc, char** argv) {
+    // Tests install the headless backend; a real run takes the terminal.
     bool ownTerminal = false;
     if (!hasBackend()) {
-#ifdef ZARVO_HAVE_TERMINAL
         Backend* term = terminalBackend();
         if (!term) {
             std::fputs("zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n", stderr);
@@ -267,19 +266,12 @@ int zarvoMain(int argc, char** argv) {
         }
         setBackend(term);
         ownTerminal = true;
-#else
-        std::fputs("zarvo: this build has no terminal support.\n", stderr);
-        return 1;
-#endif
     }
     int rc = runProgram(argc, argv);
     quitScreen();
-#ifdef ZARVO_HAVE_TERMINAL
     if (ownTerminal) {
         restoreTerminal();
         setBackend(nullptr);
     }
-#endif
-    (void)ownTerminal;
     return rc;
 }

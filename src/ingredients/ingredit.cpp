@@ -1,0 +1,173 @@
+// The ingredient editor: the form engine does the typing and checking; the
+// editor keeps the cost date and the unit labels current and saves with F6.
+#include "ingredients/ingredit.h"
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/msgbox.h"
+#include "forms/conversions.h"
+#include "forms/formedit.h"
+#include "forms/formfile.h"
+#include "forms/formload.h"
+#include "ingredients/ingrcommon.h"
+#include "ingredients/ingrrec.h"
+#include "storage/randomio.h"
+
+struct IngredientForm {
+    FieldTable table;
+    FieldValues values;
+    FormState state;
+};
+
+namespace {
+
+// Field numbers of the ingredient form.
+enum : int {
+    kITMDESCR = 1,
+    kVENDOR,
+    kDEPT,
+    kPURCUNIT,
+    kPACKUNIT,
+    kPACKCNT,
+    kUSEDBY,
+    kCNTPERPK,
+    kYIELD,
+    kPURCCOST,
+    kCOSTDATE,
+    kINOTE1,
+    kINOTE2,
+    kINOTE3,
+    kINGRNUM,
+    kUNITCOST,
+    kSTRING,
+    kSTRING2,
+    kSTRING3,
+    kSTRING4,
+    kSTRING5
+};
+
+std::string& text(IngredientForm& f, int field) {
+    return f.values.text[size_t(field)];
+}
+
+std::string todayText() {
+    std::tm t = localNow();
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
+    return buf;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t a = 0, b = s.size();
+    auto blank = [](char c) { return c == ' ' || c == '\0'; };
+    while (a < b && blank(s[a])) ++a;
+    while (b > a && blank(s[b - 1])) --b;
+    return s.substr(a, b - a);
+}
+
+void setText(IngredientForm& f, int field, const std::string& s) {
+    const FieldDef& d = f.table[size_t(field)];
+    text(f, field) = padTo(s, size_t(d.lastColumn - d.firstColumn + 1));
+}
+
+void setUsageLabel(IngredientForm& f) {
+    setText(f, kSTRING2, trimmed(text(f, kUSEDBY)) + "(S) PER " + text(f, kPACKUNIT));
+}
+
+void setLabels(IngredientForm& f) {
+    setText(f, kSTRING, text(f, kPURCUNIT));
+    setUsageLabel(f);
+    setText(f, kSTRING3, text(f, kPURCUNIT));
+    setText(f, kSTRING4, text(f, kUSEDBY));
+    setText(f, kSTRING5, text(f, kPURCUNIT));
+}
+
+} // namespace
+
+IngredientForm& ingredientForm() {
+    static IngredientForm form;
+    return form;
+}
+
+void loadIngredientForm(IngredientForm& f) {
+    loadForm(formDefinitionText("ingredient"), f.table, f.values);
+}
+
+bool ingredientFormModified(const IngredientForm& f) {
+    return f.state.recordModified == -1;
+}
+
+void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& colors) {
+    locate(1, 1, false);
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showIngredientScreen(IngredientScreen::Form);
+
+    openFormFile("INGRED", f.table, f.values);
+    int32_t count = formFileRecordCount(f.table);
+    bool isNew = recordNo == -1;
+    if (isNew)
+        recordNo = firstFreeSlotOf(f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
+
+    // A record past the end reads as nothing: start it from a free slot.
+    IngredBytes blank = freeIngredientRecord();
+    f.values.record().assign(reinterpret_cast<const char*>(blank.data()), blank.size());
+    readFormRecord(recordNo, f.values, f.table);
+    loadFieldsFromRecord(1, kINOTE3, f.values, f.table);
+    loadFieldsFromRecord(kUNITCOST, kUNITCOST, f.values, f.table);
+    if (isNew) setText(f, kCOSTDATE, todayText());
+    if (recordNo > count)
+        for (int field :
+             {kITMDESCR, kVENDOR, kDEPT, kPURCUNIT, kPACKUNIT, kUSEDBY, kINOTE1, kINOTE2, kINOTE3})
+            setText(f, field, "");
+    setLabels(f);
+
+    int16_t keptModified = 0;
+    int16_t init = 1;
+    for (;;) {
+        editFormStep(f.values, f.table, f.state, colors, init);
+        FormState& s = f.state;
+        if (s.fieldChanged) {
+            keptModified = s.recordModified;
+            if (s.current != s.previous) {
+                if (s.previous == kPURCCOST) {
+                    setText(f, kCOSTDATE, todayText());
+                    init = 1;
+                } else if (s.previous == kUSEDBY || s.previous == kPACKUNIT) {
+                    setUsageLabel(f);
+                    locate(12, 15, false);
+                    writeAtCursor(std::string(23, ' '), colors.screenAttr);
+                    init = 1;
+                }
+            }
+        }
+        if (s.key == kKeyF6) {
+            setText(f, kINGRNUM, std::to_string(recordNo));
+            storeFieldToRecord(kINGRNUM, f.values, f.table);
+            bool ok = writeFormRecord(recordNo, f.values, f.table);
+            closeFormFile(f.table);
+            ok = openFormFile("INGRED", f.table, f.values) && ok;
+            setText(f, kINGRNUM, " ");
+            locate(11, 1);
+            if (ok) {
+                messageBox("Ingredient saved.", 17, colors);
+                delayTicks(18);
+            } else {
+                chirp();
+                messageBox("The ingredient was NOT saved: INGRED.DAT could not be written.", 40,
+                           colors);
+                delayTicks(90);
+            }
+            messageBox("", 0, colors);
+            init = 1;
+        } else if (s.key == kKeyEsc) {
+            s.recordModified = keptModified;
+            closeFormFile(f.table);
+            locate(1, 1, false);
+            restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+            return;
+        }
+    }
+}

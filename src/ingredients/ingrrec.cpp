@@ -1,0 +1,94 @@
+#include "ingredients/ingrrec.h"
+
+#include <bit>
+
+#include "console/numtext.h"
+#include "forms/qscalc.h"
+#include "storage/bytes.h"
+
+using namespace ingr;
+
+float blankSingle() {
+    return std::bit_cast<float>(uint32_t{0xFF7FFFFDu});
+}
+double blankDouble() {
+    return std::bit_cast<double>(uint64_t{0xFFEFFFFFFFFFFFE2ull});
+}
+bool isBlankSingle(float v) {
+    return std::bit_cast<uint32_t>(v) == 0xFF7FFFFDu || v == blankSingle();
+}
+bool isBlankDouble(double v) {
+    return v <= blankDouble();
+}
+
+IngredBytes encodeIngredient(const Ingredient& in) {
+    IngredBytes b{};
+    uint8_t* p = b.data();
+    putText(p + kDescrAt, kDescrLen, in.descr);
+    putText(p + kVendorAt, kVendorLen, in.vendor);
+    putText(p + kDeptAt, kDeptLen, in.dept);
+    putText(p + kPurcUnitAt, kPurcUnitLen, in.purcUnit);
+    putText(p + kPackUnitAt, kPackUnitLen, in.packUnit);
+    putF32(p + kPackCntAt, in.packCnt);
+    putText(p + kUsedByAt, kUsedByLen, in.usedBy);
+    putF32(p + kCntPerPkAt, in.cntPerPk);
+    putF32(p + kYieldAt, in.yield);
+    putF64(p + kPurcCostAt, in.purcCost);
+    putI16(p + kCostDateAt, in.costDate);
+    putText(p + kNote1At, kNoteLen, in.note1);
+    putText(p + kNote2At, kNoteLen, in.note2);
+    putText(p + kNote3At, kNoteLen, in.note3);
+    putI32(p + kIngrNumAt, in.ingrNum);
+    putF64(p + kUnitCostAt, in.unitCost);
+    return b;
+}
+
+Ingredient decodeIngredient(const uint8_t* p) {
+    Ingredient r;
+    r.descr = getText(p + kDescrAt, kDescrLen);
+    r.vendor = getText(p + kVendorAt, kVendorLen);
+    r.dept = getText(p + kDeptAt, kDeptLen);
+    r.purcUnit = getText(p + kPurcUnitAt, kPurcUnitLen);
+    r.packUnit = getText(p + kPackUnitAt, kPackUnitLen);
+    r.packCnt = getF32(p + kPackCntAt);
+    r.usedBy = getText(p + kUsedByAt, kUsedByLen);
+    r.cntPerPk = getF32(p + kCntPerPkAt);
+    r.yield = getF32(p + kYieldAt);
+    r.purcCost = getF64(p + kPurcCostAt);
+    r.costDate = getI16(p + kCostDateAt);
+    r.note1 = getText(p + kNote1At, kNoteLen);
+    r.note2 = getText(p + kNote2At, kNoteLen);
+    r.note3 = getText(p + kNote3At, kNoteLen);
+    r.ingrNum = getI32(p + kIngrNumAt);
+    r.unitCost = getF64(p + kUnitCostAt);
+    return r;
+}
+
+IngredBytes freeIngredientRecord() {
+    return encodeIngredient(Ingredient{});
+}
+
+int32_t ingredientNumber(const uint8_t* bytes) {
+    return getI32(bytes + kIngrNumAt);
+}
+
+double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float yield) {
+    // The form's formula, with the values as the form puts them in.
+    std::string text = doubleText(purcCost) + " / " + singleText(packCnt) + " / " +
+                       singleText(cntPerPk) + " / (" + singleText(yield) + " / 100.00)";
+    bool error = false;
+    double v = evaluateExpression(text, error);
+    return error ? 0.0 : v;
+}
+
+std::string trimRight(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string padTo(std::string_view s, size_t width) {
+    std::string r(s.substr(0, width));
+    r.resize(width, ' ');
+    return r;
+}

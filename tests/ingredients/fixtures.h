@@ -1,0 +1,75 @@
+// Data files for the ingredient tests, made with the record encoders.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ingredients/ingrrec.h"
+#include "menuitems/menurec.h"
+#include "recipes/reciprec.h"
+
+inline Ingredient sampleIngredient(int num, const std::string& descr,
+                                   const std::string& dept = "Grocery",
+                                   const std::string& vendor = "Sysco") {
+    Ingredient in;
+    in.descr = descr;
+    in.vendor = vendor;
+    in.dept = dept;
+    in.purcUnit = "Case";
+    in.packUnit = "pound";
+    in.packCnt = 10;
+    in.usedBy = "ounce";
+    in.cntPerPk = 16;
+    in.yield = 100;
+    in.purcCost = 20;
+    in.costDate = 16000;
+    in.ingrNum = num;
+    in.unitCost = ingredientUnitCost(in.purcCost, in.packCnt, in.cntPerPk, in.yield);
+    return in;
+}
+
+template <class Bytes> std::string fileOf(const std::vector<Bytes>& recs) {
+    std::string s;
+    for (const auto& r : recs) s.append(reinterpret_cast<const char*>(r.data()), r.size());
+    return s;
+}
+
+// Ingredients 1..n named "Item 01".., or as given.
+inline std::string ingredientFile(const std::vector<Ingredient>& list) {
+    std::vector<IngredBytes> recs;
+    for (const auto& in : list) recs.push_back(encodeIngredient(in));
+    return fileOf(recs);
+}
+
+inline std::string numbered(int i) {
+    return (i < 10 ? "Item 0" : "Item ") + std::to_string(i);
+}
+
+inline std::string ingredientFileOf(int n) {
+    std::vector<Ingredient> list;
+    for (int i = 1; i <= n; ++i) list.push_back(sampleIngredient(i, numbered(i)));
+    return ingredientFile(list);
+}
+
+inline RecipeBytes recipeUsing(int num, const std::string& descr,
+                               std::vector<int32_t> ingredients) {
+    Recipe r;
+    r.descrip = descr;
+    r.dept = "Sauces";
+    r.recipNum = num;
+    for (size_t i = 0; i < ingredients.size() && i < 30; ++i) {
+        r.ingrNum[i] = ingredients[i];
+        r.ingrQty[i] = 1;
+    }
+    return encodeRecipe(r);
+}
+
+inline MenuBytes menuItemUsing(int num, const std::string& descr, int16_t src, int32_t line) {
+    MenuItem m;
+    m.descrip = descr;
+    m.dept = "Entree";
+    m.menuNum = num;
+    m.lineSrc[0] = src;
+    m.lineNum[0] = line;
+    m.lineQty[0] = 1;
+    return encodeMenuItem(m);
+}
