@@ -318,14 +318,8 @@ bool openList(const FieldValues& v, const FieldTable& t, FormState& s) {
             break;
         }
     }
-    int row = f.row, col = f.lastColumn + 1;
-    if (col > 75 - e.listWidth) {
-        col = 75 - e.listWidth;
-        ++row;
-    }
-    if (row > kScreenRows - 4) row = kScreenRows - static_cast<int>(e.list.size()) - 2;
-    row = std::max(1, row);
-    col = std::max(1, col);
+    int row, col;
+    pickListPlace(f, e.listWidth, static_cast<int>(e.list.size()), row, col);
     locate(row, col, false);
     e.listMode = 1;
     s.listOpen = -1;
@@ -333,6 +327,18 @@ bool openList(const FieldValues& v, const FieldTable& t, FormState& s) {
 }
 
 } // namespace
+
+void pickListPlace(const FieldDef& f, int widest, int count, int& row, int& col) {
+    row = f.row;
+    col = f.lastColumn + 1;
+    if (col > 75 - widest) { // no room on the right: below the field, as far right as fits
+        col = 75 - widest;
+        ++row;
+    }
+    if (row > kScreenRows - 4) row = kScreenRows - count - 2;
+    row = std::max(1, row);
+    col = std::max(1, col);
+}
 
 bool formHelpShown() { return ed().helpOpen; }
 std::string_view formHelpText() { return ed().helpText; }
@@ -396,6 +402,11 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
         s.cursor = static_cast<int16_t>(cursor);
         if (!s.listOpen) placeCursor(t, s);
     };
+    // Fields may have been redrawn under the box: draw them over its cells.
+    auto dropHelp = [&] {
+        closeHelp();
+        redisplayFields(s.base + 1, last, v, t);
+    };
     auto toNext = [&] {
         req.index = cur + 1;
         req.dir = 1;
@@ -458,7 +469,7 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
             mousePresses(1, presses, pc, pr);
             if (presses > 0) {
                 if (e.helpOpen) {
-                    closeHelp();
+                    dropHelp();
                     return finish();
                 }
                 waitButtonsReleased();
@@ -630,7 +641,7 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
     // ---- Leaving the field ----
     if (req.index == cur && !req.returnKey && !req.leaveOnly) return finish();
     if (e.helpOpen) {
-        closeHelp();
+        dropHelp();
         s.key = 0;
         if (req.returnKey) return finish(); // the key only closed the box
     }

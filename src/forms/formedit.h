@@ -26,11 +26,16 @@
 void editFormStep(FieldValues& values, const FieldTable& table, FormState& state, const ScreenColors& colors,
                   int16_t& init);
 
+// Where the pick list of field f opens (the window's top-left corner): right
+// of the field, or one row lower at column 75 - widest when that would not
+// fit; lifted clear of the last four rows.
+void pickListPlace(const FieldDef& f, int widest, int count, int& row, int& col);
+
 // Whether the step's help box (F1 or a failed check) is on the screen, and
 // its text lines joined by "\r".
 bool formHelpShown();
 std::string_view formHelpText();
 
-// Forgets any help box or pick list of an abandoned form without touching
-// the screen (the caller is about to restore or redraw it).
+// Forgets the help box and closes any pick list of an abandoned form (the
+// list's window gives back the cells it covered); the caller redraws after.
 void resetFormEditor();
