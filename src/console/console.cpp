@@ -310,6 +310,15 @@ void drawBox(int row1, int col1, int row2, int col2, int style, int attr) {
     st().dirty = true;
 }
 
+std::string frameRow(int left, int mid, int n, int right) {
+    std::string s;
+    s.reserve(static_cast<size_t>(std::max(n, 0)) + 2);
+    s.push_back(static_cast<char>(left));
+    s.append(static_cast<size_t>(std::max(n, 0)), static_cast<char>(mid));
+    s.push_back(static_cast<char>(right));
+    return s;
+}
+
 Cell cellAt(int row, int col) { return inRange(row, col) ? st().grid.at(row, col) : Cell{}; }
 
 void putCell(int row, int col, Cell c) {

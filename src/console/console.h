@@ -39,6 +39,8 @@ void restoreRect(int row1, int col1, int row2, int col2, const std::vector<Cell>
 // style 1 single, 2 double, 3 double horizontal/single vertical,
 // 4 single horizontal/double vertical, anything else: that character.
 void drawBox(int row1, int col1, int row2, int col2, int style, int attr);
+// A frame line: left, n times mid, right (code page 437 bytes).
+std::string frameRow(int left, int mid, int n, int right);
 Cell cellAt(int row, int col);
 void putCell(int row, int col, Cell c);
 const Grid& screenGrid();

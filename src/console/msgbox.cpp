@@ -18,16 +18,6 @@ Box& box() {
     return b;
 }
 
-// left, n times mid, right (code page 437 bytes).
-std::string frameRow(int left, int mid, int n, int right) {
-    std::string s;
-    s.reserve(static_cast<size_t>(n) + 2);
-    s.push_back(static_cast<char>(left));
-    s.append(static_cast<size_t>(n), static_cast<char>(mid));
-    s.push_back(static_cast<char>(right));
-    return s;
-}
-
 } // namespace
 
 std::vector<std::string> messageLines(std::string_view text, int w) {

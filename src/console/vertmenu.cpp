@@ -33,16 +33,6 @@ Menu& kept() {
     return m;
 }
 
-// left, n times mid, right (code page 437 bytes).
-std::string frameRow(int left, int mid, int n, int right) {
-    std::string s;
-    s.reserve(static_cast<size_t>(n) + 2);
-    s.push_back(static_cast<char>(left));
-    s.append(static_cast<size_t>(n), static_cast<char>(mid));
-    s.push_back(static_cast<char>(right));
-    return s;
-}
-
 int32_t ticksSince(int32_t then) {
     int32_t d = clockTicks() - then;
     return d < 0 ? d + kTicksPerDay : d;

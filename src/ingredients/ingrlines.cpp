@@ -1,29 +1,13 @@
 // Sort orders, headings and lines of the ingredient listing.
 #include "ingredients/ingrlist.h"
 
+#include "app/settings.h"
 #include "console/numtext.h"
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingrrec.h"
 #include "storage/bytes.h"
 
 namespace {
-
-const char* const kSortNames[kSortOrders] = {"NO SORTING",
-                                             "Dept",
-                                             "Dept/Vendor",
-                                             "Dept/Description",
-                                             "Dept/Vendor/Description",
-                                             "Dept/Description/Vendor",
-                                             "Vendor",
-                                             "Vendor/Dept",
-                                             "Vendor/Description",
-                                             "Vendor/Dept/Description",
-                                             "Vendor/Description/Dept",
-                                             "Description",
-                                             "Description/Dept",
-                                             "Description/Vendor",
-                                             "Description/Dept/Vendor",
-                                             "Description/Vendor/Dept"};
 
 constexpr SortKey kDept{lst::kDeptAt, 8}, kVendor{lst::kVendorAt, 10}, kDescr{lst::kDescrAt, 25};
 
@@ -106,8 +90,8 @@ int IngredientListing::shownCount() const {
     return n;
 }
 
-const char* ingredientSortName(int order) {
-    return order >= 1 && order <= kSortOrders ? kSortNames[order - 1] : "";
+std::string_view ingredientSortName(int order) {
+    return order >= 1 && order <= kSortOrders ? ingredientSortNames[order - 1] : "";
 }
 
 std::string ingredientHeading(int order) {

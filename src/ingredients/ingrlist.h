@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screencolors.h"
@@ -30,7 +31,7 @@ struct IngredientListing {
 enum class ListingAction { Resort, New, Edit, Leave };
 
 constexpr int kSortOrders = 16;
-const char* ingredientSortName(int order); // 1..16
+std::string_view ingredientSortName(int order); // 1..16
 // The heading of row 3 and one entry's line (from column 4) for a sort order.
 std::string ingredientHeading(int order);
 std::string ingredientLine(const uint8_t* entry, int order);

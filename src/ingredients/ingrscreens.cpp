@@ -34,7 +34,7 @@ bool ingredientSortMenu(const ScreenColors& colors) {
     int current = storedIngredientSortOrder();
     int order = current;
     std::vector<std::string> names;
-    for (int i = 1; i <= kSortOrders; ++i) names.push_back(ingredientSortName(i));
+    for (int i = 1; i <= kSortOrders; ++i) names.emplace_back(ingredientSortName(i));
     locate(3, 27);
     std::string result;
     int mode = 0;
