@@ -3,16 +3,6 @@
 #include "fixtures.h"
 #include "support/harness.h"
 
-namespace {
-
-int litRow(const Headless& h) {
-    for (int r = 5; r <= 22; ++r)
-        if (h.attr(r, 3) == 0x1F && h.attr(r, 78) == 0x1F) return r;
-    return 0;
-}
-
-} // namespace
-
 TEST(IngredientCatalogue, EmptyFileQuestion) {
     struct Case {
         bool clickYes;

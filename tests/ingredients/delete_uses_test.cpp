@@ -8,19 +8,6 @@
 
 namespace {
 
-const ScreenColors kColors = colourScreenColors(7);
-
-bool runCatalogue(Headless& h) {
-    resetMouse();
-    return h.run([] { runIngredientCatalogue(kColors, 0); });
-}
-
-int litRow(const Headless& h) {
-    for (int r = 5; r <= 22; ++r)
-        if (h.attr(r, 3) == kColors.screenAttr && h.attr(r, 78) == kColors.screenAttr) return r;
-    return 0;
-}
-
 std::string fileOrder() {
     std::string s(54, '\0');
     s[0] = 1;

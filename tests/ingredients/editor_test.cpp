@@ -11,13 +11,6 @@
 
 namespace {
 
-const ScreenColors kColors = colourScreenColors(7);
-
-bool runCatalogue(Headless& h) {
-    resetMouse();
-    return h.run([] { runIngredientCatalogue(kColors, 0); });
-}
-
 std::string recordOf(const TempDir& dir, int n) {
     return dir.read("INGRED.DAT").substr(size_t(n - 1) * 257, 257);
 }

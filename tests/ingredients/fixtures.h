@@ -3,9 +3,28 @@
 #include <string>
 #include <vector>
 
+#include "console/screencolors.h"
+#include "ingredients/ingrlist.h"
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
+#include "support/harness.h"
+
+inline const ScreenColors kColors = colourScreenColors(7);
+
+// Runs the catalogue until the script is used up (the screen then shows
+// where it waits); true when the catalogue was left instead.
+inline bool runCatalogue(Headless& h) {
+    resetMouse();
+    return h.run([] { runIngredientCatalogue(kColors, 0); });
+}
+
+// The listing row painted as the highlight, 0 when none.
+inline int litRow(const Headless& h) {
+    for (int r = 5; r <= 22; ++r)
+        if (h.attr(r, 3) == kColors.screenAttr && h.attr(r, 78) == kColors.screenAttr) return r;
+    return 0;
+}
 
 inline Ingredient sampleIngredient(int num, const std::string& descr,
                                    const std::string& dept = "Grocery",
