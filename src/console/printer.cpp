@@ -32,9 +32,17 @@ Destination destinationOf(int port) {
     return {false, v};
 }
 
+// A reader that goes away (a command, or a named pipe's spooler) must come
+// back as a failed write, not end the program.
+void ignoreBrokenPipes() {
+    static const bool once = (std::signal(SIGPIPE, SIG_IGN), true);
+    (void)once;
+}
+
 // Sends what the destination takes. A byte whose write fails is tried once
 // more; a second failure ends the send.
 size_t writeWithRetry(int fd, std::string_view bytes) {
+    ignoreBrokenPipes();
     size_t done = 0;
     int failures = 0;
     while (done < bytes.size()) {
@@ -128,8 +136,7 @@ private:
 
     bool startPipe(const std::string& command) {
         if (command.find_first_not_of(' ') == std::string::npos) return false;
-        // A closed pipe must come back as a failed write, not end the program.
-        std::signal(SIGPIPE, SIG_IGN);
+        ignoreBrokenPipes();
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return false;
         posix_spawn_file_actions_t actions;

@@ -409,7 +409,10 @@ Backend* terminalBackend() {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) install(sig, onFatal, SA_RESETHAND, true);
+        // Every signal that ends the program by default gives the terminal back first.
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                        SIGXCPU, SIGXFSZ, SIGPWR})
+            install(sig, onFatal, SA_RESETHAND, true);
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
             install(sig, onFatal, SA_RESETHAND, false);
         install(SIGTSTP, onStop, SA_RESTART, true);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -121,4 +124,35 @@ TEST(Printer, CommandThatStopsReadingIsAPartialSend) {
     EXPECT_GE(result, 0);
     EXPECT_LT(result, static_cast<int>(report.size()));
     printerEndJob(3);
+}
+
+TEST(Printer, NamedPipeWhoseReaderLeavesIsAPartialSend) {
+    TempDir td;
+    const std::string fifo = td.path() + "/lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int rd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(rd, 0);
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        // A spooler that takes the first bytes and goes away.
+        fcntl(rd, F_SETFL, fcntl(rd, F_GETFL) & ~O_NONBLOCK);
+        char buf[1000];
+        size_t got = 0;
+        while (got < sizeof buf) {
+            ssize_t n = read(rd, buf, sizeof buf - got);
+            if (n < 0) break;
+            got += static_cast<size_t>(n); // 0 until the writer comes
+        }
+        _exit(0);
+    }
+    close(rd);
+    Lpt lpt(1, fifo);
+    // More than a pipe holds: the write is still going when the reader leaves.
+    const std::string report(4 << 20, 'x');
+    int result = 0;
+    printText(1, report, result);
+    waitpid(reader, nullptr, 0);
+    EXPECT_GE(result, 0);
+    EXPECT_LT(result, static_cast<int>(report.size()));
 }

@@ -142,6 +142,8 @@ TEST(TerminalRestore, EveryEndingGivesTheTerminalBack) {
     const Case cases[] = {
         {"SIGINT", Ending::Signal, SIGINT},       {"SIGTERM", Ending::Signal, SIGTERM},
         {"SIGHUP", Ending::Signal, SIGHUP},       {"SIGQUIT", Ending::Signal, SIGQUIT},
+        {"SIGPIPE", Ending::Signal, SIGPIPE},     {"SIGUSR1", Ending::Signal, SIGUSR1},
+        {"SIGALRM", Ending::Signal, SIGALRM},     {"SIGXCPU", Ending::Signal, SIGXCPU},
         {"SIGSEGV", Ending::Crash, SIGSEGV},      {"SIGFPE", Ending::Crash, SIGFPE},
         {"std::terminate", Ending::Terminate, SIGABRT}, {"exit", Ending::Exit, 0},
     };
