@@ -291,6 +291,7 @@ private:
     PointerView pointer_;
     bool havePresent_ = false;
     int mouseRow_ = 1, mouseCol_ = 1;
+    int rawButtons_ = 0, offGridButtons_ = 0; // as reported; pressed beyond the grid
     std::vector<InputEvent> events_;
 
     void querySize() {
@@ -311,6 +312,14 @@ private:
         for (InputEvent ev : events_) {
             if (ev.type == InputEvent::Mouse) {
                 mouseSeen_ = true;
+                // A press beyond the grid (in a larger window) hits nothing:
+                // that button is left out until it is let go, instead of
+                // landing on the nearest edge cell.
+                const bool offGrid = ev.row < 1 || ev.row > kScreenRows || ev.col < 1 || ev.col > kScreenCols;
+                if (offGrid) offGridButtons_ |= ev.buttons & ~rawButtons_;
+                rawButtons_ = ev.buttons;
+                offGridButtons_ &= ev.buttons;
+                ev.buttons &= ~offGridButtons_;
                 ev.row = std::clamp(ev.row, 1, kScreenRows);
                 ev.col = std::clamp(ev.col, 1, kScreenCols);
                 mouseRow_ = ev.row;
@@ -341,6 +350,7 @@ private:
                 out.push_back(up);
             }
             d_.reset();
+            rawButtons_ = offGridButtons_ = 0;
         }
         if (!redraw) return;
         querySize();

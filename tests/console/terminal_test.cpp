@@ -20,7 +20,7 @@
 
 namespace {
 
-enum class Ending { Signal, Crash, Terminate, Exit, Wait };
+enum class Ending { Signal, Crash, Terminate, Exit, Wait, Echo };
 
 [[noreturn]] void child(Ending how, int sig) {
     setenv("TERM", "xterm-256color", 1);
@@ -43,6 +43,14 @@ enum class Ending { Signal, Crash, Terminate, Exit, Wait };
     for (;;) {
         std::vector<InputEvent> ev;
         b->pump(1000, ev);
+        if (how != Ending::Echo) continue;
+        // Each mouse event as the program gets it, "<m row,col,buttons>".
+        for (const InputEvent& e : ev) {
+            if (e.type != InputEvent::Mouse) continue;
+            std::string s = "<m" + std::to_string(e.row) + "," + std::to_string(e.col) + "," +
+                            std::to_string(e.buttons) + ">";
+            if (write(STDOUT_FILENO, s.data(), s.size()) < 0) _exit(98);
+        }
     }
 }
 
@@ -57,12 +65,12 @@ struct Pty {
     bool ended = false;
     std::string out;
 
-    explicit Pty(Ending how, int sig = 0) {
+    explicit Pty(Ending how, int sig = 0, int rows = kScreenRows, int cols = kScreenCols) {
         int fds[2];
         if (pipe(fds) != 0) return;
         struct winsize ws{};
-        ws.ws_row = kScreenRows;
-        ws.ws_col = kScreenCols;
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
         leader = forkpty(&master, nullptr, nullptr, &ws);
         if (leader == 0) {
             close(fds[0]);
@@ -208,4 +216,34 @@ TEST(TerminalRestore, SuspendResumeAndResizeRedraw) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_NE(p.out.find(restoreBytes(), at), std::string::npos);
     EXPECT_TRUE(p.cooked());
+}
+
+TEST(TerminalMouse, PressesBeyondTheGridInALargerWindowHitNothing) {
+    Pty p(Ending::Echo, 0, 30, 100);
+    ASSERT_GT(p.pid, 0);
+    ASSERT_TRUE(p.readUntil("READY"));
+    struct Case {
+        const char* what;
+        std::string report; // SGR mouse report as the terminal sends it
+        const char* expect; // what the program gets
+    };
+    const Case cases[] = {
+        {"press below the grid", "\x1b[<0;40;28M", "<m25,40,0>"},
+        {"its release", "\x1b[<0;40;28m", "<m25,40,0>"},
+        {"press beside the grid", "\x1b[<2;90;11M", "<m11,80,0>"},
+        {"dragged onto the grid", "\x1b[<34;70;11M", "<m11,70,0>"},
+        {"let go there", "\x1b[<2;70;11m", "<m11,70,0>"},
+        {"press on the grid", "\x1b[<0;79;25M", "<m25,79,1>"},
+        {"dragged off the grid", "\x1b[<32;85;27M", "<m25,80,1>"},
+        {"let go off the grid", "\x1b[<0;85;27m", "<m25,80,0>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t at = p.out.size();
+        ASSERT_EQ(write(p.master, c.report.data(), c.report.size()), static_cast<ssize_t>(c.report.size()));
+        ASSERT_TRUE(p.readUntil("<m", at)) << p.out.substr(at);
+        size_t start = p.out.find("<m", at);
+        ASSERT_TRUE(p.readUntil(">", start));
+        EXPECT_EQ(p.out.substr(start, p.out.find('>', start) - start + 1), c.expect);
+    }
 }
