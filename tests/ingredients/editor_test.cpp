@@ -199,15 +199,17 @@ TEST(IngredientEditor, EscDropsChangesButTheListingIsRebuilt) {
 }
 
 TEST(IngredientEditor, UsageLabelAfterTheUnitIsLeft) {
-    TempDir dir;
-    dir.write("INGRED.DAT", ingredientFileOf(1));
-    Headless h;
-    h.hb.key(kKeyEnter).key(kKeyCtrlHome);
-    for (int i = 1; i < 7; ++i) h.hb.key(kKeyTab);
-    h.hb.type("  cup").key(kKeyTab);
-    EXPECT_FALSE(runCatalogue(h));
-    EXPECT_EQ(h.text(12, 15, 24), " cup(S) PER pound       ") << h.dump();
-    EXPECT_EQ(h.text(11, 41, 7), "  cup  ");
+    for (int leaveBy : {kKeyTab, kKeyF6}) {
+        TempDir dir;
+        dir.write("INGRED.DAT", ingredientFileOf(1));
+        Headless h;
+        h.hb.key(kKeyEnter).key(kKeyCtrlHome);
+        for (int i = 1; i < 7; ++i) h.hb.key(kKeyTab);
+        h.hb.type("  cup").key(leaveBy).gapTicks(20);
+        EXPECT_FALSE(runCatalogue(h));
+        EXPECT_EQ(h.text(12, 15, 24), " cup(S) PER pound       ") << leaveBy << h.dump();
+        EXPECT_EQ(h.text(11, 41, 7), "  cup  ");
+    }
 }
 
 TEST(IngredientEditor, FailedSaveIsSaidAndTheFileStaysIntact) {
