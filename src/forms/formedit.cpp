@@ -617,7 +617,11 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
                 if (type == kFieldToggle) recalculateDependents(s, cur, v, t);
                 moved = true;
             } else {
+                // Handed back, or only closing a help box: the field's own
+                // typing state stays, so a value rejected and restored can
+                // still be typed over after Esc closed the message.
                 req.returnKey = true;
+                return true;
             }
             break;
         }

@@ -131,9 +131,14 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
         FormState& s = f.state;
         if (s.fieldChanged) {
             keptModified = s.recordModified;
-            if (s.current != s.previous) {
+            // F6 typed inside a changed field stores it without moving on: it
+            // has been left all the same, and the record about to be written
+            // must carry the new date and label.
+            bool leftBySave = s.key == kKeyF6 && s.current == s.previous;
+            if (s.current != s.previous || leftBySave) {
                 if (s.previous == kPURCCOST) {
                     setText(f, kCOSTDATE, todayText());
+                    if (leftBySave) storeFieldToRecord(kCOSTDATE, f.values, f.table);
                     init = 1;
                 } else if (s.previous == kUSEDBY || s.previous == kPACKUNIT) {
                     setUsageLabel(f);

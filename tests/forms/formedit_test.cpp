@@ -266,6 +266,25 @@ TEST(FormEdit, SaveKeyWithAValueOutOfRange) {
     EXPECT_EQ(f.text(kCost), " $12.50");
 }
 
+TEST(FormEdit, RejectedValueIsTypedOverAfterTheMessageCloses) {
+    for (bool rightClick : {false, true}) {
+        Form f;
+        storeNumber(f.values.record(), f.table[kCost], 12.5);
+        loadFieldsFromRecord(kCost, kCost, f.values, f.table);
+        f.state.current = kCost;
+        f.h.hb.type("1000").key(kKeyTab);
+        if (rightClick)
+            f.h.hb.click(1, 1, kButtonRight);
+        else
+            f.h.hb.key(kKeyEsc);
+        f.h.hb.type("9");
+        f.drive();
+        EXPECT_FALSE(formHelpShown()) << rightClick;
+        EXPECT_EQ(f.text(kCost), "9      ") << rightClick;
+        EXPECT_EQ(f.state.current, kCost);
+    }
+}
+
 TEST(FormEdit, CurrencyReplaceState) {
     for (bool rightFirst : {false, true}) {
         Form f;

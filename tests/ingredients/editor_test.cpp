@@ -131,21 +131,27 @@ TEST(IngredientEditor, NewIngredientTakesTheFirstFreeSlot) {
 TEST(IngredientEditor, CostDateFollowsAChangedPurchaseCostOnly) {
     struct Case {
         const char* typed;
+        bool tabFirst; // else F6 straight from the cost field
         double cost;
         int16_t date;
     };
-    const Case cases[] = {{"25", 25.0, 16877}, {"", 20.0, 16000}};
+    const Case cases[] = {{"25", true, 25.0, 16877},
+                          {"25", false, 25.0, 16877},
+                          {"", true, 20.0, 16000},
+                          {"", false, 20.0, 16000}};
     for (const auto& c : cases) {
         TempDir dir;
         dir.write("INGRED.DAT", ingredientFileOf(1));
         Headless h;
         h.hb.key(kKeyEnter);
         toPurchaseCost(h);
-        h.hb.type(c.typed).key(kKeyTab).key(kKeyF6).gapTicks(20).key(kKeyEsc);
+        h.hb.type(c.typed);
+        if (c.tabFirst) h.hb.key(kKeyTab);
+        h.hb.key(kKeyF6).gapTicks(20).key(kKeyEsc);
         EXPECT_FALSE(runCatalogue(h));
         std::string rec = recordOf(dir, 1);
-        EXPECT_EQ(getF64(bytes(rec) + 76), c.cost) << c.typed;
-        EXPECT_EQ(getI16(bytes(rec) + 84), c.date) << c.typed;
+        EXPECT_EQ(getF64(bytes(rec) + 76), c.cost) << c.typed << c.tabFirst;
+        EXPECT_EQ(getI16(bytes(rec) + 84), c.date) << c.typed << c.tabFirst;
         EXPECT_DOUBLE_EQ(getF64(bytes(rec) + 249), c.cost / 10 / 16);
     }
 }
@@ -193,15 +199,17 @@ TEST(IngredientEditor, EscDropsChangesButTheListingIsRebuilt) {
 }
 
 TEST(IngredientEditor, UsageLabelAfterTheUnitIsLeft) {
-    TempDir dir;
-    dir.write("INGRED.DAT", ingredientFileOf(1));
-    Headless h;
-    h.hb.key(kKeyEnter).key(kKeyCtrlHome);
-    for (int i = 1; i < 7; ++i) h.hb.key(kKeyTab);
-    h.hb.type("  cup").key(kKeyTab);
-    EXPECT_FALSE(runCatalogue(h));
-    EXPECT_EQ(h.text(12, 15, 24), " cup(S) PER pound       ") << h.dump();
-    EXPECT_EQ(h.text(11, 41, 7), "  cup  ");
+    for (int leaveBy : {kKeyTab, kKeyF6}) {
+        TempDir dir;
+        dir.write("INGRED.DAT", ingredientFileOf(1));
+        Headless h;
+        h.hb.key(kKeyEnter).key(kKeyCtrlHome);
+        for (int i = 1; i < 7; ++i) h.hb.key(kKeyTab);
+        h.hb.type("  cup").key(leaveBy).gapTicks(20);
+        EXPECT_FALSE(runCatalogue(h));
+        EXPECT_EQ(h.text(12, 15, 24), " cup(S) PER pound       ") << leaveBy << h.dump();
+        EXPECT_EQ(h.text(11, 41, 7), "  cup  ");
+    }
 }
 
 TEST(IngredientEditor, FailedSaveIsSaidAndTheFileStaysIntact) {
