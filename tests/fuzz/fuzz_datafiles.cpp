@@ -169,18 +169,34 @@ size_t printedBytes() { return gPrinter ? gPrinter->received.size() : 0; }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/zarvo-fuzz-XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        return std::string(tmpl);
-    }();
-    if (chdir(dir.c_str()) != 0) std::abort();
+namespace {
+std::string gHome, gScratch;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    char buf[4096];
+    gHome = getcwd(buf, sizeof buf) ? buf : "/tmp";
+    // Memory-backed when there is one: every save is synced to the disk.
+    gScratch = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    gScratch += "/zarvo-fuzz-XXXXXX";
+    if (!mkdtemp(gScratch.data())) std::abort();
+    // Each run works in the scratch directory; findings still go where the
+    // fuzzer was started.
+    static std::vector<std::string> args(*argv, *argv + *argc);
+    bool prefixed = false;
+    for (const auto& a : args) prefixed |= a.rfind("-artifact_prefix=", 0) == 0;
+    if (!prefixed) args.insert(args.begin() + 1, "-artifact_prefix=" + gHome + "/");
+    static std::vector<char*> ptrs;
+    for (auto& a : args) ptrs.push_back(a.data());
+    ptrs.push_back(nullptr);
+    *argc = int(args.size());
+    *argv = ptrs.data();
     setFreeMemoryProbe([] { return int64_t(20000 + 64 * 2000); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (chdir(gScratch.c_str()) != 0) std::abort();
     Input in{data, size};
     int flags = in.byte();
     std::string files[4];
@@ -216,5 +232,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      hb.presents, hb.scriptLeft(), access("INGRED.TXT", F_OK) == 0, printedBytes());
     setBackend(nullptr);
     for (int p = 1; p <= 3; ++p) setPrinterPort(p, nullptr);
+    if (chdir(gHome.c_str()) != 0) std::abort();
     return 0;
 }
