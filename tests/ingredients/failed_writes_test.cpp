@@ -52,7 +52,7 @@ std::string sortedByDescription() {
 TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
     struct Case {
         const char* what;
-        const char* blocked;  // "" or a file made immutable
+        const char* blocked;  // "" or a file (or ".") made immutable
         const char* fullTemp; // "" or a temporary file made a link to /dev/full
         std::function<void(HeadlessBackend&)> keys;
         const char* failure;
@@ -69,6 +69,12 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
          "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
         {"the export", "", "INGRED.TXT.tmp", [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); },
          "INGRED.TXT could not be written", "Ingredients were written"},
+        {"sort order, directory closed to new files", ".", "",
+         [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
+         "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
+        {"export, directory closed to new files", ".", "",
+         [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); }, "INGRED.TXT could not be written",
+         "Ingredients were written"},
         {"the print settings", "", "SETUP.DAT.tmp",
          [](HeadlessBackend& hb) { hb.key(kKeyF10).key(kKeyF10); },
          "print settings could not be saved", ""},
