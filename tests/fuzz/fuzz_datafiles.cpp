@@ -12,6 +12,7 @@
 //   bit 0 set: "raw" — three 16-bit lengths, then the files' bytes as given.
 //   bit 1: also delete the highlighted ingredient (F4, Y).
 //   bit 2: also define a new ingredient and save it (F3 ... F6).
+//   bit 3: also click about with the mouse.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -159,6 +160,14 @@ void script(HeadlessBackend& hb, int flags) {
     hb.key(kKeyF8).type("Y");
     if (flags & 2) hb.key(kKeyF4).type("Y").key(' ');
     if (flags & 4) hb.key(kKeyF3).key(kKeyCtrlHome).type("Dill").key(kKeyF6).key(kKeyEsc);
+    if (flags & 8) {
+        // The mouse: a double click edits, then the key bar, the scroll bar
+        // and clicks outside everything.
+        hb.click(6, 20).gapMs(100).click(6, 20).key(kKeyEsc);
+        hb.click(25, 45);
+        for (int i = 0; i < 4; ++i) hb.click(12, 40);
+        hb.click(22, 79).click(5, 79).click(14, 79).click(1, 1).click(25, 80, 2);
+    }
     hb.key(kKeyHome).key(kKeyEnter).key(kKeyPgDn).type("1").key(kKeyF6).key(kKeyEsc);
     // Whatever screen is still open, these lead back out and quit.
     for (int i = 0; i < 4; ++i) hb.key(kKeyEsc).type("Y");
