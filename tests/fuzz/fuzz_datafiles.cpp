@@ -189,6 +189,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     gScratch = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     gScratch += "/zarvo-fuzz-XXXXXX";
     if (!mkdtemp(gScratch.data())) std::abort();
+    std::atexit([] {
+        if (chdir(gScratch.c_str()) == 0) clearDirectory();
+        if (chdir(gHome.c_str()) == 0) rmdir(gScratch.c_str());
+    });
     // Each run works in the scratch directory; findings still go where the
     // fuzzer was started.
     static std::vector<std::string> args(*argv, *argv + *argc);
