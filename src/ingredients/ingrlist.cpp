@@ -17,7 +17,7 @@ bool loadIngredientListing(IngredientListing& listing) {
     int32_t count = recordCount(kIngredFile, kIngredRecordLen);
     listing.bytes.reserve(size_t(count) * kListingEntryLen);
     scanActiveRecords(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt,
-                      [&](int32_t, const uint8_t* r) {
+                      [&](int32_t recNo, const uint8_t* r) {
                           size_t at = listing.bytes.size();
                           listing.bytes.resize(at + kListingEntryLen);
                           uint8_t* e = listing.bytes.data() + at;
@@ -27,7 +27,9 @@ bool loadIngredientListing(IngredientListing& listing) {
                           std::memcpy(e + lst::kUnitAt, r + ingr::kPurcUnitAt, 7);
                           std::memcpy(e + lst::kCostAt, r + ingr::kPurcCostAt, 8);
                           std::memcpy(e + lst::kDateAt, r + ingr::kCostDateAt, 2);
-                          std::memcpy(e + lst::kNumAt, r + ingr::kIngrNumAt, 4);
+                          // The slot, not the stored INGRNUM: in a damaged file they
+                          // differ, and every action must reach the record shown.
+                          putI32(e + lst::kNumAt, recNo);
                       });
     int order = storedIngredientSortOrder();
     if (order >= 2 && order <= kSortOrders && listing.count() > 1) {

@@ -10,7 +10,8 @@
 
 // ---- Listing ----------------------------------------------------------------
 // 64-byte entries: description at 0, vendor 25, department 35, purchase
-// unit 43, purchase cost (double) 50, cost date 58, INGRNUM (int32) 60.
+// unit 43, purchase cost (double) 50, cost date 58, record number (int32)
+// 60: the slot, which a sound file also holds as INGRNUM.
 constexpr int kListingEntryLen = 64;
 namespace lst {
 constexpr int kDescrAt = 0, kVendorAt = 25, kDeptAt = 35, kUnitAt = 43, kCostAt = 50, kDateAt = 58,

@@ -212,7 +212,12 @@ void printFromForm(const FieldValues& values, const IngredientListing& listing, 
     s.notes = firstChar(values.text[kPNOTES]);
     s.headings = firstChar(values.text[kHEADING]);
     s.port = leadingInt(values.text[kLPTPORT]);
-    saveIngredientPrintSettings(s);
+    // The report still prints with the values on the screen.
+    if (!saveIngredientPrintSettings(s)) {
+        chirp();
+        showNotice(11, "The print settings could not be saved: SETUP.DAT could not be written.", 40, 90,
+                   colors);
+    }
 
     const std::string& selection = values.text[kINGRREPT];
     int choice = ingredientReportChoiceOf(selection, choices);

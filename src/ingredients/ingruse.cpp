@@ -63,10 +63,10 @@ void deleteIngredient(IngredientListing& listing, int& position, bool& deleted,
             int h = openFile(kIngredFile);
             bool ok = false;
             if (h >= 0) {
-                // Only a slot that still holds this ingredient is blanked.
+                // Only a slot that still holds an ingredient is blanked.
                 IngredBytes rec{};
                 if (readWholeRecord(h, rec.data(), num, kIngredRecordLen) &&
-                    ingredientNumber(rec.data()) == num) {
+                    ingredientNumber(rec.data()) != 0) {
                     IngredBytes blank = freeIngredientRecord();
                     ok = writeRecordSynced(h, blank.data(), num, kIngredRecordLen);
                 }

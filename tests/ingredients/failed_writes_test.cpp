@@ -1,0 +1,113 @@
+// Writes that fail, through the whole program: each says so, none is
+// announced as done, and the files keep what they held.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "app/settings.h"
+#include "console/printer.h"
+#include "fixtures.h"
+#include "support/harness.h"
+
+namespace {
+
+struct Seen {
+    std::string all;
+    explicit Seen(Headless& h) {
+        h.hb.onPresent = [this](const Grid& g) {
+            for (int r = 1; r <= 25; ++r) {
+                for (int c = 1; c <= 80; ++c) all += char(g.at(r, c).ch);
+                all += '\n';
+            }
+        };
+    }
+    bool has(const std::string& t) const { return all.find(t) != std::string::npos; }
+};
+
+// Sets or clears the immutable flag: even root cannot write such a file.
+bool setImmutable(const char* name, bool on) {
+    int fd = open(name, O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+std::string sortedByDescription() {
+    std::string s(54, '\0');
+    s[0] = 12;
+    return s;
+}
+
+} // namespace
+
+TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
+    struct Case {
+        const char* what;
+        const char* blocked;  // "" or a file (or ".") made immutable
+        const char* fullTemp; // "" or a temporary file made a link to /dev/full
+        std::function<void(HeadlessBackend&)> keys;
+        const char* failure;
+        const char* success;
+    };
+    const Case cases[] = {
+        {"editing an ingredient", "INGRED.DAT", "",
+         [](HeadlessBackend& hb) { hb.key(kKeyEnter).key(kKeyCtrlHome).type("Dill").key(kKeyF6); },
+         "NOT saved", "Ingredient saved."},
+        {"deleting an ingredient", "INGRED.DAT", "",
+         [](HeadlessBackend& hb) { hb.key(kKeyF4).type("y"); }, "could not be deleted", ""},
+        {"changing the sort order", "", "SETUP.DAT.tmp",
+         [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
+         "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
+        {"the export", "", "INGRED.TXT.tmp", [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); },
+         "INGRED.TXT could not be written", "Ingredients were written"},
+        {"sort order, directory closed to new files", ".", "",
+         [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
+         "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
+        {"export, directory closed to new files", ".", "",
+         [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); }, "INGRED.TXT could not be written",
+         "Ingredients were written"},
+        {"the print settings", "", "SETUP.DAT.tmp",
+         [](HeadlessBackend& hb) { hb.key(kKeyF10).key(kKeyF10); },
+         "print settings could not be saved", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        settings() = Settings{};
+        const std::string ingredients = ingredientFileOf(3);
+        dir.write("INGRED.DAT", ingredients);
+        dir.write("SETUP.DAT", sortedByDescription());
+        dir.write("INGRED.TXT", "old\r\n");
+        if (*c.blocked && !setImmutable(c.blocked, true)) {
+            GTEST_SKIP() << "the file system keeps no immutable flag";
+        }
+        if (*c.fullTemp) {
+            ASSERT_EQ(symlink("/dev/full", c.fullTemp), 0);
+        }
+        setPrinterPort(1, std::make_unique<MemoryPrinter>());
+        Headless h;
+        Seen seen(h);
+        h.hb.key(' ').type("1").key(kKeyHome);
+        c.keys(h.hb);
+        h.hb.gapTicks(200).key(kKeyEsc);
+        EXPECT_FALSE(h.runProgram()) << c.what;
+        if (*c.blocked) setImmutable(c.blocked, false);
+        setPrinterPort(1, nullptr);
+        EXPECT_TRUE(seen.has(c.failure)) << c.what << "\n" << h.dump();
+        if (*c.success) {
+            EXPECT_FALSE(seen.has(c.success)) << c.what;
+        }
+        EXPECT_EQ(dir.read("INGRED.DAT"), ingredients) << c.what;
+        EXPECT_EQ(dir.read("SETUP.DAT"), sortedByDescription()) << c.what;
+        EXPECT_EQ(dir.read("INGRED.TXT"), "old\r\n") << c.what;
+    }
+    settings() = Settings{};
+}
