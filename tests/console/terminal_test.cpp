@@ -81,6 +81,9 @@ struct Pty {
                 signal(SIGTTOU, SIG_IGN);
                 tcsetpgrp(STDIN_FILENO, getpid());
                 signal(SIGTTOU, SIG_DFL);
+                // A fresh program: nothing ignored that an earlier test set
+                // in this process (the printer ignores SIGPIPE).
+                signal(SIGPIPE, SIG_DFL);
                 child(how, sig);
             }
             setpgid(prog, prog);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/settings.h"
 #include "app/zarvo.h"
 
 TempDir::TempDir() {
@@ -40,7 +41,11 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
     out << bytes;
 }
 
-Headless::Headless() { setBackend(&hb); }
+// Each headless run is a fresh program start: no settings read yet.
+Headless::Headless() {
+    setBackend(&hb);
+    settings() = Settings{};
+}
 Headless::~Headless() { setBackend(nullptr); }
 
 bool Headless::run(const std::function<void()>& f) {
