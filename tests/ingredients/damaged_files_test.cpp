@@ -18,9 +18,9 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 // Whether a text showed in any frame; the descriptions the editor showed.
-struct Seen {
+struct SeenAndEdited {
     std::string all, edited;
-    explicit Seen(Headless& h) {
+    explicit SeenAndEdited(Headless& h) {
         h.hb.onPresent = [this](const Grid& g) {
             std::string frame;
             for (int r = 1; r <= 25; ++r) {
@@ -141,7 +141,7 @@ TEST(DamagedFiles, TheProgramKeepsRunningAndLeavesReadFilesAlone) {
         MemoryPrinter* paper = printer.get();
         setPrinterPort(1, std::move(printer));
         Headless h;
-        Seen seen(h);
+        SeenAndEdited seen(h);
         h.hb.key(' ').type("1");
         readingTour(h.hb);
         EXPECT_FALSE(h.runProgram()) << c.what; // still running, back at the listing

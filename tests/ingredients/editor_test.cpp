@@ -30,32 +30,6 @@ std::string fileOrder() {
     return s;
 }
 
-// Whether a text showed in any frame.
-struct Seen {
-    std::string all;
-    explicit Seen(Headless& h) {
-        h.hb.onPresent = [this](const Grid& g) {
-            for (int r = 1; r <= 25; ++r) {
-                for (int c = 1; c <= 80; ++c) all += char(g.at(r, c).ch);
-                all += '\n';
-            }
-        };
-    }
-    bool has(const std::string& t) const { return all.find(t) != std::string::npos; }
-};
-
-// Counts the frames in which the listing is being built.
-struct SortingFrames {
-    int n = 0;
-    explicit SortingFrames(Headless& h) {
-        h.hb.onPresent = [this](const Grid& g) {
-            std::string row;
-            for (int c = 1; c <= 80; ++c) row += char(g.at(4, c).ch);
-            if (row.find("Sorting.....") != std::string::npos) ++n;
-        };
-    }
-};
-
 } // namespace
 
 TEST(IngredientEditor, DefineFromTheEmptyFileQuestion) {

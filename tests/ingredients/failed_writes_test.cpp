@@ -16,19 +16,6 @@
 
 namespace {
 
-struct Seen {
-    std::string all;
-    explicit Seen(Headless& h) {
-        h.hb.onPresent = [this](const Grid& g) {
-            for (int r = 1; r <= 25; ++r) {
-                for (int c = 1; c <= 80; ++c) all += char(g.at(r, c).ch);
-                all += '\n';
-            }
-        };
-    }
-    bool has(const std::string& t) const { return all.find(t) != std::string::npos; }
-};
-
 // Sets or clears the immutable flag: even root cannot write such a file.
 bool setImmutable(const char* name, bool on) {
     int fd = open(name, O_RDONLY);

@@ -19,6 +19,32 @@ inline bool runCatalogue(Headless& h) {
     return h.run([] { runIngredientCatalogue(kColors, 0); });
 }
 
+// Whether a text showed in any presented frame.
+struct Seen {
+    std::string all;
+    explicit Seen(Headless& h) {
+        h.hb.onPresent = [this](const Grid& g) {
+            for (int r = 1; r <= 25; ++r) {
+                for (int c = 1; c <= 80; ++c) all += char(g.at(r, c).ch);
+                all += '\n';
+            }
+        };
+    }
+    bool has(const std::string& t) const { return all.find(t) != std::string::npos; }
+};
+
+// Counts the frames in which "Sorting....." shows: the listing is being built.
+struct SortingFrames {
+    int n = 0;
+    explicit SortingFrames(Headless& h) {
+        h.hb.onPresent = [this](const Grid& g) {
+            std::string row;
+            for (int c = 1; c <= 80; ++c) row += char(g.at(4, c).ch);
+            if (row.find("Sorting.....") != std::string::npos) ++n;
+        };
+    }
+};
+
 // The listing row painted as the highlight, 0 when none.
 inline int litRow(const Headless& h) {
     for (int r = 5; r <= 22; ++r)

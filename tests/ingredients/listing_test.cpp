@@ -13,18 +13,6 @@ std::string setupWithOrder(int order) {
     return s;
 }
 
-// Counts the frames in which "Sorting....." shows: the listing is being built.
-struct SortingFrames {
-    int n = 0;
-    explicit SortingFrames(Headless& h) {
-        h.hb.onPresent = [this](const Grid& g) {
-            std::string row;
-            for (int c = 1; c <= 80; ++c) row += char(g.at(4, c).ch);
-            if (row.find("Sorting.....") != std::string::npos) ++n;
-        };
-    }
-};
-
 } // namespace
 
 TEST(IngredientListing, ScrollsOnlyBeyondEighteen) {
