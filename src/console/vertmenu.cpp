@@ -22,6 +22,8 @@ struct Menu {
     std::vector<Cell> saved;
     Drag drag = Drag::None;
     int32_t nextRepeat = 0;
+    int thumbRow = 0; // where a held thumb was last seen
+    int litRow = 0;   // the row painted as the highlight
     int lastPressEntry = 0;
     int32_t lastPressTick = 0;
     bool pressedBefore = false;
@@ -68,7 +70,7 @@ int selectable(const std::vector<std::string>& e, int n, int i, int dir) {
     return 0;
 }
 
-void drawEntries(const Menu& m, const std::vector<std::string>& e, int current, const ScreenColors& colors) {
+void drawEntries(Menu& m, const std::vector<std::string>& e, int current, const ScreenColors& colors) {
     const MenuGeometry& g = m.g;
     for (int row = g.first; row <= g.last; ++row) {
         int i = m.offset + (row - g.first) + 1;
@@ -89,8 +91,12 @@ void drawEntries(const Menu& m, const std::vector<std::string>& e, int current, 
         if (g.visible >= 3) writeAt(std::string(1, static_cast<char>(8)), menuThumbRow(g, current), g.right, colors.frameAttr);
     }
     int row = g.first + (current - m.offset - 1);
+    if (m.litRow >= g.first && m.litRow <= g.last && m.litRow != row)
+        paintAttr(m.litRow, g.col + 1, m.litRow, g.col + m.w + 2, colors.textAttr);
+    m.litRow = 0;
     if (row >= g.first && row <= g.last) {
         paintAttr(row, g.col + 1, row, g.col + m.w + 2, colors.screenAttr);
+        m.litRow = row;
         locate(row, g.col + 2, false);
     }
 }
@@ -246,6 +252,7 @@ Outcome handlePress(Menu& m, const std::vector<std::string>& e, int& current, in
             m.drag = Drag::Track;
         } else {
             m.drag = g.visible > 3 ? Drag::Thumb : Drag::Track;
+            m.thumbRow = row;
         }
         m.nextRepeat = now;
         confineMouse(g.top, g.right, g.last + 1, g.right);
@@ -293,7 +300,13 @@ void handleHeld(Menu& m, const std::vector<std::string>& e, int& current, int ro
     case Drag::RepeatDown:
         if (due()) moveDown(m, e, current);
         break;
-    case Drag::Thumb: thumbTo(m, e, current, row); break;
+    case Drag::Thumb:
+        // Only a move drags: a press that stays put keeps the entry it shows.
+        if (row != m.thumbRow) {
+            m.thumbRow = row;
+            thumbTo(m, e, current, row);
+        }
+        break;
     default: break;
     }
 }

@@ -97,6 +97,7 @@ TEST(VerticalMenu, DrawsFrameScrollBarShadowAndRestores) {
     EXPECT_EQ(mode, 4);
     EXPECT_EQ(h.attr(5, 12), 0x1F);
     EXPECT_EQ(h.attr(4, 12), 0x70);
+    EXPECT_EQ(h.attr(4, 11), 0x70); // the old highlight is painted back in the text colour
 
     // Mode 2 redraws the entries from a changed list.
     e[1] = "Changed";
@@ -182,6 +183,8 @@ TEST(VerticalMenu, Mouse) {
         {"drag the thumb", 1,
          [](HeadlessBackend& hb) { hb.press(5, 25).gapTicks(1).move(14, 25).gapTicks(1).release(14, 25).key(kKeyEnter); },
          16, "\r"},
+        {"hold the thumb still", 15,
+         [](HeadlessBackend& hb) { hb.press(13, 25).gapTicks(3).release(13, 25).key(kKeyEnter); }, 15, "\r"},
         {"drag over entries", 1,
          [](HeadlessBackend& hb) { hb.press(5, 15).gapTicks(1).move(9, 15).gapTicks(1).release(9, 15).key(kKeyEnter); },
          6, "\r"},
