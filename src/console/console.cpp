@@ -353,7 +353,11 @@ void defineWindow(int row1, int col1, int row2, int col2) {
 void clearWindow(int attr) {
     Window& w = st().win;
     for (int r = w.row1; r <= w.row2; ++r)
-        for (int c = w.col1; c <= w.col2; ++c) st().grid.at(r, c) = Cell{' ', static_cast<uint8_t>(attr)};
+        for (int c = w.col1; c <= w.col2; ++c) {
+            Cell& cell = st().grid.at(r, c);
+            cell.ch = ' ';
+            if (attr != 255) cell.attr = static_cast<uint8_t>(attr);
+        }
     w.row = w.row1;
     w.col = w.col1;
     st().dirty = true;
@@ -376,12 +380,17 @@ void windowWrite(std::string_view text, int attr) {
         if (w.row > w.row2) {
             for (int r = w.row1; r < w.row2; ++r)
                 for (int c = w.col1; c <= w.col2; ++c) s.grid.at(r, c) = s.grid.at(r + 1, c);
-            for (int c = w.col1; c <= w.col2; ++c) s.grid.at(w.row2, c) = Cell{' ', static_cast<uint8_t>(attr)};
+            // The new bottom line keeps that row's colours under attribute 255.
+            for (int c = w.col1; c <= w.col2; ++c) {
+                Cell& cell = s.grid.at(w.row2, c);
+                cell.ch = ' ';
+                if (attr != 255) cell.attr = static_cast<uint8_t>(attr);
+            }
             w.row = w.row2;
         }
         Cell& c = s.grid.at(w.row, w.col);
         c.ch = ch;
-        c.attr = static_cast<uint8_t>(attr);
+        if (attr != 255) c.attr = static_cast<uint8_t>(attr);
         ++w.col;
     }
     s.dirty = true;

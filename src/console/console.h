@@ -52,7 +52,8 @@ VideoState videoState();
 int adapterKind();
 bool monochromeDisplay();
 
-// Text window: wraps at its right edge and scrolls up at its bottom.
+// Text window: wraps at its right edge and scrolls up at its bottom; attr 255
+// keeps each cell's attribute.
 void defineWindow(int row1, int col1, int row2, int col2);
 void clearWindow(int attr);
 void windowLocate(int row, int col); // relative to the window, clamped

@@ -55,6 +55,21 @@ TEST(Screen, WindowWrapsAndScrolls) {
     windowLocate(9, 9); // clamped to the bottom-right cell
     windowWrite("Z", 0x17);
     EXPECT_EQ(h.ch(11, 8), 'Z');
+    // Attribute 255 writes, clears and scrolls characters only.
+    paintAttr(10, 5, 10, 8, 0x4E);
+    windowLocate(1, 1);
+    windowWrite("k", 255);
+    EXPECT_EQ(h.ch(10, 5), 'k');
+    EXPECT_EQ(h.attr(10, 5), 0x4E);
+    windowLocate(2, 4);
+    windowWrite("YW", 255); // "W" scrolls the window
+    EXPECT_EQ(h.text(10, 5, 4), "ij Y");
+    EXPECT_EQ(h.text(11, 5, 4), "W   ");
+    EXPECT_EQ(h.attr(10, 5), 0x17);
+    EXPECT_EQ(h.attr(11, 6), 0x17);
+    clearWindow(255);
+    EXPECT_EQ(h.text(10, 5, 4), "    ");
+    EXPECT_EQ(h.attr(10, 8), 0x17);
 }
 
 TEST(Screen, FlashKeyButtonPressedLookThenRestore) {
