@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/numtext.h"
 #include "forms/conversions.h"
@@ -412,6 +413,9 @@ int evaluatorToday() {
 
 double evaluateExpression(std::string& text, bool& error) {
     error = false;
+    // Today is the date of the evaluator's first run, whether or not that
+    // formula asks for it.
+    if (hasBackend()) evaluatorToday();
     std::string s;
     bool inQuotes = false;
     for (char c : text) {

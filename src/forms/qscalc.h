@@ -25,5 +25,5 @@ void recalculateDependents(FormState& state, int changed, FieldValues& values, c
 double evaluateExpression(std::string& text, bool& error);
 
 // Today's day number as @TODAY gives it: read once from the console clock,
-// the first time it is asked for, and kept.
+// when the evaluator first runs (or when first asked for), and kept.
 int evaluatorToday();

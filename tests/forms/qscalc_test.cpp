@@ -83,13 +83,16 @@ TEST(Evaluator, ResultsAreRoundedToSixteenDigits) {
     EXPECT_FALSE(err);
 }
 
-TEST(Evaluator, TodayIsFixedAtFirstUse) {
+TEST(Evaluator, TodayIsTheDateOfTheFirstRun) {
     Headless h;
     std::tm now = localNow();
     int today = dayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
-    std::string t = "@TODAY + 1";
+    std::string t = "1";
     bool err;
-    EXPECT_EQ(evaluateExpression(t, err), evaluatorToday() + 1);
+    evaluateExpression(t, err);
+    h.hb.now += 3 * 86400 * 1000LL;
+    t = "@TODAY + 1";
+    EXPECT_EQ(evaluateExpression(t, err), today + 1);
     EXPECT_EQ(evaluatorToday(), today);
 }
 
