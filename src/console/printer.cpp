@@ -39,8 +39,12 @@ void ignoreBrokenPipes() {
     (void)once;
 }
 
+int timeoutMs = 5000;
+
 // Sends what the destination takes. A byte whose write fails is tried once
-// more; a second failure ends the send.
+// more; a second failure ends the send. A destination that stops taking
+// bytes (a command that no longer reads) fails after the port's time-out
+// instead of holding the program forever.
 size_t writeWithRetry(int fd, std::string_view bytes) {
     ignoreBrokenPipes();
     size_t done = 0;
@@ -50,11 +54,16 @@ size_t writeWithRetry(int fd, std::string_view bytes) {
         if (r > 0) {
             done += static_cast<size_t>(r);
             failures = 0;
-        } else if (r < 0 && errno == EINTR) {
             continue;
-        } else if (++failures == 2) {
-            break;
         }
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            int pr = ::poll(&p, 1, timeoutMs);
+            if (pr < 0 && errno == EINTR) continue;
+            if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0) continue;
+        }
+        if (++failures == 2) break;
     }
     return done;
 }
@@ -62,11 +71,6 @@ size_t writeWithRetry(int fd, std::string_view bytes) {
 // Non-blocking open, so a FIFO without a reader fails instead of hanging.
 int openForAppend(const std::string& path) {
     return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-}
-
-void setBlocking(int fd) {
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 bool pathReady(const std::string& path) {
@@ -103,7 +107,8 @@ public:
             closePipe(false);
             int fd = openForAppend(d.target);
             if (fd < 0) return 0;
-            setBlocking(fd);
+            // Left non-blocking: a device or pipe that stops taking bytes
+            // meets the time-out.
             size_t sent = writeWithRetry(fd, bytes);
             ::close(fd);
             return sent;
@@ -164,6 +169,9 @@ private:
             ::close(fds[1]);
             return false;
         }
+        // Non-blocking, so a command that stops reading meets the time-out.
+        int flags = ::fcntl(fds[1], F_GETFL);
+        if (flags >= 0) ::fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
         fd_ = fds[1];
         child_ = pid;
         command_ = command;
@@ -203,6 +211,8 @@ PrinterPort* portFor(int port) {
 }
 
 } // namespace
+
+void setPrinterTimeoutMs(int ms) { timeoutMs = ms > 0 ? ms : 1; }
 
 void setPrinterPort(int port, std::unique_ptr<PrinterPort> p) {
     if (port < 1 || port > 3) return;

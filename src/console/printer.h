@@ -20,6 +20,10 @@ public:
 // Replace port n (1..3); nullptr puts the default destination back.
 void setPrinterPort(int port, std::unique_ptr<PrinterPort> p);
 
+// How long a destination may refuse bytes before a send counts as failed
+// (5 s; tests shorten it).
+void setPrinterTimeoutMs(int ms);
+
 // For tests: keeps what it receives; can be not ready or fail after N bytes.
 class MemoryPrinter : public PrinterPort {
 public:

@@ -156,3 +156,30 @@ TEST(Printer, NamedPipeWhoseReaderLeavesIsAPartialSend) {
     EXPECT_GE(result, 0);
     EXPECT_LT(result, static_cast<int>(report.size()));
 }
+
+TEST(Printer, DestinationThatStopsTakingBytesTimesOut) {
+    // A reader that stays but never reads: the send must end, partial, so the
+    // not-ready dialogue can offer resume or cancel.
+    TempDir td;
+    const std::string fifo = td.path() + "/lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int rd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(rd, 0);
+    setPrinterTimeoutMs(20);
+    {
+        Lpt lpt(2, fifo);
+        const std::string report(1 << 20, 'x');
+        int result = 0;
+        printText(2, report, result);
+        EXPECT_GT(result, 0);
+        EXPECT_LT(result, static_cast<int>(report.size()));
+        // Once the reader takes some, the rest can be resumed.
+        char buf[4096];
+        EXPECT_GT(read(rd, buf, sizeof buf), 0);
+        int more = 0;
+        printText(2, report.substr(static_cast<size_t>(result), 100), more);
+        EXPECT_EQ(more, -1);
+    }
+    setPrinterTimeoutMs(5000);
+    close(rd);
+}
