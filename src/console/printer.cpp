@@ -40,6 +40,7 @@ void ignoreBrokenPipes() {
 }
 
 int timeoutMs = 5000;
+constexpr int kEndJobWaitMs = 3000;
 
 // Sends what the destination takes. A byte whose write fails is tried once
 // more; a second failure ends the send. A destination that stops taking
@@ -184,10 +185,16 @@ private:
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         if (child_ > 0) {
+            // A command that takes long after its input ends is not waited
+            // for without bound: it finishes on its own and is reaped later.
             int status = 0;
-            pid_t r;
-            do r = ::waitpid(child_, &status, wait ? 0 : WNOHANG);
-            while (r < 0 && errno == EINTR);
+            pid_t r = 0;
+            for (int waited = 0;; waited += 10) {
+                r = ::waitpid(child_, &status, WNOHANG);
+                if (r < 0 && errno == EINTR) continue;
+                if (r != 0 || !wait || waited >= kEndJobWaitMs) break;
+                ::poll(nullptr, 0, 10);
+            }
             if (r == 0) strays_.push_back(child_);
         }
         child_ = -1;
