@@ -25,8 +25,8 @@ HeadlessBackend& HeadlessBackend::key(int code) {
     return *this;
 }
 
-HeadlessBackend& HeadlessBackend::press(int row, int col, int button) {
-    buttons_ |= button;
+HeadlessBackend& HeadlessBackend::mouseAt(int row, int col, int buttons) {
+    buttons_ = buttons;
     mouseRow_ = row;
     mouseCol_ = col;
     InputEvent ev;
@@ -38,29 +38,14 @@ HeadlessBackend& HeadlessBackend::press(int row, int col, int button) {
     return *this;
 }
 
-HeadlessBackend& HeadlessBackend::move(int row, int col) {
-    mouseRow_ = row;
-    mouseCol_ = col;
-    InputEvent ev;
-    ev.type = InputEvent::Mouse;
-    ev.row = row;
-    ev.col = col;
-    ev.buttons = buttons_;
-    add(ev);
-    return *this;
+HeadlessBackend& HeadlessBackend::press(int row, int col, int button) {
+    return mouseAt(row, col, buttons_ | button);
 }
+
+HeadlessBackend& HeadlessBackend::move(int row, int col) { return mouseAt(row, col, buttons_); }
 
 HeadlessBackend& HeadlessBackend::release(int row, int col, int button) {
-    buttons_ &= ~button;
-    mouseRow_ = row;
-    mouseCol_ = col;
-    InputEvent ev;
-    ev.type = InputEvent::Mouse;
-    ev.row = row;
-    ev.col = col;
-    ev.buttons = buttons_;
-    add(ev);
-    return *this;
+    return mouseAt(row, col, buttons_ & ~button);
 }
 
 HeadlessBackend& HeadlessBackend::click(int row, int col, int button) {

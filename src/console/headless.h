@@ -68,4 +68,5 @@ private:
     int64_t idleSince_ = -1;
     int mouseRow_ = 1, mouseCol_ = 1, buttons_ = 0;
     void add(InputEvent ev);
+    HeadlessBackend& mouseAt(int row, int col, int buttons);
 };
