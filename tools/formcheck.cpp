@@ -30,18 +30,7 @@ struct Form {
 
 FieldDef def(int pos, int row, int c1, int c2, int len, int type, const char* name, int dec = 0, double lo = 0,
              double hi = 0) {
-    FieldDef f;
-    f.position = static_cast<int16_t>(pos);
-    f.row = static_cast<int16_t>(row);
-    f.firstColumn = static_cast<int16_t>(c1);
-    f.lastColumn = static_cast<int16_t>(c2);
-    f.length = static_cast<int16_t>(len);
-    f.type = static_cast<int16_t>(type);
-    f.name = name;
-    f.decimals = static_cast<int16_t>(dec);
-    f.minimum = lo;
-    f.maximum = hi;
-    return f;
+    return makeFieldDef(pos, row, c1, c2, len, type, name, dec, lo, hi);
 }
 
 Form testForm() {

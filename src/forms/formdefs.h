@@ -57,6 +57,24 @@ struct FieldDef {
 
 using FieldTable = std::vector<FieldDef>;
 
+// A field row built in code (check tools, tests): place, size, type, name,
+// and optionally decimals and range.
+inline FieldDef makeFieldDef(int position, int row, int firstColumn, int lastColumn, int length, int type,
+                             const char* name, int decimals = 0, double minimum = 0, double maximum = 0) {
+    FieldDef f;
+    f.position = static_cast<int16_t>(position);
+    f.row = static_cast<int16_t>(row);
+    f.firstColumn = static_cast<int16_t>(firstColumn);
+    f.lastColumn = static_cast<int16_t>(lastColumn);
+    f.length = static_cast<int16_t>(length);
+    f.type = static_cast<int16_t>(type);
+    f.name = name;
+    f.decimals = static_cast<int16_t>(decimals);
+    f.minimum = minimum;
+    f.maximum = maximum;
+    return f;
+}
+
 // Texts of a form, rows matching the FieldTable.
 struct FieldValues {
     std::vector<std::string> text;    // display texts; text[0] is the record buffer

@@ -17,15 +17,7 @@ const std::string kLines = "\xC4\xC4\xC4\x10";
 enum : int { kName = 1, kCost, kWhen, kOk, kKind, kTotal, kSave, kQuit };
 
 FieldDef row(int pos, int r, int c1, int c2, int len, int type, const char* name) {
-    FieldDef f;
-    f.position = static_cast<int16_t>(pos);
-    f.row = static_cast<int16_t>(r);
-    f.firstColumn = static_cast<int16_t>(c1);
-    f.lastColumn = static_cast<int16_t>(c2);
-    f.length = static_cast<int16_t>(len);
-    f.type = static_cast<int16_t>(type);
-    f.name = name;
-    return f;
+    return makeFieldDef(pos, r, c1, c2, len, type, name);
 }
 
 // A form running on the headless screen, stepped until the script is used up.
