@@ -13,6 +13,7 @@
 #include "forms/qscalc.h"
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
+#include "storage/fields.h"
 #include "storage/randomio.h"
 
 using namespace recip;
@@ -41,18 +42,6 @@ struct Form {
     FieldTable table;
     FieldValues values;
 };
-
-std::string trimEnd(std::string_view s) {
-    size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return std::string(s.substr(0, n));
-}
-
-std::string trimBoth(std::string_view s) {
-    size_t a = 0;
-    while (a < s.size() && (s[a] == ' ' || s[a] == '\0')) ++a;
-    return trimEnd(s.substr(a));
-}
 
 void setText(Form& f, int field, std::string_view s) {
     f.values.text[size_t(field)] = fitText(s, displayWidth(f.table[size_t(field)]));
@@ -91,7 +80,7 @@ void fill(Form& f, const RecipeBytes& buffer, float batchCost, bool isNew) {
     setText(f, kYield, singleText(usableSingle(yield) ? yield : 0, true));
     setText(f, kQtyNet, singleText(recipeNetQty(qty, yield), true));
     setText(f, kUCost, singleText(recipeNetUnitCost(batchCost, qty, yield), true));
-    setLabels(f, trimEnd(getText(p + kUsedByAt, kUsedByLen)));
+    setLabels(f, trimRight(getText(p + kUsedByAt, kUsedByLen)));
 }
 
 // The record as the form's texts say; the lines stay as they are.
