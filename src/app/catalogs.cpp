@@ -3,8 +3,10 @@
 #include "app/catalogs.h"
 
 #include "app/zarvo.h"
-#include "ingredients/ingrlist.h"
+#include "ingredients/ingrcat.h"
 #include "recipes/reciplst.h"
+
+void startCatalogues() { startRecipeCatalogue(); }
 
 void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
 void recipeCatalogue(const ScreenColors& colors) { runRecipeCatalogue(colors, runSettings().displayMode); }
