@@ -22,6 +22,7 @@
 #include "recipes/reciprec.h"
 #include "storage/randomio.h"
 #include "support/benchdir.h"
+#include "support/catalogbench.h"
 
 namespace {
 
@@ -59,20 +60,8 @@ void makeIngredients(int n) {
 static void BM_OpenIngredientCatalogue(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
-    resetMouse();
-    for (auto _ : state) {
-        // The catalogue opens, draws its listing and is left with Esc.
-        hb.key(kKeyEsc);
-        try {
-            runIngredientCatalogue(colourScreenColors(7), 0);
-        } catch (const ScriptExhausted&) {
-            state.SkipWithError("catalogue did not leave");
-            break;
-        }
-    }
-    setBackend(nullptr);
+    // The catalogue opens, draws its listing and is left with Esc.
+    timeCatalogueOpen(state, [] { runIngredientCatalogue(colourScreenColors(7), 0); });
 }
 BENCHMARK(BM_OpenIngredientCatalogue)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -202,27 +191,10 @@ static void BM_BuildIngredientSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildIngredientSelection)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The file read in one piece and its entries sorted the same way: the floor
-// for the selection list.
+// Its floor: the file read in one piece and its entries sorted the same way.
 static void BM_IngredientFileReadAndSort(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
-    for (auto _ : state) {
-        int32_t size = fileSize(kIngredFile);
-        std::vector<uint8_t> data(static_cast<size_t>(size));
-        int h = openFile(kIngredFile);
-        readRecord(h, data.data(), 1, size);
-        closeFile(h);
-        Listing l;
-        const int32_t n = size / kIngredRecordLen;
-        l.bytes.assign(size_t(n) * kListingEntryLen, 0);
-        for (int32_t i = 0; i < n; ++i)
-            std::memcpy(l.bytes.data() + size_t(i) * kListingEntryLen, data.data() + size_t(i) * kIngredRecordLen, 60);
-        sortListing(l, kIngredientSorts, 2);
-        benchmark::DoNotOptimize(l.bytes.data());
-    }
-    setBackend(nullptr);
+    timeReadWholeAndSort(state, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, 60, kIngredientSorts, 2);
 }
 BENCHMARK(BM_IngredientFileReadAndSort)->Arg(100000)->Unit(benchmark::kMillisecond);
