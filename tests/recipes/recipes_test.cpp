@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ingredients/fixtures.h"
 #include "ingredients/ingrrec.h"
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
@@ -15,21 +16,12 @@
 
 namespace {
 
-Ingredient ingredient(int num, const std::string& descr, double unitCost,
-                      const std::string& dept = "Grocery") {
-    Ingredient in;
-    in.descr = descr;
-    in.vendor = "Sysco";
-    in.dept = dept;
-    in.purcUnit = "Case";
-    in.packUnit = "pound";
+// One of its purchase units is one usage unit: the unit cost is the price.
+Ingredient ingredient(int num, const std::string& descr, double unitCost, const std::string& dept) {
+    Ingredient in = sampleIngredient(num, descr, dept);
     in.packCnt = 1;
-    in.usedBy = "ounce";
     in.cntPerPk = 1;
-    in.yield = 100;
     in.purcCost = unitCost;
-    in.costDate = 16000;
-    in.ingrNum = num;
     in.unitCost = unitCost;
     return in;
 }
@@ -89,20 +81,6 @@ std::vector<int32_t> lineNumbers(const Recipe& r) {
 void toRecipes(Headless& h) {
     h.hb.key(' ').type("2");
 }
-
-// Every presented frame's characters, to find texts that showed for a while.
-struct Frames {
-    std::string all;
-    explicit Frames(Headless& h) {
-        h.hb.onPresent = [this](const Grid& g) {
-            for (int r = 1; r <= 25; ++r) {
-                for (int c = 1; c <= 80; ++c) all += char(g.at(r, c).ch);
-                all += '\n';
-            }
-        };
-    }
-    bool has(const std::string& t) const { return all.find(t) != std::string::npos; }
-};
 
 } // namespace
 
@@ -201,7 +179,7 @@ TEST(RecipeSection, ThirtyLinesRefuseInsertion) {
     const std::string before = recipes({recipe(1, "Seasoning", full)});
     dir.write("RECIPE.DAT", before);
     Headless h;
-    Frames frames(h);
+    Seen frames(h);
     toRecipes(h);
     h.hb.key(kKeyEnter).key(kKeyF3).gapTicks(60);
     EXPECT_FALSE(h.runProgram());
@@ -255,7 +233,7 @@ TEST(RecipeSection, ChangedIngredientCostShowsOnTheNextVisit) {
     dir.write("INGRED.DAT", pantry());
     dir.write("RECIPE.DAT", recipes({recipe(1, "Dressing", {{1, 2}, {2, 3}})}));
     Headless h;
-    Frames frames(h);
+    Seen frames(h);
     toRecipes(h);
     h.hb.key(kKeyEnter);
     // The oil costs 2.00 a case (of one pound of one ounce) from now on.
@@ -287,7 +265,7 @@ TEST(RecipeSection, NewRecipeTakesTheFirstFreeSlot) {
         const std::string before = recipes(c.file);
         dir.write("RECIPE.DAT", before);
         Headless h;
-        Frames frames(h);
+        Seen frames(h);
         toRecipes(h);
         h.hb.key(kKeyF3).type("Pesto");
         h.hb.key(c.save ? kKeyF6 : kKeyEsc);
@@ -358,14 +336,16 @@ TEST(RecipeSection, TheRecipeForm) {
         dir.write("RECIPE.DAT", recipes({r}));
         Headless h;
         h.hb.idleLimitMs = 1000; // a waiting form polls every few milliseconds
-        Frames frames(h);
+        Seen frames(h);
         toRecipes(h);
         h.hb.key(kKeyEnter).key(kKeyF7);
         c.keys(h.hb);
         EXPECT_FALSE(h.runProgram()) << c.what;
         for (const auto& [row, col, text] : c.cells)
             EXPECT_EQ(h.text(row, col, int(text.size())), text) << c.what << "\n" << h.dump();
-        if (*c.message) EXPECT_TRUE(frames.has(c.message)) << c.what;
+        if (*c.message) {
+            EXPECT_TRUE(frames.has(c.message)) << c.what;
+        }
         Recipe s = stored(dir, 1);
         EXPECT_EQ(s.descrip, c.descrip) << c.what;
         EXPECT_EQ(s.usedBy, c.usedBy) << c.what;
@@ -411,7 +391,7 @@ TEST(RecipeSection, FailedWritesAreSaidAndChangeNothing) {
         dir.write("RECIPE.DAT", before);
         if (!setImmutable("RECIPE.DAT", true)) GTEST_SKIP() << "the file system keeps no immutable flag";
         Headless h;
-        Frames frames(h);
+        Seen frames(h);
         toRecipes(h);
         h.hb.key(kKeyEnter);
         c.keys(h.hb);
