@@ -284,6 +284,7 @@ TEST(RecipeSection, NewRecipeTakesTheFirstFreeSlot) {
         EXPECT_EQ(r.recipNum, c.slot);
         EXPECT_EQ(r.qty, 0.0f);
         EXPECT_EQ(lineNumbers(r).size(), 0u);
+        EXPECT_TRUE(frames.has("Sorting ....."));
         // Quantity 0: the cost per net usable unit ends one column further left.
         EXPECT_TRUE(frames.has("Cost per net usable             $0.0000 "));
         EXPECT_EQ(h.text(5, 34, 5), "Pesto") << h.dump();
