@@ -14,17 +14,10 @@ const std::string kDate = "03-16-26"; // the headless clock's day
 
 // The 2.80 recipe: 2 x 1.25 and 3 x 0.10, 10 ounces at 95%.
 Recipe sauce(int32_t num = 1) {
-    Recipe r;
+    Recipe r = makeRecipe({num, 10, 95, {{1, 2}, {2, 3}}});
     r.descrip = "Tomato Sauce";
     r.dept = "Sauces";
     r.usedBy = "ounce";
-    r.qty = 10;
-    r.yield = 95;
-    r.recipNum = num;
-    r.ingrNum[0] = 1;
-    r.ingrQty[0] = 2;
-    r.ingrNum[1] = 2;
-    r.ingrQty[1] = 3;
     return r;
 }
 
