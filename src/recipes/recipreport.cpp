@@ -167,7 +167,7 @@ void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
     ingredients.remember(); // recipes share ingredients: each part of the file is read once
     RecipeReader recipes;
     const std::string today = todayShortDateText();
-    const float m = c.multiplier;
+    const float m = c.settings.multiplier;
     const bool notes = c.notes();
     const std::string dept8 = e.valid(position) ? e.dept(position) : std::string();
 

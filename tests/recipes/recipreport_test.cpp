@@ -52,16 +52,14 @@ PrintChoice choiceOf(int choice, const std::string& selection, char style = 'S',
     PrintChoice c;
     c.choice = choice;
     c.selection = selection;
-    c.layout = {0, 0, 60, notes, headings, style};
-    c.multiplier = m;
+    c.settings.layout = {0, 0, 60, notes, headings, style};
+    c.settings.multiplier = m;
     return c;
 }
 
 std::string printed(std::span<const uint8_t> entries, int position, const PrintChoice& c) {
     OnPort<> lpt;
-    PrintRun run;
-    run.linesPerPage = c.layout.linesPerPage;
-    run.headingsOnAllPages = headingsOnAllPages(c.layout.headings);
+    PrintRun run = printRunFor(c, {22, 45, 49}, ScreenColors{});
     printRecipes(run, entries, position, c);
     return lpt->received;
 }
