@@ -23,6 +23,10 @@ void appendNotes(std::vector<std::string>& out, const uint8_t* r) {
         if (!blankNote(r, at)) out.push_back("   " + field(r, at, kNoteLen));
 }
 
+int noteCount(const uint8_t* r) {
+    return !blankNote(r, kNote1At) + !blankNote(r, kNote2At) + !blankNote(r, kNote3At);
+}
+
 // Departments match over all 8 characters in any case; padding counts as blanks.
 bool sameDept(const uint8_t* r, std::string_view dept8) {
     return sameTextNoCase(padTo(trimRight(getText(r + kDeptAt, kDeptLen)), kDeptLen), padTo(trimRight(dept8), kDeptLen));
@@ -46,9 +50,9 @@ Scaled scaledFigures(const uint8_t* r, float batch, float m, bool batchScaled) {
 // What a detail line shows for an ingredient number that leads nowhere.
 constexpr const char* kMissingIngredient = "(ingredient missing)";
 
-} // namespace
-
-std::vector<std::string> recipeDetailLines(const uint8_t* stored, float m, bool notes, std::string_view today,
+// One recipe's detail page without its top margin and form feed. A line
+// ending in a carriage return is printed over by the next one.
+std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes, std::string_view today,
                                            IngredientReader& ingredients) {
     std::vector<std::string> out;
     // The quantities are scaled in a copy of the record; the file is never touched.
@@ -102,8 +106,6 @@ std::vector<std::string> recipeDetailLines(const uint8_t* stored, float m, bool 
     return out;
 }
 
-namespace {
-
 // A line ending in a carriage return is printed over by the next one.
 void send(PrintRun& run, const std::string& line) {
     if (!line.empty() && line.back() == '\r')
@@ -144,21 +146,40 @@ const std::vector<std::string>& recipeSummaryHeadings() {
     return h;
 }
 
-int recipeNoteCount(const uint8_t* r) {
-    return !blankNote(r, kNote1At) + !blankNote(r, kNote2At) + !blankNote(r, kNote3At);
-}
 
-std::vector<std::string> recipeSummaryBlock(const uint8_t* r, float m, bool notes, IngredientReader& ingredients) {
+namespace {
+
+// mText: the multiplier as every block of a report shows it, made once.
+std::vector<std::string> summaryBlock(const uint8_t* r, float m, const std::string& mText, bool notes,
+                                      IngredientReader& ingredients) {
     Scaled s = scaledFigures(r, costRecipe(r, ingredients).batch, m, false);
     std::vector<std::string> out;
-    out.push_back("  " + field(r, kDescripAt, kDescripLen));
-    out.push_back("  " + field(r, kDeptAt, kDeptLen) + "  " + field(r, kUsedByAt, kUsedByLen) + "  " + pic(m, "##.#") +
-                  "   " + pic(s.qty, "####,.#") + "  " + pic(s.yield, "###.#") + "%" + "   " + pic(s.netQty, "####,.#") +
-                  " " + pic(s.batch, "$$####,.####") + pic(s.netUnitCost, "$$####,.####"));
+    out.reserve(6);
+    std::string& first = out.emplace_back("  ");
+    first.append(reinterpret_cast<const char*>(r + kDescripAt), kDescripLen);
+    std::string& l = out.emplace_back();
+    l.reserve(80);
+    l += "  ";
+    l.append(reinterpret_cast<const char*>(r + kDeptAt), kDeptLen);
+    l += "  ";
+    l.append(reinterpret_cast<const char*>(r + kUsedByAt), kUsedByLen);
+    l += "  ";
+    l += mText;
+    l += "   ";
+    l += pic(s.qty, "####,.#");
+    l += "  ";
+    l += pic(s.yield, "###.#");
+    l += "%   ";
+    l += pic(s.netQty, "####,.#");
+    l += " ";
+    l += pic(s.batch, "$$####,.####");
+    l += pic(s.netUnitCost, "$$####,.####");
     if (notes) appendNotes(out, r);
-    out.push_back("");
+    out.emplace_back();
     return out;
 }
+
+} // namespace
 
 void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position, const PrintChoice& c) {
     Entries e{entries};
@@ -168,6 +189,7 @@ void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
     RecipeReader recipes;
     const std::string today = todayShortDateText();
     const float m = c.settings.multiplier;
+    const std::string mText = pic(m, "##.#");
     const bool notes = c.notes();
     const std::string dept8 = e.valid(position) ? e.dept(position) : std::string();
 
@@ -188,7 +210,7 @@ void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
     if (c.detail()) {
         each([&](const uint8_t* r) {
             printTopMargin(run);
-            for (const auto& l : recipeDetailLines(r, m, notes, today, ingredients)) send(run, l);
+            for (const auto& l : detailLines(r, m, notes, today, ingredients)) send(run, l);
             endSingleItemReport(run);
         });
         return;
@@ -199,8 +221,8 @@ void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
     sendReportLine(run, "");
     printColumnHeadings(run);
     each([&](const uint8_t* r) {
-        if (c.choice != kRecipeReportOne) pageCheck(run, (notes ? recipeNoteCount(r) : 0) + 3);
-        for (const auto& l : recipeSummaryBlock(r, m, notes, ingredients)) sendReportLine(run, l);
+        if (c.choice != kRecipeReportOne) pageCheck(run, (notes ? noteCount(r) : 0) + 3);
+        for (const auto& l : summaryBlock(r, m, mText, notes, ingredients)) sendReportLine(run, l);
     });
     if (c.choice == kRecipeReportOne)
         endSingleItemReport(run);

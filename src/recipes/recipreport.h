@@ -22,17 +22,6 @@ std::vector<std::string> recipeReportChoices(std::span<const uint8_t> entries, i
 
 // The summary's four column heading lines.
 const std::vector<std::string>& recipeSummaryHeadings();
-// One recipe's summary block (its closing blank line included), from the
-// record as stored, the multiplier applied.
-std::vector<std::string> recipeSummaryBlock(const uint8_t* recipe, float multiplier, bool notes,
-                                            IngredientReader& ingredients);
-// One recipe's detail page without its top margin and form feed. A line
-// ending in a carriage return is printed over by the next one.
-std::vector<std::string> recipeDetailLines(const uint8_t* recipe, float multiplier, bool notes,
-                                           std::string_view today, IngredientReader& ingredients);
-// Note lines of a record that are not blank.
-int recipeNoteCount(const uint8_t* recipe);
-
 // Prints the chosen report (choice.choice, choice.detail(), multiplier,
 // notes) on a begun run whose margins, page length and headings are set.
 // entries: the listing's 64-byte entries in its order; position: the
