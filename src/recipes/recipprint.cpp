@@ -21,6 +21,8 @@ void printRecipeReport(std::span<const uint8_t> entries, int position, int displ
                    .port = 9};
     spec.escButton = {22, 45, 49};
     spec.choices = recipeReportChoices(entries, position);
-    spec.print = [&](PrintRun& run, const PrintChoice& choice) { printRecipes(run, entries, position, choice); };
+    spec.print = [&](PrintRun& run, const PrintChoice& choice) {
+        printRecipes(run, entries, position, choice);
+    };
     runPrintScreen(spec, colors);
 }

@@ -11,12 +11,20 @@ using namespace recip;
 
 namespace {
 
-std::string field(const uint8_t* p, int at, int len) { return getText(p + at, len); }
+std::string field(const uint8_t* p, int at, int len) {
+    return getText(p + at, len);
+}
 
-std::string pic(float v, std::string_view mask) { return formatPicture(singleText(v), mask); }
-std::string pic(double v, std::string_view mask) { return formatPicture(doubleText(v), mask); }
+std::string pic(float v, std::string_view mask) {
+    return formatPicture(singleText(v), mask);
+}
+std::string pic(double v, std::string_view mask) {
+    return formatPicture(doubleText(v), mask);
+}
 
-bool blankNote(const uint8_t* r, int at) { return isBlankText(getText(r + at, kNoteLen)); }
+bool blankNote(const uint8_t* r, int at) {
+    return isBlankText(getText(r + at, kNoteLen));
+}
 
 void appendNotes(std::vector<std::string>& out, const uint8_t* r) {
     for (int at : {kNote1At, kNote2At, kNote3At})
@@ -29,7 +37,8 @@ int noteCount(const uint8_t* r) {
 
 // Departments match over all 8 characters in any case; padding counts as blanks.
 bool sameDept(const uint8_t* r, std::string_view dept8) {
-    return sameTextNoCase(padTo(trimRight(getText(r + kDeptAt, kDeptLen)), kDeptLen), padTo(trimRight(dept8), kDeptLen));
+    return sameTextNoCase(padTo(trimRight(getText(r + kDeptAt, kDeptLen)), kDeptLen),
+                          padTo(trimRight(dept8), kDeptLen));
 }
 
 // The figures a report prints for one recipe, the multiplier applied.
@@ -37,9 +46,10 @@ struct Scaled {
     float qty = 0, yield = 0, batch = 0, netQty = 0, netUnitCost = 0;
 };
 
-Scaled scaledFigures(const uint8_t* r, float batch, float m, bool batchScaled) {
+// batch: the batch cost already scaled.
+Scaled scaledFigures(const uint8_t* r, float batch, float m) {
     Scaled s;
-    s.batch = batchScaled ? batch : float(double(batch) * double(m));
+    s.batch = batch;
     s.qty = float(double(m) * double(getF32(r + kQtyAt)));
     s.yield = getF32(r + kYieldAt);
     s.netQty = recipeNetQty(s.qty, s.yield);
@@ -52,8 +62,8 @@ constexpr const char* kMissingIngredient = "(ingredient missing)";
 
 // One recipe's detail page without its top margin and form feed. A line
 // ending in a carriage return is printed over by the next one.
-std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes, std::string_view today,
-                                           IngredientReader& ingredients) {
+std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
+                                     std::string_view today, IngredientReader& ingredients) {
     std::vector<std::string> out;
     // The quantities are scaled in a copy of the record; the file is never touched.
     RecipeBytes r;
@@ -63,7 +73,7 @@ std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
         putF32(q, float(double(getF32(q)) * double(m)));
     }
     RecipeCost cost = costRecipe(r.data(), ingredients);
-    Scaled s = scaledFigures(r.data(), cost.batch, m, true);
+    Scaled s = scaledFigures(r.data(), cost.batch, m);
 
     out.push_back("     Report date: " + std::string(today));
     out.push_back("");
@@ -72,31 +82,40 @@ std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
     out.push_back("     Department : " + field(r.data(), kDeptAt, kDeptLen) + std::string(27, ' ') +
                   "Recipe multiplier: " + pic(m, "##.#"));
     out.push_back("");
-    out.push_back("        DESCRIPTION           DEPT       QTY     UNIT   @ UNIT COST =   TOTAL  ");
-    out.push_back(" ------------------------------------------------------------------------------");
+    out.push_back(
+        "        DESCRIPTION           DEPT       QTY     UNIT   @ UNIT COST =   TOTAL  ");
+    out.push_back(
+        " ------------------------------------------------------------------------------");
     for (const RecipeLineCost& l : cost.line) {
         if (!l.present()) continue;
         std::string descr = kMissingIngredient, dept, used;
-        if (const uint8_t* in = l.broken() && l.fault != RecordFault::Damaged ? nullptr : ingredients.find(l.ingrNum)) {
+        if (const uint8_t* in = l.broken() && l.fault != RecordFault::Damaged
+                                    ? nullptr
+                                    : ingredients.find(l.ingrNum)) {
             descr = getText(in + ingr::kDescrAt, ingr::kDescrLen);
             dept = getText(in + ingr::kDeptAt, ingr::kDeptLen);
             used = getText(in + ingr::kUsedByAt, ingr::kUsedByLen);
         }
         std::string line = " ";
-        line += padTo(descr, 25) + "  " + padTo(dept, 8) + "  " + pic(l.qty, "####,.##") + "  " + padTo(used, 7) +
-                "  " + pic(l.unitCost, "$$###.####") + pic(l.cost, "$$####,.####");
+        line += padTo(descr, 25) + "  " + padTo(dept, 8) + "  " + pic(l.qty, "####,.##") + "  " +
+                padTo(used, 7) + "  " + pic(l.unitCost, "$$###.####") + pic(l.cost, "$$####,.####");
         out.push_back(std::move(line));
     }
     std::string usedBy = field(r.data(), kUsedByAt, kUsedByLen), unit = trimBoth(usedBy);
     out.push_back(" " + std::string(78, '-'));
-    out.push_back("                                            Total recipe food cost:" + pic(s.batch, "$$####,.####"));
+    out.push_back("                                            Total recipe food cost:" +
+                  pic(s.batch, "$$####,.####"));
     out.push_back("");
-    out.push_back("                                              Recipe usage unit is:     " + usedBy);
+    out.push_back("                                              Recipe usage unit is:     " +
+                  usedBy);
     out.push_back("                                      " + unit + "(s) per batch (gross)\r");
-    out.push_back("                                                                  :  " + pic(s.qty, "####,.#"));
-    out.push_back("                                               Yield (net usable%):    " + pic(s.yield, "###.#") + "%");
+    out.push_back("                                                                  :  " +
+                  pic(s.qty, "####,.#"));
+    out.push_back("                                               Yield (net usable%):    " +
+                  pic(s.yield, "###.#") + "%");
     out.push_back("                                        " + unit + "(s) per batch (net)\r");
-    out.push_back("                                                                  :  " + pic(s.netQty, "####,.#"));
+    out.push_back("                                                                  :  " +
+                  pic(s.netQty, "####,.#"));
     out.push_back("                                       Cost per net usable " + usedBy + ":" +
                   pic(s.netUnitCost, "$$####,.####"));
     out.push_back("");
@@ -146,13 +165,13 @@ const std::vector<std::string>& recipeSummaryHeadings() {
     return h;
 }
 
-
 namespace {
 
 // mText: the multiplier as every block of a report shows it, made once.
-std::vector<std::string> summaryBlock(const uint8_t* r, float m, const std::string& mText, bool notes,
-                                      IngredientReader& ingredients) {
-    Scaled s = scaledFigures(r, costRecipe(r, ingredients).batch, m, false);
+std::vector<std::string> summaryBlock(const uint8_t* r, float m, const std::string& mText,
+                                      bool notes, IngredientReader& ingredients) {
+    // The batch cost of the stored quantities, then scaled as a single.
+    Scaled s = scaledFigures(r, float(double(costRecipe(r, ingredients).batch) * double(m)), m);
     std::vector<std::string> out;
     out.reserve(6);
     std::string& first = out.emplace_back("  ");
@@ -181,7 +200,8 @@ std::vector<std::string> summaryBlock(const uint8_t* r, float m, const std::stri
 
 } // namespace
 
-void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position, const PrintChoice& c) {
+void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
+                  const PrintChoice& c) {
     Entries e{entries};
     if (c.choice < kRecipeReportOne || c.choice > kRecipeReportAll) return;
     IngredientReader ingredients;

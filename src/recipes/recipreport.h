@@ -28,4 +28,5 @@ const std::vector<std::string>& recipeSummaryHeadings();
 // highlighted one (1-based), whose recipe a report of one prints and whose
 // department (all 8 characters, any case) a department report matches.
 // Entries with record number 0 are skipped.
-void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position, const PrintChoice& choice);
+void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
+                  const PrintChoice& choice);

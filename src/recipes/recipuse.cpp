@@ -35,7 +35,8 @@ bool recipeUsedByMenuItem(int32_t recipNum) {
     return used;
 }
 
-void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted, const ScreenColors& colors) {
+void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted,
+                  const ScreenColors& colors) {
     deleted = false;
     int32_t num = 0;
     std::string descr;
@@ -48,8 +49,9 @@ void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted
     spec.questionRow = 10;
     spec.questionWidth = 27;
     spec.inUse = [num] { return recipeUsedByMenuItem(num); };
-    spec.neededText = "This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
-                      "list all uses of this recipe.";
+    spec.neededText =
+        "This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
+        "list all uses of this recipe.";
     spec.neededWidth = 40;
     spec.failedText = "The recipe could not be deleted: RECIPE.DAT could not be written.";
     if (deleteWithUseCheck(spec, num, colors)) {
@@ -58,7 +60,8 @@ void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted
     }
 }
 
-void showRecipeUses(std::span<const uint8_t> entries, int position, int displayMode, const ScreenColors& colors) {
+void showRecipeUses(std::span<const uint8_t> entries, int position, int displayMode,
+                    const ScreenColors& colors) {
     int32_t num = 0;
     std::string descr;
     if (!highlighted(entries, position, num, descr)) return;

@@ -87,7 +87,9 @@ TEST(RecipePrintScreen, CancelInThePrinterDialogueSendsNoFormFeed) {
         OnPort<> lpt;
         lpt->failAfter = 100;
         bool dialogue = false;
-        h.hb.onPresent = [&](const Grid&) { dialogue |= h.rowText(12).find("Printer not ready.") != std::string::npos; };
+        h.hb.onPresent = [&](const Grid&) {
+            dialogue |= h.rowText(12).find("Printer not ready.") != std::string::npos;
+        };
         // All recipes: Enter opens the choice list, two Downs pick "All Recipes".
         h.hb.key(kKeyEnter).key(kKeyDown).key(kKeyDown).key(kKeyEnter).key(kKeyF10);
         if (c.click)

@@ -47,8 +47,8 @@ std::vector<uint8_t> kitchen(const TempDir& dir, const std::vector<Recipe>& reci
     return entries;
 }
 
-PrintChoice choiceOf(int choice, const std::string& selection, char style = 'S', float m = 1, char notes = 'N',
-                     char headings = 'A') {
+PrintChoice choiceOf(int choice, const std::string& selection, char style = 'S', float m = 1,
+                     char notes = 'N', char headings = 'A') {
     PrintChoice c;
     c.choice = choice;
     c.selection = selection;
@@ -64,13 +64,15 @@ std::string printed(std::span<const uint8_t> entries, int position, const PrintC
     return lpt->received;
 }
 
-const std::string kHeadings = "  |----- Description -----|                                 TOTAL       NET   \n\r"
-                              "             USAGE   RECIPE  GROSS    YIELD     NET         BATCH     PORTION \n\r"
-                              "    DEPT     UNIT    MLTPLR   QTY   (USABLE%)   QTY         COST       COST   \n\r"
-                              "  ----------------------------------------------------------------------------\n\r";
+const std::string kHeadings =
+    "  |----- Description -----|                                 TOTAL       NET   \n\r"
+    "             USAGE   RECIPE  GROSS    YIELD     NET         BATCH     PORTION \n\r"
+    "    DEPT     UNIT    MLTPLR   QTY   (USABLE%)   QTY         COST       COST   \n\r"
+    "  ----------------------------------------------------------------------------\n\r";
 
 std::string dateLine(const std::string& selection) {
-    return "  Report date " + kDate + "     Recipe(s): " + selection + std::string(33 - selection.size(), ' ') + "\n\r";
+    return "  Report date " + kDate + "     Recipe(s): " + selection +
+           std::string(33 - selection.size(), ' ') + "\n\r";
 }
 
 std::string block(const std::string& descr, const std::string& dept) {
@@ -84,7 +86,8 @@ TEST(RecipeReport, SummaryOfAllPagesByteForByte) {
     TempDir dir;
     Headless h;
     std::vector<Recipe> list;
-    for (int i = 1; i <= 18; ++i) list.push_back(named(i, "Recipe " + std::to_string(100 + i), "Sauces"));
+    for (int i = 1; i <= 18; ++i)
+        list.push_back(named(i, "Recipe " + std::to_string(100 + i), "Sauces"));
     auto entries = kitchen(dir, list);
 
     // Page 1: date line, blank, headings (lines 3-6), 17 blocks (7-57), one
@@ -133,33 +136,34 @@ TEST(RecipeReport, DetailPageByteForByte) {
     Recipe r = sauce();
     r.note2 = "Simmer slowly.";
     auto entries = kitchen(dir, {r});
-    std::string want = "     Report date: " + kDate + "\n\r\n\r\n\r" +
-                       "     Description: Tomato Sauce             \n\r" +
-                       "     Department : Sauces  " + std::string(27, ' ') + "Recipe multiplier:  2.0\n\r\n\r" +
-                       "        DESCRIPTION           DEPT       QTY     UNIT   @ UNIT COST =   TOTAL  \n\r" +
-                       " ------------------------------------------------------------------------------\n\r" +
-                       " Ingredient 1             " + "  " + "        " + "  " + "    4.00" + "  " + "ounce  " + "  " +
-                       "   $1.2500" + "     $5.0000\n\r" +
-                       " Ingredient 2             " + "  " + "        " + "  " + "    6.00" + "  " + "ounce  " + "  " +
-                       "   $0.1000" + "     $0.6000\n\r" +
-                       " " + std::string(78, '-') + "\n\r" +
-                       "                                            Total recipe food cost:     $5.6000\n\r\n\r" +
-                       "                                              Recipe usage unit is:     ounce  \n\r" +
-                       "                                      ounce(s) per batch (gross)\r" +
-                       "                                                                  :     20.0\n\r" +
-                       "                                               Yield (net usable%):     95.0%\n\r" +
-                       "                                        ounce(s) per batch (net)\r" +
-                       "                                                                  :     19.0\n\r" +
-                       "                                       Cost per net usable ounce  :     $0.2947\n\r\n\r\n\r" +
-                       "   Simmer slowly." + std::string(74 - 14, ' ') + "\n\r" + "\n\r\f";
+    std::string want =
+        "     Report date: " + kDate + "\n\r\n\r\n\r" +
+        "     Description: Tomato Sauce             \n\r" + "     Department : Sauces  " +
+        std::string(27, ' ') + "Recipe multiplier:  2.0\n\r\n\r" +
+        "        DESCRIPTION           DEPT       QTY     UNIT   @ UNIT COST =   TOTAL  \n\r" +
+        " ------------------------------------------------------------------------------\n\r" +
+        " Ingredient 1             " + "  " + "        " + "  " + "    4.00" + "  " + "ounce  " +
+        "  " + "   $1.2500" + "     $5.0000\n\r" + " Ingredient 2             " + "  " +
+        "        " + "  " + "    6.00" + "  " + "ounce  " + "  " + "   $0.1000" +
+        "     $0.6000\n\r" + " " + std::string(78, '-') + "\n\r" +
+        "                                            Total recipe food cost:     $5.6000\n\r\n\r" +
+        "                                              Recipe usage unit is:     ounce  \n\r" +
+        "                                      ounce(s) per batch (gross)\r" +
+        "                                                                  :     20.0\n\r" +
+        "                                               Yield (net usable%):     95.0%\n\r" +
+        "                                        ounce(s) per batch (net)\r" +
+        "                                                                  :     19.0\n\r" +
+        "                                       Cost per net usable ounce  :     "
+        "$0.2947\n\r\n\r\n\r" +
+        "   Simmer slowly." + std::string(74 - 14, ' ') + "\n\r" + "\n\r\f";
     EXPECT_EQ(printed(entries, 1, choiceOf(1, "Tomato Sauce", 'D', 2, 'Y')), want);
 }
 
 TEST(RecipeReport, DepartmentMatchesAllEightCharactersInAnyCase) {
     TempDir dir;
     Headless h;
-    auto entries = kitchen(dir, {named(1, "Minestrone", "Soup"), named(2, "Bisque", "SOUP"), named(3, "Chowder", "Soups"),
-                                 named(4, "Gazpacho", "soup")});
+    auto entries = kitchen(dir, {named(1, "Minestrone", "Soup"), named(2, "Bisque", "SOUP"),
+                                 named(3, "Chowder", "Soups"), named(4, "Gazpacho", "soup")});
     for (char style : {'S', 'D'}) {
         std::vector<std::string> got;
         for (const auto& l : printedLines(printed(entries, 1, choiceOf(2, "Dept=Soup    ", style))))
@@ -173,5 +177,6 @@ TEST(RecipeReport, ChoicesFromTheHighlightedEntry) {
     TempDir dir;
     auto entries = kitchen(dir, {named(1, "Minestrone", "Soup"), named(2, "Bisque", "Soups")});
     auto c = recipeReportChoices(entries, 2);
-    EXPECT_EQ(c, (std::vector<std::string>{"Bisque                   ", "Dept=Soups   ", "All Recipes"}));
+    EXPECT_EQ(
+        c, (std::vector<std::string>{"Bisque                   ", "Dept=Soups   ", "All Recipes"}));
 }

@@ -41,7 +41,10 @@ TEST(RecipeDelete, RefusedWhileAMenuItemUsesItAcceptedAfterwards) {
     };
     // Recipe 2 is deleted (the second entry).
     const Case cases[] = {
-        {"a recipe line names it", {item(1, {{kLineIngredient, 5, 1}}), item(2, {{kLineIngredient, 1, 1}, {kLineRecipe, 2, 3}})}, false},
+        {"a recipe line names it",
+         {item(1, {{kLineIngredient, 5, 1}}),
+          item(2, {{kLineIngredient, 1, 1}, {kLineRecipe, 2, 3}})},
+         false},
         {"that menu item deleted", {item(1, {{kLineIngredient, 5, 1}}), MenuItem{}}, true},
         {"an ingredient line with its number", {item(1, {{kLineIngredient, 2, 1}})}, true},
         {"another recipe", {item(1, {{kLineRecipe, 1, 1}})}, true},
@@ -57,9 +60,11 @@ TEST(RecipeDelete, RefusedWhileAMenuItemUsesItAcceptedAfterwards) {
         bool asked = false, refused = false;
         h.hb.onPresent = [&](const Grid& g) {
             std::string row11, row12;
-            for (int col = 1; col <= 80; ++col) row11 += char(g.at(11, col).ch), row12 += char(g.at(12, col).ch);
+            for (int col = 1; col <= 80; ++col)
+                row11 += char(g.at(11, col).ch), row12 += char(g.at(12, col).ch);
             asked = asked || row11.find("Delete this recipe? (Y / N)") != std::string::npos;
-            refused = refused || row12.find("This recipe is needed in one or more") != std::string::npos;
+            refused =
+                refused || row12.find("This recipe is needed in one or more") != std::string::npos;
         };
         h.hb.type("y");
         int position = 2;
@@ -71,7 +76,8 @@ TEST(RecipeDelete, RefusedWhileAMenuItemUsesItAcceptedAfterwards) {
         std::string after = dir.read("RECIPE.DAT");
         if (c.deleted) {
             RecipeBytes blank = freeRecipeRecord();
-            EXPECT_EQ(after, before.substr(0, 514) + std::string(blank.begin(), blank.end()) + before.substr(1028));
+            EXPECT_EQ(after, before.substr(0, 514) + std::string(blank.begin(), blank.end()) +
+                                 before.substr(1028));
             EXPECT_EQ(position, 1);
         } else {
             EXPECT_EQ(after, before) << c.what;
@@ -107,7 +113,8 @@ TEST(RecipeUses, PagesOfFifteenEachItemOnce) {
         if (i == 3 || i == 9)
             items.push_back(item(i, {{kLineRecipe, 1, 1}}));
         else if (i == 1)
-            items.push_back(item(i, {{kLineRecipe, 2, 1}, {kLineIngredient, 4, 1}, {kLineRecipe, 2, 2}}));
+            items.push_back(
+                item(i, {{kLineRecipe, 2, 1}, {kLineIngredient, 4, 1}, {kLineRecipe, 2, 2}}));
         else
             items.push_back(item(i, {{kLineRecipe, 2, 1}}));
     }
