@@ -4,8 +4,9 @@
 
 #include "app/zarvo.h"
 #include "ingredients/ingrcat.h"
+#include "recipes/reciplst.h"
 
 void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
-void recipeCatalogue(const ScreenColors&) {}
+void recipeCatalogue(const ScreenColors& colors) { runRecipeCatalogue(colors, runSettings().displayMode); }
 void menuItemCatalogue(const ScreenColors&) {}
 void menuMixFiles(const ScreenColors&) {}
