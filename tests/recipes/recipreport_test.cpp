@@ -31,7 +31,7 @@ Recipe named(int32_t num, const std::string& descr, const std::string& dept) {
 // RECIPE.DAT and INGRED.DAT in the current directory, and the listing's
 // entries of the recipes in that order.
 std::vector<uint8_t> kitchen(const TempDir& dir, const std::vector<Recipe>& recipes) {
-    dir.write("INGRED.DAT", ingredientFile(std::vector<double>{1.25, 0.10}));
+    dir.write("INGRED.DAT", costedIngredientFile(std::vector<double>{1.25, 0.10}));
     std::string file;
     std::vector<uint8_t> entries;
     for (const Recipe& r : recipes) {
