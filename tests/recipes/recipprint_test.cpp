@@ -122,3 +122,37 @@ TEST(RecipePrintScreen, ResumeNeitherDoublesNorLosesACharacter) {
     }
     EXPECT_EQ(printedPages(whole).size(), 1u);
 }
+
+TEST(RecipePrintScreen, FromTheListingInItsSortOrderWithTheHelpTexts) {
+    TempDir dir;
+    settings() = Settings{};
+    dir.write("INGRED.DAT", costedIngredientFile(std::vector<double>{1.25}));
+    std::string byDescription(54, '\0');
+    byDescription[10] = 3;
+    dir.write("SETUP.DAT", byDescription);
+    std::string file;
+    const char* names[][2] = {
+        {"Zucchini bread", "Bakery"}, {"Apple pie", "Desserts"}, {"Minestrone", "Soup"}};
+    for (int i = 0; i < 3; ++i) {
+        Recipe r = makeRecipe({i + 1, 10, 95, {{1, 2}}});
+        r.descrip = names[i][0];
+        r.dept = names[i][1];
+        RecipeBytes b = encodeRecipe(r);
+        file.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    dir.write("RECIPE.DAT", file);
+    Headless h;
+    OnPort<> lpt;
+    resetMouse();
+    // All recipes, then the help of the summary/detail field.
+    h.hb.key(' ').type("2").key(kKeyF10).key(kKeyEnter).key(kKeyEnd).key(kKeyEnter).key(kKeyF10);
+    h.hb.key(kKeyTab).key(kKeyTab).key(kKeyTab).key(kKeyF1);
+    EXPECT_FALSE(h.runProgram());
+    std::vector<std::string> printed;
+    for (const auto& l : printedLines(lpt->received))
+        for (const char* n : {"Zucchini bread", "Apple pie", "Minestrone"})
+            if (l.rfind(std::string("  ") + n, 0) == 0) printed.push_back(n);
+    EXPECT_EQ(printed, (std::vector<std::string>{"Apple pie", "Minestrone", "Zucchini bread"}));
+    EXPECT_NE(h.dump().find("The summary (\"S\") report"), std::string::npos) << h.dump();
+    settings() = Settings{};
+}

@@ -171,3 +171,27 @@ TEST(RecipeUses, MessagesWhenNothingUsesIt) {
         EXPECT_NE(h.rowText(12).find(c.message), std::string::npos) << c.what << "\n" << h.dump();
     }
 }
+
+TEST(RecipeDelete, FromTheListingTheHighlightMovesUpAndTheLastBringsBackTheQuestion) {
+    TempDir dir;
+    dir.write("INGRED.DAT", costedIngredientFile(std::vector<double>{1.25}));
+    std::string order1(54, '\0');
+    order1[10] = 1; // file order
+    dir.write("SETUP.DAT", order1);
+    recipes(dir, 2);
+    Headless h;
+    resetMouse();
+    h.hb.key(' ').type("2").key(kKeyEnd).key(kKeyF4).type("y");
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(h.text(5, 34, 8), "Recipe 1");
+    EXPECT_NE(h.text(6, 34, 8), "Recipe 2") << "recipe 2 is gone";
+    EXPECT_EQ(h.attr(5, 34), kColors.screenAttr) << "the highlight moved up";
+
+    Headless again;
+    resetMouse();
+    again.hb.key(' ').type("2").key(kKeyF4).type("y");
+    EXPECT_FALSE(again.runProgram());
+    EXPECT_NE(again.rowText(11).find("There are no recipies in the"), std::string::npos)
+        << again.dump();
+    EXPECT_EQ(dir.read("RECIPE.DAT").size(), 2u * 514) << "the slots stay";
+}
