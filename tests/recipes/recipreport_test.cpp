@@ -159,6 +159,19 @@ TEST(RecipeReport, DetailPageByteForByte) {
     EXPECT_EQ(printed(entries, 1, choiceOf(1, "Tomato Sauce", 'D', 2, 'Y')), want);
 }
 
+TEST(RecipeReport, ALineWithoutItsIngredientPrintsAndCostsNothing) {
+    TempDir dir;
+    Headless h;
+    Recipe r = sauce();
+    r.ingrNum[1] = 9; // beyond INGRED.DAT
+    auto entries = kitchen(dir, {r});
+    auto lines = printedLines(printed(entries, 1, choiceOf(1, "Tomato Sauce", 'D')));
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(lines[9], " (ingredient missing)     " + std::string(12, ' ') + "    3.00" + std::string(11, ' ') +
+                            "   $0.0000     $0.0000");
+    EXPECT_EQ(lines[11].substr(67), "     $2.5000");
+}
+
 TEST(RecipeReport, DepartmentMatchesAllEightCharactersInAnyCase) {
     TempDir dir;
     Headless h;
