@@ -13,6 +13,8 @@
 #include "console/headless.h"
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
+#include "ingredients/ingrselect.h"
+#include "catalog/sortorders.h"
 #include "ingredients/ingruse.h"
 #include "ingredients/ingrrec.h"
 #include "ingredients/ingrcost.h"
@@ -183,3 +185,44 @@ static void BM_RecipeAndMenuFileScan(benchmark::State& state) {
     setBackend(nullptr);
 }
 BENCHMARK(BM_RecipeAndMenuFileScan)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The selection list offered when a line is inserted into a recipe or menu
+// item: read and sorted by the default ingredient order.
+static void BM_BuildIngredientSelection(benchmark::State& state) {
+    BenchDir dir;
+    makeIngredients(int(state.range(0)));
+    HeadlessBackend hb;
+    setBackend(&hb);
+    IngredientSelection sel;
+    for (auto _ : state) {
+        buildIngredientSelection(sel);
+        benchmark::DoNotOptimize(sel.list.bytes.data());
+    }
+    setBackend(nullptr);
+}
+BENCHMARK(BM_BuildIngredientSelection)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The file read in one piece and its entries sorted the same way: the floor
+// for the selection list.
+static void BM_IngredientFileReadAndSort(benchmark::State& state) {
+    BenchDir dir;
+    makeIngredients(int(state.range(0)));
+    HeadlessBackend hb;
+    setBackend(&hb);
+    for (auto _ : state) {
+        int32_t size = fileSize(kIngredFile);
+        std::vector<uint8_t> data(static_cast<size_t>(size));
+        int h = openFile(kIngredFile);
+        readRecord(h, data.data(), 1, size);
+        closeFile(h);
+        Listing l;
+        const int32_t n = size / kIngredRecordLen;
+        l.bytes.assign(size_t(n) * kListingEntryLen, 0);
+        for (int32_t i = 0; i < n; ++i)
+            std::memcpy(l.bytes.data() + size_t(i) * kListingEntryLen, data.data() + size_t(i) * kIngredRecordLen, 60);
+        sortListing(l, kIngredientSorts, 2);
+        benchmark::DoNotOptimize(l.bytes.data());
+    }
+    setBackend(nullptr);
+}
+BENCHMARK(BM_IngredientFileReadAndSort)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 #include "ingredients/ingrcat.h"
 #include "recipes/reciplst.h"
 
+void startCatalogues() { startRecipeCatalogue(); }
+
 void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
 void recipeCatalogue(const ScreenColors& colors) { runRecipeCatalogue(colors, runSettings().displayMode); }
 void menuItemCatalogue(const ScreenColors&) {}

@@ -63,6 +63,13 @@ int entryOf(const Listing& listing, int32_t recordNo) {
 
 } // namespace
 
+void startRecipeCatalogue() {
+    gPosition = 1;
+    gLineIndex = 1;
+    discardIngredientSelection(ingredientSelection());
+    ingredientSelection().highlight = 1;
+}
+
 bool buildRecipeListing(Listing& listing) {
     return buildListing(listing, kRecipeRecords, fillEntry, kRecipeSorts);
 }

@@ -23,5 +23,9 @@ bool buildRecipeListing(Listing& listing);
 // description and dept, by the order).
 std::string recipeListingLine(const uint8_t* entry, int order);
 
+// The highlighted recipe, ingredient line and selection entry, kept for the
+// whole run, start on entry 1.
+void startRecipeCatalogue();
+
 // Main-menu choice 2, once the ingredient file holds an ingredient.
 void runRecipeCatalogue(const ScreenColors& colors, int displayMode);
