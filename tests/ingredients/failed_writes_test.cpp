@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "storage/settings.h"
 #include "console/printer.h"
 #include "fixtures.h"
+#include "storage/settings.h"
 #include "support/fsfaults.h"
 #include "support/harness.h"
 
@@ -23,6 +23,7 @@ std::string sortedByDescription() {
 TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
     struct Case {
         const char* what;
+        char section;         // the main menu choice
         const char* blocked;  // "" or a file (or ".") made immutable
         const char* fullTemp; // "" or a temporary file made a link to /dev/full
         std::function<void(HeadlessBackend&)> keys;
@@ -30,23 +31,30 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         const char* success;
     };
     const Case cases[] = {
-        {"editing an ingredient", "INGRED.DAT", "",
+        {"editing an ingredient", '1', "INGRED.DAT", "",
          [](HeadlessBackend& hb) { hb.key(kKeyEnter).key(kKeyCtrlHome).type("Dill").key(kKeyF6); },
          "NOT saved", "Ingredient saved."},
-        {"deleting an ingredient", "INGRED.DAT", "",
+        {"deleting an ingredient", '1', "INGRED.DAT", "",
          [](HeadlessBackend& hb) { hb.key(kKeyF4).type("y"); }, "could not be deleted", ""},
-        {"changing the sort order", "", "SETUP.DAT.tmp",
+        {"changing the sort order", '1', "", "SETUP.DAT.tmp",
          [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
          "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
-        {"the export", "", "INGRED.TXT.tmp", [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); },
-         "INGRED.TXT could not be written", "Ingredients were written"},
-        {"sort order, directory closed to new files", ".", "",
-         [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
-         "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
-        {"export, directory closed to new files", ".", "",
+        {"the export", '1', "", "INGRED.TXT.tmp",
          [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); }, "INGRED.TXT could not be written",
          "Ingredients were written"},
-        {"the print settings", "", "SETUP.DAT.tmp",
+        {"sort order, directory closed to new files", '1', ".", "",
+         [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
+         "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
+        {"export, directory closed to new files", '1', ".", "",
+         [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); }, "INGRED.TXT could not be written",
+         "Ingredients were written"},
+        {"the print settings", '1', "", "SETUP.DAT.tmp",
+         [](HeadlessBackend& hb) { hb.key(kKeyF10).key(kKeyF10); },
+         "print settings could not be saved", ""},
+        {"deleting a recipe", '2', "RECIPE.DAT", "",
+         [](HeadlessBackend& hb) { hb.key(kKeyF4).type("y"); }, "The recipe could not be deleted",
+         ""},
+        {"the recipe print settings", '2', "", "SETUP.DAT.tmp",
          [](HeadlessBackend& hb) { hb.key(kKeyF10).key(kKeyF10); },
          "print settings could not be saved", ""},
     };
@@ -57,6 +65,8 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         dir.write("INGRED.DAT", ingredients);
         dir.write("SETUP.DAT", sortedByDescription());
         dir.write("INGRED.TXT", "old\r\n");
+        const std::string recipes = fileOf(std::vector<RecipeBytes>{recipeUsing(1, "Stock", {})});
+        dir.write("RECIPE.DAT", recipes);
         if (*c.blocked && !setImmutable(c.blocked, true)) {
             GTEST_SKIP() << "the file system keeps no immutable flag";
         }
@@ -66,7 +76,7 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         setPrinterPort(1, std::make_unique<MemoryPrinter>());
         Headless h;
         Seen seen(h);
-        h.hb.key(' ').type("1").key(kKeyHome);
+        h.hb.key(' ').type(std::string(1, c.section)).key(kKeyHome);
         c.keys(h.hb);
         h.hb.gapTicks(200).key(kKeyEsc);
         EXPECT_FALSE(h.runProgram()) << c.what;
@@ -79,6 +89,7 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         EXPECT_EQ(dir.read("INGRED.DAT"), ingredients) << c.what;
         EXPECT_EQ(dir.read("SETUP.DAT"), sortedByDescription()) << c.what;
         EXPECT_EQ(dir.read("INGRED.TXT"), "old\r\n") << c.what;
+        EXPECT_EQ(dir.read("RECIPE.DAT"), recipes) << c.what;
     }
     settings() = Settings{};
 }
