@@ -5,27 +5,17 @@
 #include "console/console.h"
 #include "menuitems/menurec.h"
 #include "storage/bytes.h"
+#include "storage/fields.h"
 #include "storage/randomio.h"
+#include "storage/recreader.h"
 
 namespace {
 
 constexpr int kQtyAt = 25, kMenuNumAt = 29;
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-// Fixed-width texts equal but for letter case and trailing padding.
-bool sameDescription(const uint8_t* a, const uint8_t* b, int width) {
-    std::string x = getTrimmedText(a, width), y = getTrimmedText(b, width);
-    if (x.size() != y.size()) return false;
-    for (size_t i = 0; i < x.size(); ++i)
-        if (upper(x[i]) != upper(y[i])) return false;
-    return true;
-}
-
-bool blankText(const uint8_t* p, int width) {
-    return getTrimmedText(p, width).find_first_not_of(' ') == std::string::npos;
+// Descriptions equal but for letter case and trailing blanks.
+bool sameDescription(std::string_view a, std::string_view b) {
+    return sameTextNoCase(trimRight(a), trimRight(b));
 }
 
 } // namespace
@@ -59,21 +49,19 @@ MixList loadMix(std::string_view fileName) {
     closeFile(h);
     count = got > 0 ? got / kMixRecordLen : 0;
 
-    int menu = fileExists(kMenuFile) ? openFile(kMenuFile) : -1;
-    MenuBytes item;
+    // A record beyond the file's end or a free slot names no menu item.
+    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     for (int32_t i = 0; i < count; ++i) {
-        MixEntry e = decodeMixEntry(bytes.data() + size_t(i) * kMixRecordLen);
-        if (e.menuNum == 0) continue;
-        // A record beyond the file's end or a free slot names no menu item.
-        if (menu < 0 || !readWholeRecord(menu, item.data(), e.menuNum, kMenuRecordLen)) continue;
-        if (menuItemNumber(item.data()) == 0 || blankText(item.data() + menu::kDescripAt, menu::kDescripLen))
-            continue;
         const uint8_t* stored = bytes.data() + size_t(i) * kMixRecordLen;
-        if (!sameDescription(stored, item.data() + menu::kDescripAt, kMixDescripLen))
-            e.descrip = std::string(kConfirmMarker);
+        MixEntry e = decodeMixEntry(stored);
+        if (e.menuNum == 0) continue;
+        const uint8_t* item = items.find(e.menuNum);
+        if (!item) continue;
+        std::string current = getText(item + menu::kDescripAt, menu::kDescripLen);
+        if (isBlankText(current)) continue;
+        if (!sameDescription(e.descrip, current)) e.descrip = std::string(kConfirmMarker);
         mix.push_back(std::move(e));
     }
-    if (menu >= 0) closeFile(menu);
     return mix;
 }
 

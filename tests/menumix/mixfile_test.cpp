@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ingredients/ingrrec.h"
+#include "storage/fields.h"
 #include "menuitems/menurec.h"
 #include "menumix/mixfile.h"
 #include "storage/bytes.h"
