@@ -4,8 +4,9 @@
 
 #include "app/zarvo.h"
 #include "ingredients/ingrlist.h"
+#include "menumix/menumix.h"
 
 void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
 void recipeCatalogue(const ScreenColors&) {}
 void menuItemCatalogue(const ScreenColors&) {}
-void menuMixFiles(const ScreenColors&) {}
+void menuMixFiles(const ScreenColors& colors) { mixFileList(colors, runSettings().displayMode); }
