@@ -120,7 +120,7 @@ int todayNumber() {
 
 struct Request {
     std::string command, what, mixFile, outFile;
-    bool help = false, lines = false, csv = false;
+    bool help = false, lines = false, csv = false, daysGiven = false;
     int days = 90;
 };
 
@@ -182,17 +182,15 @@ int parse(const std::vector<std::string>& args, Request& r) {
     std::vector<std::string> words;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* opt) -> const std::string* {
-            if (i + 1 >= args.size()) return nullptr;
-            (void)opt;
-            return &args[++i];
+        auto value = [&]() -> const std::string* {
+            return i + 1 < args.size() ? &args[++i] : nullptr;
         };
         if (a == "--help" || a == "-h") {
             r.help = true;
         } else if (a == "--version" || a == "-V") {
             r.command = "--version";
         } else if (a == "-o" || a == "--output") {
-            const std::string* v = value("-o");
+            const std::string* v = value();
             if (!v || v->empty()) return usageError("-o needs a file name");
             if (!r.outFile.empty()) return usageError("-o given twice");
             if (isDataFileName(*v)) return usageError(*v + ": -o never writes over a data file");
@@ -202,7 +200,7 @@ int parse(const std::vector<std::string>& args, Request& r) {
         } else if (a == "--csv") {
             r.csv = true;
         } else if (a == "--days" || a.rfind("--days=", 0) == 0) {
-            const std::string* v = a == "--days" ? value("--days") : nullptr;
+            const std::string* v = a == "--days" ? value() : nullptr;
             std::string text = v ? *v : a.size() > 7 ? a.substr(7) : "";
             char* end = nullptr;
             long n = std::strtol(text.c_str(), &end, 10);
@@ -210,6 +208,7 @@ int parse(const std::vector<std::string>& args, Request& r) {
                 return usageError("--days needs a whole number of days from 0 to 100000",
                                   kStaleUsage);
             r.days = int(n);
+            r.daysGiven = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return usageError("unknown option " + a);
         } else {
@@ -231,6 +230,7 @@ int parse(const std::vector<std::string>& args, Request& r) {
     const char* usage = usageOf(r.command);
     if (usage == kUsage) return usageError("unknown command " + r.command);
     if (r.help) return 0;
+    if (r.daysGiven && r.command != "stale") return usageError("--days is for stale", usage);
     auto extra = [&](size_t from) {
         return from < words.size() ? usageError("unexpected " + words[from], usage) : 0;
     };
@@ -264,8 +264,13 @@ int parse(const std::vector<std::string>& args, Request& r) {
 } // namespace
 
 bool isCommandLine(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (!monoWord(argv[i])) return true;
+    // Anything else was always taken by the full-screen program (which
+    // looks only for "/B"), so it still is.
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (monoWord(a)) continue;
+        return a.starts_with('-') || a == "help" || usageOf(a) != kUsage;
+    }
     return false;
 }
 
@@ -281,7 +286,6 @@ int runCommandLine(int argc, char** argv) {
         std::fputs(usageOf(r.command), stdout);
         return 0;
     }
-    // -o after --days=N is still accepted; the stale days need no other check.
     Output out;
     Destination dest{r.outFile, {}};
     if (!dest.open(out)) return 1;

@@ -1,7 +1,7 @@
 // The command line: commands that read the kitchen's files in the current
 // directory, write text to standard output (or a file given with -o) and
-// need no terminal. No argument, or only the "/B" switch, runs the
-// full-screen program instead.
+// need no terminal. The first argument other than the "/B" switch is a
+// command or an option; without one the full-screen program runs as always.
 #pragma once
 
 bool isCommandLine(int argc, char** argv);
