@@ -376,11 +376,7 @@ void openListBox(ListBox& b, const ScreenColors& colors) {
     settleOnEntry(b, 1);
     b.offset = 0;
     reveal(b, b.cfg.openReveal);
-    if (b.cfg.discardPressesOnOpen)
-        for (int k = 0; k < 3; ++k) {
-            int count, pc, pr;
-            mousePresses(k, count, pc, pr);
-        }
+    if (b.cfg.discardPressesOnOpen) dropMousePresses();
     if (b.cfg.saveUnder) {
         int r1, c1, r2, c2;
         saveRows(b, r1, c1, r2, c2);
