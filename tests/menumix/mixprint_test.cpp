@@ -94,3 +94,64 @@ TEST(MixReport, LinesEndWithLineFeedThenCarriageReturn) {
     EXPECT_NE(b.find(kEntry + "\n\r"), std::string::npos);
     EXPECT_NE(b.find(std::string(36, ' ') + "Page  1\r\f"), std::string::npos);
 }
+
+TEST(MixPrintWindow, OffersTheSettingsAndNeverWritesThemBack) {
+    struct Case {
+        int16_t linesPerPage, port;
+        const char* shownLines;
+        const char* shownPort;
+        int printedOn;
+    };
+    const Case cases[] = {{0, 0, "66", "1", 1}, {58, 2, "58", "2", 2}, {-1, 0, "", "", 0}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeKitchen(dir, kMenu);
+        dir.write("WEEK.MMX", mixBytes({{"Chili", 10, 1}}));
+        std::string setup;
+        if (c.linesPerPage >= 0) {
+            setup.assign(54, '\0');
+            setup[31] = char(c.linesPerPage);
+            setup[52] = char(c.port);
+            dir.write("SETUP.DAT", setup);
+        }
+        OnPort<> lpt1(1), lpt2(2);
+        Headless h;
+        toMixFiles(h);
+        h.hb.key(kKeyEnter).key(kKeyF10);
+        if (c.printedOn == 0) {
+            // No SETUP.DAT: it is created empty and the defaults are offered.
+            EXPECT_FALSE(h.runProgram());
+            EXPECT_EQ(h.text(11, 51, 2), "66") << h.dump();
+            EXPECT_EQ(h.text(13, 51, 1), "1");
+            EXPECT_TRUE(fileExists("SETUP.DAT"));
+            EXPECT_EQ(dir.read("SETUP.DAT"), "");
+            continue;
+        }
+        h.hb.key(kKeyF10);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(dir.read("SETUP.DAT"), setup);
+        const std::string& got = (c.printedOn == 1 ? lpt1 : lpt2)->received;
+        auto pages = printedPages(got);
+        ASSERT_EQ(pages.size(), 1u) << c.printedOn;
+        EXPECT_EQ(pages[0].size(), size_t(std::stoi(c.shownLines) - 1));
+        EXPECT_EQ(pages[0][7], kEntry);
+        EXPECT_EQ(h.text(5, 2, 5), "Chili") << "back in the editor\n" << h.dump();
+    }
+}
+
+TEST(MixPrintWindow, PrinterNotReadyResumesTheLine) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 10, 1}}));
+    OnPort<JammingPrinter> lpt1(1);
+    lpt1->failAfter = 300; // in the middle of the heading lines
+    Headless h;
+    toMixFiles(h);
+    h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10).key(' ');
+    EXPECT_FALSE(h.runProgram());
+    auto pages = printedPages(lpt1->received);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0][4], kHeader[4]);
+    EXPECT_EQ(pages[0][5], kHeader[5]);
+    EXPECT_EQ(pages[0][7], kEntry);
+}
