@@ -16,23 +16,7 @@ namespace {
 constexpr int32_t kItems = 2000;
 
 void makeMixKitchen(int entries) {
-    makeKitchen(5000, 200, kItems);
-    // Menu items of 10 lines: five ingredients and five recipes.
-    std::vector<MenuBytes> ms;
-    for (int32_t m = 1; m <= kItems; ++m) {
-        MenuItem it;
-        it.descrip = "Item " + std::to_string(m);
-        it.currPrc = 12.5;
-        it.menuNum = m;
-        for (int l = 0; l < 10; ++l) {
-            bool recipe = l % 2 == 1;
-            it.lineSrc[size_t(l)] = recipe ? kLineRecipe : kLineIngredient;
-            it.lineNum[size_t(l)] = spread(uint32_t(m * 29 + l), recipe ? 200 : 5000);
-            it.lineQty[size_t(l)] = 1.5f;
-        }
-        ms.push_back(encodeMenuItem(it));
-    }
-    writeAll(kMenuFile, ms);
+    makeKitchen(5000, 200, kItems, 10, true); // ten lines, half of them recipes
     MixList mix;
     for (int i = 0; i < entries; ++i) {
         int32_t num = spread(uint32_t(i), kItems);
