@@ -107,7 +107,16 @@ TEST(MixEditor, DeletedItemDroppedAndReusedRecordConfirmed) {
 TEST(MixEditor, DeleteTheLastEntry) {
     TempDir dir;
     writeKitchen(dir, kMenu);
-    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}}));
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}, {"Pie", 2, 3}}));
+    {
+        // The highlighted last entry goes; the highlight moves to the new last one.
+        Headless h;
+        openWeek(h);
+        h.hb.key(kKeyDown).key(kKeyF4).click(14, 55);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes({{"Chili", 1, 1}})) << h.dump();
+        EXPECT_EQ(h.attr(5, 3), kMixColors.screenAttr);
+    }
     Headless h;
     openWeek(h);
     h.hb.key(kKeyF4).type("y").key(kKeyF4);
