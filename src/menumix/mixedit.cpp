@@ -1,6 +1,7 @@
 // The mix editor: the entries of one mix file with their figures and the
 // totals of the whole mix; insert, change, delete and print. Every change is
 // saved at once and the mix is loaded and costed afresh from the file.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,6 +187,8 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
         box.cfg.rowText = [&](int i) { return mixTableLine(m.entries[size_t(i - 1)], m.lines[size_t(i - 1)]); };
         box.cfg.searchChar = [&](int i) { return m.entries[size_t(i - 1)].descrip[0]; };
         box.cfg.keyBar = {{4, 12, kKeyF1}, {17, 32, kKeyF3}, {37, 52, kKeyF4}, {57, 67, kKeyF10}, {72, 76, kKeyEsc}};
+        // The same place in the list; after the last entry was deleted, the new last one.
+        position = std::clamp(position, 1, std::max(1, box.cfg.count));
         box.current = position;
         openListBox(box, colors);
 

@@ -89,8 +89,10 @@ std::string layRow(std::string_view lead, const std::vector<RowColumn>& columns,
         int start = end - len + 1;
         int skip = start < 0 ? -start : 0;
         for (int i = skip; i < len; ++i) row[size_t(start + i)] = c.text[size_t(i)];
-        bool pushed = end < c.end || (c.width > 0 && len > c.width);
-        limit = std::max(0, pushed ? start - 1 : start);
+        // A figure that fills its column keeps a blank before it, or it would
+        // read as one number with its neighbour.
+        bool full = len > 0 && c.text[0] != ' ';
+        limit = std::max(0, full ? start - 1 : start);
     }
     for (int i = 0; i < limit && size_t(i) < lead.size(); ++i) row[size_t(i)] = lead[size_t(i)];
     return row;

@@ -55,9 +55,10 @@ std::string figureText(double value, std::string_view picture);
 std::string centsText(int64_t cents, std::string_view picture);
 
 // A row of right-aligned columns: each text ends at its column (0-based) when
-// there is room; a text wider than its column's width grows to the left and
-// pushes the texts before it left, one blank apart. The lead (a description)
-// fills the start of the row and is cut where a pushed column needs room.
+// there is room. A text that fills its column, or is wider and grows to the
+// left, keeps one blank before it: the texts to its left move left as far as
+// needed. The lead (a description) fills the start of the row and is cut
+// where a column needs its room.
 struct RowColumn {
     std::string text;
     int end = 0, width = 0;

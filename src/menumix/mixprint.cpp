@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/printscreen.h"
 #include "console/console.h"
 #include "console/scrndisp.h"
 #include "forms/conversions.h"
@@ -64,9 +65,9 @@ void printMixReport(PrintRun& run, const MixList& mix, std::string_view fileName
 
 void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals, const ScreenColors& colors,
               int displayMode) {
-    if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
-    loadSettings();
-    const Settings& st = settings();
+    // The page length of the menu item reports (66 when not set) and the shared port.
+    const int port = loadPrintSettings(ReportKind::MenuItem).port;
+    const int linesPerPage = menuMixLinesPerPage(settings());
 
     std::vector<Cell> saved;
     saveRect(1, 1, kScreenRows, kScreenCols, saved);
@@ -75,8 +76,8 @@ void printMix(const MixList& mix, std::string_view fileName, const MixTotals& to
     FieldTable table;
     FieldValues values;
     loadForm(formDefinitionText("mixprint"), table, values);
-    values.text[kMPL] = std::to_string(menuMixLinesPerPage(st));
-    values.text[kLPTPORT] = std::to_string(printerPort(st));
+    values.text[kMPL] = std::to_string(linesPerPage);
+    values.text[kLPTPORT] = std::to_string(port);
     FormState state;
     state.current = kMPL;
     int16_t init = kFormDraw;

@@ -236,6 +236,16 @@ TEST(ListBox, CaptionShadowHeaderAndRestore) {
     closeListBox(f.box);
     EXPECT_EQ(screenGrid(), before);
 
+    // Text from the column next to the frame fills the row to the scroll bar.
+    Fixture t(3, [](ListBoxConfig& cfg) {
+        cfg.textIndent = 1;
+        cfg.rowText = [](int) { return std::string(30, 'x'); };
+    });
+    openListBox(t.box, kColors);
+    EXPECT_EQ(h.text(4, 3, 22), std::string(22, 'x'));
+    EXPECT_EQ(h.ch(4, 25), 186);
+    closeListBox(t.box);
+
     // Without saving, closing leaves the window on screen.
     Fixture g(3, [](ListBoxConfig& cfg) { cfg.saveUnder = false; });
     openListBox(g.box, kColors);

@@ -29,7 +29,7 @@ TEST(MixEditor, EntryFiguresAndTotals) {
     Headless h;
     openWeek(h);
     EXPECT_FALSE(h.runProgram());
-    EXPECT_EQ(h.text(1, 27, 24), "Current file = WEEK.MMX") << h.dump();
+    EXPECT_EQ(h.text(1, 27, 23), "Current file = WEEK.MMX") << h.dump();
     EXPECT_EQ(entryRow(h, 1), padTo("Chili", 25) + "   10.0    4.50    45.00    1.234    12.34     32.66") << h.dump();
     // 2.5 x 12.95 = 32.375 -> 32.38; 2.5 x 3.4567 = 8.64175 -> 8.64; profit 32.38 - 8.64.
     EXPECT_EQ(entryRow(h, 2), padTo("Burger", 25) + "    2.5   12.95    32.38    3.457     8.64     23.74");
@@ -107,7 +107,16 @@ TEST(MixEditor, DeletedItemDroppedAndReusedRecordConfirmed) {
 TEST(MixEditor, DeleteTheLastEntry) {
     TempDir dir;
     writeKitchen(dir, kMenu);
-    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}}));
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}, {"Pie", 2, 3}}));
+    {
+        // The highlighted last entry goes; the highlight moves to the new last one.
+        Headless h;
+        openWeek(h);
+        h.hb.key(kKeyDown).key(kKeyF4).click(14, 55);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes({{"Chili", 1, 1}})) << h.dump();
+        EXPECT_EQ(h.attr(5, 3), kMixColors.screenAttr);
+    }
     Headless h;
     openWeek(h);
     h.hb.key(kKeyF4).type("y").key(kKeyF4);
