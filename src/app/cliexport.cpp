@@ -150,32 +150,34 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
     CsvRow row;
     eachInUse(
         kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
+            using namespace menu;
+            auto text = [&](int at, int len) {
+                return std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len));
+            };
             MenuCost c = costMenuItem(rec, files);
-            std::string descr = getText(rec + menu::kDescripAt, menu::kDescripLen);
             int shown = 0;
             for (int i = 0; i < kMenuLines; ++i) {
                 const MenuLineCost& l = c.line[size_t(i)];
                 if (!l.present()) continue;
                 ++shown;
-                const char* kind = l.isRecipe() ? "recipe" : "ingredient";
-                std::string where = std::string(kMenuFile) + ": menu item " +
-                                    std::to_string(recNo) + " " +
-                                    quotedName(rec, menu::kDescripAt, menu::kDescripLen) +
-                                    ", line " + std::to_string(shown) + ": ";
-                if (l.broken())
-                    p.add(
-                        where +
-                        faultText(l.fault, kind, l.num, l.isRecipe() ? kRecipeFile : kIngredFile) +
-                        "; costed 0");
-                else if (l.brokenInside)
-                    p.add(where + "recipe " + std::to_string(l.num) + " has " +
-                          std::to_string(l.brokenInside) + " ingredient line(s) that cost 0");
+                if (l.broken() || l.brokenInside) {
+                    std::string where = std::string(kMenuFile) + ": menu item " +
+                                        std::to_string(recNo) + " " +
+                                        quotedName(rec, kDescripAt, kDescripLen) + ", line " +
+                                        std::to_string(shown) + ": ";
+                    const char* kind = l.isRecipe() ? "recipe" : "ingredient";
+                    const char* file = l.isRecipe() ? kRecipeFile : kIngredFile;
+                    if (l.broken())
+                        p.add(where + faultText(l.fault, kind, l.num, file) + "; costed 0");
+                    else
+                        p.add(where + "recipe " + std::to_string(l.num) + " has " +
+                              std::to_string(l.brokenInside) + " ingredient line(s) that cost 0");
+                }
                 if (!lines) continue;
                 const uint8_t* src =
                     l.isRecipe() ? files.recipes.find(l.num) : files.ingredients.find(l.num);
-                row.integer(recNo).text(descr).integer(shown).text(l.isRecipe() ? "Recipe"
-                                                                                : "Ingredient");
-                row.integer(l.num);
+                row.integer(recNo).text(text(kDescripAt, kDescripLen)).integer(shown);
+                row.text(l.isRecipe() ? "Recipe" : "Ingredient").integer(l.num);
                 if (!src)
                     row.empty().empty();
                 else if (l.isRecipe())
@@ -194,18 +196,15 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
                 out.put(row.end());
             }
             if (lines) return;
-            MenuItem m = decodeMenuItem(rec);
             MenuFigures f = menuFigures(c.total, rec);
-            row.integer(recNo).text(m.descrip).text(m.dept).number(m.currPrc, 2).date(m.priceDate);
-            row.single(c.total, 4)
-                .number(f.foodCostPct, 1)
-                .number(f.grossProfit, 4)
-                .number(f.grossProfitPct, 1);
-            row.number(m.dgpDllar, 4)
-                .number(f.reqPriceDollars, 3)
-                .single(m.dgpPrcnt, 1)
-                .number(f.reqPricePercent, 3);
-            row.integer(c.lines).integer(c.broken).text(m.note1).text(m.note2).text(m.note3);
+            row.integer(recNo).text(text(kDescripAt, kDescripLen)).text(text(kDeptAt, kDeptLen));
+            row.number(getF64(rec + kCurrPrcAt), 2).date(getI16(rec + kPriceDateAt));
+            row.single(c.total, 4).number(f.foodCostPct, 1).number(f.grossProfit, 4);
+            row.number(f.grossProfitPct, 1).number(getF64(rec + kDGPDllarAt), 4);
+            row.number(f.reqPriceDollars, 3).single(getF32(rec + kDGPPrcntAt), 1);
+            row.number(f.reqPricePercent, 3).integer(c.lines).integer(c.broken);
+            row.text(text(kNote1At, kNoteLen)).text(text(kNote2At, kNoteLen));
+            row.text(text(kNote3At, kNoteLen));
             out.put(row.end());
         });
 }

@@ -1,5 +1,6 @@
 #include "app/csv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,39 +8,21 @@
 #include "console/numtext.h"
 #include "forms/datenum.h"
 
-namespace {
-
-std::string rounded(const std::string& shortest, int decimals) {
-    // Room for every digit a double can have before the point.
-    std::string mask(20, '#');
-    if (decimals > 0) mask += '.' + std::string(size_t(decimals), '#');
-    std::string t = formatPicture(shortest, mask);
-    size_t a = t.find_first_not_of(' ');
-    if (t.empty() || a == std::string::npos || t[a] == '%') return "";
-    t.erase(0, a);
-    if (t[0] == '.') t.insert(0, "0");
-    if (t.size() > 1 && t[0] == '-' && t[1] == '.') t.insert(1, "0");
-    return t;
-}
-
-} // namespace
-
 std::string fixedText(double v, int decimals) {
-    if (!std::isfinite(v)) return "";
-    return rounded(doubleText(v), decimals);
+    return fixedPointText(v, decimals);
 }
 
 std::string fixedSingleText(float v, int decimals) {
-    if (!std::isfinite(v)) return "";
-    return rounded(singleText(v), decimals);
+    return fixedPointText(v, decimals, true);
 }
 
 std::string isoDate(int dayNo) {
     int y, m, d;
     if (!splitDayNumber(dayNo, y, m, d)) return "";
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
+    std::string t = std::to_string(y);
+    t.insert(0, t.size() < 4 ? 4 - t.size() : 0, '0');
+    t += {'-', char('0' + m / 10), char('0' + m % 10), '-', char('0' + d / 10), char('0' + d % 10)};
+    return t;
 }
 
 std::string utf8Text(std::string_view s) {
@@ -67,15 +50,27 @@ std::string tableLine(const std::vector<std::pair<std::string, int>>& columns) {
 }
 
 void CsvRow::sep() {
+    if (ended_) {
+        line.clear();
+        ended_ = false;
+    }
     if (fields_++) line += ',';
 }
 
 CsvRow& CsvRow::text(std::string_view s) {
     sep();
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
     line += '"';
-    for (char c : utf8Text(s)) {
-        if (c == '"') line += '"';
-        line += c;
+    for (size_t i = 0; i < n;) {
+        // Plain ASCII goes across in runs.
+        size_t j = i;
+        while (j < n && uint8_t(s[j]) >= 0x20 && uint8_t(s[j]) < 0x7F && s[j] != '"') ++j;
+        line.append(s.data() + i, j - i);
+        if (j == n) break;
+        if (s[j] == '"') line += '"';
+        line += cp437Utf8(uint8_t(s[j]));
+        i = j + 1;
     }
     line += '"';
     return *this;
@@ -120,15 +115,15 @@ CsvRow& CsvRow::empty() {
     return *this;
 }
 
-std::string CsvRow::end() {
-    std::string s = std::move(line);
-    line.clear();
+std::string_view CsvRow::end() {
+    line += '\n';
     fields_ = 0;
-    return s + '\n';
+    ended_ = true;
+    return line;
 }
 
 std::string csvHeader(std::initializer_list<std::string_view> names) {
     CsvRow r;
     for (auto n : names) r.text(n);
-    return r.end();
+    return std::string(r.end());
 }

@@ -22,11 +22,12 @@ struct CsvRow {
     // A day number as yyyy-mm-dd; empty when it is no date.
     CsvRow& date(int dayNo);
     CsvRow& empty();
-    // The line with its LF.
-    std::string end();
+    // The line with its LF, valid until the row is used again.
+    std::string_view end();
 
   private:
     int fields_ = 0;
+    bool ended_ = false;
     void sep();
 };
 
