@@ -6,11 +6,7 @@
 #include "ingredients/ingrcat.h"
 #include "menumix/menumix.h"
 
-void ingredientCatalogue(const ScreenColors& colors) {
-    runIngredientCatalogue(colors, runSettings().displayMode);
-}
+void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
 void recipeCatalogue(const ScreenColors&) {}
 void menuItemCatalogue(const ScreenColors&) {}
-void menuMixFiles(const ScreenColors& colors) {
-    mixFileList(colors, runSettings().displayMode);
-}
+void menuMixFiles(const ScreenColors& colors) { mixFileList(colors, runSettings().displayMode); }

@@ -69,6 +69,4 @@ int64_t freeArrayMemory() {
     return std::clamp<int64_t>(m, 0, kCap);
 }
 
-void setFreeMemoryProbe(std::function<int64_t()> p) {
-    probe() = std::move(p);
-}
+void setFreeMemoryProbe(std::function<int64_t()> p) { probe() = std::move(p); }

@@ -33,9 +33,7 @@ struct DataFile {
 constexpr DataFile kDataFiles[] = {{"INGRED.DAT", 257}, {"RECIPE.DAT", 514}, {"MENU.DAT", 581}};
 constexpr int kIngredientNumberAt = 245;
 
-bool colourAdapter(int kind) {
-    return kind == 3 || (kind >= 5 && kind <= 11);
-}
+bool colourAdapter(int kind) { return kind == 3 || (kind >= 5 && kind <= 11); }
 
 void useAttr(int attr) {
     int fg, bg;
@@ -70,8 +68,7 @@ void showStatusLines() {
     useAttr(attr);
     writeAt(diskSpaceLine(freeDiskBytes("")), 25, 1, attr);
 
-    const double room =
-        static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile();
+    const double room = static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile();
     long long items = std::llround(room / kEntryBytes);
     if (items < -999999) items = -999999; // the picture's limit; needs a million records on file
     writeAt(" Memory available to add   ", 24, 54, attr);
@@ -92,9 +89,7 @@ bool confirmQuit(const ScreenColors& colors) {
     return askYesNo(10, "Do you wish to quit? (Y / N)", 28, colors);
 }
 
-int reversed(int attr) {
-    return ((attr & 0x0F) << 4 & 0x70) | ((attr >> 4) & 0x07);
-}
+int reversed(int attr) { return ((attr & 0x0F) << 4 & 0x70) | ((attr >> 4) & 0x07); }
 
 // Waits for a choice; false when the user confirmed quitting.
 bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choice, int barAttr,
@@ -112,25 +107,14 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
             return true;
         }
         switch (k) {
-        case kKeyEnter:
-            return true;
-        case kKeyUp:
-            choice = choice == 1 ? items : choice - 1;
-            break;
-        case kKeyDown:
-            choice = choice == items ? 1 : choice + 1;
-            break;
+        case kKeyEnter: return true;
+        case kKeyUp: choice = choice == 1 ? items : choice - 1; break;
+        case kKeyDown: choice = choice == items ? 1 : choice + 1; break;
         case kKeyHome:
-        case kKeyPgUp:
-            choice = 1;
-            break;
+        case kKeyPgUp: choice = 1; break;
         case kKeyEnd:
-        case kKeyPgDn:
-            choice = items;
-            break;
-        case kKeyF1:
-            mainMenuHelp();
-            break;
+        case kKeyPgDn: choice = items; break;
+        case kKeyF1: mainMenuHelp(); break;
         case kKeyEsc:
         case kClickRight:
             if (confirmQuit(colors)) return false;
@@ -146,8 +130,7 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
                 mainMenuHelp();
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -191,8 +174,7 @@ int runProgram(int argc, char** argv) {
     s.mousePresent = resetMouse();
     const int kind = adapterKind();
     const bool colour = colourAdapter(kind) && !s.monoSwitch;
-    s.colors = colour ? colourScreenColors(static_cast<int16_t>(kind))
-                      : monoScreenColors(static_cast<int16_t>(kind));
+    s.colors = colour ? colourScreenColors(static_cast<int16_t>(kind)) : monoScreenColors(static_cast<int16_t>(kind));
     s.displayMode = (s.monoSwitch || monochromeDisplay()) ? 3 : 0;
     if (s.mousePresent) {
         setMouseTextCursor(-2, -2);
@@ -215,45 +197,35 @@ int runProgram(int argc, char** argv) {
     int choice = 1;
     for (;;) {
         showStatusLines();
-        if (!mainMenuSelect(kMenuItems, kMenuBaseRow, kBarLeft, kBarRight, choice,
-                            s.colors.screenAttr, s.colors))
+        if (!mainMenuSelect(kMenuItems, kMenuBaseRow, kBarLeft, kBarRight, choice, s.colors.screenAttr, s.colors))
             return 0;
         switch (choice) {
-        case 1:
-            ingredientCatalogue(s.colors);
-            break;
+        case 1: ingredientCatalogue(s.colors); break;
         case 2:
             if (!ingredientFileHasActive())
-                emptyIngredientNotice(
-                    "The ingredient file is empty.  Since recipes use ingredients, at least one "
-                    "ingredient must first be defined.",
-                    62, s.colors);
+                emptyIngredientNotice("The ingredient file is empty.  Since recipes use ingredients, at least one "
+                                      "ingredient must first be defined.",
+                                      62, s.colors);
             else
                 recipeCatalogue(s.colors);
             break;
         case 3:
             if (!ingredientFileHasActive())
-                emptyIngredientNotice(
-                    "The ingredient file is empty.  Since menu items use ingredients and or "
-                    "recipes, at least one ingredient must first be defined.",
-                    63, s.colors);
+                emptyIngredientNotice("The ingredient file is empty.  Since menu items use ingredients and or "
+                                      "recipes, at least one ingredient must first be defined.",
+                                      63, s.colors);
             else
                 menuItemCatalogue(s.colors);
             break;
-        case 4:
-            menuMixFiles(s.colors);
-            break;
-        default:
-            return 0;
+        case 4: menuMixFiles(s.colors); break;
+        default: return 0;
         }
     }
 }
 
 } // namespace
 
-const RunSettings& runSettings() {
-    return settings();
-}
+const RunSettings& runSettings() { return settings(); }
 
 std::string diskSpaceLine(int64_t freeBytes) {
     // Today's drives hold more than "##########," can show: the figure
@@ -283,9 +255,7 @@ int zarvoMain(int argc, char** argv) {
     if (!hasBackend()) {
         Backend* term = terminalBackend();
         if (!term) {
-            std::fputs("zarvo: no terminal to run in; start it from a terminal window of at least "
-                       "80 x 25.\n",
-                       stderr);
+            std::fputs("zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n", stderr);
             return 1;
         }
         setBackend(term);

@@ -13,10 +13,10 @@ int zarvoMain(int argc, char** argv);
 // What start-up fixed for the whole run.
 struct RunSettings {
     ScreenColors colors;
-    int16_t displayMode = 0; // 0 as stored, 3 monochrome mapping
-    bool monoSwitch = false; // "/B" was given
+    int16_t displayMode = 0;    // 0 as stored, 3 monochrome mapping
+    bool monoSwitch = false;    // "/B" was given
     bool mousePresent = false;
-    int32_t memoryBudget = 0; // free memory for arrays less the reserve
+    int32_t memoryBudget = 0;   // free memory for arrays less the reserve
 };
 const RunSettings& runSettings();
 
