@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/catalogs.h"
+#include "app/cli.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/numtext.h"
@@ -249,6 +250,7 @@ bool hasMonoSwitch(int argc, char** argv) {
 }
 
 int zarvoMain(int argc, char** argv) {
+    if (isCommandLine(argc, argv)) return runCommandLine(argc, argv);
     // Tests install the headless backend; a real run takes the terminal.
     bool ownTerminal = false;
     if (!hasBackend()) {
