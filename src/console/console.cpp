@@ -1,7 +1,10 @@
 // Screen grid, input queue, mouse state, clock and sound on top of a backend.
 #include "console/console.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -485,11 +488,14 @@ void waitButtonsReleased() {
     while (st().mousePresent && st().mButtons != 0) service(50);
 }
 
-int waitKeyOrClick(int& row, int& col) {
+int waitKeyOrClick(int& row, int& col) { return waitKeyOrClick(row, col, true); }
+
+int waitKeyOrClick(int& row, int& col, bool discardTyped) {
     State& s = st();
-    flushKeys();
+    if (discardTyped) flushKeys();
+    else service(0); // the question is seen even when a kept key answers it
     if (s.mousePresent) waitButtonsReleased();
-    s.clicks.clear();
+    if (discardTyped) s.clicks.clear();
     for (;;) {
         if (!s.keys.empty()) {
             int k = s.keys.front();
@@ -587,6 +593,28 @@ void queueKeys(std::string_view text) {
         } else {
             s.keys.push_back(ch);
         }
+    }
+}
+
+bool waitFdWritable(int fd, int timeoutMs) {
+    if (!hasBackend()) {
+        pollfd p{fd, POLLOUT, 0};
+        int r;
+        do r = ::poll(&p, 1, timeoutMs);
+        while (r < 0 && errno == EINTR);
+        return r != 0;
+    }
+    State& s = st();
+    Backend& b = backend();
+    service(0); // what is on the grid is seen while the destination stalls
+    const int64_t end = b.nowMs() + std::max(timeoutMs, 0);
+    for (;;) {
+        const int64_t left = end - b.nowMs();
+        s.events.clear();
+        bool writable = b.pumpUntilWritable(fd, int(std::max<int64_t>(left, 0)), s.events);
+        for (const auto& ev : s.events) handleEvent(ev);
+        if (writable) return true;
+        if (left <= 0) return false;
     }
 }
 

@@ -73,6 +73,9 @@ void setMouseTextCursor(int fgMode, int bgMode);
 void confineMouse(int row1, int col1, int row2, int col2);
 // Codes of keys.h; for clicks the pointer cell goes to row and col.
 int waitKeyOrClick(int& row, int& col);
+// The same, but keys and clicks that came before the wait answer it when
+// discardTyped is false.
+int waitKeyOrClick(int& row, int& col, bool discardTyped);
 // "" when nothing waits; one character, or "\0" + scan code for extended keys.
 std::string pollKey();
 void mouseState(int& col, int& row, int& buttons);
@@ -131,5 +134,12 @@ int64_t freeDiskBytes(std::string_view drive);
 // result: -1 when all was sent, else the count sent before the failure.
 void printText(int port, std::string_view text, int& result);
 bool printerReady(int port);
-// The end of one report: a command destination gets its end of input.
+// Sends what the port still holds; false when the destination does not
+// take it (kept for a retry).
+bool printerFlush(int port);
+// The end of one report: the destination is closed (a command gets its end
+// of input).
 void printerEndJob(int port);
+// Waits at most timeoutMs (console clock) until fd takes bytes or reports
+// an error, keeping input that arrives meanwhile. False on time-out.
+bool waitFdWritable(int fd, int timeoutMs);

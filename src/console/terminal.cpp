@@ -220,7 +220,14 @@ public:
         draw();
     }
 
-    void pump(int timeoutMs, std::vector<InputEvent>& out) override {
+    void pump(int timeoutMs, std::vector<InputEvent>& out) override { waitFor(timeoutMs, out, -1); }
+
+    bool pumpUntilWritable(int fd, int timeoutMs, std::vector<InputEvent>& out) override {
+        return waitFor(timeoutMs, out, fd);
+    }
+
+    // Input, a time-out, or (with fd >= 0) fd ready to take bytes: true then.
+    bool waitFor(int timeoutMs, std::vector<InputEvent>& out, int fd) {
         size_t before = out.size();
         int64_t end = nowMs() + std::max(timeoutMs, 0);
         for (;;) {
@@ -230,8 +237,9 @@ public:
             int64_t due = d_.deadline();
             if (due >= 0) wait = std::min(wait, std::max<int64_t>(0, due - now));
             if (out.size() > before) wait = 0;
-            struct pollfd fds[2] = {{g_fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
-            int n = poll(fds, 2, static_cast<int>(wait));
+            struct pollfd fds[3] = {{g_fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}, {fd, POLLOUT, 0}};
+            int n = poll(fds, fd >= 0 ? 3 : 2, static_cast<int>(wait));
+            if (n > 0 && fd >= 0 && fds[2].revents != 0) return true;
             if (n > 0) {
                 if (fds[1].revents & POLLIN) {
                     char junk[64];
@@ -256,7 +264,7 @@ public:
             d_.idle(nowMs(), events_);
             deliver(out);
             checkFlags(out);
-            if (out.size() > before || nowMs() >= end) return;
+            if (out.size() > before || nowMs() >= end) return false;
         }
     }
 

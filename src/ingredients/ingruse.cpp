@@ -160,6 +160,7 @@ void showIngredientUses(const IngredientListing& listing, int position,
     windowLocate(1, 2);
     windowWrite(trimRight(listing.descr(position)) + " used in:", colors.screenAttr);
     defineWindow(1, 1, kScreenRows, kScreenCols);
+    refreshScreen(); // seen while the files are searched
 
     listUses(kRecipeFile, kRecipeRecordLen, recip::kDescripAt, recip::kDeptAt,
              "No recipes are defined.", 23, "Ingredient is not used in recipes.", 34, colors,
