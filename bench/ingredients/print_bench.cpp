@@ -1,0 +1,119 @@
+// Printing and exporting the whole catalogue, each against writing the
+// same bytes with one write per block.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "console/printer.h"
+#include "console/report.h"
+#include "ingredients/ingrexport.h"
+#include "ingredients/ingrlist.h"
+#include "ingredients/ingrprint.h"
+#include "support.h"
+
+namespace {
+
+void printAll(const IngredientListing& listing) {
+    PrintRun run;
+    run.port = 1;
+    run.linesPerPage = 60;
+    if (!beginPrintRun(run)) printIngredients(run, listing, 1, kReportAll, "All Ingredients", true);
+    endPrintRun(run);
+}
+
+std::string fileBytes(const char* name) {
+    std::ifstream f(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// The same bytes as the report, written in blocks of 64 KiB.
+void writeInBlocks(const char* name, const std::string& bytes, bool append) {
+    int fd = open(name, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0666);
+    for (size_t at = 0; at < bytes.size(); at += 65536)
+        if (write(fd, bytes.data() + at, std::min<size_t>(65536, bytes.size() - at)) < 0) break;
+    close(fd);
+}
+
+struct Catalogue {
+    BenchDir dir;
+    HeadlessBackend hb;
+    IngredientListing listing;
+    explicit Catalogue(int n) {
+        makeIngredients(n);
+        setBackend(&hb);
+        loadIngredientListing(listing);
+    }
+    ~Catalogue() { setBackend(nullptr); }
+};
+
+} // namespace
+
+static void BM_PrintAllIngredients(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    setenv("ZARVO_LPT1", "report.prn", 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove("report.prn");
+        state.ResumeTiming();
+        printAll(cat.listing);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size("report.prn")));
+    unsetenv("ZARVO_LPT1");
+    setPrinterPort(1, nullptr);
+}
+BENCHMARK(BM_PrintAllIngredients)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_PrintAllIngredientsToMemory(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    auto owned = std::make_unique<MemoryPrinter>();
+    MemoryPrinter* m = owned.get();
+    setPrinterPort(1, std::move(owned));
+    for (auto _ : state) {
+        m->received.clear();
+        printAll(cat.listing);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m->received.size()));
+    setPrinterPort(1, nullptr);
+}
+BENCHMARK(BM_PrintAllIngredientsToMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The report's bytes written in blocks: the yardstick for both.
+static void BM_WriteReportBytes(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    setenv("ZARVO_LPT1", "once.prn", 1);
+    printAll(cat.listing);
+    unsetenv("ZARVO_LPT1");
+    setPrinterPort(1, nullptr);
+    const std::string bytes = fileBytes("once.prn");
+    for (auto _ : state) writeInBlocks("report.prn", bytes, false);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_WriteReportBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_ExportIngredients(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(writeIngredientExport(cat.listing));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(kExportFile)));
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    state.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_ExportIngredients)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_WriteExportBytes(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    writeIngredientExport(cat.listing);
+    const std::string bytes = fileBytes(kExportFile);
+    for (auto _ : state) writeInBlocks("copy.txt", bytes, false);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_WriteExportBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
