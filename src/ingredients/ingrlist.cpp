@@ -13,9 +13,8 @@
 #include "storage/randomio.h"
 
 bool loadIngredientListing(IngredientListing& listing) {
+    // Sized by the live records found, not by the slots the file could hold.
     listing.bytes.clear();
-    int32_t count = recordCount(kIngredFile, kIngredRecordLen);
-    listing.bytes.reserve(size_t(count) * kListingEntryLen);
     scanActiveRecords(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt,
                       [&](int32_t recNo, const uint8_t* r) {
                           size_t at = listing.bytes.size();
