@@ -267,7 +267,9 @@ void printIngredientReport(const IngredientListing& listing, int position, const
     for (;;) {
         editFormStep(values, table, state, colors, init);
         if (state.key == kKeyEsc) break;
-        if (state.key == kKeyF10) printFromForm(values, listing, position, choices, colors);
+        // Values from a damaged SETUP.DAT are checked like typed ones first.
+        if (state.key == kKeyF10 && checkFormFields(values, table, state, colors) == 0)
+            printFromForm(values, listing, position, choices, colors);
     }
     list.columns.clear();
     resetFormEditor();
