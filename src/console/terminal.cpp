@@ -417,12 +417,11 @@ Backend* terminalBackend() {
     bool utf8 = localeIsUtf8(high);
     const char* term = std::getenv("TERM");
     TermOptions o = termOptionsFor(term, std::getenv("COLORTERM"), std::getenv("NO_COLOR"), utf8);
-    std::string t = term ? term : "";
-    bool mouse = !(t.empty() || t == "dumb" || t.rfind("vt", 0) == 0);
+    bool mouse = o.mouse;
 
     copyBytes(g_setup, sizeof g_setup, g_setupLen, termSetupBytes(o));
     copyBytes(g_restore, sizeof g_restore, g_restoreLen, termRestoreBytes(o));
-    copyBytes(g_mouseOff, sizeof g_mouseOff, g_mouseOffLen, "\x1b[?1006l\x1b[?1002l\x1b[?1000l");
+    copyBytes(g_mouseOff, sizeof g_mouseOff, g_mouseOffLen, mouse ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "");
 
     static bool hooked = false;
     if (!hooked) {

@@ -46,15 +46,19 @@ TermOptions termOptionsFor(const char* term, const char* colorterm, const char* 
     if (startsWith(t, "linux")) o.cursorStyle = CursorStyle::LinuxConsole;
     else if (plain) o.cursorStyle = CursorStyle::None;
     else o.cursorStyle = CursorStyle::Decscusr;
+    // Without a mouse the terminal keeps its own selection.
+    o.mouse = !(t.empty() || t == "dumb" || startsWith(t, "vt"));
     return o;
 }
 
-std::string termSetupBytes(const TermOptions&) {
-    return "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+std::string termSetupBytes(const TermOptions& o) {
+    std::string s = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+    if (o.mouse) s += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+    return s;
 }
 
 std::string termRestoreBytes(const TermOptions& o) {
-    std::string s = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m";
+    std::string s = o.mouse ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m" : "\x1b[0m";
     if (o.cursorStyle == CursorStyle::Decscusr) s += "\x1b[0 q";
     if (o.cursorStyle == CursorStyle::LinuxConsole) s += "\x1b[?0c\x1b[H\x1b[2J"; // no alternate screen there
     s += "\x1b[?25h\x1b[?7h\x1b[?1049l";

@@ -288,6 +288,18 @@ TEST(TermRender, OptionsFromTheEnvironment) {
         EXPECT_EQ(o.colors, c.colors) << (c.term ? c.term : "(unset)");
         EXPECT_EQ(o.cursorStyle, c.cursor) << (c.term ? c.term : "(unset)");
     }
+    // Mouse reports only where a mouse is used: elsewhere the terminal's own
+    // selection keeps working.
+    const std::pair<const char*, bool> mice[] = {
+        {"xterm-256color", true}, {"screen", true}, {"linux", true}, {"vt100", false}, {"VT220", false},
+        {"dumb", false},          {nullptr, false},
+    };
+    for (auto [term, mouse] : mice) {
+        TermOptions o = termOptionsFor(term, nullptr, nullptr, true);
+        EXPECT_EQ(o.mouse, mouse) << (term ? term : "(unset)");
+        EXPECT_EQ(termSetupBytes(o).find("\x1b[?1000h") != std::string::npos, mouse) << (term ? term : "(unset)");
+        EXPECT_EQ(termRestoreBytes(o).find("\x1b[?1000l") != std::string::npos, mouse) << (term ? term : "(unset)");
+    }
 }
 
 TEST(Cp437, UnicodeRoundTripAndTypedText) {
