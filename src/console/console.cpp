@@ -101,9 +101,9 @@ void handleEvent(const InputEvent& ev) {
     }
 }
 
-// Presents the grid if it changed, then collects input (waiting at most waitMs).
-// Returns whether any event arrived.
-bool service(int waitMs) {
+// Presents the grid if it changed, then collects input (waiting at most
+// waitMs, or napping: see Backend::nap). Returns whether any event arrived.
+bool service(int waitMs, bool napping = false) {
     State& s = st();
     Backend& b = backend();
     if (s.dirty) {
@@ -117,7 +117,8 @@ bool service(int waitMs) {
         s.dirty = false;
     }
     s.events.clear();
-    b.pump(waitMs, s.events);
+    if (napping) b.nap(waitMs, s.events);
+    else b.pump(waitMs, s.events);
     for (const auto& ev : s.events) handleEvent(ev);
     return !s.events.empty();
 }
@@ -532,7 +533,7 @@ int keyTextCode(std::string_view text) {
 
 std::string pollKey() {
     State& s = st();
-    if (s.keys.empty() && !service(0)) service(kNapMs);
+    if (s.keys.empty() && !service(0)) service(kNapMs, true);
     if (s.keys.empty()) return {};
     int k = s.keys.front();
     s.keys.pop_front();
@@ -541,7 +542,7 @@ std::string pollKey() {
 
 void mouseState(int& col, int& row, int& buttons) {
     State& s = st();
-    if (!service(0)) service(kNapMs);
+    if (!service(0)) service(kNapMs, true);
     if (!s.mousePresent) {
         col = row = 1;
         buttons = 0;

@@ -222,6 +222,17 @@ public:
 
     void pump(int timeoutMs, std::vector<InputEvent>& out) override { waitFor(timeoutMs, out, -1); }
 
+    // A loop that keeps finding nothing sleeps until input comes, or for at
+    // most a quarter second for loops that also watch the clock; with a
+    // button held it keeps its short naps for the repeat timing.
+    void nap(int ms, std::vector<InputEvent>& out) override {
+        constexpr int kQuietNaps = 25, kIdleWaitMs = 250;
+        const size_t before = out.size();
+        const bool idle = quietNaps_ >= kQuietNaps && d_.buttons() == 0 && rawButtons_ == 0;
+        waitFor(idle ? std::max(ms, kIdleWaitMs) : ms, out, -1);
+        quietNaps_ = out.size() > before ? 0 : quietNaps_ + 1;
+    }
+
     bool pumpUntilWritable(int fd, int timeoutMs, std::vector<InputEvent>& out) override {
         return waitFor(timeoutMs, out, fd);
     }
@@ -300,6 +311,7 @@ private:
     bool havePresent_ = false;
     int mouseRow_ = 1, mouseCol_ = 1;
     int rawButtons_ = 0, offGridButtons_ = 0; // as reported; pressed beyond the grid
+    int quietNaps_ = 0;                       // naps in a row that found nothing
     std::vector<InputEvent> events_;
 
     void querySize() {

@@ -295,7 +295,12 @@ std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, cons
             penKnown_ = true;
             curRow_ = curCol_ = 1;
         }
-        for (int r = 1; r <= kScreenRows; ++r) {
+        // A screen cleared in one colour (as when quitting) is one erase,
+        // not 2 000 cells.
+        bool blank = !penFor(target[0]).reverse && !penFor(target[0]).underline;
+        for (size_t i = 0; i < target.size() && blank; ++i)
+            blank = target[i].ch == ' ' && penFor(target[i]) == penFor(target[0]);
+        for (int r = 1; r <= kScreenRows && !blank; ++r) {
             for (int c = 1; c <= kScreenCols; ++c) {
                 size_t i = static_cast<size_t>((r - 1) * kScreenCols + (c - 1));
                 if (known_ && target[i] == last_[i]) continue;
@@ -304,6 +309,10 @@ std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, cons
                 glyph(out, target[i].ch);
                 curCol_ = c < kScreenCols ? c + 1 : 0; // no autowrap: the last column keeps it
             }
+        }
+        if (blank) {
+            setPen(out, penFor(target[0]));
+            out += "\x1b[2J";
         }
         last_ = target;
         known_ = true;

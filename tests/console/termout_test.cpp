@@ -146,6 +146,23 @@ TEST(TermRender, FullDrawMatchesTheGridWithoutScrolling) {
     }
 }
 
+TEST(TermRender, AClearedScreenIsOneErase) {
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(testing::Message() << "colours " << int(m.colors) << " utf8 " << m.utf8);
+        Emulator e(m.utf8);
+        TermRenderer r(optionsFor(m));
+        e.feed(r.frame(busyGrid(), {}, {}));
+        for (uint8_t attr : {0x07, 0x1F}) {
+            Grid g;
+            for (auto& c : g.cells) c = Cell{' ', attr};
+            std::string bytes = r.frame(g, {}, {});
+            EXPECT_LT(bytes.size(), 40u) << int(attr);
+            e.feed(bytes);
+            EXPECT_EQ(compare(e, g, m.colors, m.utf8), 0) << int(attr);
+        }
+    }
+}
+
 TEST(TermRender, ChangesPointerAndCursorStayInStep) {
     for (const Mode& m : kModes) {
         SCOPED_TRACE(testing::Message() << "colours " << int(m.colors) << " utf8 " << m.utf8);
