@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -99,15 +98,26 @@ static void BM_WriteReportBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteReportBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The process's high-water mark of resident memory, in MB.
+double peakMB() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
 static void BM_ExportIngredients(benchmark::State& state) {
     Catalogue cat(int(state.range(0)));
+    // The mark is lowered to what is in use now, so that only the export
+    // itself can raise it.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = peakMB();
     for (auto _ : state) benchmark::DoNotOptimize(writeIngredientExport(cat.listing));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(kExportFile)));
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    state.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024;
+    state.counters["export_file_MB"] = double(std::filesystem::file_size(kExportFile)) / (1 << 20);
+    state.counters["peak_growth_MB"] = peakMB() - before;
 }
-BENCHMARK(BM_ExportIngredients)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportIngredients)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 static void BM_WriteExportBytes(benchmark::State& state) {
     Catalogue cat(int(state.range(0)));
