@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "console/report.h"
 #include "support/harness.h"
@@ -281,4 +282,42 @@ TEST(PrintRun, DestinationsThatStallExitOrLinger) {
         unsetenv("ZARVO_LPT1");
         setPrinterPort(1, nullptr);
     }
+}
+
+TEST(PrintRun, AStalledDestinationMendedGetsEveryByteOnce) {
+    TempDir td;
+    StalledFifo fifo(td.path(), false);
+    setenv("ZARVO_LPT1", fifo.path.c_str(), 1);
+    Headless h;
+    std::string got;
+    std::thread reader;
+    // The printer is mended while the dialogue waits: from then on it reads.
+    h.hb.onPresent = [&](const Grid&) {
+        if (reader.joinable() || h.rowText(12).find("Printer not ready.") == std::string::npos) return;
+        reader = std::thread([&] {
+            fcntl(fifo.reader, F_SETFL, fcntl(fifo.reader, F_GETFL) & ~O_NONBLOCK);
+            char buf[65536];
+            for (ssize_t n; (n = read(fifo.reader, buf, sizeof buf)) != 0;)
+                if (n > 0) got.append(buf, size_t(n));
+        });
+    };
+    h.hb.gapMs(7000).key('x');
+    PrintRun run = runOn(1);
+    std::string want;
+    ASSERT_TRUE(h.run([&] {
+        if (!beginPrintRun(run))
+            for (int i = 0; i < 3000; ++i) {
+                std::string line = std::to_string(i) + " " + line82();
+                sendReportLine(run, line);
+                want += line + "\n\r";
+            }
+        endPrintRun(run);
+    }));
+    ASSERT_TRUE(reader.joinable());
+    reader.join();
+    EXPECT_FALSE(run.cancelled);
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want) << "nothing lost, nothing twice";
+    unsetenv("ZARVO_LPT1");
+    setPrinterPort(1, nullptr);
 }
