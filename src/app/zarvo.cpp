@@ -277,7 +277,7 @@ int zarvoMain(int argc, char** argv) {
             break;
         } catch (const std::bad_alloc&) {
             chirp();
-            showNotice(11, "There is not enough memory for this.  Nothing stored was changed.", 36, 90,
+            showNotice(11, "There is not enough memory for this.  Nothing stored was changed.", 37, 90,
                        settings().colors);
         }
     }
