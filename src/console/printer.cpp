@@ -160,6 +160,8 @@ public:
             if (fd_ >= 0 && !sameDestination(d)) leave();
             return pathReady(d.target);
         }
+        // A command that has gone away is asked again with a fresh start.
+        if (fd_ >= 0 && sameDestination(d) && held_.empty() && pipeBroken()) close(false);
         return open(d) && !pipeBroken();
     }
 
