@@ -119,6 +119,23 @@ static void BM_ExportIngredients(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportIngredients)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
+// The export's lines made and dropped: what the export costs before any write.
+static void BM_ExportLinesOnly(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    IngredBytes rec{};
+    for (auto _ : state) {
+        int h = openFile(kIngredFile);
+        size_t bytes = 0;
+        for (int i = 1; i <= cat.listing.shownCount(); ++i) {
+            readRecord(h, rec.data(), cat.listing.ingrNum(i), kIngredRecordLen);
+            bytes += ingredientExportLine(decodeIngredient(rec)).size() + 2;
+        }
+        closeFile(h);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_ExportLinesOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 static void BM_WriteExportBytes(benchmark::State& state) {
     Catalogue cat(int(state.range(0)));
     writeIngredientExport(cat.listing);
