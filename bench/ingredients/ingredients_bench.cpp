@@ -13,48 +13,13 @@
 #include "console/headless.h"
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
-#include "ingredients/ingrselect.h"
-#include "catalog/sortorders.h"
 #include "ingredients/ingruse.h"
 #include "ingredients/ingrrec.h"
 #include "ingredients/ingrcost.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
 #include "storage/randomio.h"
-#include "support/benchdir.h"
-
-namespace {
-
-void makeIngredients(int n) {
-    static const char* depts[] = {"Produce", "Dairy",  "Meat",    "Grocery",
-                                  "Frozen",  "Bakery", "Seafood", "Spices"};
-    static const char* vendors[] = {"Sysco",    "US Foods", "Baldor",
-                                    "Hillside", "Dairylea", "Hearth"};
-    std::vector<IngredBytes> recs;
-    recs.reserve(size_t(n));
-    uint32_t seed = 12345;
-    for (int i = 1; i <= n; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        Ingredient in;
-        in.descr = "Item " + std::to_string(seed % 1000003);
-        in.vendor = vendors[(seed >> 8) % 6];
-        in.dept = depts[(seed >> 12) % 8];
-        in.purcUnit = "Case";
-        in.packUnit = "pound";
-        in.packCnt = 10;
-        in.usedBy = "ounce";
-        in.cntPerPk = 16;
-        in.yield = 90;
-        in.purcCost = double(seed % 99900) / 100;
-        in.costDate = int16_t(16000 + seed % 800);
-        in.ingrNum = i;
-        in.unitCost = ingredientUnitCost(in.purcCost, in.packCnt, in.cntPerPk, in.yield);
-        recs.push_back(encodeIngredient(in));
-    }
-    writeAll(kIngredFile, recs);
-}
-
-} // namespace
+#include "support.h"
 
 static void BM_OpenIngredientCatalogue(benchmark::State& state) {
     BenchDir dir;
@@ -185,44 +150,3 @@ static void BM_RecipeAndMenuFileScan(benchmark::State& state) {
     setBackend(nullptr);
 }
 BENCHMARK(BM_RecipeAndMenuFileScan)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// The selection list offered when a line is inserted into a recipe or menu
-// item: read and sorted by the default ingredient order.
-static void BM_BuildIngredientSelection(benchmark::State& state) {
-    BenchDir dir;
-    makeIngredients(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
-    IngredientSelection sel;
-    for (auto _ : state) {
-        buildIngredientSelection(sel);
-        benchmark::DoNotOptimize(sel.list.bytes.data());
-    }
-    setBackend(nullptr);
-}
-BENCHMARK(BM_BuildIngredientSelection)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// The file read in one piece and its entries sorted the same way: the floor
-// for the selection list.
-static void BM_IngredientFileReadAndSort(benchmark::State& state) {
-    BenchDir dir;
-    makeIngredients(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
-    for (auto _ : state) {
-        int32_t size = fileSize(kIngredFile);
-        std::vector<uint8_t> data(static_cast<size_t>(size));
-        int h = openFile(kIngredFile);
-        readRecord(h, data.data(), 1, size);
-        closeFile(h);
-        Listing l;
-        const int32_t n = size / kIngredRecordLen;
-        l.bytes.assign(size_t(n) * kListingEntryLen, 0);
-        for (int32_t i = 0; i < n; ++i)
-            std::memcpy(l.bytes.data() + size_t(i) * kListingEntryLen, data.data() + size_t(i) * kIngredRecordLen, 60);
-        sortListing(l, kIngredientSorts, 2);
-        benchmark::DoNotOptimize(l.bytes.data());
-    }
-    setBackend(nullptr);
-}
-BENCHMARK(BM_IngredientFileReadAndSort)->Arg(100000)->Unit(benchmark::kMillisecond);

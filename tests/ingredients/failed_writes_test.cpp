@@ -9,9 +9,9 @@
 
 #include <functional>
 
+#include "storage/settings.h"
 #include "console/printer.h"
 #include "fixtures.h"
-#include "storage/settings.h"
 #include "support/harness.h"
 
 namespace {
@@ -39,38 +39,37 @@ std::string sortedByDescription() {
 TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
     struct Case {
         const char* what;
-        char section;         // the main menu choice
-        const char* blocked;  // "" or a file (or ".") made immutable
-        const char* fullTemp; // "" or a temporary file made a link to /dev/full
+        char section;        // the main menu choice
+        const char* blocked; // "" or a file (or ".") made immutable
+        bool fullDisk;       // no file may grow past a few bytes
         std::function<void(HeadlessBackend&)> keys;
         const char* failure;
         const char* success;
     };
     const Case cases[] = {
-        {"editing an ingredient", '1', "INGRED.DAT", "",
+        {"editing an ingredient", '1', "INGRED.DAT", false,
          [](HeadlessBackend& hb) { hb.key(kKeyEnter).key(kKeyCtrlHome).type("Dill").key(kKeyF6); },
          "NOT saved", "Ingredient saved."},
-        {"deleting an ingredient", '1', "INGRED.DAT", "",
+        {"deleting an ingredient", '1', "INGRED.DAT", false,
          [](HeadlessBackend& hb) { hb.key(kKeyF4).type("y"); }, "could not be deleted", ""},
-        {"changing the sort order", '1', "", "SETUP.DAT.tmp",
+        {"changing the sort order", '1', "", true,
          [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
          "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
-        {"the export", '1', "", "INGRED.TXT.tmp",
-         [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); }, "INGRED.TXT could not be written",
-         "Ingredients were written"},
-        {"sort order, directory closed to new files", '1', ".", "",
+        {"the export", '1', "", true, [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); },
+         "INGRED.TXT could not be written", "Ingredients were written"},
+        {"sort order, directory closed to new files", '1', ".", false,
          [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
          "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
-        {"export, directory closed to new files", '1', ".", "",
+        {"export, directory closed to new files", '1', ".", false,
          [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); }, "INGRED.TXT could not be written",
          "Ingredients were written"},
-        {"the print settings", '1', "", "SETUP.DAT.tmp",
+        {"the print settings", '1', "", true,
          [](HeadlessBackend& hb) { hb.key(kKeyF10).key(kKeyF10); },
          "print settings could not be saved", ""},
-        {"deleting a recipe", '2', "RECIPE.DAT", "",
+        {"deleting a recipe", '2', "RECIPE.DAT", false,
          [](HeadlessBackend& hb) { hb.key(kKeyF4).type("y"); }, "The recipe could not be deleted",
          ""},
-        {"the recipe print settings", '2', "", "SETUP.DAT.tmp",
+        {"the recipe print settings", '2', "", true,
          [](HeadlessBackend& hb) { hb.key(kKeyF10).key(kKeyF10); },
          "print settings could not be saved", ""},
     };
@@ -86,9 +85,8 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         if (*c.blocked && !setImmutable(c.blocked, true)) {
             GTEST_SKIP() << "the file system keeps no immutable flag";
         }
-        if (*c.fullTemp) {
-            ASSERT_EQ(symlink("/dev/full", c.fullTemp), 0);
-        }
+        std::unique_ptr<FileSizeLimit> disk;
+        if (c.fullDisk) disk = std::make_unique<FileSizeLimit>(40);
         setPrinterPort(1, std::make_unique<MemoryPrinter>());
         Headless h;
         Seen seen(h);
@@ -96,6 +94,7 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         c.keys(h.hb);
         h.hb.gapTicks(200).key(kKeyEsc);
         EXPECT_FALSE(h.runProgram()) << c.what;
+        disk.reset();
         if (*c.blocked) setImmutable(c.blocked, false);
         setPrinterPort(1, nullptr);
         EXPECT_TRUE(seen.has(c.failure)) << c.what << "\n" << h.dump();
