@@ -2,35 +2,55 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <memory>
+
+// Reports format these for every line, so nothing here allocates or goes
+// through streams unless a value is absurdly long: digits are read where
+// they stand and the result is written into the caller's buffer.
 
 namespace {
-
-// A decimal number as text: value = 0.digits x 10^point, digits without
-// leading or trailing zeros (empty for zero).
-struct Decimal {
-    bool negative = false;
-    std::string digits;
-    int point = 0;
-};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The significant digits of a decimal number, read where they stand: value
+// = 0.d(0)d(1)...d(count-1) x 10^point. A point among the digits is skipped.
+struct Digits {
+    const char* base = nullptr; // the first digit character of the text
+    int dotAt = INT_MAX;        // digits before the point, when there is one
+    int lead = 0;               // leading zeros skipped
+    int count = 0;              // significant digits, 0 for zero
+    int point = 0;
+    bool negative = false;
+
+    char at(int k) const {
+        if (k < 0 || k >= count) return '0';
+        int j = lead + k;
+        return base[j < dotAt ? j : j + 1];
+    }
+};
+
 // Reads "[blanks][+|-]digits[.digits][E|D[+|-]digits][blanks]".
-bool parseDecimal(std::string_view t, Decimal& d) {
+bool parseDecimal(std::string_view t, Digits& d) {
     size_t i = 0, n = t.size();
     while (i < n && t[i] == ' ') ++i;
     while (n > i && t[n - 1] == ' ') --n;
-    d = Decimal{};
+    d = Digits{};
     if (i < n && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
-    std::string all;
-    int intDigits = 0;
+    const size_t start = i;
+    int all = 0, intDigits = 0, first = -1, last = -1;
     bool seenPoint = false;
     for (; i < n; ++i) {
         if (isDigit(t[i])) {
-            all += t[i];
+            if (t[i] != '0') {
+                if (first < 0) first = all;
+                last = all;
+            }
+            ++all;
             if (!seenPoint) ++intDigits;
         } else if (t[i] == '.' && !seenPoint) {
             seenPoint = true;
@@ -38,7 +58,7 @@ bool parseDecimal(std::string_view t, Decimal& d) {
             break;
         }
     }
-    if (all.empty()) return false;
+    if (all == 0) return false;
     long exponent = 0;
     if (i < n && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
         ++i;
@@ -51,12 +71,50 @@ bool parseDecimal(std::string_view t, Decimal& d) {
         if (expNegative) exponent = -exponent;
     }
     if (i != n) return false;
-    size_t lead = all.find_first_not_of('0');
-    if (lead == std::string::npos) return true; // zero
-    size_t last = all.find_last_not_of('0');
-    d.digits = all.substr(lead, last - lead + 1);
-    d.point = intDigits - static_cast<int>(lead) + static_cast<int>(exponent);
+    if (first < 0) return true; // zero
+    d.base = t.data() + start;
+    d.dotAt = seenPoint ? intDigits : INT_MAX;
+    d.lead = first;
+    d.count = last - first + 1;
+    d.point = intDigits - first + static_cast<int>(exponent);
     return true;
+}
+
+// Room for digits: on the stack, on the heap only for absurd exponents.
+class Scratch {
+public:
+    char* get(size_t n) {
+        if (n <= sizeof local_) return local_;
+        heap_.reset(new char[n]);
+        return heap_.get();
+    }
+
+private:
+    char local_[128];
+    std::unique_ptr<char[]> heap_;
+};
+
+// The integer digits (perhaps with leading zeros) then `decimals` decimals
+// of the value rounded half up on its decimal digits. Returns where they
+// start; len gets their count.
+const char* roundedDigits(const Digits& d, int decimals, Scratch& room, size_t& len) {
+    const int intLen = std::max(d.point, 0);
+    char* buf = room.get(size_t(intLen) + size_t(decimals) + 1);
+    char* whole = buf + 1; // buf[0] takes a carry out of the front
+    for (int k = 0; k < intLen; ++k) whole[k] = d.at(k);
+    for (int k = 0; k < decimals; ++k) whole[intLen + k] = d.at(d.point + k);
+    len = size_t(intLen) + size_t(decimals);
+    if (d.at(d.point + decimals) < '5') return whole;
+    for (size_t k = len; k-- > 0;) {
+        if (whole[k] != '9') {
+            ++whole[k];
+            return whole;
+        }
+        whole[k] = '0';
+    }
+    buf[0] = '1';
+    ++len;
+    return buf;
 }
 
 struct Picture {
@@ -93,178 +151,218 @@ bool parsePicture(std::string_view m, Picture& p) {
     return i == m.size();
 }
 
-// Adds one unit in the last place of a digit string; true when the carry
-// ran out of the front.
-bool incrementDigits(std::string& s) {
-    for (size_t k = s.size(); k-- > 0;) {
-        if (s[k] != '9') {
-            ++s[k];
-            return false;
-        }
-        s[k] = '0';
+// Digits with a comma before every group of three from the right.
+size_t groupThousands(const char* digits, size_t n, char* out) {
+    size_t o = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k > 0 && (n - k) % 3 == 0) out[o++] = ',';
+        out[o++] = digits[k];
     }
-    return true;
+    return o;
 }
 
-// The integer digits and the decimals of a value rounded half up on its
-// decimal digits.
-std::string roundedDigits(const Decimal& d, int decimals) {
-    const int n = static_cast<int>(d.digits.size());
-    auto digitAt = [&](int k) { return k >= 0 && k < n ? d.digits[k] : '0'; };
-    std::string whole;
-    for (int k = 0; k < d.point; ++k) whole += digitAt(k);
-    for (int k = 0; k < decimals; ++k) whole += digitAt(d.point + k);
-    if (digitAt(d.point + decimals) >= '5' && incrementDigits(whole)) whole.insert(0, 1, '1');
-    return whole;
-}
-
-std::string groupThousands(const std::string& digits) {
-    std::string out;
-    for (size_t k = 0; k < digits.size(); ++k) {
-        if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
-        out += digits[k];
-    }
-    return out;
+char* put(char* o, const char* s, size_t n) {
+    std::memcpy(o, s, n);
+    return o + n;
 }
 
 } // namespace
 
-std::string formatPicture(std::string_view valueText, std::string_view mask) {
+size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out) {
     Picture pic;
-    if (mask.empty() || !parsePicture(mask, pic)) return "";
-    const int width = static_cast<int>(mask.size());
-    Decimal d;
-    if (!parseDecimal(valueText, d)) return "%" + std::string(width - 1, ' ');
+    if (mask.empty() || !parsePicture(mask, pic)) return 0;
+    const size_t width = mask.size();
+    Digits d;
+    if (!parseDecimal(valueText, d)) {
+        out[0] = '%';
+        std::memset(out + 1, ' ', width - 1);
+        return width;
+    }
 
-    std::string whole = roundedDigits(d, pic.decimals);
-    const size_t intLen = whole.size() - pic.decimals;
-    std::string intDigits = whole.substr(0, intLen);
-    const std::string decDigits = whole.substr(intLen);
-    intDigits.erase(0, std::min(intDigits.find_first_not_of('0'), intDigits.size()));
-    const bool zero = intDigits.empty() && decDigits.find_first_not_of('0') == std::string::npos;
+    Scratch wholeRoom, groupRoom;
+    size_t wholeLen = 0;
+    const char* whole = roundedDigits(d, pic.decimals, wholeRoom, wholeLen);
+    const size_t decimals = size_t(pic.decimals);
+    const char* decDigits = whole + (wholeLen - decimals);
+    const char* intDigits = whole;
+    size_t intLen = wholeLen - decimals;
+    while (intLen > 0 && *intDigits == '0') ++intDigits, --intLen;
+    const bool zero = intLen == 0 && std::all_of(decDigits, decDigits + decimals, [](char c) { return c == '0'; });
 
     // A value that rounds to zero shows no minus sign.
-    const std::string sign = d.negative && !zero ? "-" : pic.plus ? "+" : "";
-    const std::string dollar = pic.dollar ? "$" : "";
-    const std::string tail = pic.hasPoint ? "." + decDigits : "";
+    const char sign = d.negative && !zero ? '-' : pic.plus ? '+' : 0;
+    const size_t prefix = (sign ? 1 : 0) + (pic.dollar ? 1 : 0);
     const int digitPositions = pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0);
-    std::string intText = pic.commas ? groupThousands(intDigits) : intDigits;
-    auto fits = [&](const std::string& t) {
-        return static_cast<int>(sign.size() + dollar.size() + t.size()) <= pic.field;
-    };
-    if (intText.empty() && digitPositions > 0) {
-        // The leading "0" is dropped sooner than overflowing for it.
-        if (fits("0")) intText = "0";
+    const size_t field = size_t(pic.field);
+    const char* intText = intDigits;
+    size_t intTextLen = intLen;
+    if (pic.commas && intLen > 0) {
+        char* grouped = groupRoom.get(intLen + intLen / 3);
+        intTextLen = groupThousands(intDigits, intLen, grouped);
+        intText = grouped;
     }
-    if (fits(intText)) {
-        std::string lead = sign + dollar + intText;
-        return std::string(pic.field - lead.size(), pic.stars ? '*' : ' ') + lead + tail;
+    auto fits = [&](size_t len) { return prefix + len <= field; };
+    auto putTail = [&](char* o) {
+        if (!pic.hasPoint) return o;
+        *o++ = '.';
+        return put(o, decDigits, decimals);
+    };
+    // The leading "0" is dropped sooner than overflowing for it.
+    if (intTextLen == 0 && digitPositions > 0 && fits(1)) {
+        intText = "0";
+        intTextLen = 1;
+    }
+    char* o = out;
+    if (fits(intTextLen)) {
+        const size_t fill = field - prefix - intTextLen;
+        std::memset(o, pic.stars ? '*' : ' ', fill);
+        o += fill;
+        if (sign) *o++ = sign;
+        if (pic.dollar) *o++ = '$';
+        o = putTail(put(o, intText, intTextLen));
+        return size_t(o - out);
     }
 
     // Too wide: "%" first, then the least significant digits. The minus
     // sign stays when there is room for it and a digit, so a negative value
     // never reads as positive; the dollar sign gives way.
-    if (pic.field == 0) {
-        std::string all = intText + tail;
-        return "%" + all.substr(all.size() - (width - 1));
+    *o++ = '%';
+    if (field == 0) {
+        // The last width-1 characters of the digits and the tail.
+        const size_t tailLen = pic.hasPoint ? decimals + 1 : 0;
+        const size_t skip = intTextLen + tailLen - (width - 1);
+        if (skip < intTextLen) return size_t(putTail(put(o, intText + skip, intTextLen - skip)) - out);
+        size_t from = skip - intTextLen; // into "." + decimals
+        if (from == 0) o = put(o, ".", 1), from = 1;
+        o = put(o, decDigits + (from - 1), decimals - (from - 1));
+        return size_t(o - out);
     }
-    int room = pic.field - 1;
-    std::string lead = "%";
-    if (sign == "-" && room >= 2) {
-        lead += '-';
+    size_t room = field - 1;
+    if (sign == '-' && room >= 2) {
+        *o++ = '-';
         --room;
     }
-    return lead + intText.substr(intText.size() - std::min<size_t>(room, intText.size())) + tail;
+    const size_t take = std::min(room, intTextLen);
+    o = putTail(put(o, intText + intTextLen - take, take));
+    return size_t(o - out);
+}
+
+std::string formatPicture(std::string_view valueText, std::string_view mask) {
+    std::string out(mask.size(), ' ');
+    out.resize(formatPictureTo(valueText, mask, out.data()));
+    return out;
 }
 
 namespace {
 
-// Decimal digits (no leading/trailing zeros) and the exponent of the first
-// digit, of a finite non-zero value, rounded to at most maxDigits digits.
-template <typename T> void shortestDigits(T v, int maxDigits, std::string& digits, int& exponent) {
+// Decimal digits (no trailing zeros) and the exponent of the first digit,
+// of a finite non-zero value, rounded to at most maxDigits digits. Returns
+// their count.
+template <typename T> int shortestDigits(T v, int maxDigits, char* digits, int& exponent) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string_view s(buf, r.ptr - buf);
-    auto split = [&](std::string_view t) {
-        size_t e = t.find('e');
-        digits.clear();
-        for (char c : t.substr(0, e))
-            if (isDigit(c)) digits += c;
-        int x = 0;
-        std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), x);
-        exponent = x;
+    auto split = [&](const char* end) {
+        int n = 0;
+        const char* p = buf;
+        for (; *p != 'e'; ++p)
+            if (isDigit(*p)) digits[n++] = *p;
+        ++p;
+        std::from_chars(p + (*p == '+' ? 1 : 0), end, exponent);
+        return n;
     };
-    split(s);
-    if (static_cast<int>(digits.size()) > maxDigits) {
-        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, maxDigits - 1);
-        split(std::string_view(buf, r.ptr - buf));
-    }
-    digits.erase(digits.find_last_not_of('0') + 1);
+    int n = split(std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr);
+    if (n > maxDigits) n = split(std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, maxDigits - 1).ptr);
+    while (n > 0 && digits[n - 1] == '0') --n;
+    return n;
 }
 
-std::string numberText(double v, int limit, char expLetter, bool signBlank,
-                       const std::string& digits, int e) {
-    std::string out = std::signbit(v) && v != 0 ? "-" : signBlank ? " " : "";
-    if (std::isnan(v)) return out + "NAN";
-    if (std::isinf(v)) return out + "INF";
-    if (v == 0) return out + "0";
-    const int n = static_cast<int>(digits.size());
+size_t numberText(double v, int limit, char expLetter, bool signBlank, const char* digits, int n, int e,
+                  char* out) {
+    char* o = out;
+    if (std::signbit(v) && v != 0) *o++ = '-';
+    else if (signBlank) *o++ = ' ';
+    if (std::isnan(v)) return size_t(put(o, "NAN", 3) - out);
+    if (std::isinf(v)) return size_t(put(o, "INF", 3) - out);
+    if (v == 0) {
+        *o++ = '0';
+        return size_t(o - out);
+    }
     // Fixed notation while it needs no more digit places than the limit.
     const bool fixed = e >= 0 ? e < limit : (-e - 1) + n <= limit;
     if (fixed) {
         if (e >= 0) {
-            for (int k = 0; k <= e; ++k) out += k < n ? digits[k] : '0';
-            if (n > e + 1) out.append(1, '.').append(digits, e + 1);
+            for (int k = 0; k <= e; ++k) *o++ = k < n ? digits[k] : '0';
+            if (n > e + 1) {
+                *o++ = '.';
+                o = put(o, digits + e + 1, size_t(n - e - 1));
+            }
         } else {
-            out.append(1, '.').append(-e - 1, '0').append(digits);
+            *o++ = '.';
+            std::memset(o, '0', size_t(-e - 1));
+            o = put(o + (-e - 1), digits, size_t(n));
         }
-        return out;
+        return size_t(o - out);
     }
-    out += digits[0];
-    if (n > 1) out.append(1, '.').append(digits, 1);
-    out += expLetter;
-    out += e < 0 ? '-' : '+';
-    std::string ex = std::to_string(e < 0 ? -e : e);
-    if (ex.size() < 2) ex.insert(0, 1, '0');
-    return out + ex;
+    *o++ = digits[0];
+    if (n > 1) {
+        *o++ = '.';
+        o = put(o, digits + 1, size_t(n - 1));
+    }
+    *o++ = expLetter;
+    *o++ = e < 0 ? '-' : '+';
+    const int x = e < 0 ? -e : e;
+    if (x < 10) *o++ = '0';
+    return size_t(std::to_chars(o, out + kNumberTextMax, x).ptr - out);
+}
+
+template <typename T> size_t textOf(T v, int limit, char expLetter, bool signBlank, char* out) {
+    char digits[32];
+    int n = 0, e = 0;
+    if (std::isfinite(v) && v != 0) n = shortestDigits(v, limit, digits, e);
+    return numberText(v, limit, expLetter, signBlank, digits, n, e, out);
 }
 
 } // namespace
 
+size_t singleTextTo(float v, char* out, bool signBlank) {
+    return textOf(v, 7, 'E', signBlank, out);
+}
+
+size_t doubleTextTo(double v, char* out, bool signBlank) {
+    return textOf(v, 16, 'D', signBlank, out);
+}
+
 std::string singleText(float v, bool signBlank) {
-    std::string digits;
-    int e = 0;
-    if (std::isfinite(v) && v != 0) shortestDigits(v, 7, digits, e);
-    return numberText(v, 7, 'E', signBlank, digits, e);
+    char buf[kNumberTextMax];
+    return std::string(buf, singleTextTo(v, buf, signBlank));
 }
 
 std::string doubleText(double v, bool signBlank) {
-    std::string digits;
-    int e = 0;
-    if (std::isfinite(v) && v != 0) shortestDigits(v, 16, digits, e);
-    return numberText(v, 16, 'D', signBlank, digits, e);
+    char buf[kNumberTextMax];
+    return std::string(buf, doubleTextTo(v, buf, signBlank));
 }
 
 std::string fixedPointText(double v, int decimals, bool single) {
     if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
     decimals = std::max(decimals, 0);
-    Decimal d;
+    char digits[32];
+    Digits d;
     if (v != 0) {
         int e = 0;
-        if (single)
-            shortestDigits(float(v), 7, d.digits, e);
-        else
-            shortestDigits(v, 16, d.digits, e);
+        d.count = single ? shortestDigits(float(v), 7, digits, e) : shortestDigits(v, 16, digits, e);
+        d.base = digits;
         d.negative = v < 0;
         d.point = e + 1;
     }
-    std::string whole = roundedDigits(d, decimals);
-    const size_t intLen = whole.size() - size_t(decimals);
-    size_t lead = std::min(whole.find_first_not_of('0'), intLen);
-    const bool zero = whole.find_first_not_of('0') == std::string::npos;
+    Scratch room;
+    size_t len = 0;
+    const char* whole = roundedDigits(d, decimals, room, len);
+    const size_t intLen = len - size_t(decimals);
+    size_t lead = 0;
+    while (lead < intLen && whole[lead] == '0') ++lead;
+    const bool zero = std::all_of(whole, whole + len, [](char c) { return c == '0'; });
     std::string out = d.negative && !zero ? "-" : "";
     if (lead == intLen) out += '0';
-    out.append(whole, lead, intLen - lead);
-    if (decimals > 0) out.append(1, '.').append(whole, intLen, std::string::npos);
+    out.append(whole + lead, intLen - lead);
+    if (decimals > 0) out.append(1, '.').append(whole + intLen, size_t(decimals));
     return out;
 }
