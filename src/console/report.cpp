@@ -68,7 +68,9 @@ bool beginPrintRun(PrintRun& run) {
 
 bool sendReportLine(PrintRun& run, std::string_view text) {
     if (run.cancelled) return true;
-    std::string bytes(text);
+    // One buffer for every line: no allocation per line.
+    static std::string bytes;
+    bytes.assign(text);
     bytes += "\n\r";
     sendBytes(run, bytes);
     ++run.line;

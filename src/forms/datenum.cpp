@@ -47,12 +47,27 @@ bool splitDayNumber(int dayNo, int& year, int& month, int& day) {
     return true;
 }
 
+namespace {
+
+void putTwoDigits(char* p, int v) {
+    p[0] = char('0' + v / 10);
+    p[1] = char('0' + v % 10);
+}
+
+} // namespace
+
+// Every report line may carry a date: made without printf.
 std::string dayToDate(int dayNo, bool dayFirst) {
     int y, m, d;
     if (!splitDayNumber(dayNo, y, m, d)) return std::string(10, '%');
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", dayFirst ? d : m, dayFirst ? m : d, y);
-    return buf;
+    char buf[10]; // years stay within 1900..2065
+    putTwoDigits(buf, dayFirst ? d : m);
+    buf[2] = '-';
+    putTwoDigits(buf + 3, dayFirst ? m : d);
+    buf[5] = '-';
+    putTwoDigits(buf + 6, y / 100);
+    putTwoDigits(buf + 8, y % 100);
+    return std::string(buf, sizeof buf);
 }
 
 int dateToDay(std::string_view s, bool dayFirst) {
@@ -82,7 +97,7 @@ int dateToDay(std::string_view s, bool dayFirst) {
 
 std::string shortDateText(int dayNo) {
     std::string t = dayToDate(dayNo); // mm-dd-yyyy
-    return t.substr(0, 6) + t.substr(8, 2);
+    return t.erase(6, 2);
 }
 
 int todayDayNumber() {
