@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -236,4 +238,17 @@ std::string doubleText(double v, bool signBlank) {
     int e = 0;
     if (std::isfinite(v) && v != 0) shortestDigits(v, 16, digits, e);
     return numberText(v, 16, 'D', signBlank, digits, e);
+}
+
+double roundToThreeDecimals(double v) {
+    if (!std::isfinite(v)) return v;
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%.0f", std::floor(std::fabs(v)));
+    size_t digits = std::fabs(v) < 1 ? 0 : std::strlen(whole);
+    std::string mask = (v < 0 ? "+" : "") + std::string(digits + 1, '#') + ".###";
+    std::string text = formatPicture(doubleText(v), mask);
+    size_t at = text.find_first_not_of(' ');
+    double out = 0;
+    if (at != std::string::npos) std::from_chars(text.data() + at, text.data() + text.size(), out);
+    return out;
 }

@@ -21,3 +21,9 @@ std::string formatPicture(std::string_view valueText, std::string_view mask);
 // "NAN", "INF" and "-INF".
 std::string singleText(float v, bool signBlank = false);
 std::string doubleText(double v, bool signBlank = false);
+
+// A double rounded half up at its third decimal on its shortest decimal text
+// (so 4.0005 gives 4.001 although its binary value lies just below): the
+// text goes through a picture of one more integer place than the value has,
+// a point and three decimals, and is read back. NaN and infinities pass.
+double roundToThreeDecimals(double v);

@@ -99,3 +99,13 @@ TEST(NumberText, FeedsPictures) {
     EXPECT_EQ(formatPicture(doubleText(1e-17), "#.##"), "0.00");
     EXPECT_EQ(formatPicture(doubleText(1234.5), "$$####,.##"), " $1,234.50");
 }
+
+TEST(NumberText, RoundToThreeDecimals) {
+    struct Case {
+        double v, want;
+    };
+    const Case cases[] = {{4.0004, 4.0},   {4.0001, 4.0},       {4.0005, 4.001},  {9.9996, 10.0},
+                          {0.5, 0.5},      {0.0004, 0.0},       {-4.0005, -4.001}, {-0.0004, 0.0},
+                          {1234.5678, 1234.568}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(roundToThreeDecimals(c.v), c.want) << c.v;
+}

@@ -1,0 +1,32 @@
+// What the menu item reports share: the listing entries they walk, the
+// menu item file read by number, report dates.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "menuitems/menurec.h"
+#include "storage/recreader.h"
+
+// Listing entries: 64 bytes, description at 0, department at 25, the record
+// number at 60.
+constexpr int kMenuEntryLen = 64;
+int entryCount(std::span<const uint8_t> entries);
+const uint8_t* entryAt(std::span<const uint8_t> entries, int i); // 1-based
+int32_t entryNumber(std::span<const uint8_t> entries, int i);
+std::string entryDescription(std::span<const uint8_t> entries, int i); // 25 characters
+std::string entryDepartment(std::span<const uint8_t> entries, int i);  // 8 characters
+// Up to the last entry whose description is not blank.
+int shownEntryCount(std::span<const uint8_t> entries);
+
+// MENU.DAT read by menu item number.
+struct MenuReader : RecordReader {
+    MenuReader() : RecordReader(kMenuFile, kMenuRecordLen, menu::kMenuNumAt) {}
+};
+
+// mm-dd-yy of today and of a day number.
+std::string reportDateToday();
+std::string reportDate(int day);
+
+// Forgets presses of both mouse buttons.
+void discardMousePresses();
