@@ -485,6 +485,13 @@ void waitButtonsReleased() {
     while (st().mousePresent && st().mButtons != 0) service(50);
 }
 
+void discardMousePresses() {
+    waitButtonsReleased();
+    int n, c, r;
+    mousePresses(0, n, c, r);
+    mousePresses(1, n, c, r);
+}
+
 int waitKeyOrClick(int& row, int& col) {
     State& s = st();
     flushKeys();

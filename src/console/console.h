@@ -78,6 +78,9 @@ std::string pollKey();
 void mouseState(int& col, int& row, int& buttons);
 void mousePresses(int button, int& pressCount, int& col, int& row);
 void waitButtonsReleased();
+// Waits until no button is held, then empties the press counters of the
+// left and right buttons: what a finished dialogue leaves behind is no click.
+void discardMousePresses();
 struct MouseSaved {
     int row = 1, col = 1;
     int fgMode = -2, bgMode = -2;

@@ -105,12 +105,13 @@ bool messageBoxYesAt(int row, int col) {
     return false;
 }
 
-bool askYesNo(int row, std::string_view text, int w, const ScreenColors& colors) {
+bool askYesNo(int row, std::string_view text, int w, const ScreenColors& colors, bool* clicked) {
     locate(row, cursorCol());
     messageBox(text, w, colors);
     int r = 0, c = 0;
     int k = waitKeyOrClick(r, c);
     bool yes = k == 'Y' || k == 'y' || (k == kClickLeft && messageBoxYesAt(r, c));
+    if (clicked) *clicked = k == kClickLeft || k == kClickRight || k == kClickMiddle;
     messageBox("", w, colors);
     return yes;
 }
@@ -120,4 +121,18 @@ void showNotice(int row, std::string_view text, int w, int ticks, const ScreenCo
     messageBox(text, w, colors);
     delayTicks(ticks);
     messageBox("", w, colors);
+}
+
+void showWarning(int row, std::string_view text, int w, int ticks, const ScreenColors& colors) {
+    chirp();
+    showNotice(row, text, w, ticks, colors);
+}
+
+void showNoticeUntilKey(int row, std::string_view text, int w, const ScreenColors& colors) {
+    locate(row, cursorCol());
+    messageBox(text, w, colors);
+    int r = 0, c = 0;
+    waitKeyOrClick(r, c);
+    messageBox("", w, colors);
+    discardMousePresses();
 }

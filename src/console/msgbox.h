@@ -28,6 +28,11 @@ bool messageBoxYesAt(int row, int col);
 
 // A question at that top row: open, wait for a key or click, close. True for
 // "Y", "y" or a left click on the "Y" of "(Y / N)".
-bool askYesNo(int row, std::string_view text, int w, const ScreenColors& colors);
+// clicked (when given) tells whether the answer came from the mouse.
+bool askYesNo(int row, std::string_view text, int w, const ScreenColors& colors, bool* clicked = nullptr);
 // A notice at that top row, left on screen for ticks clock ticks.
 void showNotice(int row, std::string_view text, int w, int ticks, const ScreenColors& colors);
+// The same after the attention chirp: warnings and refusals.
+void showWarning(int row, std::string_view text, int w, int ticks, const ScreenColors& colors);
+// A notice that stays until a key or click (pending presses are then discarded).
+void showNoticeUntilKey(int row, std::string_view text, int w, const ScreenColors& colors);

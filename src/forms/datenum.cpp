@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "console/console.h"
+
 namespace {
 
 constexpr int kDaysTo1980 = 29220; // 01-01-1900 .. 12-31-1979
@@ -76,4 +78,26 @@ int dateToDay(std::string_view s, bool dayFirst) {
     int n = dayFirst ? dayNumber(year, second, first) : dayNumber(year, first, second);
     if (n < kFirstDay || n > kLastDay) return kUnreadableDate;
     return n;
+}
+
+std::string shortDateText(int dayNo) {
+    std::string t = dayToDate(dayNo); // mm-dd-yyyy
+    return t.substr(0, 6) + t.substr(8, 2);
+}
+
+int todayDayNumber() {
+    std::tm t = localNow();
+    return dayNumber(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+std::string todayDateText() {
+    std::tm t = localNow();
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
+    return buf;
+}
+
+std::string todayShortDateText() {
+    std::string t = todayDateText();
+    return t.substr(0, 6) + t.substr(8, 2);
 }

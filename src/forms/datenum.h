@@ -20,3 +20,11 @@ std::string dayToDate(int dayNo, bool dayFirst = false);
 // in 1900..2065. kUnreadableDate when the text cannot be read or the day
 // falls outside the range.
 int dateToDay(std::string_view text, bool dayFirst = false);
+
+// mm-dd-yy of a day number: the first six characters of its mm-dd-yyyy text
+// and the last two (a day number of 0 is 12-31-79).
+std::string shortDateText(int dayNo);
+// Today from the console clock: mm-dd-yyyy, mm-dd-yy and as a day number.
+std::string todayDateText();
+std::string todayShortDateText();
+int todayDayNumber();

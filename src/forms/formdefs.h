@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/fields.h"
+
 // Field type codes. Alias takes its effective type from `extra`.
 enum FieldType : int16_t {
     kFieldHeader = 0,
@@ -128,10 +130,8 @@ enum : int16_t {
 };
 
 // Reserved values that mark a blank stored number or date.
-constexpr int16_t kBlankInt16 = -32767;
-constexpr int32_t kBlankLong = -2147483647;
-inline const float kBlankSingle = std::bit_cast<float>(uint32_t{0xFF7FFFFDu});
-inline const double kBlankDouble = std::bit_cast<double>(uint64_t{0xFFEFFFFFFFFFFFE2ull});
+inline const float kBlankSingle = blankSingle();
+inline const double kBlankDouble = blankDouble();
 // A date below this is blank.
 constexpr int kBlankDateLimit = -32766;
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "console/console.h"
 #include "forms/datenum.h"
 

@@ -1,7 +1,7 @@
 // Sort orders, headings and lines of the ingredient listing.
 #include "ingredients/ingrlist.h"
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "console/numtext.h"
 #include "ingredients/ingrcommon.h"
 #include "ingredients/ingrrec.h"

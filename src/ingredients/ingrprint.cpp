@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/numtext.h"

@@ -8,18 +8,6 @@
 
 using namespace ingr;
 
-float blankSingle() {
-    return std::bit_cast<float>(uint32_t{0xFF7FFFFDu});
-}
-double blankDouble() {
-    return std::bit_cast<double>(uint64_t{0xFFEFFFFFFFFFFFE2ull});
-}
-bool isBlankSingle(float v) {
-    return std::bit_cast<uint32_t>(v) == 0xFF7FFFFDu || v == blankSingle();
-}
-bool isBlankDouble(double v) {
-    return v <= blankDouble();
-}
 
 IngredBytes encodeIngredient(const Ingredient& in) {
     IngredBytes b{};
@@ -81,14 +69,3 @@ double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float 
     return error ? 0.0 : v;
 }
 
-std::string trimRight(std::string_view s) {
-    size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return std::string(s.substr(0, n));
-}
-
-std::string padTo(std::string_view s, size_t width) {
-    std::string r(s.substr(0, width));
-    r.resize(width, ' ');
-    return r;
-}

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/fields.h"
+
 constexpr int kIngredRecordLen = 257;
 constexpr const char* kIngredFile = "INGRED.DAT";
 
@@ -29,11 +31,6 @@ constexpr int kIngrNumAt = 245;
 constexpr int kUnitCostAt = 249;
 } // namespace ingr
 
-// Values a form stores for a numeric field left empty.
-float blankSingle();  // bit pattern FF7FFFFD
-double blankDouble(); // bit pattern FFEFFFFFFFFFFFE2
-bool isBlankSingle(float v);
-bool isBlankDouble(double v); // at or below the blank value
 
 // Text fields hold exactly their stored width (blank-padded on encode,
 // as stored on decode).
@@ -65,7 +62,3 @@ int32_t ingredientNumber(const uint8_t* bytes);
 // a zero divisor gives 0.
 double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float yield);
 
-// Text of a fixed-width field without trailing blanks (NUL counts as blank).
-std::string trimRight(std::string_view s);
-// Fixed width: cut or blank-padded.
-std::string padTo(std::string_view s, size_t width);

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/scrndisp.h"

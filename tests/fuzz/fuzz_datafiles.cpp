@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "app/zarvo.h"
 #include "console/console.h"
 #include "console/headless.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <map>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "console/printer.h"
 #include "fixtures.h"
 #include "support/harness.h"

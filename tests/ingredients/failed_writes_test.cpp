@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "console/printer.h"
 #include "fixtures.h"
 #include "support/harness.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "fixtures.h"
 #include "ingredients/ingrprint.h"
 #include "listingfix.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "app/zarvo.h"
 
 TempDir::TempDir() {

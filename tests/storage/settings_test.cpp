@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "storage/bytes.h"
 #include "support/harness.h"
 

@@ -68,6 +68,8 @@ SettingsChange changeSortOrder(int offset, int newOrder);
 int ingredientSortOrder(const Settings& s);
 int recipeSortOrder(const Settings& s);
 int menuItemSortOrder(const Settings& s);
+// The order in effect of the sort setting at that offset (0 for another offset).
+int sortOrderAt(const Settings& s, int offset);
 constexpr int kIngredientSortOrders = 16;
 constexpr int kRecipeSortOrders = 3;
 constexpr int kMenuItemSortOrders = 3;
@@ -87,6 +89,11 @@ ReportLayout ingredientReportLayout(const Settings& s);
 ReportLayout recipeReportLayout(const Settings& s);
 ReportLayout menuItemReportLayout(const Settings& s);
 int menuMixLinesPerPage(const Settings& s);
+// The same by catalogue, and back into the settings (margins, lines per page,
+// notes, headings and, for recipes and menu items, the style).
+enum class ReportKind { Ingredient, Recipe, MenuItem };
+ReportLayout reportLayout(const Settings& s, ReportKind kind);
+void storeReportLayout(Settings& s, ReportKind kind, const ReportLayout& layout);
 // 1.0 when 0 or not a number.
 float recipeMultiplier(const Settings& s);
 // Currency in ten-thousandths; 0.01 (100) when 0.

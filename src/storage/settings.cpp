@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "storage/settings.h"
 
 #include <cmath>
 
@@ -108,6 +108,15 @@ int recipeSortOrder(const Settings& s) {
 int menuItemSortOrder(const Settings& s) {
     return orDefault(s.menuItemSort, 2);
 }
+int sortOrderAt(const Settings& s, int offset) {
+    switch (offset) {
+    case kIngredientSortOffset: return ingredientSortOrder(s);
+    case kRecipeSortOffset: return recipeSortOrder(s);
+    case kMenuItemSortOffset: return menuItemSortOrder(s);
+    default: return 0;
+    }
+}
+
 bool validIngredientSortOrder(int order) {
     return order >= 1 && order <= kIngredientSortOrders;
 }
@@ -157,6 +166,39 @@ ReportLayout recipeReportLayout(const Settings& s) {
 ReportLayout menuItemReportLayout(const Settings& s) {
     return layout(s.menuItemTopMargin, s.menuItemBottomMargin, s.menuItemLinesPerPage,
                   s.menuItemNotes, s.menuItemHeadings, s.menuItemStyle);
+}
+
+ReportLayout reportLayout(const Settings& s, ReportKind kind) {
+    switch (kind) {
+    case ReportKind::Recipe: return recipeReportLayout(s);
+    case ReportKind::MenuItem: return menuItemReportLayout(s);
+    default: return ingredientReportLayout(s);
+    }
+}
+
+void storeReportLayout(Settings& s, ReportKind kind, const ReportLayout& l) {
+    auto store = [&](int16_t& top, int16_t& bottom, int16_t& lines, uint8_t& notes, uint8_t& headings) {
+        top = int16_t(l.topMargin);
+        bottom = int16_t(l.bottomMargin);
+        lines = int16_t(l.linesPerPage);
+        notes = uint8_t(l.notes);
+        headings = uint8_t(l.headings);
+    };
+    switch (kind) {
+    case ReportKind::Recipe:
+        store(s.recipeTopMargin, s.recipeBottomMargin, s.recipeLinesPerPage, s.recipeNotes, s.recipeHeadings);
+        s.recipeStyle = uint8_t(l.style);
+        break;
+    case ReportKind::MenuItem:
+        store(s.menuItemTopMargin, s.menuItemBottomMargin, s.menuItemLinesPerPage, s.menuItemNotes,
+              s.menuItemHeadings);
+        s.menuItemStyle = uint8_t(l.style);
+        break;
+    default:
+        store(s.ingredientTopMargin, s.ingredientBottomMargin, s.ingredientLinesPerPage, s.ingredientNotes,
+              s.ingredientHeadings);
+        break;
+    }
 }
 
 int menuMixLinesPerPage(const Settings& s) {

@@ -1,0 +1,34 @@
+// Deleting an item: the question, the use check, the blanking of its record
+// in place (storage/randomio.h blankRecord) and the message when it is needed
+// elsewhere or could not be written.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "catalog/listing.h"
+#include "console/screencolors.h"
+
+struct DeleteSpec {
+    RecordFile file;
+    const uint8_t* freeRecord = nullptr; // the record type's free slot, file.recordLen bytes
+    // The question, its top row and line width.
+    std::string_view question;
+    int questionRow = 11, questionWidth = 0;
+    // Use check (empty: never in use) and the refusal shown for 90 ticks at row 11.
+    std::function<bool()> inUse;
+    std::string_view neededText;
+    int neededWidth = 0;
+    // Shown when the file cannot be written (the record is then unchanged).
+    std::string_view failedText;
+    int failedWidth = 40;
+};
+
+// Asks; on yes checks the uses and blanks record recordNo when it is still in
+// use. True when deleted. In every case the box is closed, and the program
+// waits until no mouse button is held and discards pending presses.
+bool deleteWithUseCheck(const DeleteSpec& spec, int32_t recordNo, const ScreenColors& colors);
+// The listing's F4: deletes the highlighted entry's record; when deleted the
+// position goes up by one.
+bool deleteListed(const DeleteSpec& spec, const Listing& listing, int& position,
+                  const ScreenColors& colors);

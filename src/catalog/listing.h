@@ -1,0 +1,54 @@
+// The listing array every catalogue keeps in memory: one 64-byte entry per
+// item in use, the description from byte 0, catalogue fields after it, and
+// the item's record number (int32) at byte 60. Built from the record file,
+// sorted by the catalogue's stored sort order (catalog/sortorders.h).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/sortorders.h"
+
+constexpr int kListingEntryLen = 64;
+constexpr int kListingDescrAt = 0, kListingDescrLen = 25;
+constexpr int kListingNumAt = 60;
+
+struct Listing {
+    std::vector<uint8_t> bytes; // entry 1 first
+    int count() const { return int(bytes.size() / kListingEntryLen); }
+    uint8_t* entry(int i) { return bytes.data() + size_t(i - 1) * kListingEntryLen; }
+    const uint8_t* entry(int i) const { return bytes.data() + size_t(i - 1) * kListingEntryLen; }
+    bool valid(int i) const { return i >= 1 && i <= count(); }
+    // The record number of entry i (0 outside the array).
+    int32_t recordNo(int i) const;
+    // The 25 description characters as stored.
+    std::string descr(int i) const;
+    // Entries shown: up to the last one whose description is not blank.
+    int shownCount() const;
+};
+
+// A record file: its name, record length and where a record holds its own
+// number (0 = a free slot).
+struct RecordFile {
+    std::string_view name;
+    int recordLen = 0;
+    int numOffset = 0;
+};
+
+// Copies the catalogue's fields of one record into a zeroed entry (the
+// builder puts the record number at byte 60 itself).
+using ListingFill = std::function<void(uint8_t* entry, const uint8_t* record)>;
+
+// Reads every record in use, in record order, into the listing (replacing
+// what it held); then, unless order is 1 or unknown, sorts the entries by
+// the order's keys. The record number stored is the slot read, so every
+// action reaches the record shown. True when an item in use exists.
+bool buildListing(Listing& listing, const RecordFile& file, const ListingFill& fill,
+                  const SortOrderTable& sorts, int order);
+// The same with the order stored in SETUP.DAT.
+bool buildListing(Listing& listing, const RecordFile& file, const ListingFill& fill,
+                  const SortOrderTable& sorts);
+// Sorts entries 1..count() by an order's keys (nothing for file order).
+void sortListing(Listing& listing, const SortOrderTable& sorts, int order);

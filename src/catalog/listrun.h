@@ -1,0 +1,53 @@
+// The listing runner every catalogue's home screen is: the sort order's
+// heading above a list box, the entries in their layout, F1 help page, F2
+// sort chooser, letter search on the description, key bar clicks with the
+// flash; every other key is handed to the catalogue while the list stays.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/listing.h"
+#include "catalog/sortorders.h"
+#include "console/listbox.h"
+#include "console/screencolors.h"
+
+enum class ListingAction { Resort, New, Edit, Leave };
+
+// What a catalogue key did: keep the listing running, or end it.
+enum class ListingStep { Stay, Resort, New, Edit, Leave };
+
+struct ListingScreen {
+    const SortOrderTable* sorts = nullptr;
+    // The box: top-left corner, text width, bottom limit. The heading goes
+    // on the row above from the box's column; the runner saves rows top..24
+    // from the box's column to 80 and restores them on every return.
+    int top = 4, left = 2, width = 74, bottomLimit = 23;
+    // Line of an entry (from the text column) for the order in effect.
+    std::function<std::string(const uint8_t* entry, int order)> line;
+    std::vector<KeyBarButton> keyBar;
+    // F1: the stored help page shown over the whole screen ("" none).
+    std::string_view helpScreen;
+    int displayMode = 0;
+    // Catalogue keys (F3, F4, ...): position is the highlighted entry (in/out,
+    // a delete lowers it). Keys it does not want return Stay.
+    std::function<ListingStep(int key, int& position)> onKey;
+};
+
+// Shows and drives the listing from the screen's place. position (in/out) is
+// the highlighted entry: outside 1..n it becomes 1; the window starts at it
+// when it lies beyond the first boxful. Enter and a double click give Edit,
+// Esc and the right button Leave, F2 with a changed order Resort; F3 and the
+// catalogue's keys what onKey says. An empty listing leaves at once.
+ListingAction runListing(const ListingScreen& screen, Listing& listing, int& position,
+                         const ScreenColors& colors);
+
+// A stored page over the whole screen until a key or click; pending mouse
+// presses are discarded and the screen comes back.
+void showHelpPage(std::string_view screenName, int displayMode);
+
+// The question an empty catalogue asks: the chirp, then the message box at
+// row 10; "Y", "y" or a click on its "Y" is yes.
+bool askDefineFirst(std::string_view question, int width, const ScreenColors& colors);

@@ -1,0 +1,61 @@
+// The print-settings screen every catalogue's F10 opens: a stored screen with
+// a form of report choice, margins, page length, notes, headings, port (and
+// for some catalogues summary/detail and a multiplier). The runner loads the
+// settings, fills the form, runs it; F10 saves the settings, picks the report
+// from the choice field and prints it on a PrintRun whose cancel button is
+// the screen's own Esc button; Esc leaves without saving.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/report.h"
+#include "console/screencolors.h"
+#include "forms/formdefs.h"
+#include "storage/settings.h"
+
+// Field numbers of the standard fields in the form (0: the form has none).
+struct PrintFormFields {
+    int choice = 1;
+    int topMargin = 2, bottomMargin = 3, linesPerPage = 4;
+    int style = 0;      // "S D" toggle
+    int multiplier = 0; // a number, the recipe multiplier
+    int notes = 5, headings = 6, port = 7;
+};
+
+// The values of one F10, read from the form (numbers: the one their text
+// starts with, rounded; characters: the first of their text).
+struct PrintChoice {
+    int choice = 0;        // 1..n: the choice whose text the field holds; 0 none
+    std::string selection; // the choice field's text
+    ReportLayout layout{};
+    int port = 1;
+    float multiplier = 1;
+    bool notes() const { return layout.notes == 'Y' || layout.notes == 'y'; }
+    bool detail() const { return layout.style == 'D' || layout.style == 'd'; }
+};
+
+struct PrintScreenSpec {
+    std::string_view screenName; // stored screen
+    int displayMode = 0;
+    std::string_view formName;   // form definition (data/forms)
+    ReportKind kind = ReportKind::Ingredient;
+    PrintFormFields fields;
+    ButtonSpan escButton;            // cancels in the printer-not-ready question
+    std::vector<std::string> choices; // the report choice list, choice 1 first
+    // After the settings are saved and before the run begins: false prints
+    // nothing (the callback shows its own notice).
+    std::function<bool(const PrintChoice&)> beforePrint;
+    // Prints on a begun run (margins, page length, headings set from the choice).
+    std::function<void(PrintRun& run, const PrintChoice& choice)> print;
+};
+
+// Reads the form's values as one F10 does (choice matched against the list
+// without trailing blanks, first equal wins).
+PrintChoice readPrintChoice(const PrintScreenSpec& spec, const FieldValues& values);
+// A run on the choice's port with the choice's page layout.
+PrintRun printRunFor(const PrintChoice& choice, ButtonSpan cancelButton, const ScreenColors& colors);
+
+// Saves the screen, shows it, runs the form until Esc, restores the screen.
+void runPrintScreen(const PrintScreenSpec& spec, const ScreenColors& colors);

@@ -1,0 +1,168 @@
+#include "catalog/sortorders.h"
+
+#include <vector>
+
+#include "console/console.h"
+#include "console/msgbox.h"
+#include "console/vertmenu.h"
+#include "storage/bytes.h"
+#include "storage/settings.h"
+
+namespace {
+
+using F = ListField;
+constexpr F D = F::Descr, P = F::Dept, V = F::Vendor;
+
+// ---- Ingredients: 16 orders over department, vendor and description ----------
+constexpr SortOrder kIngredientOrders[] = {
+    {"NO SORTING", {}, 0, 1},
+    {"Dept", {P}, 1, 1},
+    {"Dept/Vendor", {P, V}, 2, 2},
+    {"Dept/Description", {P, D}, 2, 1},
+    {"Dept/Vendor/Description", {P, V, D}, 3, 2},
+    {"Dept/Description/Vendor", {P, D, V}, 3, 1},
+    {"Vendor", {V}, 1, 3},
+    {"Vendor/Dept", {V, P}, 2, 3},
+    {"Vendor/Description", {V, D}, 2, 4},
+    {"Vendor/Dept/Description", {V, P, D}, 3, 3},
+    {"Vendor/Description/Dept", {V, D, P}, 3, 4},
+    {"Description", {D}, 1, 5},
+    {"Description/Dept", {D, P}, 2, 6},
+    {"Description/Vendor", {D, V}, 2, 5},
+    {"Description/Dept/Vendor", {D, P, V}, 3, 6},
+    {"Description/Vendor/Dept", {D, V, P}, 3, 5},
+};
+constexpr ColumnLayout kIngredientLayouts[] = {
+    {{P, D, V}, 3}, {{P, V, D}, 3}, {{V, P, D}, 3}, {{V, D, P}, 3}, {{D, V, P}, 3}, {{D, P, V}, 3},
+};
+constexpr std::string_view kIngredientListingHeadings[] = {
+    "    DEPT           DESCRIPTION           VENDOR     UNIT     COST     DATE    ",
+    "    DEPT      VENDOR           DESCRIPTION          UNIT     COST     DATE    ",
+    "    VENDOR      DEPT           DESCRIPTION          UNIT     COST     DATE    ",
+    "    VENDOR           DESCRIPTION           DEPT     UNIT     COST     DATE    ",
+    "         DESCRIPTION           VENDOR      DEPT     UNIT     COST     DATE    ",
+    "         DESCRIPTION           DEPT      VENDOR     UNIT     COST     DATE    ",
+};
+constexpr std::string_view kIngredientSelectionHeadings[] = {
+    "    DEPT           DESCRIPTION           VENDOR     UNIT    UNIT COST  ",
+    "    DEPT      VENDOR           DESCRIPTION          UNIT    UNIT COST  ",
+    "    VENDOR      DEPT           DESCRIPTION          UNIT    UNIT COST  ",
+    "    VENDOR           DESCRIPTION           DEPT     UNIT    UNIT COST  ",
+    "         DESCRIPTION           VENDOR      DEPT     UNIT    UNIT COST  ",
+    "         DESCRIPTION           DEPT      VENDOR     UNIT    UNIT COST  ",
+};
+
+// ---- Recipes and menu items: 3 orders over department and description ---------
+constexpr SortOrder kDeptDescrOrders[] = {
+    {"NO SORTING", {}, 0, 1},
+    {"Dept/Description", {P, D}, 2, 1},
+    {"Description/Dept", {D, P}, 2, 2},
+};
+constexpr ColumnLayout kDeptDescrLayouts[] = {{{P, D}, 2}, {{D, P}, 2}};
+constexpr std::string_view kDeptDescrListingHeadings[] = {
+    "    DEPT           DESCRIPTION         ",
+    "         DESCRIPTION           DEPT    ",
+};
+// Menu item insertion's recipe list.
+constexpr std::string_view kRecipeSelectionHeadings[] = {
+    "    DEPT           DESCRIPTION          UNIT      UNIT COST  ",
+    "         DESCRIPTION           DEPT     UNIT      UNIT COST  ",
+};
+// The mix editor's menu item picker.
+constexpr std::string_view kMenuItemSelectionHeadings[] = {
+    "    DEPT           DESCRIPTION            UNIT COST  ",
+    "         DESCRIPTION           DEPT       UNIT COST  ",
+};
+
+FieldSpan spanOf(const SortOrderTable& t, ListField f) {
+    switch (f) {
+    case F::Dept: return t.dept;
+    case F::Vendor: return t.vendor;
+    default: return t.descr;
+    }
+}
+
+} // namespace
+
+const SortOrderTable kIngredientSorts{
+    "ingredient", kIngredientSortOffset, kIngredientOrders, kIngredientLayouts, {0, 25}, {35, 8}, {25, 10},
+    kIngredientListingHeadings, kIngredientSelectionHeadings, 3, 27, 24};
+const SortOrderTable kRecipeSorts{
+    "recipe", kRecipeSortOffset, kDeptDescrOrders, kDeptDescrLayouts, {0, 25}, {25, 8}, {0, 0},
+    kDeptDescrListingHeadings, kRecipeSelectionHeadings, 10, 31, 16};
+const SortOrderTable kMenuItemSorts{
+    "menu item", kMenuItemSortOffset, kDeptDescrOrders, kDeptDescrLayouts, {0, 25}, {25, 8}, {0, 0},
+    kDeptDescrListingHeadings, kMenuItemSelectionHeadings, 10, 31, 16};
+
+int sortOrderCount(const SortOrderTable& t) {
+    return int(t.orders.size());
+}
+
+const SortOrder* sortOrderOf(const SortOrderTable& t, int order) {
+    return order >= 1 && order <= sortOrderCount(t) ? &t.orders[size_t(order - 1)] : nullptr;
+}
+
+int sortKeysOf(const SortOrderTable& t, int order, SortKey* keys) {
+    const SortOrder* o = sortOrderOf(t, order);
+    if (!o) return 0;
+    for (int i = 0; i < o->keyCount; ++i) {
+        FieldSpan s = spanOf(t, o->keys[size_t(i)]);
+        keys[i] = SortKey{int16_t(s.offset), int16_t(s.width)};
+    }
+    return o->keyCount;
+}
+
+int layoutIndexOf(const SortOrderTable& t, int order) {
+    const SortOrder* o = sortOrderOf(t, order);
+    int l = o ? o->layout : 1;
+    return l >= 1 && l <= int(t.layouts.size()) ? l : 1;
+}
+
+const ColumnLayout& layoutOf(const SortOrderTable& t, int order) {
+    return t.layouts[size_t(layoutIndexOf(t, order) - 1)];
+}
+
+std::string_view listingHeadingOf(const SortOrderTable& t, int order) {
+    size_t l = size_t(layoutIndexOf(t, order) - 1);
+    return l < t.listingHeadings.size() ? t.listingHeadings[l] : std::string_view();
+}
+
+std::string_view selectionHeadingOf(const SortOrderTable& t, int order) {
+    size_t l = size_t(layoutIndexOf(t, order) - 1);
+    return l < t.selectionHeadings.size() ? t.selectionHeadings[l] : std::string_view();
+}
+
+std::string leadingColumns(const SortOrderTable& t, int order, const uint8_t* entry) {
+    const ColumnLayout& l = layoutOf(t, order);
+    std::string s;
+    for (int i = 0; i < l.count; ++i) {
+        FieldSpan f = spanOf(t, l.fields[size_t(i)]);
+        s += getText(entry + f.offset, f.width);
+        s += "  ";
+    }
+    return s;
+}
+
+int storedSortOrder(const SortOrderTable& t) {
+    loadSettings();
+    return sortOrderAt(settings(), t.settingsOffset);
+}
+
+bool chooseSortOrder(const SortOrderTable& t, const ScreenColors& colors) {
+    if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
+    int current = storedSortOrder(t);
+    int order = current;
+    std::vector<std::string> names;
+    for (const SortOrder& o : t.orders) names.emplace_back(o.name);
+    locate(t.menuRow, t.menuCol);
+    std::string result;
+    int mode = 0;
+    verticalMenu(names, order, t.menuWidth, 24, result, mode, colors);
+    setCursorVisible(false);
+    if (result != "\r" || order == current) return false;
+    SettingsChange c = changeSortOrder(t.settingsOffset, order);
+    if (c != SettingsChange::Failed) return c == SettingsChange::Saved;
+    locate(10, 1);
+    showWarning(10, "The sort order could not be saved: SETUP.DAT could not be written.", 40, 90, colors);
+    return false;
+}

@@ -1,0 +1,44 @@
+#include "storage/fields.h"
+
+namespace {
+bool blank(char c) { return c == ' ' || c == '\0'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+} // namespace
+
+std::string trimRight(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && blank(s[n - 1])) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string trimBoth(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && blank(s[a])) ++a;
+    while (b > a && blank(s[b - 1])) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+std::string padTo(std::string_view s, size_t width) {
+    std::string r(s.substr(0, width));
+    r.resize(width, ' ');
+    return r;
+}
+
+bool isBlankText(std::string_view s) {
+    for (char c : s)
+        if (!blank(c)) return false;
+    return true;
+}
+
+std::string upperText(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = upper(c);
+    return u;
+}
+
+bool sameTextNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
