@@ -245,7 +245,9 @@ double roundToThreeDecimals(double v) {
     char whole[400];
     std::snprintf(whole, sizeof whole, "%.0f", std::floor(std::fabs(v)));
     size_t digits = std::fabs(v) < 1 ? 0 : std::strlen(whole);
-    std::string mask = (v < 0 ? "+" : "") + std::string(digits + 1, '#') + ".###";
+    std::string mask;
+    if (v < 0) mask += '+';
+    mask.append(digits + 1, '#').append(".###");
     std::string text = formatPicture(doubleText(v), mask);
     size_t at = text.find_first_not_of(' ');
     double out = 0;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "storage/settings.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/numtext.h"
@@ -141,7 +141,6 @@ void pagePause(bool nothingListed, const ScreenColors& colors) {
     if (nothingListed) messageBox("", 0, colors);
     clearWindow(colors.screenAttr);
     windowLocate(1, 1);
-    waitButtonsReleased();
     discardMousePresses();
 }
 
@@ -213,7 +212,7 @@ void saveCriteria(const FieldValues& values, const ScreenColors& colors) {
     s.dollarPriceMinimum = criterionOfText(values.text[kCompare2]);
     if (!saveSettings()) {
         chirp();
-        showNotice(11, "The price change criteria could not be saved: SETUP.DAT could not be written.", 40, 90,
+        showNotice(11, "The price change criteria could not be saved: SETUP.DAT could not be written.", 45, 90,
                    colors);
     }
 }

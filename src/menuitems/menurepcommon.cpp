@@ -6,27 +6,27 @@
 #include "forms/datenum.h"
 #include "storage/bytes.h"
 
-int entryCount(std::span<const uint8_t> entries) { return int(entries.size() / kMenuEntryLen); }
+int entryCount(std::span<const uint8_t> entries) { return int(entries.size() / kListingEntryLen); }
 
 const uint8_t* entryAt(std::span<const uint8_t> entries, int i) {
-    return entries.data() + size_t(i - 1) * kMenuEntryLen;
+    return entries.data() + size_t(i - 1) * kListingEntryLen;
 }
 
 int32_t entryNumber(std::span<const uint8_t> entries, int i) {
-    return i >= 1 && i <= entryCount(entries) ? getI32(entryAt(entries, i) + 60) : 0;
+    return i >= 1 && i <= entryCount(entries) ? getI32(entryAt(entries, i) + kListingNumAt) : 0;
 }
 
 std::string entryDescription(std::span<const uint8_t> entries, int i) {
-    return i >= 1 && i <= entryCount(entries) ? getText(entryAt(entries, i), 25) : std::string(25, ' ');
+    return i >= 1 && i <= entryCount(entries) ? getText(entryAt(entries, i) + kListingDescrAt, kListingDescrLen) : std::string(25, ' ');
 }
 
 std::string entryDepartment(std::span<const uint8_t> entries, int i) {
-    return i >= 1 && i <= entryCount(entries) ? getText(entryAt(entries, i) + 25, 8) : std::string(8, ' ');
+    return i >= 1 && i <= entryCount(entries) ? getText(entryAt(entries, i) + kMenuEntryDeptAt, 8) : std::string(8, ' ');
 }
 
 int shownEntryCount(std::span<const uint8_t> entries) {
     int n = entryCount(entries);
-    while (n > 0 && getTrimmedText(entryAt(entries, n), 25).empty()) --n;
+    while (n > 0 && getTrimmedText(entryAt(entries, n) + kListingDescrAt, kListingDescrLen).empty()) --n;
     return n;
 }
 
@@ -40,10 +40,4 @@ std::string reportDateToday() {
 std::string reportDate(int day) {
     std::string t = dayToDate(day); // mm-dd-yyyy
     return t.substr(0, 6) + t.substr(8, 2);
-}
-
-void discardMousePresses() {
-    int n = 0, c = 0, r = 0;
-    mousePresses(0, n, c, r);
-    mousePresses(1, n, c, r);
 }

@@ -5,12 +5,13 @@
 #include <span>
 #include <string>
 
+#include "catalog/listing.h"
 #include "menuitems/menurec.h"
 #include "storage/recreader.h"
 
-// Listing entries: 64 bytes, description at 0, department at 25, the record
-// number at 60.
-constexpr int kMenuEntryLen = 64;
+// The listing's entries (catalog/listing.h); a menu item entry holds its
+// department at 25.
+constexpr int kMenuEntryDeptAt = 25;
 int entryCount(std::span<const uint8_t> entries);
 const uint8_t* entryAt(std::span<const uint8_t> entries, int i); // 1-based
 int32_t entryNumber(std::span<const uint8_t> entries, int i);
@@ -27,6 +28,3 @@ struct MenuReader : RecordReader {
 // mm-dd-yy of today and of a day number.
 std::string reportDateToday();
 std::string reportDate(int day);
-
-// Forgets presses of both mouse buttons.
-void discardMousePresses();
