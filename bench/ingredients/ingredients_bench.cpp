@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"

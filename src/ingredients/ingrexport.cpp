@@ -44,7 +44,7 @@ bool writeIngredientExport(const IngredientListing& listing) {
     bool ok = true;
     IngredBytes rec{};
     for (int i = 1; i <= n && ok; ++i) {
-        ok = readRecord(h, rec.data(), listing.ingrNum(i), kIngredRecordLen) == kIngredRecordLen;
+        ok = readRecord(h, rec.data(), listing.recordNo(i), kIngredRecordLen) == kIngredRecordLen;
         if (ok) text += ingredientExportLine(decodeIngredient(rec)) + "\r\n";
     }
     closeFile(h);

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "console/screencolors.h"
+#include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
+#include "ingredients/ingruse.h"
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
