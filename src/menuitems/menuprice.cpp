@@ -8,6 +8,7 @@
 #include "console/numtext.h"
 #include "console/scrndisp.h"
 #include "forms/conversions.h"
+#include "forms/datenum.h"
 #include "forms/formedit.h"
 #include "forms/formload.h"
 #include "menuitems/menucost.h"
@@ -63,7 +64,7 @@ std::string priceChangePrintLine(const MenuItem& m, const PriceChange& c) {
 }
 
 std::vector<std::string> priceChangeHeadings(std::string_view compare1, std::string_view compare2) {
-    return {"    " + reportDateToday() + "                 MENU ITEM PRICE CHANGES                  ",
+    return {"    " + todayShortDateText() + "                 MENU ITEM PRICE CHANGES                  ",
             "",
             "    Where change from current price is a minimum +/- " + std::string(compare1) + "   " +
                 std::string(compare2),

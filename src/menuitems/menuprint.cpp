@@ -1,33 +1,26 @@
 #include "menuitems/menuprint.h"
 
+#include "catalog/printscreen.h"
 #include "console/numtext.h"
 #include "forms/conversions.h"
+#include "forms/datenum.h"
 #include "ingredients/ingrrec.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menurepcommon.h"
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
+#include "storage/fields.h"
 
 namespace {
 
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return u;
-}
-
 std::string pic(double v, std::string_view mask) { return formatPicture(doubleText(v), mask); }
 std::string picSingle(float v, std::string_view mask) { return formatPicture(singleText(v), mask); }
-
-// Blanks and zero bytes only.
-bool blank(std::string_view s) { return s.find_first_not_of(std::string_view(" \0", 2)) == s.npos; }
 
 std::vector<const std::string*> notesToPrint(const MenuItem& m, bool notes) {
     std::vector<const std::string*> out;
     if (notes)
         for (const std::string* n : {&m.note1, &m.note2, &m.note3})
-            if (!blank(*n)) out.push_back(n);
+            if (!isBlankText(*n)) out.push_back(n);
     return out;
 }
 
@@ -38,12 +31,8 @@ std::array<std::string, 3> menuReportChoices(std::span<const uint8_t> entries, i
 }
 
 int menuReportChoiceOf(std::string_view text, const std::array<std::string, 3>& choices) {
-    auto trimmed = [](std::string_view s) {
-        size_t end = s.find_last_not_of(' ');
-        return end == s.npos ? std::string_view() : s.substr(0, end + 1);
-    };
     for (int i = 0; i < 3; ++i)
-        if (trimmed(text) == trimmed(choices[size_t(i)])) return i + 1;
+        if (trimRight(text) == trimRight(choices[size_t(i)])) return i + 1;
     return 0;
 }
 
@@ -57,7 +46,7 @@ std::vector<std::string> menuSummaryColumnHeadings() {
 std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool notes) {
     MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
     std::vector<std::string> lines;
-    lines.push_back("  " + fitText(m.descrip, 25) + " " + fitText(m.dept, 8) + "    " + reportDate(m.priceDate) +
+    lines.push_back("  " + fitText(m.descrip, 25) + " " + fitText(m.dept, 8) + "    " + shortDateText(m.priceDate) +
                     std::string(10, ' ') + picSingle(m.dgpPrcnt, "###.#") + "% " + pic(m.dgpDllar, "$$####,.####"));
     lines.push_back("  " + pic(m.currPrc, "$$####,.##") + " " + picSingle(total, "$$####,.####") + "  " +
                     pic(f.foodCostPct, "###.#") + "%" + pic(f.grossProfit, "$$####,.####") + "  " +
@@ -70,7 +59,7 @@ std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool n
 
 std::vector<std::string> menuDetailPage(const MenuItem& m, const MenuCost& cost, CostingFiles& files, bool notes) {
     std::vector<std::string> lines = {
-        "     Report date: " + reportDateToday(),
+        "     Report date: " + todayShortDateText(),
         "",
         "",
         "     Description: " + fitText(m.descrip, 25),
@@ -113,7 +102,7 @@ std::vector<std::string> menuDetailPage(const MenuItem& m, const MenuCost& cost,
     lines.push_back(" DESIRED GROSS PROFIT    REQUIRED PRICE |     Current selling price:" +
                     pic(m.currPrc, "$$####,.##"));
     lines.push_back(" --------------------    -------------- |                Price date:    " +
-                    reportDate(m.priceDate));
+                    shortDateText(m.priceDate));
     lines.push_back(" Gross $:" + pic(m.dgpDllar, "$$####,.####") + "  =  " + pic(f.reqPriceDollars, "$$####,.###") +
                     "   |");
     lines.push_back(" Gross %:    " + picSingle(m.dgpPrcnt, "###.#") + "%    =  " +
@@ -133,7 +122,7 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
                     std::string_view selection, bool detail, bool notes) {
     if (choice < kMenuReportOne || choice > kMenuReportAll) return;
     const int highlighted = position;
-    const std::string dept = upper(entryDepartment(entries, highlighted));
+    const std::string dept = entryDepartment(entries, highlighted);
     MenuReader menu;
     CostingFiles files;
     menu.remember();
@@ -142,7 +131,7 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
     auto selected = [&](int i) {
         if (choice == kMenuReportOne) return i == highlighted;
         if (entryNumber(entries, i) == 0) return false;
-        return choice == kMenuReportAll || upper(entryDepartment(entries, i)) == dept;
+        return choice == kMenuReportAll || sameTextNoCase(entryDepartment(entries, i), dept);
     };
     auto item = [&](int i, MenuItem& m, MenuCost& cost) {
         const uint8_t* rec = menu.find(entryNumber(entries, i));
@@ -155,7 +144,7 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
     run.columnHeadings = menuSummaryColumnHeadings();
     if (!detail) {
         printTopMargin(run);
-        sendReportLine(run, "  Report date " + reportDateToday() + "     Menu Item(s): " + fitText(selection, 33));
+        sendReportLine(run, "  Report date " + todayShortDateText() + "     Menu Item(s): " + fitText(selection, 33));
         sendReportLine(run, "");
         printColumnHeadings(run);
     }
@@ -182,4 +171,32 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
         else endReportPage(run);
     }
     position = highlighted;
+}
+
+// ---- The "Menu Item Printing" screen -------------------------------------------
+
+void printMenuItemReport(std::span<const uint8_t> entries, int& position, int displayMode,
+                         const ScreenColors& colors) {
+    auto choices = menuReportChoices(entries, position);
+    PrintScreenSpec spec;
+    spec.screenName = "menu-item-printing";
+    spec.displayMode = displayMode;
+    spec.formName = "menuprint";
+    spec.kind = ReportKind::MenuItem;
+    spec.fields.choice = 1;
+    spec.fields.topMargin = 2;
+    spec.fields.bottomMargin = 3;
+    spec.fields.linesPerPage = 4;
+    spec.fields.style = 5;
+    spec.fields.notes = 6;
+    spec.fields.headings = 7;
+    spec.fields.port = 8;
+    spec.escButton = {21, 45, 49};
+    spec.choices.assign(choices.begin(), choices.end());
+    spec.saveOnEsc = true;
+    spec.redrawAfterPrint = true;
+    spec.print = [&](PrintRun& run, const PrintChoice& c) {
+        printMenuItems(run, entries, position, c.choice, c.selection, c.detail(), c.notes());
+    };
+    runPrintScreen(spec, colors);
 }

@@ -1,9 +1,5 @@
 #include "menuitems/menurepcommon.h"
 
-#include <cstdio>
-
-#include "console/console.h"
-#include "forms/datenum.h"
 #include "storage/bytes.h"
 
 int entryCount(std::span<const uint8_t> entries) { return int(entries.size() / kListingEntryLen); }
@@ -28,16 +24,4 @@ int shownEntryCount(std::span<const uint8_t> entries) {
     int n = entryCount(entries);
     while (n > 0 && getTrimmedText(entryAt(entries, n) + kListingDescrAt, kListingDescrLen).empty()) --n;
     return n;
-}
-
-std::string reportDateToday() {
-    std::tm t = localNow();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", (t.tm_mon + 1) % 100, t.tm_mday % 100, (t.tm_year + 1900) % 100);
-    return buf;
-}
-
-std::string reportDate(int day) {
-    std::string t = dayToDate(day); // mm-dd-yyyy
-    return t.substr(0, 6) + t.substr(8, 2);
 }

@@ -1,5 +1,5 @@
 // What the menu item reports share: the listing entries they walk, the
-// menu item file read by number, report dates.
+// menu item file read by number.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -24,7 +24,3 @@ int shownEntryCount(std::span<const uint8_t> entries);
 struct MenuReader : RecordReader {
     MenuReader() : RecordReader(kMenuFile, kMenuRecordLen, menu::kMenuNumAt) {}
 };
-
-// mm-dd-yy of today and of a day number.
-std::string reportDateToday();
-std::string reportDate(int day);
