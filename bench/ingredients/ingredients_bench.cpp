@@ -14,6 +14,7 @@
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrrec.h"
+#include "ingredients/ingruse.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
 #include "storage/randomio.h"

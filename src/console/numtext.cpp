@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 
 namespace {
 
@@ -106,8 +105,9 @@ bool incrementDigits(std::string& s) {
     return true;
 }
 
-std::string groupThousands(const std::string& digits) {
+std::string groupThousands(std::string_view digits) {
     std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
     for (size_t k = 0; k < digits.size(); ++k) {
         if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
         out += digits[k];
@@ -115,45 +115,43 @@ std::string groupThousands(const std::string& digits) {
     return out;
 }
 
-} // namespace
-
-std::string formatPicture(std::string_view valueText, std::string_view mask) {
-    Picture pic;
-    if (mask.empty() || !parsePicture(mask, pic)) return "";
-    const int width = static_cast<int>(mask.size());
-    Decimal d;
-    if (!parseDecimal(valueText, d)) return "%" + std::string(width - 1, ' ');
-
+// The picture of a decimal number; width is the mask's.
+std::string formatDecimal(const Decimal& d, const Picture& pic, int width) {
     // Integer and decimal digits, plus the next digit for rounding.
     const int n = static_cast<int>(d.digits.size());
     auto digitAt = [&](int k) { return k >= 0 && k < n ? d.digits[k] : '0'; };
     std::string whole;
+    whole.reserve(size_t(std::max(d.point, 0) + pic.decimals + 1));
     for (int k = 0; k < d.point; ++k) whole += digitAt(k);
     for (int k = 0; k < pic.decimals; ++k) whole += digitAt(d.point + k);
     if (digitAt(d.point + pic.decimals) >= '5' && incrementDigits(whole)) whole.insert(0, 1, '1');
     const size_t intLen = whole.size() - pic.decimals;
-    std::string intDigits = whole.substr(0, intLen);
-    const std::string decDigits = whole.substr(intLen);
-    intDigits.erase(0, std::min(intDigits.find_first_not_of('0'), intDigits.size()));
-    const bool zero = intDigits.empty() && decDigits.find_first_not_of('0') == std::string::npos;
+    std::string_view intDigits(whole.data(), intLen);
+    intDigits.remove_prefix(std::min(intDigits.find_first_not_of('0'), intDigits.size()));
+    const std::string_view decDigits(whole.data() + intLen, size_t(pic.decimals));
+    const bool zero = intDigits.empty() && decDigits.find_first_not_of('0') == std::string_view::npos;
 
     // A value that rounds to zero shows no minus sign.
     const std::string sign = d.negative && !zero ? "-" : pic.plus ? "+" : "";
-    const std::string dollar = pic.dollar ? "$" : "";
-    const std::string tail = pic.hasPoint ? "." + decDigits : "";
+    const size_t dollarLen = pic.dollar ? 1 : 0;
     const int digitPositions = pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0);
-    std::string intText = pic.commas ? groupThousands(intDigits) : intDigits;
-    auto fits = [&](const std::string& t) {
-        return static_cast<int>(sign.size() + dollar.size() + t.size()) <= pic.field;
-    };
+    std::string intText = pic.commas ? groupThousands(intDigits) : std::string(intDigits);
+    auto fits = [&](size_t digits) { return static_cast<int>(sign.size() + dollarLen + digits) <= pic.field; };
     if (intText.empty() && digitPositions > 0) {
         // The leading "0" is dropped sooner than overflowing for it.
-        if (fits("0")) intText = "0";
+        if (fits(1)) intText = "0";
     }
-    if (fits(intText)) {
-        std::string lead = sign + dollar + intText;
-        return std::string(pic.field - lead.size(), pic.stars ? '*' : ' ') + lead + tail;
+    if (fits(intText.size())) {
+        std::string out;
+        out.reserve(size_t(width));
+        out.append(pic.field - (sign.size() + dollarLen + intText.size()), pic.stars ? '*' : ' ');
+        out.append(sign);
+        if (pic.dollar) out += '$';
+        out.append(intText);
+        if (pic.hasPoint) out.append(1, '.').append(decDigits);
+        return out;
     }
+    const std::string tail = pic.hasPoint ? "." + std::string(decDigits) : "";
 
     // Too wide: "%" first, then the least significant digits. The minus
     // sign stays when there is room for it and a digit, so a negative value
@@ -169,6 +167,17 @@ std::string formatPicture(std::string_view valueText, std::string_view mask) {
         --room;
     }
     return lead + intText.substr(intText.size() - std::min<size_t>(room, intText.size())) + tail;
+}
+
+} // namespace
+
+std::string formatPicture(std::string_view valueText, std::string_view mask) {
+    Picture pic;
+    if (mask.empty() || !parsePicture(mask, pic)) return "";
+    const int width = static_cast<int>(mask.size());
+    Decimal d;
+    if (!parseDecimal(valueText, d)) return "%" + std::string(width - 1, ' ');
+    return formatDecimal(d, pic, width);
 }
 
 namespace {
@@ -241,16 +250,49 @@ std::string doubleText(double v, bool signBlank) {
 }
 
 double roundToThreeDecimals(double v) {
-    if (!std::isfinite(v)) return v;
-    char whole[400];
-    std::snprintf(whole, sizeof whole, "%.0f", std::floor(std::fabs(v)));
-    size_t digits = std::fabs(v) < 1 ? 0 : std::strlen(whole);
+    if (!std::isfinite(v) || v == 0) return v;
+    // The digits of the shortest text: v = 0.d1d2... x 10^(e + 1).
+    std::string digits;
+    int e = 0;
+    shortestDigits(v, 16, digits, e);
+    const int keep = e + 4; // digits down to the third decimal
+    if (keep <= 15) {
+        int64_t n = 0;
+        for (int k = 0; k < keep; ++k) n = n * 10 + (k < int(digits.size()) ? digits[size_t(k)] - '0' : 0);
+        if (keep >= 0 && keep < int(digits.size()) && digits[size_t(keep)] >= '5') ++n;
+        return n == 0 ? 0.0 : (v < 0 ? -double(n) : double(n)) / 1000.0;
+    }
+    // Too many digits for a whole number: through the picture formatter.
     std::string mask;
     if (v < 0) mask += '+';
-    mask.append(digits + 1, '#').append(".###");
+    mask.append(size_t(e + 2), '#').append(".###");
     std::string text = formatPicture(doubleText(v), mask);
     size_t at = text.find_first_not_of(' ');
     double out = 0;
     if (at != std::string::npos) std::from_chars(text.data() + at, text.data() + text.size(), out);
     return out;
 }
+
+namespace {
+
+// The picture of v's shortest decimal text of at most maxDigits digits.
+template <typename T>
+std::string pictureOf(T v, int maxDigits, std::string_view mask) {
+    Picture pic;
+    if (mask.empty() || !parsePicture(mask, pic)) return "";
+    const int width = static_cast<int>(mask.size());
+    if (!std::isfinite(v)) return "%" + std::string(width - 1, ' ');
+    Decimal d;
+    if (v != 0) {
+        int e = 0;
+        shortestDigits(v, maxDigits, d.digits, e);
+        d.negative = v < 0;
+        d.point = e + 1;
+    }
+    return formatDecimal(d, pic, width);
+}
+
+} // namespace
+
+std::string pictureOfDouble(double v, std::string_view mask) { return pictureOf(v, 16, mask); }
+std::string pictureOfSingle(float v, std::string_view mask) { return pictureOf(v, 7, mask); }

@@ -10,6 +10,10 @@
 // it and a digit). A value rounding to zero shows no minus sign. A mask with
 // any other character gives ""; an unreadable value gives "%" and blanks.
 std::string formatPicture(std::string_view valueText, std::string_view mask);
+// formatPicture of the shortest decimal text of a double (doubleText) or a
+// single (singleText), without writing that text out first.
+std::string pictureOfDouble(double v, std::string_view mask);
+std::string pictureOfSingle(float v, std::string_view mask);
 
 // Shortest decimal text of a single (7 significant digits) or double (16,
 // exponent with "D"); no "0" before the point (".5556"). signBlank puts a

@@ -13,6 +13,7 @@
 #include "forms/formload.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menurepcommon.h"
+#include "storage/bytes.h"
 
 // ---- The comparison --------------------------------------------------------
 
@@ -39,8 +40,8 @@ int64_t criterionOfText(std::string_view text) {
 
 namespace {
 
-std::string priceText(double v) { return formatPicture(doubleText(v), "$$####,.##"); }
-std::string requiredText(double v) { return formatPicture(doubleText(v), "$$####,.###"); }
+std::string priceText(double v) { return pictureOfDouble(v, "$$####,.##"); }
+std::string requiredText(double v) { return pictureOfDouble(v, "$$####,.###"); }
 
 // The item's columns with the gaps of the screen or the paper.
 std::string priceChangeLine(const MenuItem& m, const PriceChange& c, std::string_view lead,
@@ -90,7 +91,13 @@ PriceComparer::~PriceComparer() = default;
 bool PriceComparer::compare(int32_t num, PriceChange& out) {
     const uint8_t* rec = num > 0 ? files_->menu.find(num) : nullptr;
     if (!rec) return false;
-    item_ = decodeMenuItem(rec);
+    // Only what the comparison shows and needs; notes and lines stay unread.
+    item_.descrip = getText(rec + menu::kDescripAt, menu::kDescripLen);
+    item_.dept = getText(rec + menu::kDeptAt, menu::kDeptLen);
+    item_.dgpPrcnt = getF32(rec + menu::kDGPPrcntAt);
+    item_.dgpDllar = getF64(rec + menu::kDGPDllarAt);
+    item_.currPrc = getF64(rec + menu::kCurrPrcAt);
+    item_.menuNum = num;
     MenuCost cost = costMenuItem(rec, files_->costing);
     out = comparePrices(item_, cost.total, minPercent_, minDollars_);
     return true;

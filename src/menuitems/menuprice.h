@@ -53,7 +53,7 @@ public:
     PriceComparer& operator=(const PriceComparer&) = delete;
     // Menu item num compared into out; false when no such item is in use.
     bool compare(int32_t num, PriceChange& out);
-    // The item last compared.
+    // The item last compared: its description, department and prices.
     const MenuItem& item() const { return item_; }
 
 private:

@@ -13,8 +13,8 @@
 
 namespace {
 
-std::string pic(double v, std::string_view mask) { return formatPicture(doubleText(v), mask); }
-std::string picSingle(float v, std::string_view mask) { return formatPicture(singleText(v), mask); }
+std::string pic(double v, std::string_view mask) { return pictureOfDouble(v, mask); }
+std::string picSingle(float v, std::string_view mask) { return pictureOfSingle(v, mask); }
 
 std::vector<const std::string*> notesToPrint(const MenuItem& m, bool notes) {
     std::vector<const std::string*> out;
@@ -45,15 +45,20 @@ std::vector<std::string> menuSummaryColumnHeadings() {
 
 std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool notes) {
     MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
-    std::vector<std::string> lines;
-    lines.push_back("  " + fitText(m.descrip, 25) + " " + fitText(m.dept, 8) + "    " + shortDateText(m.priceDate) +
-                    std::string(10, ' ') + picSingle(m.dgpPrcnt, "###.#") + "% " + pic(m.dgpDllar, "$$####,.####"));
-    lines.push_back("  " + pic(m.currPrc, "$$####,.##") + " " + picSingle(total, "$$####,.####") + "  " +
-                    pic(f.foodCostPct, "###.#") + "%" + pic(f.grossProfit, "$$####,.####") + "  " +
-                    pic(f.grossProfitPct, "###.#") + "%" + " " + pic(f.reqPricePercent, "$$####,.###") +
-                    pic(f.reqPriceDollars, "$$####,.###"));
-    for (const std::string* n : notesToPrint(m, notes)) lines.push_back("   " + fitText(*n, 74));
-    lines.push_back("");
+    std::vector<std::string> lines(2);
+    std::string& a = lines[0];
+    a.reserve(80);
+    a.append("  ").append(padTo(m.descrip, 25)).append(" ").append(padTo(m.dept, 8)).append("    ");
+    a.append(shortDateText(m.priceDate)).append(10, ' ').append(picSingle(m.dgpPrcnt, "###.#")).append("% ");
+    a.append(pic(m.dgpDllar, "$$####,.####"));
+    std::string& b = lines[1];
+    b.reserve(80);
+    b.append("  ").append(pic(m.currPrc, "$$####,.##")).append(" ").append(picSingle(total, "$$####,.####"));
+    b.append("  ").append(pic(f.foodCostPct, "###.#")).append("%").append(pic(f.grossProfit, "$$####,.####"));
+    b.append("  ").append(pic(f.grossProfitPct, "###.#")).append("%").append(" ");
+    b.append(pic(f.reqPricePercent, "$$####,.###")).append(pic(f.reqPriceDollars, "$$####,.###"));
+    for (const std::string* n : notesToPrint(m, notes)) lines.push_back("   " + padTo(*n, 74));
+    lines.emplace_back();
     return lines;
 }
 

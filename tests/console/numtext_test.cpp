@@ -109,3 +109,14 @@ TEST(NumberText, RoundToThreeDecimals) {
                           {1234.5678, 1234.568}, {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(roundToThreeDecimals(c.v), c.want) << c.v;
 }
+
+TEST(NumberText, PictureOfAValueIsThePictureOfItsText) {
+    const double values[] = {0, -0.0, 4.0005, 2.5, -2, 1234567.891, 0.00049, 99.95, 1e20, -3.402823e38, 1e-9,
+                             1.0 / 3, std::nan(""), INFINITY};
+    const char* masks[] = {"$$####,.##", "$$####,.####", "###.#", "####,.#", "+##.###", "$$###.####", "#"};
+    for (double v : values)
+        for (const char* m : masks) {
+            EXPECT_EQ(pictureOfDouble(v, m), formatPicture(doubleText(v), m)) << v << " " << m;
+            EXPECT_EQ(pictureOfSingle(float(v), m), formatPicture(singleText(float(v)), m)) << v << " " << m;
+        }
+}
