@@ -33,7 +33,7 @@ ListingAction runListing(const ListingScreen& screen, Listing& listing, int& pos
     c.bottomLimit = screen.bottomLimit;
     c.saveUnder = false; // the runner keeps the whole area below the heading
     c.openReveal = Reveal::Top;
-    c.searchReveal = Reveal::Top;
+    c.searchReveal = screen.searchReveal;
     c.timing = listingTiming();
     c.keyBar = screen.keyBar;
     // All descriptions blank still leaves the first entry reachable.

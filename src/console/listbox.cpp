@@ -57,7 +57,7 @@ void settleOnEntry(ListBox& b, int dir) {
 
 std::string rowTextOf(const ListBox& b, int i) {
     std::string text = i >= 1 && i <= b.g.count && b.cfg.rowText ? b.cfg.rowText(i) : std::string();
-    text.resize(size_t(b.cfg.width + 1), ' ');
+    text.resize(size_t(b.cfg.width + 3 - b.cfg.textIndent), ' '); // up to column C + w + 2
     return text;
 }
 
@@ -365,6 +365,7 @@ int listSearch(int count, int current, char ch, const std::function<char(int)>& 
 void openListBox(ListBox& b, const ScreenColors& colors) {
     if (b.open) closeListBox(b);
     b.cfg.width = std::clamp(b.cfg.width, 1, kScreenCols - 4);
+    b.cfg.textIndent = std::clamp(b.cfg.textIndent, 1, b.cfg.width + 2);
     b.g = listGeometry(b.cfg);
     b.open = true;
     b.litRow = 0;
@@ -376,11 +377,7 @@ void openListBox(ListBox& b, const ScreenColors& colors) {
     settleOnEntry(b, 1);
     b.offset = 0;
     reveal(b, b.cfg.openReveal);
-    if (b.cfg.discardPressesOnOpen)
-        for (int k = 0; k < 3; ++k) {
-            int count, pc, pr;
-            mousePresses(k, count, pc, pr);
-        }
+    if (b.cfg.discardPressesOnOpen) dropMousePresses();
     if (b.cfg.saveUnder) {
         int r1, c1, r2, c2;
         saveRows(b, r1, c1, r2, c2);

@@ -143,16 +143,10 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
             ok = openFormFile("INGRED", f.table, f.values) && ok;
             setText(f, kINGRNUM, " ");
             locate(11, 1);
-            if (ok) {
-                messageBox("Ingredient saved.", 17, colors);
-                delayTicks(18);
-            } else {
-                chirp();
-                messageBox("The ingredient was NOT saved: INGRED.DAT could not be written.", 40,
-                           colors);
-                delayTicks(90);
-            }
-            messageBox("", 0, colors);
+            if (ok)
+                showNotice(11, "Ingredient saved.", 17, 18, colors);
+            else
+                showWarning(11, "The ingredient was NOT saved: INGRED.DAT could not be written.", 40, 90, colors);
             init = 1;
         } else if (s.key == kKeyEsc) {
             s.recordModified = keptModified;

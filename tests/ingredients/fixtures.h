@@ -8,6 +8,7 @@
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingruse.h"
 #include "ingredients/ingrrec.h"
+#include "ingredients/ingrcost.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
 #include "support/harness.h"

@@ -2,6 +2,7 @@
 
 #include "storage/settings.h"
 #include "fixtures.h"
+#include "ingredients/ingrcost.h"
 #include "ingredients/ingrprint.h"
 #include "listingfix.h"
 #include "support/harness.h"
