@@ -10,6 +10,7 @@
 #include "menuitems/menucost.h"
 #include "menuitems/menuprice.h"
 #include "menuitems/menuprint.h"
+#include "menuitems/menurepcommon.h"
 #include "storage/bytes.h"
 #include "support/kitchen.h"
 
@@ -51,16 +52,15 @@ static void BM_CostMenuItems10Lines(benchmark::State& state) {
     BenchDir dir;
     auto entries = makeMenu(int32_t(state.range(0)));
     for (auto _ : state) {
-        MenuBytes rec{};
+        // Read as the reports read them: one pass, blocks kept.
+        MenuReader menu;
+        menu.remember();
         CostingFiles files;
         files.remember();
-        int h = openFile(kMenuFile);
         double sum = 0;
-        for (int32_t m = 1; m <= int32_t(state.range(0)); ++m) {
-            readRecord(h, rec.data(), m, kMenuRecordLen);
-            sum += costMenuItem(rec.data(), files).total;
-        }
-        closeFile(h);
+        for (int32_t m = 1; m <= int32_t(state.range(0)); ++m)
+            if (const uint8_t* rec = menu.find(getI32(entries.data() + size_t(m - 1) * kListingEntryLen + kListingNumAt)))
+                sum += costMenuItem(rec, files).total;
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -1,5 +1,7 @@
 #include "menuitems/menuprint.h"
 
+#include <algorithm>
+
 #include "catalog/printscreen.h"
 #include "console/numtext.h"
 #include "forms/conversions.h"
@@ -13,6 +15,18 @@
 
 namespace {
 
+// text cut or padded to width, on the end of line.
+std::string& appendPadded(std::string& line, std::string_view text, size_t width) {
+    line.append(text.substr(0, width));
+    return line.append(width - std::min(width, text.size()), ' ');
+}
+
+// A note that is not blank (most are all blanks: compared whole first).
+bool noteToPrint(const std::string& note) {
+    static const std::string blanks(menu::kNoteLen, ' ');
+    return note != blanks && !isBlankText(note);
+}
+
 std::string pic(double v, std::string_view mask) { return pictureOfDouble(v, mask); }
 std::string picSingle(float v, std::string_view mask) { return pictureOfSingle(v, mask); }
 
@@ -20,7 +34,7 @@ std::vector<const std::string*> notesToPrint(const MenuItem& m, bool notes) {
     std::vector<const std::string*> out;
     if (notes)
         for (const std::string* n : {&m.note1, &m.note2, &m.note3})
-            if (!isBlankText(*n)) out.push_back(n);
+            if (noteToPrint(*n)) out.push_back(n);
     return out;
 }
 
@@ -43,22 +57,31 @@ std::vector<std::string> menuSummaryColumnHeadings() {
             "  ---------- ------------  ------ -----------  ------ ----------- -----------"};
 }
 
-std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool notes) {
+void menuSummaryBlock(const MenuItem& m, float total, bool notes, std::vector<std::string>& lines) {
     MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
-    std::vector<std::string> lines(2);
+    // The strings are kept from item to item: a long report writes many.
+    lines.resize(2);
     std::string& a = lines[0];
-    a.reserve(80);
-    a.append("  ").append(padTo(m.descrip, 25)).append(" ").append(padTo(m.dept, 8)).append("    ");
+    a.clear();
+    appendPadded(a.append("  "), m.descrip, 25).append(" ");
+    appendPadded(a, m.dept, 8).append("    ");
     a.append(shortDateText(m.priceDate)).append(10, ' ').append(picSingle(m.dgpPrcnt, "###.#")).append("% ");
     a.append(pic(m.dgpDllar, "$$####,.####"));
     std::string& b = lines[1];
-    b.reserve(80);
+    b.clear();
     b.append("  ").append(pic(m.currPrc, "$$####,.##")).append(" ").append(picSingle(total, "$$####,.####"));
     b.append("  ").append(pic(f.foodCostPct, "###.#")).append("%").append(pic(f.grossProfit, "$$####,.####"));
     b.append("  ").append(pic(f.grossProfitPct, "###.#")).append("%").append(" ");
     b.append(pic(f.reqPricePercent, "$$####,.###")).append(pic(f.reqPriceDollars, "$$####,.###"));
-    for (const std::string* n : notesToPrint(m, notes)) lines.push_back("   " + padTo(*n, 74));
+    if (notes)
+        for (const std::string* n : {&m.note1, &m.note2, &m.note3})
+            if (noteToPrint(*n)) lines.push_back("   " + padTo(*n, 74));
     lines.emplace_back();
+}
+
+std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool notes) {
+    std::vector<std::string> lines;
+    menuSummaryBlock(m, total, notes, lines);
     return lines;
 }
 
@@ -141,7 +164,7 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
     auto item = [&](int i, MenuItem& m, MenuCost& cost) {
         const uint8_t* rec = menu.find(entryNumber(entries, i));
         if (!rec) return false;
-        m = decodeMenuItem(rec);
+        decodeMenuItem(rec, m);
         cost = costMenuItem(rec, files);
         return true;
     };
@@ -157,6 +180,7 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
     const int last = choice == kMenuReportOne ? highlighted : entryCount(entries);
     MenuItem m;
     MenuCost cost;
+    std::vector<std::string> block;
     for (int i = first; i <= last && !run.cancelled; ++i) {
         if (!selected(i) || !item(i, m, cost)) continue;
         position = i;
@@ -167,7 +191,7 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
             endSingleItemReport(run);
             continue;
         }
-        std::vector<std::string> block = menuSummaryBlock(m, cost.total, notes);
+        menuSummaryBlock(m, cost.total, notes, block);
         if (choice != kMenuReportOne) pageCheck(run, int(block.size()));
         for (const auto& l : block) sendReportLine(run, l);
     }

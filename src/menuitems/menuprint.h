@@ -35,6 +35,8 @@ int menuReportChoiceOf(std::string_view text, const std::array<std::string, 3>& 
 // only) and one item's block, its closing blank line included.
 std::vector<std::string> menuSummaryColumnHeadings();
 std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool notes);
+// The same into lines, reusing their strings.
+void menuSummaryBlock(const MenuItem& m, float total, bool notes, std::vector<std::string>& lines);
 
 struct MenuCost;
 struct CostingFiles;

@@ -41,6 +41,8 @@ struct MenuItem {
 
 MenuBytes encodeMenuItem(const MenuItem& m);
 MenuItem decodeMenuItem(const uint8_t* bytes);
+// Into m, reusing its strings (passes over many items).
+void decodeMenuItem(const uint8_t* bytes, MenuItem& m);
 inline MenuItem decodeMenuItem(const MenuBytes& b) {
     return decodeMenuItem(b.data());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -119,4 +121,24 @@ TEST(NumberText, PictureOfAValueIsThePictureOfItsText) {
             EXPECT_EQ(pictureOfDouble(v, m), formatPicture(doubleText(v), m)) << v << " " << m;
             EXPECT_EQ(pictureOfSingle(float(v), m), formatPicture(singleText(float(v)), m)) << v << " " << m;
         }
+}
+
+// Values of few decimals take a shorter way; they must come out the same.
+TEST(NumberText, PictureOfManyValues) {
+    uint64_t x = 12345;
+    auto next = [&] { return x = x * 6364136223846793005ull + 1442695040888963407ull; };
+    const double scale[] = {1, 10, 100, 1000, 10000, 100000, 3};
+    for (int i = 0; i < 8000; ++i) {
+        uint64_t r = next();
+        double wide = double(int64_t(r >> 20) % 2000000000) / scale[(r >> 8) % 7];
+        double small = double((r >> 24) % 5120000) / 10000; // floats below 512 of four decimals
+        double any = std::bit_cast<double>(next());
+        for (double v : {wide, -small, small, any}) {
+            float f = float(v);
+            for (const char* m : {"$$####,.####", "###.#"}) {
+                ASSERT_EQ(pictureOfDouble(v, m), formatPicture(doubleText(v), m)) << v << " " << m;
+                ASSERT_EQ(pictureOfSingle(f, m), formatPicture(singleText(f), m)) << f << " " << m;
+            }
+        }
+    }
 }
