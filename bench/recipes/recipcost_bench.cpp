@@ -1,0 +1,42 @@
+// Costing one recipe of 30 lines in a catalogue of 100 000 ingredients,
+// against reading those 30 ingredient records.
+#include <benchmark/benchmark.h>
+
+#include "console/console.h"
+#include "recipes/recipcost.h"
+#include "storage/randomio.h"
+#include "support/kitchen.h"
+
+static void BM_CostRecipe(benchmark::State& state) {
+    BenchDir dir;
+    makeKitchen(100000, 1, 0);
+    RecipeBytes rec{};
+    loadRecord(kRecipeFile, 1, rec.data(), kRecipeRecordLen);
+    (void)state.range(0);
+    for (auto _ : state) {
+        IngredientReader ingredients;
+        benchmark::DoNotOptimize(costRecipe(rec.data(), ingredients).batch);
+    }
+}
+BENCHMARK(BM_CostRecipe)->Arg(30);
+
+static void BM_ReadRecipeIngredients(benchmark::State& state) {
+    BenchDir dir;
+    makeKitchen(100000, 1, 0);
+    Recipe rec;
+    {
+        RecipeBytes b{};
+        loadRecord(kRecipeFile, 1, b.data(), kRecipeRecordLen);
+        rec = decodeRecipe(b);
+    }
+    IngredBytes in{};
+    int lines = int(state.range(0));
+    for (auto _ : state) {
+        int h = openFile(kIngredFile);
+        for (int l = 0; l < lines; ++l)
+            readWholeRecord(h, in.data(), rec.ingrNum[size_t(l)], kIngredRecordLen);
+        closeFile(h);
+        benchmark::DoNotOptimize(in);
+    }
+}
+BENCHMARK(BM_ReadRecipeIngredients)->Arg(30);

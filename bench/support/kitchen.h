@@ -1,0 +1,56 @@
+// A large kitchen for costing benchmarks: ingredients, recipes of 30 lines
+// spread over the whole ingredient file, and menu items of 30 recipe lines.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ingredients/ingrrec.h"
+#include "menuitems/menurec.h"
+#include "recipes/reciprec.h"
+#include "support/benchdir.h"
+
+inline int32_t spread(uint32_t i, int32_t n) {
+    return int32_t((i * 2654435761u) % uint32_t(n)) + 1;
+}
+
+inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items) {
+    std::vector<IngredBytes> in;
+    for (int32_t i = 1; i <= ingredients; ++i) {
+        Ingredient g;
+        g.descr = "Ingredient " + std::to_string(i);
+        g.usedBy = "ounce";
+        g.ingrNum = i;
+        g.unitCost = 0.01 * double(i % 997);
+        in.push_back(encodeIngredient(g));
+    }
+    writeAll(kIngredFile, in);
+    std::vector<RecipeBytes> rs;
+    for (int32_t r = 1; r <= recipes; ++r) {
+        Recipe rec;
+        rec.descrip = "Recipe " + std::to_string(r);
+        rec.qty = 40;
+        rec.yield = 90;
+        rec.recipNum = r;
+        for (int l = 0; l < kRecipeLines; ++l) {
+            rec.ingrNum[size_t(l)] = spread(uint32_t(r * 31 + l), ingredients);
+            rec.ingrQty[size_t(l)] = 1.5f + float(l);
+        }
+        rs.push_back(encodeRecipe(rec));
+    }
+    writeAll(kRecipeFile, rs);
+    std::vector<MenuBytes> ms;
+    for (int32_t m = 1; m <= items; ++m) {
+        MenuItem it;
+        it.descrip = "Item " + std::to_string(m);
+        it.currPrc = 12.5;
+        it.menuNum = m;
+        for (int l = 0; l < kMenuLines; ++l) {
+            it.lineSrc[size_t(l)] = kLineRecipe;
+            it.lineNum[size_t(l)] = spread(uint32_t(m * 29 + l), recipes);
+            it.lineQty[size_t(l)] = 2;
+        }
+        ms.push_back(encodeMenuItem(it));
+    }
+    writeAll(kMenuFile, ms);
+}

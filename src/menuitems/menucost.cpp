@@ -1,0 +1,109 @@
+#include "menuitems/menucost.h"
+
+#include <cmath>
+
+#include "storage/bytes.h"
+
+using namespace menu;
+
+void CostingFiles::remember() {
+    remembering_ = true;
+    ingredients.remember();
+    recipes.remember();
+}
+
+CostingFiles::RecipeSum CostingFiles::recipe(int32_t num) {
+    bool memo = remembering_ && num >= 1 && num <= recipes.count();
+    if (memo && summed_.empty()) {
+        summed_.assign(size_t(recipes.count()) + 1, false);
+        sums_.resize(summed_.size());
+    }
+    if (memo && summed_[size_t(num)]) return sums_[size_t(num)];
+    RecipeSum s;
+    if (const uint8_t* r = recipes.find(num, &s.fault)) {
+        RecipeCost c = costRecipe(r, ingredients);
+        s.batch = c.batch;
+        s.broken = c.broken;
+        s.qty = getF32(r + recip::kQtyAt);
+        s.yield = getF32(r + recip::kYieldAt);
+        if (!usableSingle(s.qty) || !usableSingle(s.yield)) s.fault = RecordFault::Damaged;
+    }
+    if (memo) {
+        summed_[size_t(num)] = true;
+        sums_[size_t(num)] = s;
+    }
+    return s;
+}
+
+namespace {
+
+void costMenuIngredient(MenuLineCost& l, IngredientReader& ingredients) {
+    RecipeLineCost c = costIngredientLine(l.num, l.qty, ingredients);
+    l.unitCost = c.unitCost;
+    l.cost = c.cost;
+    l.fault = c.fault;
+}
+
+void costRecipeLine(MenuLineCost& l, CostingFiles& files) {
+    CostingFiles::RecipeSum r = files.recipe(l.num);
+    l.fault = r.fault;
+    l.brokenInside = r.broken;
+    if (r.fault != RecordFault::None) return;
+    if (!usableSingle(l.qty)) {
+        l.fault = RecordFault::Damaged;
+        return;
+    }
+    l.unitCost = recipeNetUnitCost(r.batch, r.qty, r.yield);
+    if (r.qty == 0 || r.yield == 0) return;
+    double cost = double(l.qty) / (double(r.qty) * double(r.yield)) * double(r.batch) * 100.0;
+    if (!std::isfinite(cost)) {
+        l.fault = RecordFault::Damaged;
+        return;
+    }
+    l.cost = float(cost);
+}
+
+} // namespace
+
+MenuCost costMenuItem(const uint8_t* p, CostingFiles& files) {
+    MenuCost c;
+    for (int i = 0; i < kMenuLines; ++i) {
+        int32_t num = getI32(p + kLineNumAt + 4 * i);
+        if (num == 0) continue;
+        MenuLineCost& l = c.line[size_t(i)];
+        l.source = getI16(p + kLineSrcAt + 2 * i);
+        l.num = num;
+        l.qty = getF32(p + kLineQtyAt + 4 * i);
+        if (l.isRecipe())
+            costRecipeLine(l, files);
+        else
+            costMenuIngredient(l, files.ingredients);
+        ++c.lines;
+        if (l.broken()) ++c.broken;
+        c.total = float(double(c.total) + l.cost);
+        c.totalDouble += l.cost;
+    }
+    return c;
+}
+
+MenuCost costMenuItem(const MenuItem& m, CostingFiles& files) {
+    return costMenuItem(encodeMenuItem(m).data(), files);
+}
+
+MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpPrcnt) {
+    MenuFigures f;
+    double t = total;
+    f.grossProfit = currPrc - t;
+    if (currPrc != 0) {
+        f.foodCostPct = t / currPrc * 100.0;
+        f.grossProfitPct = (currPrc - t) / currPrc * 100.0;
+    }
+    f.reqPriceDollars = t + dgpDllar;
+    if (dgpPrcnt != 100) f.reqPricePercent = t / (100.0 - double(dgpPrcnt)) * 100.0;
+    return f;
+}
+
+MenuFigures menuFigures(float total, const uint8_t* p) {
+    return menuFigures(total, getF64(p + kCurrPrcAt), getF64(p + kDGPDllarAt),
+                       getF32(p + kDGPPrcntAt));
+}

@@ -1,0 +1,64 @@
+#include "recipes/recipcost.h"
+
+#include <cmath>
+
+#include "storage/bytes.h"
+
+using namespace recip;
+
+bool usableSingle(float v) {
+    return std::isfinite(v) && !isBlankSingle(v);
+}
+
+float addToBatch(float batch, double lineCost) {
+    return float(double(batch) + lineCost);
+}
+
+float recipeNetQty(float qty, float yield) {
+    if (!usableSingle(qty) || !usableSingle(yield)) return 0;
+    return float(double(qty) * double(yield) / 100.0);
+}
+
+float recipeNetUnitCost(float batch, float qty, float yield) {
+    if (!usableSingle(qty) || !usableSingle(yield) || qty == 0 || yield == 0) return 0;
+    double v = double(batch) / (double(qty) * double(yield)) * 100.0;
+    return std::isfinite(v) ? float(v) : 0.0f;
+}
+
+RecipeLineCost costIngredientLine(int32_t ingrNum, float qty, IngredientReader& ingredients) {
+    RecipeLineCost l;
+    l.ingrNum = ingrNum;
+    l.qty = qty;
+    const uint8_t* in = ingredients.find(ingrNum, &l.fault);
+    if (!in) return l;
+    double unit = getF64(in + ingr::kUnitCostAt);
+    double cost = double(qty) * unit;
+    if (!usableSingle(qty) || !std::isfinite(unit) || isBlankDouble(unit) || !std::isfinite(cost)) {
+        l.fault = RecordFault::Damaged;
+        return l;
+    }
+    l.unitCost = unit;
+    l.cost = cost;
+    return l;
+}
+
+RecipeCost costRecipe(const uint8_t* p, IngredientReader& ingredients) {
+    RecipeCost c;
+    for (int i = 0; i < kRecipeLines; ++i) {
+        int32_t num = getI32(p + kIngrNumAt + 4 * i);
+        if (num == 0) continue;
+        RecipeLineCost& l = c.line[size_t(i)] =
+            costIngredientLine(num, getF32(p + kIngrQtyAt + 4 * i), ingredients);
+        ++c.lines;
+        if (l.broken()) ++c.broken;
+        c.batch = addToBatch(c.batch, l.cost);
+    }
+    float qty = getF32(p + kQtyAt), yield = getF32(p + kYieldAt);
+    c.netQty = recipeNetQty(qty, yield);
+    c.netUnitCost = recipeNetUnitCost(c.batch, qty, yield);
+    return c;
+}
+
+RecipeCost costRecipe(const Recipe& r, IngredientReader& ingredients) {
+    return costRecipe(encodeRecipe(r).data(), ingredients);
+}

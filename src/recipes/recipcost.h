@@ -1,0 +1,57 @@
+// Recipe costing: the batch cost summed from the ingredients' current unit
+// costs, the net quantity and the cost per net usable unit. Every screen,
+// report and scan that shows a recipe's cost calls these.
+//
+// The batch cost is held in single precision and rounded after each line; a
+// line's own cost is quantity x UNITCOST in double. A line that names no
+// ingredient in INGRED.DAT (beyond the file, a free slot) or holds numbers
+// that cannot be used costs 0 and is marked broken.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "ingredients/ingrread.h"
+#include "recipes/reciprec.h"
+#include "storage/recreader.h"
+
+// RECIPE.DAT read by recipe number.
+struct RecipeReader : RecordReader {
+    RecipeReader() : RecordReader(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt) {}
+    explicit RecipeReader(int handle)
+        : RecordReader(handle, kRecipeRecordLen, recip::kRecipNumAt) {}
+};
+
+struct RecipeLineCost {
+    int32_t ingrNum = 0; // 0: no line in this slot
+    float qty = 0;
+    double unitCost = 0; // the ingredient's UNITCOST, 0 when broken
+    double cost = 0;     // qty x UNITCOST, 0 when broken
+    RecordFault fault = RecordFault::None;
+    bool present() const { return ingrNum != 0; }
+    bool broken() const { return ingrNum != 0 && fault != RecordFault::None; }
+};
+
+struct RecipeCost {
+    float batch = 0;       // B
+    float netQty = 0;      // RQty x RYield / 100
+    float netUnitCost = 0; // B / (RQty x RYield) x 100; 0 when either is 0
+    int lines = 0;         // present lines
+    int broken = 0;        // present lines that cost 0 for want of a sound ingredient
+    std::array<RecipeLineCost, kRecipeLines> line{}; // by slot, 1..30 at 0..29
+};
+
+RecipeCost costRecipe(const uint8_t* recipeRecord, IngredientReader& ingredients);
+RecipeCost costRecipe(const Recipe& r, IngredientReader& ingredients);
+
+// One quantity of an ingredient: its cost, or 0 with the reason when it
+// cannot be costed (menu item ingredient lines cost the same way).
+RecipeLineCost costIngredientLine(int32_t ingrNum, float qty, IngredientReader& ingredients);
+
+// The steps of the sum and the derived figures, for callers that scale a
+// recipe before costing it (printing with a multiplier).
+float addToBatch(float batch, double lineCost);
+float recipeNetQty(float qty, float yield);
+float recipeNetUnitCost(float batch, float qty, float yield);
+
+// A stored single that can be computed with: finite and not the blank value.
+bool usableSingle(float v);

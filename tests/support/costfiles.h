@@ -1,0 +1,87 @@
+// Small INGRED.DAT, RECIPE.DAT and MENU.DAT files for costing tests.
+#pragma once
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ingredients/ingrrec.h"
+#include "menuitems/menurec.h"
+#include "recipes/reciprec.h"
+#include "support/harness.h"
+
+// A unit cost of NAN makes a free slot.
+inline std::string ingredientFile(const std::vector<double>& unitCosts) {
+    std::string s;
+    for (size_t i = 0; i < unitCosts.size(); ++i) {
+        Ingredient in;
+        if (!std::isnan(unitCosts[i])) {
+            in.descr = "Ingredient " + std::to_string(i + 1);
+            in.usedBy = "ounce";
+            in.ingrNum = int32_t(i + 1);
+            in.unitCost = unitCosts[i];
+        }
+        IngredBytes b = in.ingrNum ? encodeIngredient(in) : freeIngredientRecord();
+        s.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    return s;
+}
+
+struct RecipeSpec {
+    int32_t num = 0; // 0: a free slot
+    float qty = 0, yield = 0;
+    std::vector<std::pair<int32_t, float>> lines; // by slot from 1; number 0 leaves a gap
+};
+
+inline Recipe makeRecipe(const RecipeSpec& r) {
+    Recipe rec;
+    if (r.num == 0) return rec;
+    rec.descrip = "Recipe " + std::to_string(r.num);
+    rec.usedBy = "portion";
+    rec.qty = r.qty;
+    rec.yield = r.yield;
+    rec.recipNum = r.num;
+    for (size_t i = 0; i < r.lines.size() && i < size_t(kRecipeLines); ++i) {
+        rec.ingrNum[i] = r.lines[i].first;
+        rec.ingrQty[i] = r.lines[i].second;
+    }
+    return rec;
+}
+
+inline std::string recipeFile(const std::vector<RecipeSpec>& recipes) {
+    std::string s;
+    for (const auto& r : recipes) {
+        RecipeBytes b = encodeRecipe(makeRecipe(r));
+        s.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    return s;
+}
+
+struct MenuLineSpec {
+    int16_t source;
+    int32_t num;
+    float qty;
+};
+
+inline MenuItem makeMenuItem(int32_t num, const std::vector<MenuLineSpec>& lines,
+                             double price = 0) {
+    MenuItem m;
+    m.descrip = "Item " + std::to_string(num);
+    m.currPrc = price;
+    m.menuNum = num;
+    for (size_t i = 0; i < lines.size() && i < size_t(kMenuLines); ++i) {
+        m.lineSrc[i] = lines[i].source;
+        m.lineNum[i] = lines[i].num;
+        m.lineQty[i] = lines[i].qty;
+    }
+    return m;
+}
+
+inline std::string menuFile(const std::vector<MenuItem>& items) {
+    std::string s;
+    for (const auto& m : items) {
+        MenuBytes b = m.menuNum ? encodeMenuItem(m) : freeMenuRecord();
+        s.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    return s;
+}
