@@ -4,8 +4,9 @@
 
 #include "app/zarvo.h"
 #include "ingredients/ingrlist.h"
+#include "menuitems/menulst.h"
 
 void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
 void recipeCatalogue(const ScreenColors&) {}
-void menuItemCatalogue(const ScreenColors&) {}
+void menuItemCatalogue(const ScreenColors& colors) { runMenuItemCatalogue(colors, runSettings().displayMode); }
 void menuMixFiles(const ScreenColors&) {}
