@@ -11,8 +11,11 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
+#include "ingredients/ingruse.h"
 #include "ingredients/ingrrec.h"
+#include "ingredients/ingrcost.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
 #include "storage/randomio.h"

@@ -3,7 +3,7 @@
 #include "app/catalogs.h"
 
 #include "app/zarvo.h"
-#include "ingredients/ingrlist.h"
+#include "ingredients/ingrcat.h"
 #include "menuitems/menulst.h"
 
 void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }

@@ -74,13 +74,6 @@ void showStatusLines() {
     writeAt(formatPicture(std::to_string(items), "#######,") + " additional items. ", 25, 54, attr);
 }
 
-void discardPresses() {
-    for (int b = 0; b < 3; ++b) {
-        int count, col, row;
-        mousePresses(b, count, col, row);
-    }
-}
-
 void mainMenuHelp() {
     std::vector<Cell> saved;
     saveRect(1, 1, kScreenRows, kScreenCols, saved);
@@ -109,7 +102,7 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
         paintAttr(barRow, leftCol, barRow, rightCol, barAttr);
         if (k >= '1' && k < '1' + items) {
             choice = k - '0';
-            discardPresses();
+            dropMousePresses();
             return true;
         }
         switch (k) {
@@ -158,8 +151,7 @@ bool ingredientFileHasActive() {
 }
 
 void emptyIngredientNotice(const char* text, int w, const ScreenColors& colors) {
-    chirp();
-    showNotice(10, text, w, 90, colors);
+    showWarning(10, text, w, 90, colors);
 }
 
 void quitScreen() {

@@ -25,6 +25,9 @@ struct ListingScreen {
     // on the row above from the box's column; the runner saves rows top..24
     // from the box's column to 80 and restores them on every return.
     int top = 4, left = 2, width = 74, bottomLimit = 23;
+    // Where a letter search scrolls the found entry (the ingredient listing
+    // puts it on top; the recipe and menu item listings scroll the least).
+    Reveal searchReveal = Reveal::Top;
     // Line of an entry (from the text column) for the order in effect.
     std::function<std::string(const uint8_t* entry, int order)> line;
     std::vector<KeyBarButton> keyBar;

@@ -24,16 +24,27 @@ struct PrintFormFields {
     int notes = 5, headings = 6, port = 7;
 };
 
+// A catalogue's print settings in SETUP.DAT, defaults applied (Settings:
+// reportLayout, printerPort, recipeMultiplier).
+struct PrintSettings {
+    ReportLayout layout{0, 0, 60, 'Y', 'A', 'S'};
+    int port = 1;
+    float multiplier = 1; // recipes only
+};
+// Creates an empty SETUP.DAT when it is missing, then reads.
+PrintSettings loadPrintSettings(ReportKind kind);
+// Stores them (the other settings as the file has them now) and saves;
+// false when SETUP.DAT could not be written.
+bool savePrintSettings(ReportKind kind, const PrintSettings& s);
+
 // The values of one F10, read from the form (numbers: the one their text
 // starts with, rounded; characters: the first of their text).
 struct PrintChoice {
     int choice = 0;        // 1..n: the choice whose text the field holds; 0 none
     std::string selection; // the choice field's text
-    ReportLayout layout{};
-    int port = 1;
-    float multiplier = 1;
-    bool notes() const { return layout.notes == 'Y' || layout.notes == 'y'; }
-    bool detail() const { return layout.style == 'D' || layout.style == 'd'; }
+    PrintSettings settings;
+    bool notes() const { return settings.layout.notes == 'Y' || settings.layout.notes == 'y'; }
+    bool detail() const { return settings.layout.style == 'D' || settings.layout.style == 'd'; }
 };
 
 struct PrintScreenSpec {

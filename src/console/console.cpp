@@ -485,11 +485,16 @@ void waitButtonsReleased() {
     while (st().mousePresent && st().mButtons != 0) service(50);
 }
 
+void dropMousePresses() {
+    for (int b = 0; b < 3; ++b) {
+        int n, c, r;
+        mousePresses(b, n, c, r);
+    }
+}
+
 void discardMousePresses() {
     waitButtonsReleased();
-    int n, c, r;
-    mousePresses(0, n, c, r);
-    mousePresses(1, n, c, r);
+    dropMousePresses();
 }
 
 int waitKeyOrClick(int& row, int& col) {

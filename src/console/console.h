@@ -81,6 +81,8 @@ void waitButtonsReleased();
 // Waits until no button is held, then empties the press counters of the
 // left and right buttons: what a finished dialogue leaves behind is no click.
 void discardMousePresses();
+// Empties the press counters of every button at once, without waiting.
+void dropMousePresses();
 struct MouseSaved {
     int row = 1, col = 1;
     int fgMode = -2, bgMode = -2;

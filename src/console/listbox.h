@@ -58,13 +58,14 @@ struct ListBoxConfig {
     int top = 1, left = 1; // the top-left frame corner (row T, column C)
     int width = 10;        // text width w
     int bottomLimit = 0;   // lowest row the list may use; 0 or beyond 24: row 24
-    int textIndent = 2;    // entry text starts at column C + textIndent
+    int textIndent = 2;    // entry text starts at column C + textIndent (1 or more)
     bool shadow = false;   // attribute 8 right of and below the frame
     bool saveUnder = true; // save the cells under the window and restore them on close
     std::string bottomCaption; // centred in the bottom frame line ("" plain)
     std::string headerLine;    // shown on the first row inside the frame with a rule under it
 
-    // Entries 1..count. rowText gives entry i's text (cut or padded to w + 1).
+    // Entries 1..count. rowText gives entry i's text (cut or padded to end at
+    // column C + w + 2).
     int count = 0;
     std::function<std::string(int)> rowText;
     // Entries that are drawn as a rule and never highlighted (may be empty).

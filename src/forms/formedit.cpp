@@ -149,13 +149,6 @@ void flashButton(const FieldDef& f) {
 
 void setShape(const FormState& s) { setCursorShape(s.insertMode ? CursorShape::Block : CursorShape::Underline); }
 
-void drainMouse() {
-    for (int b = 0; b < 3; ++b) {
-        int n, c, r;
-        mousePresses(b, n, c, r);
-    }
-}
-
 void closeList(FormState& s) {
     Editor& e = ed();
     if (s.listOpen || e.listMode != 0) {
@@ -220,7 +213,7 @@ void initialise(FieldValues& v, const FieldTable& t, FormState& s, int16_t& init
     }
     redisplayFields(s.base + 1, last, v, t);
     setShape(s);
-    drainMouse();
+    dropMousePresses();
     init = kFormRunning;
 }
 

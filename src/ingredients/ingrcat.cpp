@@ -1,25 +1,26 @@
-// Main-menu choice 1: the ingredient catalogue loop.
+#include "ingredients/ingrcat.h"
+
 #include <vector>
 
+#include "catalog/listrun.h"
 #include "console/console.h"
-#include "console/msgbox.h"
-#include "ingredients/ingrcommon.h"
+#include "console/scrndisp.h"
 #include "ingredients/ingredit.h"
 #include "ingredients/ingrlist.h"
 
 namespace {
-// Kept for the whole run: the highlighted entry, and the editor's state.
+// Kept for the whole run: the highlighted entry survives visits.
 int gPosition = 1;
 } // namespace
 
 void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
-    setIngredientDisplayMode(displayMode);
+    const CatalogContext ctx(colors, displayMode);
     IngredientForm& form = ingredientForm();
     loadIngredientForm(form);
 
     std::vector<Cell> saved;
     saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showIngredientScreen(IngredientScreen::Listing);
+    showNamedScreen("ingredient-listing", displayMode);
     refreshScreen();
     IngredientListing listing;
     bool found = loadIngredientListing(listing);
@@ -32,18 +33,12 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
         }
         rebuild = false;
         if (!found) {
-            chirp();
-            locate(10, 1);
-            messageBox("There are no ingredients in the file.  Would you like to define a new "
-                       "ingredient? (Y / N)",
-                       31, colors);
-            int row = 0, col = 0;
-            int k = waitKeyOrClick(row, col);
-            bool yes = k == 'Y' || k == 'y' || (k == kClickLeft && row == 13 && col == 44);
-            messageBox("", 0, colors);
-            if (!yes) break;
+            if (!askDefineFirst("There are no ingredients in the file.  Would you like to define a new "
+                                "ingredient? (Y / N)",
+                                31, colors))
+                break;
             int32_t recordNo = -1;
-            editIngredient(recordNo, form, colors);
+            editIngredient(recordNo, form, ctx);
             refreshScreen();
             found = loadIngredientListing(listing);
             if (!found) break;
@@ -51,18 +46,17 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
         }
         locate(4, 2);
         if (gPosition < 1) gPosition = 1;
-        ListingAction action = runIngredientListing(listing, gPosition, 23, colors);
+        ListingAction action = runIngredientListing(listing, gPosition, 23, ctx);
         if (action == ListingAction::Leave) break;
         if (action == ListingAction::Resort) {
             rebuild = true;
         } else if (action == ListingAction::New) {
             int32_t recordNo = -1;
-            editIngredient(recordNo, form, colors);
+            editIngredient(recordNo, form, ctx);
             rebuild = ingredientFormModified(form);
-        } else if (action == ListingAction::Edit && gPosition >= 1 &&
-                   gPosition <= listing.count()) {
-            int32_t recordNo = listing.ingrNum(gPosition);
-            editIngredient(recordNo, form, colors);
+        } else if (action == ListingAction::Edit && listing.valid(gPosition)) {
+            int32_t recordNo = listing.recordNo(gPosition);
+            editIngredient(recordNo, form, ctx);
             rebuild = ingredientFormModified(form);
         }
     }

@@ -11,7 +11,8 @@
 #include "forms/formedit.h"
 #include "forms/formfile.h"
 #include "forms/formload.h"
-#include "ingredients/ingrcommon.h"
+#include "console/scrndisp.h"
+#include "forms/datenum.h"
 #include "ingredients/ingrrec.h"
 #include "storage/randomio.h"
 
@@ -52,28 +53,13 @@ std::string& text(IngredientForm& f, int field) {
     return f.values.text[size_t(field)];
 }
 
-std::string todayText() {
-    std::tm t = localNow();
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
-    return buf;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t a = 0, b = s.size();
-    auto blank = [](char c) { return c == ' ' || c == '\0'; };
-    while (a < b && blank(s[a])) ++a;
-    while (b > a && blank(s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
-
 void setText(IngredientForm& f, int field, const std::string& s) {
     const FieldDef& d = f.table[size_t(field)];
     text(f, field) = padTo(s, size_t(d.lastColumn - d.firstColumn + 1));
 }
 
 void setUsageLabel(IngredientForm& f) {
-    setText(f, kSTRING2, trimmed(text(f, kUSEDBY)) + "(S) PER " + text(f, kPACKUNIT));
+    setText(f, kSTRING2, trimBoth(text(f, kUSEDBY)) + "(S) PER " + text(f, kPACKUNIT));
 }
 
 void setLabels(IngredientForm& f) {
@@ -99,11 +85,12 @@ bool ingredientFormModified(const IngredientForm& f) {
     return f.state.recordModified == -1;
 }
 
-void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& colors) {
+void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& ctx) {
+    const ScreenColors& colors = ctx.colors;
     locate(1, 1, false);
     std::vector<Cell> saved;
     saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showIngredientScreen(IngredientScreen::Form);
+    showNamedScreen("ingredient-form", ctx.displayMode);
 
     openFormFile("INGRED", f.table, f.values);
     int32_t count = formFileRecordCount(f.table);
@@ -117,7 +104,7 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
     readFormRecord(recordNo, f.values, f.table);
     loadFieldsFromRecord(1, kINOTE3, f.values, f.table);
     loadFieldsFromRecord(kUNITCOST, kUNITCOST, f.values, f.table);
-    if (isNew) setText(f, kCOSTDATE, todayText());
+    if (isNew) setText(f, kCOSTDATE, todayDateText());
     if (recordNo > count)
         for (int field :
              {kITMDESCR, kVENDOR, kDEPT, kPURCUNIT, kPACKUNIT, kUSEDBY, kINOTE1, kINOTE2, kINOTE3})
@@ -137,7 +124,7 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
             bool leftBySave = s.key == kKeyF6 && s.current == s.previous;
             if (s.current != s.previous || leftBySave) {
                 if (s.previous == kPURCCOST) {
-                    setText(f, kCOSTDATE, todayText());
+                    setText(f, kCOSTDATE, todayDateText());
                     if (leftBySave) storeFieldToRecord(kCOSTDATE, f.values, f.table);
                     init = 1;
                 } else if (s.previous == kUSEDBY || s.previous == kPACKUNIT) {
@@ -156,16 +143,10 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const ScreenColors& co
             ok = openFormFile("INGRED", f.table, f.values) && ok;
             setText(f, kINGRNUM, " ");
             locate(11, 1);
-            if (ok) {
-                messageBox("Ingredient saved.", 17, colors);
-                delayTicks(18);
-            } else {
-                chirp();
-                messageBox("The ingredient was NOT saved: INGRED.DAT could not be written.", 40,
-                           colors);
-                delayTicks(90);
-            }
-            messageBox("", 0, colors);
+            if (ok)
+                showNotice(11, "Ingredient saved.", 17, 18, colors);
+            else
+                showWarning(11, "The ingredient was NOT saved: INGRED.DAT could not be written.", 40, 90, colors);
             init = 1;
         } else if (s.key == kKeyEsc) {
             s.recordModified = keptModified;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 // The ingredient form: field table, field values and the form state. The
 // state lives for the whole run; the table is reloaded on each visit.
@@ -14,4 +14,4 @@ bool ingredientFormModified(const IngredientForm& form);
 
 // recordNo -1 opens a new ingredient in the first free slot; on return it
 // holds the record the editor used.
-void editIngredient(int32_t& recordNo, IngredientForm& form, const ScreenColors& colors);
+void editIngredient(int32_t& recordNo, IngredientForm& form, const CatalogContext& ctx);

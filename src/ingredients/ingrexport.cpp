@@ -44,7 +44,7 @@ bool writeIngredientExport(const IngredientListing& listing) {
     bool ok = true;
     IngredBytes rec{};
     for (int i = 1; i <= n && ok; ++i) {
-        ok = readRecord(h, rec.data(), listing.ingrNum(i), kIngredRecordLen) == kIngredRecordLen;
+        ok = readRecord(h, rec.data(), listing.recordNo(i), kIngredRecordLen) == kIngredRecordLen;
         if (ok) text += ingredientExportLine(decodeIngredient(rec)) + "\r\n";
     }
     closeFile(h);
@@ -59,33 +59,14 @@ constexpr const char* kExportQuestion =
     "Ingredients will be exported using the current sort order.  Import the file to a spreadsheet or other "
     "program for custom report creation or analysis.                            Continue? (Y / N)";
 
-void notice(std::string_view text, int w, int ticks, const ScreenColors& colors) {
-    locate(11, 1);
-    messageBox(text, w, colors);
-    delayTicks(ticks);
-    messageBox("", 0, colors);
-}
-
-void settleMouse() {
-    waitButtonsReleased();
-    int count = 0, col = 0, row = 0;
-    mousePresses(0, count, col, row);
-    mousePresses(1, count, col, row);
-}
-
 } // namespace
 
 void exportIngredients(const IngredientListing& listing, const ScreenColors& colors) {
     locate(10, 1);
-    messageBox(kExportQuestion, 68, colors);
-    int row = 0, col = 0;
-    int code = waitKeyOrClick(row, col);
-    bool clicked = code == kClickLeft && messageBoxYesAt(row, col);
-    bool yes = code == 'Y' || code == 'y' || clicked;
-    messageBox("", 0, colors);
-    if (!yes) {
-        notice("You chose to NOT export the ingredients.", 40, 36, colors);
-        settleMouse();
+    bool clicked = false;
+    if (!askYesNo(10, kExportQuestion, 68, colors, &clicked)) {
+        showNotice(11, "You chose to NOT export the ingredients.", 40, 36, colors);
+        discardMousePresses();
         return;
     }
     locate(11, 1);
@@ -94,10 +75,10 @@ void exportIngredients(const IngredientListing& listing, const ScreenColors& col
     bool written = writeIngredientExport(listing);
     messageBox("", 0, colors);
     if (written) {
-        notice("Ingredients were written to INGRED.TXT in the current subdirectory.", 67, clicked ? 72 : 54, colors);
+        showNotice(11, "Ingredients were written to INGRED.TXT in the current subdirectory.", 67, clicked ? 72 : 54,
+                   colors);
     } else {
-        chirp();
-        notice("INGRED.TXT could not be written (disk full or not writable).", 60, 90, colors);
+        showWarning(11, "INGRED.TXT could not be written (disk full or not writable).", 60, 90, colors);
     }
-    settleMouse();
+    discardMousePresses();
 }

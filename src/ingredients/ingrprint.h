@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "console/report.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
+#include "catalog/printscreen.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrrec.h"
 
 // F10 of the listing; position is the highlighted entry (1-based).
-void printIngredientReport(const IngredientListing& listing, int position, const ScreenColors& colors);
+void printIngredientReport(const IngredientListing& listing, int position, const CatalogContext& ctx);
 
 // ---- Pieces of the report ----------------------------------------------------
 
@@ -22,16 +23,6 @@ enum IngredientReportChoice : int { kReportOne = 1, kReportDept, kReportVendor, 
 std::array<std::string, 6> ingredientReportChoices(const IngredientListing& listing, int position);
 // Which choice a field text names (compared without trailing blanks); 0 for none.
 int ingredientReportChoiceOf(std::string_view text, const std::array<std::string, 6>& choices);
-
-// The settings the screen uses, defaults applied.
-struct IngredientPrintSettings {
-    int topMargin = 0, bottomMargin = 0, linesPerPage = 60;
-    char notes = 'Y', headings = 'A';
-    int port = 1;
-};
-IngredientPrintSettings loadIngredientPrintSettings();
-// Writes them into SETUP.DAT, keeping the other settings; false on failure.
-bool saveIngredientPrintSettings(const IngredientPrintSettings& s);
 
 std::vector<std::string> ingredientColumnHeadings();
 // The lines of one ingredient's block, its closing blank line included.

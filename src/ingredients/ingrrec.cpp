@@ -2,12 +2,9 @@
 
 #include <bit>
 
-#include "console/numtext.h"
-#include "forms/qscalc.h"
 #include "storage/bytes.h"
 
 using namespace ingr;
-
 
 IngredBytes encodeIngredient(const Ingredient& in) {
     IngredBytes b{};
@@ -59,13 +56,3 @@ IngredBytes freeIngredientRecord() {
 int32_t ingredientNumber(const uint8_t* bytes) {
     return getI32(bytes + kIngrNumAt);
 }
-
-double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float yield) {
-    // The form's formula, with the values as the form puts them in.
-    std::string text = doubleText(purcCost) + " / " + singleText(packCnt) + " / " +
-                       singleText(cntPerPk) + " / (" + singleText(yield) + " / 100.00)";
-    bool error = false;
-    double v = evaluateExpression(text, error);
-    return error ? 0.0 : v;
-}
-

@@ -58,7 +58,4 @@ IngredBytes freeIngredientRecord();
 // INGRNUM straight from the record bytes (listing and scans).
 int32_t ingredientNumber(const uint8_t* bytes);
 
-// Purchase cost per usable unit, left to right as the form computes it;
-// a zero divisor gives 0.
-double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float yield);
 

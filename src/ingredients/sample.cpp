@@ -1,6 +1,7 @@
 // The sample kitchen: ingredients as readable text, one per line, fields
 // separated by "|", turned into INGRED.DAT records.
 #include "ingredients/sample.h"
+#include "ingredients/ingrcost.h"
 
 #include <cstdio>
 #include <cstdlib>

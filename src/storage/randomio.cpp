@@ -115,3 +115,14 @@ bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int
     if (recNo < 1 || recNo > recordCount(name, recLen)) return false;
     return saveRecord(name, recNo, emptyRec, recLen);
 }
+
+bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen, int numOffset) {
+    if (recNo < 1 || !fileExists(name)) return false;
+    int h = openFile(name);
+    if (h < 0) return false;
+    std::vector<uint8_t> rec(static_cast<size_t>(recLen));
+    bool ok = readWholeRecord(h, rec.data(), recNo, recLen) && ownNumber(rec.data(), numOffset) != 0 &&
+              writeRecordSynced(h, emptyRec, recNo, recLen);
+    closeFile(h);
+    return ok;
+}

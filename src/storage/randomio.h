@@ -55,6 +55,9 @@ bool saveRecord(std::string_view name, int32_t recNo, const void* buf, int recLe
 // Deletes an item: its slot 1..count is overwritten in place by emptyRec (the
 // record type's free record). The file keeps its length.
 bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen);
+// The same only while the slot still holds an item (own number not 0): a
+// slot already free, missing or cut short is left alone and gives false.
+bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen, int numOffset);
 
 // ---- scanning internals -----------------------------------------------------
 

@@ -106,27 +106,3 @@ int printerPort(const Settings& s);
 // to the nearest ten-thousandth, saturates, and gives 0 for a NaN.
 int64_t currencyFromDouble(double amount);
 double currencyToDouble(int64_t units);
-
-// Names of the sort orders, order n at index n - 1.
-inline constexpr std::string_view ingredientSortNames[kIngredientSortOrders] = {
-    "NO SORTING",
-    "Dept",
-    "Dept/Vendor",
-    "Dept/Description",
-    "Dept/Vendor/Description",
-    "Dept/Description/Vendor",
-    "Vendor",
-    "Vendor/Dept",
-    "Vendor/Description",
-    "Vendor/Dept/Description",
-    "Vendor/Description/Dept",
-    "Description",
-    "Description/Dept",
-    "Description/Vendor",
-    "Description/Dept/Vendor",
-    "Description/Vendor/Dept",
-};
-inline constexpr std::string_view recipeSortNames[kRecipeSortOrders] = {
-    "NO SORTING", "Dept/Description", "Description/Dept"};
-inline constexpr std::string_view menuItemSortNames[kMenuItemSortOrders] = {
-    "NO SORTING", "Dept/Description", "Description/Dept"};

@@ -30,6 +30,7 @@
 #include "console/keys.h"
 #include "console/printer.h"
 #include "ingredients/ingrrec.h"
+#include "ingredients/ingrcost.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
 

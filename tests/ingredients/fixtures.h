@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "console/screencolors.h"
+#include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
+#include "ingredients/ingruse.h"
 #include "ingredients/ingrrec.h"
+#include "ingredients/ingrcost.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
 #include "support/harness.h"

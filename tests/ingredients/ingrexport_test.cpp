@@ -5,6 +5,7 @@
 #include "console/msgbox.h"
 #include "forms/datenum.h"
 #include "fixtures.h"
+#include "ingredients/ingrcost.h"
 #include "ingredients/ingrexport.h"
 #include "listingfix.h"
 #include "support/harness.h"

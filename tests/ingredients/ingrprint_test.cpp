@@ -2,6 +2,7 @@
 
 #include "storage/settings.h"
 #include "fixtures.h"
+#include "ingredients/ingrcost.h"
 #include "ingredients/ingrprint.h"
 #include "listingfix.h"
 #include "support/harness.h"
@@ -209,21 +210,22 @@ TEST(IngredientReport, SettingsDefaultsAndSave) {
     TempDir dir;
     Headless h;
     settings() = Settings{};
-    IngredientPrintSettings s = loadIngredientPrintSettings();
+    PrintSettings p = loadPrintSettings(ReportKind::Ingredient);
+    const ReportLayout& s = p.layout;
     EXPECT_TRUE(fileExists("SETUP.DAT")) << "created empty";
     EXPECT_EQ(dir.read("SETUP.DAT"), "");
     EXPECT_EQ(s.linesPerPage, 60);
     EXPECT_EQ(s.notes, 'Y');
     EXPECT_EQ(s.headings, 'A');
-    EXPECT_EQ(s.port, 1);
+    EXPECT_EQ(p.port, 1);
     EXPECT_EQ(s.topMargin + s.bottomMargin, 0);
 
     std::string rec(54, '\0');
     rec[0] = 7; // the ingredient sort order stays
     rec[2] = 3;
     dir.write("SETUP.DAT", rec);
-    EXPECT_EQ(loadIngredientPrintSettings().topMargin, 3);
-    ASSERT_TRUE(saveIngredientPrintSettings({2, 1, 66, 'N', 'F', 3}));
+    EXPECT_EQ(loadPrintSettings(ReportKind::Ingredient).layout.topMargin, 3);
+    ASSERT_TRUE(savePrintSettings(ReportKind::Ingredient, {{2, 1, 66, 'N', 'F', 'S'}, 3}));
     std::string want(54, '\0');
     want[0] = 7;
     want[2] = 2;

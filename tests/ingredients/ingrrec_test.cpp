@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ingredients/ingrrec.h"
+#include "ingredients/ingrcost.h"
 #include "storage/bytes.h"
 
 TEST(IngredientRecord, FieldsLandAtTheirOffsets) {

@@ -65,6 +65,6 @@ TEST(IngredientListingLines, DatesAndCosts) {
         EXPECT_EQ(line.substr(66), c.date) << c.day;
         EXPECT_EQ(line.substr(56, 8), c.costText) << c.cost;
     }
-    EXPECT_EQ(ingredientSortName(1), "NO SORTING");
-    EXPECT_EQ(ingredientSortName(16), "Description/Vendor/Dept");
+    EXPECT_EQ(sortOrderOf(kIngredientSorts, 1)->name, "NO SORTING");
+    EXPECT_EQ(sortOrderOf(kIngredientSorts, 16)->name, "Description/Vendor/Dept");
 }

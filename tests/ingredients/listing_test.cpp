@@ -185,7 +185,7 @@ TEST(IngredientListing, EverySortOrderUsesItsKeys) {
         IngredientListing listing;
         ASSERT_TRUE(loadIngredientListing(listing));
         std::string got;
-        for (int i = 1; i <= listing.count(); ++i) got += char('0' + listing.ingrNum(i));
+        for (int i = 1; i <= listing.count(); ++i) got += char('0' + listing.recordNo(i));
         // Order 0 means the default (by department): only the first is fixed.
         if (c.order == 0) got = got.substr(0, 1);
         EXPECT_EQ(got, c.numbers) << c.order;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ingredients/sample.h"
+#include "ingredients/ingrcost.h"
 
 TEST(SampleKitchen, EveryIngredientFollowsTheUnitCostFormula) {
     std::string here = __FILE__;

@@ -200,10 +200,3 @@ TEST(Settings, CurrencyConversion) {
     EXPECT_DOUBLE_EQ(currencyToDouble(100), 0.01);
 }
 
-TEST(Settings, SortOrderNames) {
-    EXPECT_EQ(ingredientSortNames[0], "NO SORTING");
-    EXPECT_EQ(ingredientSortNames[4], "Dept/Vendor/Description");
-    EXPECT_EQ(ingredientSortNames[15], "Description/Vendor/Dept");
-    EXPECT_EQ(recipeSortNames[1], "Dept/Description");
-    EXPECT_EQ(menuItemSortNames[2], "Description/Dept");
-}

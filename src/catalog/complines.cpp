@@ -1,0 +1,60 @@
+#include "catalog/complines.h"
+
+#include <vector>
+
+#include "console/console.h"
+#include "console/numtext.h"
+#include "console/scrndisp.h"
+#include "forms/conversions.h"
+#include "forms/formedit.h"
+#include "forms/formload.h"
+
+namespace {
+enum : int { kDescrField = 1, kUsedByField, kQtyField, kSaveButton, kEscButton };
+}
+
+int usedLineCount(const std::array<int32_t, kComponentSlots>& numbers) {
+    int n = 0;
+    for (int32_t v : numbers)
+        if (v != 0) ++n;
+    return n;
+}
+
+bool runQuantityForm(const QuantityForm& form, float& qty, const ScreenColors& colors) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(form.screenName, form.displayMode);
+
+    FieldTable table;
+    FieldValues values;
+    loadForm(formDefinitionText(form.formName), table, values);
+    auto set = [&](std::vector<std::string>& column, int field, std::string_view text) {
+        if (size_t(field) < column.size()) column[size_t(field)] = std::string(text);
+    };
+    set(values.text, kDescrField, form.descr);
+    set(values.text, kUsedByField, form.usedBy);
+    set(values.text, kQtyField, singleText(qty, true));
+    set(values.help, kQtyField, form.qtyHelp);
+    set(values.help, kSaveButton, form.saveHelp);
+    set(values.help, kEscButton, form.escHelp);
+
+    FormState state;
+    state.current = kQtyField;
+    int16_t init = kFormDraw;
+    bool saved6 = false;
+    for (;;) {
+        editFormStep(values, table, state, colors, init);
+        if (state.key == kKeyEsc) break;
+        if (state.key == kKeyF6) {
+            bool error = false;
+            double v = size_t(kQtyField) < values.text.size() ? parseNumber(values.text[kQtyField], error) : 0;
+            qty = error ? 0.0f : float(v);
+            saved6 = true;
+            break;
+        }
+    }
+    resetFormEditor();
+    locate(1, 1, false);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    return saved6;
+}

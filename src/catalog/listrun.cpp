@@ -1,0 +1,83 @@
+#include "catalog/listrun.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+#include "console/msgbox.h"
+#include "console/scrndisp.h"
+
+void showHelpPage(std::string_view screenName, int displayMode) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(screenName, displayMode);
+    int row, col;
+    waitKeyOrClick(row, col);
+    discardMousePresses();
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+}
+
+bool askDefineFirst(std::string_view question, int width, const ScreenColors& colors) {
+    chirp();
+    locate(10, 1);
+    return askYesNo(10, question, width, colors);
+}
+
+ListingAction runListing(const ListingScreen& screen, Listing& listing, int& position, const ScreenColors& colors) {
+    const int order = storedSortOrder(*screen.sorts);
+
+    ListBox box;
+    ListBoxConfig& c = box.cfg;
+    c.top = screen.top;
+    c.left = screen.left;
+    c.width = screen.width;
+    c.bottomLimit = screen.bottomLimit;
+    c.saveUnder = false; // the runner keeps the whole area below the heading
+    c.openReveal = Reveal::Top;
+    c.searchReveal = screen.searchReveal;
+    c.timing = listingTiming();
+    c.keyBar = screen.keyBar;
+    // All descriptions blank still leaves the first entry reachable.
+    c.count = listing.count() > 0 ? std::max(1, listing.shownCount()) : 0;
+    c.rowText = [&](int i) { return screen.line(listing.entry(i), order); };
+    c.searchChar = [&](int i) { return char(listing.entry(i)[kListingDescrAt]); };
+
+    std::vector<Cell> saved;
+    saveRect(screen.top, screen.left, kScreenRows - 1, kScreenCols, saved);
+    auto finish = [&](ListingAction a) {
+        closeListBox(box);
+        restoreRect(screen.top, screen.left, kScreenRows - 1, kScreenCols, saved);
+        return a;
+    };
+
+    writeAt(listingHeadingOf(*screen.sorts, order), screen.top - 1, screen.left, colors.textAttr);
+    box.current = position;
+    openListBox(box, colors);
+    if (c.count == 0) return finish(ListingAction::Leave);
+
+    for (;;) {
+        ListKey k = runListBox(box, colors);
+        position = box.current;
+        ListingStep step = ListingStep::Stay;
+        switch (k.key) {
+        case kKeyEnter: step = ListingStep::Edit; break;
+        case kKeyEsc: step = ListingStep::Leave; break;
+        case kKeyF1:
+            if (!screen.helpScreen.empty()) showHelpPage(screen.helpScreen, screen.displayMode);
+            break;
+        case kKeyF2:
+            if (chooseSortOrder(*screen.sorts, colors)) step = ListingStep::Resort;
+            break;
+        default:
+            if (screen.onKey) step = screen.onKey(k.key, position);
+            box.current = std::clamp(position, 1, std::max(1, c.count));
+            break;
+        }
+        switch (step) {
+        case ListingStep::Stay: break;
+        case ListingStep::Resort: return finish(ListingAction::Resort);
+        case ListingStep::New: return finish(ListingAction::New);
+        case ListingStep::Edit: return finish(ListingAction::Edit);
+        case ListingStep::Leave: return finish(ListingAction::Leave);
+        }
+    }
+}

@@ -1,0 +1,143 @@
+#include "catalog/printscreen.h"
+
+#include <cmath>
+
+#include "console/console.h"
+#include "console/msgbox.h"
+#include "console/numtext.h"
+#include "console/scrndisp.h"
+#include "forms/conversions.h"
+#include "forms/formedit.h"
+#include "forms/formload.h"
+#include "storage/fields.h"
+
+namespace {
+
+// The number a field's text starts with (leading blanks skipped).
+double leadingNumber(const std::string& text) {
+    size_t i = text.find_first_not_of(' ');
+    bool error = false;
+    double v = i == std::string::npos ? 0 : readLeadingNumber(std::string_view(text).substr(i), error);
+    return error ? 0 : v;
+}
+int leadingInt(const std::string& text) {
+    return int(std::lround(leadingNumber(text)));
+}
+char firstChar(const std::string& text) {
+    return text.empty() ? ' ' : text[0];
+}
+std::string numberText(float v) {
+    return trimBoth(singleText(v));
+}
+
+// F10: saves the settings, then prints the chosen report.
+void printFromForm(const PrintScreenSpec& spec, const FieldValues& values, const ScreenColors& colors) {
+    PrintChoice c = readPrintChoice(spec, values);
+    // The report still prints with the values on the screen.
+    if (!savePrintSettings(spec.kind, c.settings)) {
+        chirp();
+        showNotice(11, "The print settings could not be saved: SETUP.DAT could not be written.", 40, 90, colors);
+    }
+    if (c.choice == 0) return;
+    if (spec.beforePrint && !spec.beforePrint(c)) return;
+    PrintRun run = printRunFor(c, spec.escButton, colors);
+    if (!beginPrintRun(run) && spec.print) spec.print(run, c);
+    endPrintRun(run);
+}
+
+} // namespace
+
+PrintSettings loadPrintSettings(ReportKind kind) {
+    if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
+    loadSettings();
+    const Settings& st = settings();
+    return {reportLayout(st, kind), printerPort(st), recipeMultiplier(st)};
+}
+
+bool savePrintSettings(ReportKind kind, const PrintSettings& p) {
+    loadSettings(); // the other settings as they are now
+    Settings& st = settings();
+    storeReportLayout(st, kind, p.layout);
+    st.printerPort = int16_t(p.port);
+    if (kind == ReportKind::Recipe) st.recipeMultiplier = p.multiplier;
+    return saveSettings();
+}
+
+PrintChoice readPrintChoice(const PrintScreenSpec& spec, const FieldValues& values) {
+    const PrintFormFields& f = spec.fields;
+    auto text = [&](int field) -> const std::string& {
+        static const std::string none;
+        return field > 0 && size_t(field) < values.text.size() ? values.text[size_t(field)] : none;
+    };
+    PrintChoice c;
+    c.selection = text(f.choice);
+    const std::string chosen = trimRight(c.selection);
+    for (size_t i = 0; i < spec.choices.size(); ++i)
+        if (chosen == trimRight(spec.choices[i])) {
+            c.choice = int(i) + 1;
+            break;
+        }
+    ReportLayout& l = c.settings.layout;
+    l.topMargin = leadingInt(text(f.topMargin));
+    l.bottomMargin = leadingInt(text(f.bottomMargin));
+    l.linesPerPage = leadingInt(text(f.linesPerPage));
+    l.notes = firstChar(text(f.notes));
+    l.headings = firstChar(text(f.headings));
+    if (f.style) l.style = firstChar(text(f.style));
+    c.settings.port = leadingInt(text(f.port));
+    if (f.multiplier) c.settings.multiplier = float(leadingNumber(text(f.multiplier)));
+    return c;
+}
+
+PrintRun printRunFor(const PrintChoice& c, ButtonSpan cancelButton, const ScreenColors& colors) {
+    PrintRun run;
+    run.port = c.settings.port;
+    run.cancelButton = cancelButton;
+    run.topMargin = c.settings.layout.topMargin;
+    run.bottomMargin = c.settings.layout.bottomMargin;
+    run.linesPerPage = c.settings.layout.linesPerPage;
+    run.headingsOnAllPages = headingsOnAllPages(c.settings.layout.headings);
+    run.colors = colors;
+    return run;
+}
+
+void runPrintScreen(const PrintScreenSpec& spec, const ScreenColors& colors) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(spec.screenName, spec.displayMode);
+
+    ChoiceTable& list = formChoices();
+    list.columns = {{"1"}};
+    for (const std::string& c : spec.choices) list.columns[0].push_back(c);
+    FieldTable table;
+    FieldValues values;
+    loadForm(formDefinitionText(spec.formName), table, values);
+
+    const PrintFormFields& f = spec.fields;
+    PrintSettings s = loadPrintSettings(spec.kind);
+    auto set = [&](int field, std::string text) {
+        if (field > 0 && size_t(field) < values.text.size()) values.text[size_t(field)] = std::move(text);
+    };
+    set(f.choice, spec.choices.empty() ? std::string() : spec.choices[0]);
+    set(f.topMargin, std::to_string(s.layout.topMargin));
+    set(f.bottomMargin, std::to_string(s.layout.bottomMargin));
+    set(f.linesPerPage, std::to_string(s.layout.linesPerPage));
+    set(f.style, std::string(1, s.layout.style));
+    set(f.multiplier, numberText(s.multiplier));
+    set(f.notes, std::string(1, s.layout.notes));
+    set(f.headings, std::string(1, s.layout.headings));
+    set(f.port, std::to_string(s.port));
+
+    FormState state;
+    state.current = f.choice;
+    int16_t init = kFormDraw;
+    for (;;) {
+        editFormStep(values, table, state, colors, init);
+        if (state.key == kKeyEsc) break;
+        if (state.key == kKeyF10) printFromForm(spec, values, colors);
+    }
+    list.columns.clear();
+    resetFormEditor();
+    locate(1, 1, false);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+}

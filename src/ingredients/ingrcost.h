@@ -1,0 +1,7 @@
+// An ingredient's cost per usable unit, worked out as the ingredient form's
+// formula does.
+#pragma once
+
+// Purchase cost per usable unit, left to right as the form computes it;
+// a zero divisor gives 0.
+double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float yield);
