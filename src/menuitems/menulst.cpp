@@ -31,6 +31,13 @@ void fillEntry(uint8_t* e, const uint8_t* r) {
 
 } // namespace
 
+void startMenuItemCatalogue() {
+    gPosition = 1;
+    gLineIndex = 1;
+    discardSelection(recipeSelection());
+    recipeSelection().highlight = 1;
+}
+
 bool buildMenuItemListing(Listing& listing) {
     return buildListing(listing, kMenuItemRecords, fillEntry, kMenuItemSorts);
 }

@@ -27,5 +27,9 @@ std::string menuItemListingLine(const uint8_t* entry, int order);
 // when deleted (position is then one less).
 bool deleteMenuItem(const Listing& listing, int& position, const ScreenColors& colors);
 
+// The highlighted menu item, component line and recipe selection entry, kept
+// for the whole run, start on entry 1.
+void startMenuItemCatalogue();
+
 // Main-menu choice 3, once the ingredient file holds an ingredient.
 void runMenuItemCatalogue(const ScreenColors& colors, int displayMode);
