@@ -1,5 +1,6 @@
 #include "catalog/itemscreen.h"
 
+#include <cmath>
 #include <vector>
 
 #include "console/console.h"

@@ -1,5 +1,6 @@
 #include "menuitems/menuform.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
