@@ -18,10 +18,15 @@ test:
 	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# The demo kitchen lives under build/ and is seeded once from data/sample/.
-demo: zarvo
+# The demo kitchen lives under build/ and is seeded from data/sample/ again
+# only when a sample file is newer than the last seeding (or new).
+SAMPLES := $(wildcard data/sample/*)
+$(BUILD)/demo/.seeded: $(SAMPLES) | zarvo
 	@mkdir -p $(BUILD)/demo
-	@test -f $(BUILD)/demo/INGRED.DAT || (cd $(BUILD)/demo && ../zarvo-seed ../../data/sample)
+	@cd $(BUILD)/demo && ../zarvo-seed ../../data/sample
+	@touch $@
+
+demo: zarvo $(BUILD)/demo/.seeded
 
 run: demo
 	@cd $(BUILD)/demo && ../zarvo $(ARGS)

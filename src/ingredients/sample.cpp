@@ -32,38 +32,51 @@ std::vector<std::string> splitBars(const std::string& line) {
     return out;
 }
 
-bool dayNumber(const std::string& text, int16_t& out) {
+} // namespace
+
+bool sampleDate(const std::string& text, int16_t& out) {
     int d = dateToDay(text);
     if (d == kUnreadableDate || dayToDate(d) != text) return false;
     out = int16_t(d);
     return true;
 }
 
-bool number(const std::string& s, double lo, double hi, double& out) {
+bool sampleNumber(const std::string& s, double lo, double hi, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0' && out >= lo && out <= hi;
 }
 
-} // namespace
+std::string sampleError(const std::string& path, int lineNo, const std::string& what) {
+    return path + ":" + std::to_string(lineNo) + ": " + what;
+}
 
-bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& records,
-                           std::string& error) {
+bool readSampleText(const std::string& path, std::vector<SampleLine>& lines, std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = "cannot read " + path;
         return false;
     }
-    records.clear();
+    lines.clear();
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (trim(line).empty() || trim(line)[0] == '#') continue;
-        auto f = splitBars(line);
+        lines.push_back({lineNo, splitBars(line)});
+    }
+    return true;
+}
+
+bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& records,
+                           std::string& error) {
+    std::vector<SampleLine> lines;
+    if (!readSampleText(path, lines, error)) return false;
+    records.clear();
+    for (auto& [lineNo, f] : lines) {
         f.resize(14);
-        auto bad = [&](const char* what) {
-            error = path + ":" + std::to_string(lineNo) + ": " + what;
+        auto bad = [&, lineNo = lineNo](const char* what) {
+            error = sampleError(path, lineNo, what);
             return false;
         };
         const size_t widths[] = {25, 10, 8, 7, 7};
@@ -73,12 +86,12 @@ bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& re
         for (int i = 11; i < 14; ++i)
             if (f[size_t(i)].size() > 53) return bad("note wider than 53");
         double packCnt, cntPerPk, yield, cost;
-        if (!number(f[5], 0, 9999.99, packCnt)) return bad("pack count not 0..9999.99");
-        if (!number(f[7], 0, 9999.99, cntPerPk)) return bad("count per pack not 0..9999.99");
-        if (!number(f[8], 0, 100, yield)) return bad("yield not 0..100");
-        if (!number(f[9], 0, 999.9, cost)) return bad("purchase cost not 0..999.9");
+        if (!sampleNumber(f[5], 0, 9999.99, packCnt)) return bad("pack count not 0..9999.99");
+        if (!sampleNumber(f[7], 0, 9999.99, cntPerPk)) return bad("count per pack not 0..9999.99");
+        if (!sampleNumber(f[8], 0, 100, yield)) return bad("yield not 0..100");
+        if (!sampleNumber(f[9], 0, 999.9, cost)) return bad("purchase cost not 0..999.9");
         Ingredient r;
-        if (!dayNumber(f[10], r.costDate) || r.costDate < 2923)
+        if (!sampleDate(f[10], r.costDate) || r.costDate < 2923)
             return bad("cost date not mm-dd-yyyy from 1988");
         r.descr = f[0];
         r.vendor = f[1];

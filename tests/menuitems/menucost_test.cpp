@@ -16,7 +16,7 @@ const double kFree = NAN;
 // for 10 portions at 95 %, 2 has quantity 0, 3 is free, 4 has yield 0, 5 uses
 // a missing ingredient beside #4.
 void writeKitchen(const TempDir& dir) {
-    dir.write(kIngredFile, ingredientFile({1.25, 0.10, kFree, 2.00}));
+    dir.write(kIngredFile, costedIngredientFile({1.25, 0.10, kFree, 2.00}));
     dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}, {2, 3}}},
                                        {2, 0, 95, {{1, 2}}},
                                        {0, 0, 0, {}},
@@ -92,7 +92,7 @@ TEST(MenuCosting, Lines) {
 
 TEST(MenuCosting, TotalHeldAsSingle) {
     TempDir dir;
-    dir.write(kIngredFile, ingredientFile({16777216.0, 1.0, 0.10}));
+    dir.write(kIngredFile, costedIngredientFile({16777216.0, 1.0, 0.10}));
     dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}}}}));
     struct Case {
         std::vector<MenuLineSpec> lines;
@@ -159,7 +159,7 @@ TEST(MenuCosting, FollowsIngredientsDirectlyAndThroughRecipes) {
         CostingFiles files;
         before = costMenuItem(item, files).total;
     }
-    dir.write(kIngredFile, ingredientFile({2.50, 0.10, kFree, 2.00}));
+    dir.write(kIngredFile, costedIngredientFile({2.50, 0.10, kFree, 2.00}));
     {
         CostingFiles files;
         after = costMenuItem(item, files).total;

@@ -95,7 +95,7 @@ TEST(RecipeCosting, Table) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        if (!c.unitCosts.empty()) dir.write(kIngredFile, ingredientFile(c.unitCosts));
+        if (!c.unitCosts.empty()) dir.write(kIngredFile, costedIngredientFile(c.unitCosts));
         IngredientReader ingredients;
         RecipeCost r = costRecipe(makeRecipe(c.recipe), ingredients);
         EXPECT_EQ(r.batch, c.batch) << c.what;
@@ -109,7 +109,7 @@ TEST(RecipeCosting, Table) {
 
 TEST(RecipeCosting, WorkedExample) {
     TempDir dir;
-    dir.write(kIngredFile, ingredientFile({1.25, 0.10}));
+    dir.write(kIngredFile, costedIngredientFile({1.25, 0.10}));
     IngredientReader ingredients;
     RecipeCost r = costRecipe(makeRecipe({1, 10, 95, {{1, 2}, {2, 3}}}), ingredients);
     EXPECT_NEAR(r.batch, 2.80, 1e-6);
@@ -123,7 +123,7 @@ TEST(RecipeCosting, WorkedExample) {
 
 TEST(RecipeCosting, BrokenLinesSayWhy) {
     TempDir dir;
-    dir.write(kIngredFile, ingredientFile({kFree, blankDouble(), 2.0}));
+    dir.write(kIngredFile, costedIngredientFile({kFree, blankDouble(), 2.0}));
     IngredientReader ingredients;
     RecipeCost r =
         costRecipe(makeRecipe({1, 1, 100, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}}), ingredients);
@@ -139,20 +139,20 @@ TEST(RecipeCosting, BrokenLinesSayWhy) {
 
 TEST(RecipeCosting, FollowsTheIngredientFile) {
     TempDir dir;
-    dir.write(kIngredFile, ingredientFile({1.25, 0.10}));
+    dir.write(kIngredFile, costedIngredientFile({1.25, 0.10}));
     Recipe rec = makeRecipe({1, 10, 100, {{1, 2}, {2, 3}}});
     {
         IngredientReader ingredients;
         EXPECT_NEAR(costRecipe(rec, ingredients).batch, 2.8, 1e-6);
     }
-    dir.write(kIngredFile, ingredientFile({2.00, 0.10}));
+    dir.write(kIngredFile, costedIngredientFile({2.00, 0.10}));
     IngredientReader ingredients;
     EXPECT_NEAR(costRecipe(rec, ingredients).batch, 4.3, 1e-6);
 }
 
 TEST(RecipeCosting, OnAnOpenFileAndRemembered) {
     TempDir dir;
-    dir.write(kIngredFile, ingredientFile({1.25, 0.10, kFree, 3.0}));
+    dir.write(kIngredFile, costedIngredientFile({1.25, 0.10, kFree, 3.0}));
     Recipe rec = makeRecipe({1, 10, 95, {{1, 2}, {2, 3}, {3, 1}, {4, 1}}});
     IngredientReader byName;
     RecipeCost want = costRecipe(rec, byName);

@@ -11,7 +11,7 @@
 #include "support/harness.h"
 
 // A unit cost of NAN makes a free slot.
-inline std::string ingredientFile(const std::vector<double>& unitCosts) {
+inline std::string costedIngredientFile(const std::vector<double>& unitCosts) {
     std::string s;
     for (size_t i = 0; i < unitCosts.size(); ++i) {
         Ingredient in;

@@ -1,0 +1,108 @@
+// The demo kitchen's recipes and menu read from their texts and cost cleanly.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ingredients/sample.h"
+#include "menuitems/menucost.h"
+#include "menuitems/menusample.h"
+#include "recipes/recipsample.h"
+#include "support/costfiles.h"
+
+namespace {
+
+std::string sampleDir() {
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("/tests/")) + "/data/sample";
+}
+
+template <class Bytes> std::string bytesOf(const std::vector<Bytes>& recs) {
+    std::string s;
+    for (const auto& r : recs) s.append(reinterpret_cast<const char*>(r.data()), r.size());
+    return s;
+}
+
+TEST(SampleKitchen, RecipesAndMenuCostFromTheSampleIngredients) {
+    std::vector<IngredBytes> ingredients;
+    std::vector<RecipeBytes> recipes;
+    std::vector<MenuBytes> items;
+    std::string error;
+    ASSERT_TRUE(readSampleIngredients(sampleDir() + "/ingredients.txt", ingredients, error))
+        << error;
+    ASSERT_TRUE(readSampleRecipes(sampleDir() + "/recipes.txt", ingredients, recipes, error))
+        << error;
+    ASSERT_TRUE(readSampleMenu(sampleDir() + "/menu.txt", ingredients, recipes, items, error))
+        << error;
+    EXPECT_GE(recipes.size(), 12u);
+    EXPECT_GE(items.size(), 15u);
+    TempDir dir;
+    dir.write(kIngredFile, bytesOf(ingredients));
+    dir.write(kRecipeFile, bytesOf(recipes));
+    CostingFiles files;
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        Recipe r = decodeRecipe(recipes[i]);
+        EXPECT_EQ(r.recipNum, int32_t(i + 1));
+        RecipeCost c = costRecipe(recipes[i].data(), files.ingredients);
+        EXPECT_GT(c.lines, 1) << r.descrip;
+        EXPECT_EQ(c.broken, 0) << r.descrip;
+        EXPECT_GT(c.netUnitCost, 0) << r.descrip;
+        EXPECT_FALSE(trimRight(r.note1).empty()) << r.descrip;
+    }
+    int withRecipes = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        MenuItem m = decodeMenuItem(items[i]);
+        EXPECT_EQ(m.menuNum, int32_t(i + 1));
+        MenuCost c = costMenuItem(items[i].data(), files);
+        EXPECT_EQ(c.broken, 0) << m.descrip;
+        MenuFigures f = menuFigures(c.total, items[i].data());
+        // A real kitchen's plates: food cost between 5 and 45 % of the price.
+        EXPECT_GT(f.foodCostPct, 5) << m.descrip;
+        EXPECT_LT(f.foodCostPct, 45) << m.descrip;
+        EXPECT_GT(m.priceDate, 2923) << m.descrip;
+        for (int l = 0; l < kMenuLines; ++l) withRecipes += m.lineSrc[size_t(l)] == kLineRecipe;
+    }
+    EXPECT_GT(withRecipes, 10);
+}
+
+TEST(SampleKitchen, BadRecipeAndMenuLinesNameTheirLine) {
+    std::string path = std::string(::testing::TempDir()) + "/bad-sample.txt";
+    std::vector<IngredBytes> ingredients = {encodeIngredient([] {
+        Ingredient in;
+        in.descr = "Salt";
+        in.ingrNum = 1;
+        return in;
+    }())};
+    std::vector<RecipeBytes> recipes = {encodeRecipe(makeRecipe({1, 1, 100, {{1, 1}}}))};
+    struct Case {
+        bool menu;
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {false, "line|Salt|1", "\"recipe\" line expected"},
+        {false, "recipe|Brine|Sauces|cup|10|95\nline|Pepper|1", "no ingredient named Pepper"},
+        {false, "recipe|Brine|Sauces|cup|10|101", "yield"},
+        {false, "recipe|Brine|Sauces|cup|10|95\nnote|a\nnote|b\nnote|c\nnote|d", "three notes"},
+        {false, "recipe|Brine|Sauces|cup|10|95\nstep|boil", "expected"},
+        {true, "item|Soup|Soups|5|13-01-2026|1|50", "price date"},
+        {true, "item|Soup|Soups|5|01-01-2026|1|100", "desired gross profit %"},
+        {true, "item|Soup|Soups|5|01-01-2026|1|50\nrecipe|Stock|1", "no recipe named Stock"},
+        {true, "item|Soup|Soups|5|01-01-2026|1|50\ningredient|Salt|x", "quantity"},
+    };
+    for (const auto& c : cases) {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fprintf(f, "# header\n%s\n", c.text);
+        std::fclose(f);
+        std::string error;
+        std::vector<RecipeBytes> rs;
+        std::vector<MenuBytes> ms;
+        bool ok = c.menu ? readSampleMenu(path, ingredients, recipes, ms, error)
+                         : readSampleRecipes(path, ingredients, rs, error);
+        EXPECT_FALSE(ok) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.rfind(path + ":", 0), 0u) << error;
+    }
+}
+
+} // namespace
