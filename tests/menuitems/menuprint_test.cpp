@@ -284,3 +284,22 @@ TEST(MenuItemReport, CancelledOnTheFormsEscButton) {
     EXPECT_EQ(lpt->received, "") << "nothing sent";
     EXPECT_EQ(h.hb.chirps(), 1);
 }
+
+// From the main menu: F10 of the menu item listing on its second entry.
+TEST(MenuItemReport, FromTheMenuItemListing) {
+    TempDir dir;
+    Headless h;
+    std::vector<MenuItem> items = {chili(), plate(2, "Pie", 3, 0, 0, "DESSERT")};
+    writeKitchen(dir, items);
+    OnPort<> lpt;
+    // Sorted by department: DESSERT first, then SOUP.
+    h.hb.key(' ').type("3").key(kKeyDown).key(kKeyF10).key(kKeyF10).key(kKeyEsc);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(h.text(1, 32, 17), "Menu Item Listing") << h.dump();
+    auto lines = printedLines(lpt->received);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0].substr(0, 46), "  Report date " + todayShortDateText() + "     Menu Item(s): Chili");
+    EXPECT_EQ(lines[6].substr(2, 5), "Chili");
+    EXPECT_EQ(lines[9], "<FF>");
+    EXPECT_EQ(dir.read("SETUP.DAT").size(), 54u);
+}

@@ -247,3 +247,46 @@ TEST(PriceChanges, AFailedWriteOfTheCriteriaIsSaid) {
     EXPECT_EQ(dir.read("SETUP.DAT"), std::string(54, '\0')) << "the old record stays";
     EXPECT_NE(lpt->received.find("MENU ITEM PRICE CHANGES"), std::string::npos) << "printed all the same";
 }
+
+// From the main menu: F9 of the menu item listing, shown and printed.
+TEST(PriceChanges, FromTheMenuItemListing) {
+    TempDir dir;
+    Headless h;
+    auto items = platesListed({true, false, true});
+    writeKitchen(dir, items);
+    OnPort<> lpt;
+    std::string seen;
+    h.hb.onPresent = [&](const Grid& g) {
+        for (int col = 1; col <= 80; ++col) seen += char(g.at(9, col).ch);
+    };
+    h.hb.key(' ').type("3").key(kKeyF9).key(kKeyF10).key(kKeyF6).key('x');
+    EXPECT_FALSE(h.runProgram()) << "back on the listing, waiting";
+    EXPECT_EQ(h.text(1, 32, 17), "Menu Item Listing") << h.dump();
+    EXPECT_NE(seen.find("Plate 001"), std::string::npos);
+    auto lines = printedLines(lpt->received);
+    ASSERT_GE(lines.size(), 11u);
+    EXPECT_EQ(lines[9].substr(4, 9), "Plate 001");
+    EXPECT_EQ(lines[10].substr(4, 9), "Plate 003");
+}
+
+// A printer that stops after 20 bytes and is mended while the question
+// waits: after resume the printout is whole, nothing twice.
+TEST(PriceChanges, ResumedPrintoutIsWhole) {
+    auto printout = [](bool jam) {
+        TempDir dir;
+        Headless h;
+        auto items = platesListed({true, true});
+        writeKitchen(dir, items);
+        OnPort<JammingPrinter> lpt;
+        if (jam) lpt->failAfter = 20;
+        h.hb.key(kKeyF10);
+        if (jam) h.hb.key('x');
+        h.hb.key(kKeyEsc);
+        EXPECT_TRUE(runSection(h, entriesOf(items)));
+        EXPECT_EQ(h.hb.chirps(), jam ? 1 : 0) << "the question came";
+        return lpt->received;
+    };
+    std::string whole = printout(false);
+    EXPECT_EQ(printout(true), whole);
+    EXPECT_EQ(printedPages(whole).size(), 1u);
+}

@@ -38,7 +38,7 @@ inline std::vector<uint8_t> entriesOf(const std::vector<MenuItem>& items) {
 
 // INGRED.DAT with ingredient 1 at $1.00 and MENU.DAT with the items.
 inline void writeKitchen(const TempDir& dir, const std::vector<MenuItem>& items) {
-    dir.write("INGRED.DAT", ingredientFile({1.0}));
+    dir.write("INGRED.DAT", costedIngredientFile({1.0}));
     dir.write("MENU.DAT", menuFile(items));
 }
 
