@@ -143,7 +143,8 @@ void runPrintScreen(const PrintScreenSpec& spec, const ScreenColors& colors) {
             if (spec.saveOnEsc) saveFromForm(spec, values, colors);
             break;
         }
-        if (state.key == kKeyF10) {
+        // Values from a damaged SETUP.DAT are checked like typed ones first.
+        if (state.key == kKeyF10 && checkFormFields(values, table, state, colors) == 0) {
             printFromForm(spec, values, colors);
             if (spec.redrawAfterPrint) init = kFormDraw;
         }

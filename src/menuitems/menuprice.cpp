@@ -253,6 +253,9 @@ void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const Sc
     for (;;) {
         editFormStep(values, table, state, colors, init);
         if (state.key == kKeyEsc) break;
+        // Criteria from a damaged SETUP.DAT are checked like typed ones first.
+        if ((state.key == kKeyF6 || state.key == kKeyF10) && checkFormFields(values, table, state, colors) != 0)
+            continue;
         if (state.key == kKeyF6) {
             saveCriteria(values, colors);
             resetFormEditor();
