@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "menuitems/menuprice.h"
 #include "reportfix.h"
 #include "storage/settings.h"
@@ -234,7 +232,6 @@ TEST(PriceChanges, AFailedWriteOfTheCriteriaIsSaid) {
     auto items = platesListed({true});
     writeKitchen(dir, items);
     dir.write("SETUP.DAT", std::string(54, '\0'));
-    ASSERT_EQ(symlink("/dev/full", "SETUP.DAT.tmp"), 0);
     OnPort<> lpt;
     std::string seen;
     h.hb.onPresent = [&](const Grid& g) {
@@ -242,7 +239,10 @@ TEST(PriceChanges, AFailedWriteOfTheCriteriaIsSaid) {
             for (int col = 1; col <= 80; ++col) seen += char(g.at(r, col).ch);
     };
     h.hb.type("0.5").key(kKeyF10).key(kKeyEsc);
-    ASSERT_TRUE(runSection(h, entriesOf(items)));
+    {
+        FileSizeLimit disk(40); // no file grows past 40 bytes
+        ASSERT_TRUE(runSection(h, entriesOf(items)));
+    }
     EXPECT_NE(seen.find("The price change criteria could not be saved:"), std::string::npos);
     EXPECT_EQ(dir.read("SETUP.DAT"), std::string(54, '\0')) << "the old record stays";
     EXPECT_NE(lpt->received.find("MENU ITEM PRICE CHANGES"), std::string::npos) << "printed all the same";
@@ -289,4 +289,20 @@ TEST(PriceChanges, ResumedPrintoutIsWhole) {
     std::string whole = printout(false);
     EXPECT_EQ(printout(true), whole);
     EXPECT_EQ(printedPages(whole).size(), 1u);
+}
+
+// A criterion beyond 1000 in a damaged SETUP.DAT is refused like a typed one.
+TEST(PriceChanges, StoredCriterionOutOfRangeIsChecked) {
+    TempDir dir;
+    Headless h;
+    auto items = platesListed({true});
+    writeKitchen(dir, items);
+    std::string setup(54, '\0');
+    putI64(reinterpret_cast<uint8_t*>(setup.data()) + 36, units(2000));
+    dir.write("SETUP.DAT", setup);
+    OnPort<> lpt;
+    h.hb.key(kKeyF6);
+    ASSERT_FALSE(runSection(h, entriesOf(items)));
+    EXPECT_EQ(h.text(7, 23, 35), "Price Change Display/Print Criteria") << h.dump();
+    EXPECT_EQ(dir.read("SETUP.DAT"), setup) << "nothing saved";
 }
