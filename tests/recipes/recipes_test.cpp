@@ -10,6 +10,7 @@
 #include "ingredients/ingrrec.h"
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
+#include "support/frames.h"
 #include "support/fsfaults.h"
 #include "support/harness.h"
 
@@ -89,20 +90,6 @@ std::vector<int32_t> lineNumbers(const Recipe& r) {
 void toRecipes(Headless& h) {
     h.hb.key(' ').type("2");
 }
-
-// Every presented frame's characters, to find texts that showed for a while.
-struct Frames {
-    std::string all;
-    explicit Frames(Headless& h) {
-        h.hb.onPresent = [this](const Grid& g) {
-            for (int r = 1; r <= 25; ++r) {
-                for (int c = 1; c <= 80; ++c) all += char(g.at(r, c).ch);
-                all += '\n';
-            }
-        };
-    }
-    bool has(const std::string& t) const { return all.find(t) != std::string::npos; }
-};
 
 } // namespace
 
@@ -365,7 +352,9 @@ TEST(RecipeSection, TheRecipeForm) {
         EXPECT_FALSE(h.runProgram()) << c.what;
         for (const auto& [row, col, text] : c.cells)
             EXPECT_EQ(h.text(row, col, int(text.size())), text) << c.what << "\n" << h.dump();
-        if (*c.message) EXPECT_TRUE(frames.has(c.message)) << c.what;
+        if (*c.message) {
+            EXPECT_TRUE(frames.has(c.message)) << c.what;
+        }
         Recipe s = stored(dir, 1);
         EXPECT_EQ(s.descrip, c.descrip) << c.what;
         EXPECT_EQ(s.usedBy, c.usedBy) << c.what;
