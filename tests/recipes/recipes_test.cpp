@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ingredients/fixtures.h"
 #include "ingredients/ingrrec.h"
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
@@ -16,21 +17,12 @@
 
 namespace {
 
-Ingredient ingredient(int num, const std::string& descr, double unitCost,
-                      const std::string& dept = "Grocery") {
-    Ingredient in;
-    in.descr = descr;
-    in.vendor = "Sysco";
-    in.dept = dept;
-    in.purcUnit = "Case";
-    in.packUnit = "pound";
+// One of its purchase units is one usage unit: the unit cost is the price.
+Ingredient ingredient(int num, const std::string& descr, double unitCost, const std::string& dept) {
+    Ingredient in = sampleIngredient(num, descr, dept);
     in.packCnt = 1;
-    in.usedBy = "ounce";
     in.cntPerPk = 1;
-    in.yield = 100;
     in.purcCost = unitCost;
-    in.costDate = 16000;
-    in.ingrNum = num;
     in.unitCost = unitCost;
     return in;
 }
@@ -188,7 +180,7 @@ TEST(RecipeSection, ThirtyLinesRefuseInsertion) {
     const std::string before = recipes({recipe(1, "Seasoning", full)});
     dir.write("RECIPE.DAT", before);
     Headless h;
-    Frames frames(h);
+    Seen frames(h);
     toRecipes(h);
     h.hb.key(kKeyEnter).key(kKeyF3).gapTicks(60);
     EXPECT_FALSE(h.runProgram());
@@ -242,7 +234,7 @@ TEST(RecipeSection, ChangedIngredientCostShowsOnTheNextVisit) {
     dir.write("INGRED.DAT", pantry());
     dir.write("RECIPE.DAT", recipes({recipe(1, "Dressing", {{1, 2}, {2, 3}})}));
     Headless h;
-    Frames frames(h);
+    Seen frames(h);
     toRecipes(h);
     h.hb.key(kKeyEnter);
     // The oil costs 2.00 a case (of one pound of one ounce) from now on.
@@ -274,7 +266,7 @@ TEST(RecipeSection, NewRecipeTakesTheFirstFreeSlot) {
         const std::string before = recipes(c.file);
         dir.write("RECIPE.DAT", before);
         Headless h;
-        Frames frames(h);
+        Seen frames(h);
         toRecipes(h);
         h.hb.key(kKeyF3).type("Pesto");
         h.hb.key(c.save ? kKeyF6 : kKeyEsc);
@@ -345,7 +337,7 @@ TEST(RecipeSection, TheRecipeForm) {
         dir.write("RECIPE.DAT", recipes({r}));
         Headless h;
         h.hb.idleLimitMs = 1000; // a waiting form polls every few milliseconds
-        Frames frames(h);
+        Seen frames(h);
         toRecipes(h);
         h.hb.key(kKeyEnter).key(kKeyF7);
         c.keys(h.hb);
@@ -400,7 +392,7 @@ TEST(RecipeSection, FailedWritesAreSaidAndChangeNothing) {
         dir.write("RECIPE.DAT", before);
         if (!setImmutable("RECIPE.DAT", true)) GTEST_SKIP() << "the file system keeps no immutable flag";
         Headless h;
-        Frames frames(h);
+        Seen frames(h);
         toRecipes(h);
         h.hb.key(kKeyEnter);
         c.keys(h.hb);
