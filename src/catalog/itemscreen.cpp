@@ -21,10 +21,10 @@ std::string quantity(float qty) {
 } // namespace
 
 std::string componentLineText(std::string_view descr, std::string_view dept, float qty,
-                              std::string_view unit, double unitCost, double cost) {
+                              std::string_view unit, double unitCost, double cost, bool singles) {
+    auto text = [singles](double v) { return singles ? singleText(float(v)) : doubleText(v); };
     return padTo(descr, 25) + " " + padTo(dept, 8) + " " + quantity(qty) + " " + padTo(unit, 7) +
-           formatPicture(doubleText(unitCost), "$$###.####") + " " +
-           formatPicture(doubleText(cost), "$$####,.####");
+           formatPicture(text(unitCost), "$$###.####") + " " + formatPicture(text(cost), "$$####,.####");
 }
 
 std::string brokenLineText(std::string_view missing, float qty) {

@@ -16,8 +16,11 @@
 // descr (25), " ", dept (8), " ", qty "####,.##", " ", unit (7), unit cost
 // "$$###.####", " ", line cost "$$####,.####". A line whose component is
 // missing shows missing (e.g. "Missing ingredient #7") and "*BROKEN*".
+// singles: the two costs are singles (a recipe line), shown from their
+// single-precision text.
 std::string componentLineText(std::string_view descr, std::string_view dept, float qty,
-                              std::string_view unit, double unitCost, double cost);
+                              std::string_view unit, double unitCost, double cost,
+                              bool singles = false);
 std::string brokenLineText(std::string_view missing, float qty);
 
 void unlightListBox(const ListBox& box, const ScreenColors& colors);

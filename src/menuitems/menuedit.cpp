@@ -29,6 +29,11 @@ std::string picture(double v, std::string_view mask) {
     return formatPicture(doubleText(std::isfinite(v) && !isBlankDouble(v) ? v : 0), mask);
 }
 
+// Singles (T, the desired percent) show from their single-precision text.
+std::string picture(float v, std::string_view mask) {
+    return formatPicture(singleText(std::isfinite(v) && !isBlankSingle(v) ? v : 0), mask);
+}
+
 // Lines stay packed from slot 1; a file changed elsewhere may have gaps,
 // which close up here and so on disk at the next change.
 void packLines(MenuItem& m) {
@@ -166,7 +171,7 @@ std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
     const std::string kind = l.isRecipe() ? "R  " : "I  ";
     if (!c.record) return kind + brokenLineText(c.descr, l.qty);
     return kind + componentLineText(c.descr, l.broken() ? "*BROKEN*" : c.dept, l.qty, c.unit,
-                                    l.unitCost, l.cost);
+                                    l.unitCost, l.cost, l.isRecipe());
 }
 
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,
