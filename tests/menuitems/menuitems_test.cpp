@@ -307,3 +307,37 @@ TEST(MenuItemSection, FailedWritesAreSaidAndChangeNothing) {
         EXPECT_EQ(h.text(14, 66, 12), "     $1.5000") << c.what << "\n" << h.dump();
     }
 }
+
+TEST(MenuItemSection, BrokenLinesShowAndCostNothing) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("RECIPE.DAT", sauce());
+    // Ingredient 9 and recipe 4 are beyond their files.
+    dir.write("MENU.DAT", recordBytes(item(1, "Plate", {{kLineIngredient, 9, 1}, {kLineRecipe, 4, 1},
+                                                         {kLineIngredient, 3, 1.5f}}, 6)));
+    Headless h;
+    toMenuItems(h);
+    h.hb.key(kKeyEnter);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(h.text(4, 3, 48), "I  Missing ingredient #9     *BROKEN*     1.00  ") << h.dump();
+    EXPECT_EQ(h.text(4, 68, 12), "     $0.0000");
+    EXPECT_EQ(h.text(5, 3, 48), "R  Missing recipe #4         *BROKEN*     1.00  ");
+    EXPECT_EQ(h.text(14, 66, 12), "     $1.5000");
+}
+
+TEST(MenuItemSection, ThirtyLinesRefuseInsertion) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    const std::string before =
+        recordBytes(item(1, "Plate", std::vector<MenuLineSpec>(30, {kLineIngredient, 3, 1}), 60));
+    dir.write("MENU.DAT", before);
+    Headless h;
+    Frames frames(h);
+    toMenuItems(h);
+    h.hb.key(kKeyEnter).key(kKeyF3).gapTicks(100).key(kKeyF9).gapTicks(100);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_TRUE(frames.has("This menu item contains the maximum 30 items."));
+    EXPECT_EQ(h.hb.chirps(), 2);
+    EXPECT_EQ(dir.read("MENU.DAT"), before);
+    EXPECT_EQ(h.text(14, 66, 12), "    $30.0000");
+}
