@@ -285,6 +285,7 @@ TEST(RecipeSection, NewRecipeTakesTheFirstFreeSlot) {
         EXPECT_EQ(r.recipNum, c.slot);
         EXPECT_EQ(r.qty, 0.0f);
         EXPECT_EQ(lineNumbers(r).size(), 0u);
+        EXPECT_TRUE(frames.has("Sorting ....."));
         // Quantity 0: the cost per net usable unit ends one column further left.
         EXPECT_TRUE(frames.has("Cost per net usable             $0.0000 "));
         EXPECT_EQ(h.text(5, 34, 5), "Pesto") << h.dump();
@@ -405,4 +406,31 @@ TEST(RecipeSection, FailedWritesAreSaidAndChangeNothing) {
         EXPECT_EQ(h.text(14, 66, 12), "     $2.8000") << c.what << "\n" << h.dump();
         EXPECT_EQ(h.text(4, 4, 10), "Oil, olive") << c.what;
     }
+}
+
+TEST(RecipeSection, DamagedRecordsAreShownWithoutHarm) {
+    // Records of noise: numbers that are no numbers, ingredient numbers that
+    // point anywhere, a record number that is not its slot.
+    std::string noise;
+    uint32_t seed = 99;
+    for (int i = 0; i < 3 * kRecipeRecordLen; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise += char(seed >> 24);
+    }
+    for (int r = 0; r < 3; ++r) {
+        uint8_t* p = reinterpret_cast<uint8_t*>(noise.data()) + r * kRecipeRecordLen;
+        putI32(p + recip::kRecipNumAt, r == 2 ? 77 : r + 1);
+    }
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("RECIPE.DAT", noise);
+    Headless h;
+    toRecipes(h);
+    for (int r = 0; r < 3; ++r) {
+        h.hb.key(kKeyEnter).key(kKeyDown).key(kKeyF7).key(kKeyEsc).key(kKeyEsc).key(kKeyDown);
+    }
+    h.hb.key(kKeyEsc);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(dir.read("RECIPE.DAT"), noise);
+    EXPECT_EQ(h.text(13, 33, 9), "2) Recipe") << h.dump();
 }
