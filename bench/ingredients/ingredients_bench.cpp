@@ -13,6 +13,8 @@
 #include "console/headless.h"
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
+#include "ingredients/ingrselect.h"
+#include "catalog/sortorders.h"
 #include "ingredients/ingruse.h"
 #include "ingredients/ingrrec.h"
 #include "ingredients/ingrcost.h"
@@ -20,24 +22,13 @@
 #include "recipes/reciprec.h"
 #include "storage/randomio.h"
 #include "support.h"
+#include "support/catalogbench.h"
 
 static void BM_OpenIngredientCatalogue(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
-    resetMouse();
-    for (auto _ : state) {
-        // The catalogue opens, draws its listing and is left with Esc.
-        hb.key(kKeyEsc);
-        try {
-            runIngredientCatalogue(colourScreenColors(7), 0);
-        } catch (const ScriptExhausted&) {
-            state.SkipWithError("catalogue did not leave");
-            break;
-        }
-    }
-    setBackend(nullptr);
+    // The catalogue opens, draws its listing and is left with Esc.
+    timeCatalogueOpen(state, [] { runIngredientCatalogue(colourScreenColors(7), 0); });
 }
 BENCHMARK(BM_OpenIngredientCatalogue)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -150,3 +141,27 @@ static void BM_RecipeAndMenuFileScan(benchmark::State& state) {
     setBackend(nullptr);
 }
 BENCHMARK(BM_RecipeAndMenuFileScan)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The selection list offered when a line is inserted into a recipe or menu
+// item: read and sorted by the default ingredient order.
+static void BM_BuildIngredientSelection(benchmark::State& state) {
+    BenchDir dir;
+    makeIngredients(int(state.range(0)));
+    HeadlessBackend hb;
+    setBackend(&hb);
+    IngredientSelection sel;
+    for (auto _ : state) {
+        buildIngredientSelection(sel);
+        benchmark::DoNotOptimize(sel.list.bytes.data());
+    }
+    setBackend(nullptr);
+}
+BENCHMARK(BM_BuildIngredientSelection)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Its floor: the file read in one piece and its entries sorted the same way.
+static void BM_IngredientFileReadAndSort(benchmark::State& state) {
+    BenchDir dir;
+    makeIngredients(int(state.range(0)));
+    timeReadWholeAndSort(state, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, 60, kIngredientSorts, 2);
+}
+BENCHMARK(BM_IngredientFileReadAndSort)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,9 @@ struct Decimal {
     int point = 0;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads "[blanks][+|-]digits[.digits][E|D[+|-]digits][blanks]".
 bool parseDecimal(std::string_view t, Decimal& d) {
@@ -106,6 +108,18 @@ bool incrementDigits(std::string& s) {
     return true;
 }
 
+// The integer digits and the decimals of a value rounded half up on its
+// decimal digits.
+std::string roundedDigits(const Decimal& d, int decimals) {
+    const int n = static_cast<int>(d.digits.size());
+    auto digitAt = [&](int k) { return k >= 0 && k < n ? d.digits[k] : '0'; };
+    std::string whole;
+    for (int k = 0; k < d.point; ++k) whole += digitAt(k);
+    for (int k = 0; k < decimals; ++k) whole += digitAt(d.point + k);
+    if (digitAt(d.point + decimals) >= '5' && incrementDigits(whole)) whole.insert(0, 1, '1');
+    return whole;
+}
+
 std::string groupThousands(std::string_view digits) {
     std::string out;
     out.reserve(digits.size() + digits.size() / 3);
@@ -125,14 +139,7 @@ std::string unreadable(int width) {
 
 // The picture of a decimal number; width is the mask's.
 std::string formatDecimal(const Decimal& d, const Picture& pic, int width) {
-    // Integer and decimal digits, plus the next digit for rounding.
-    const int n = static_cast<int>(d.digits.size());
-    auto digitAt = [&](int k) { return k >= 0 && k < n ? d.digits[k] : '0'; };
-    std::string whole;
-    whole.reserve(size_t(std::max(d.point, 0) + pic.decimals + 1));
-    for (int k = 0; k < d.point; ++k) whole += digitAt(k);
-    for (int k = 0; k < pic.decimals; ++k) whole += digitAt(d.point + k);
-    if (digitAt(d.point + pic.decimals) >= '5' && incrementDigits(whole)) whole.insert(0, 1, '1');
+    const std::string whole = roundedDigits(d, pic.decimals);
     const size_t intLen = whole.size() - pic.decimals;
     std::string_view intDigits(whole.data(), intLen);
     intDigits.remove_prefix(std::min(intDigits.find_first_not_of('0'), intDigits.size()));
@@ -193,8 +200,7 @@ namespace {
 
 // Decimal digits (no leading/trailing zeros) and the exponent of the first
 // digit, of a finite non-zero value, rounded to at most maxDigits digits.
-template <typename T>
-void shortestDigits(T v, int maxDigits, std::string& digits, int& exponent) {
+template <typename T> void shortestDigits(T v, int maxDigits, std::string& digits, int& exponent) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     std::string_view s(buf, r.ptr - buf);
@@ -215,8 +221,8 @@ void shortestDigits(T v, int maxDigits, std::string& digits, int& exponent) {
     digits.erase(digits.find_last_not_of('0') + 1);
 }
 
-std::string numberText(double v, int limit, char expLetter, bool signBlank, const std::string& digits,
-                       int e) {
+std::string numberText(double v, int limit, char expLetter, bool signBlank,
+                       const std::string& digits, int e) {
     std::string out = std::signbit(v) && v != 0 ? "-" : signBlank ? " " : "";
     if (std::isnan(v)) return out + "NAN";
     if (std::isinf(v)) return out + "INF";
@@ -392,24 +398,32 @@ double roundToThreeDecimals(double v) {
     if (!std::isfinite(v) || v == 0) return v;
     uint64_t units = 0;
     if (roundedUnits(v, 3, units)) return units == 0 ? 0.0 : (v < 0 ? -double(units) : double(units)) / 1000.0;
-    // The digits of the shortest text: v = 0.d1d2... x 10^(e + 1).
-    std::string digits;
-    int e = 0;
-    shortestDigits(v, 16, digits, e);
-    const int keep = e + 4; // digits down to the third decimal
-    if (keep <= 15) {
-        int64_t n = 0;
-        for (int k = 0; k < keep; ++k) n = n * 10 + (k < int(digits.size()) ? digits[size_t(k)] - '0' : 0);
-        if (keep >= 0 && keep < int(digits.size()) && digits[size_t(keep)] >= '5') ++n;
-        return n == 0 ? 0.0 : (v < 0 ? -double(n) : double(n)) / 1000.0;
-    }
-    // Too many digits for a whole number: through the picture formatter.
-    std::string mask;
-    if (v < 0) mask += '+';
-    mask.append(size_t(e + 2), '#').append(".###");
-    std::string text = formatPicture(doubleText(v), mask);
-    size_t at = text.find_first_not_of(' ');
+    const std::string text = fixedPointText(v, 3);
     double out = 0;
-    if (at != std::string::npos) std::from_chars(text.data() + at, text.data() + text.size(), out);
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out == 0 ? 0.0 : out;
+}
+
+std::string fixedPointText(double v, int decimals, bool single) {
+    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
+    decimals = std::max(decimals, 0);
+    Decimal d;
+    if (v != 0) {
+        int e = 0;
+        if (single)
+            shortestDigits(float(v), 7, d.digits, e);
+        else
+            shortestDigits(v, 16, d.digits, e);
+        d.negative = v < 0;
+        d.point = e + 1;
+    }
+    std::string whole = roundedDigits(d, decimals);
+    const size_t intLen = whole.size() - size_t(decimals);
+    size_t lead = std::min(whole.find_first_not_of('0'), intLen);
+    const bool zero = whole.find_first_not_of('0') == std::string::npos;
+    std::string out = d.negative && !zero ? "-" : "";
+    if (lead == intLen) out += '0';
+    out.append(whole, lead, intLen - lead);
+    if (decimals > 0) out.append(1, '.').append(whole, intLen, std::string::npos);
     return out;
 }

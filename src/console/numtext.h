@@ -26,8 +26,12 @@ std::string pictureOfSingle(float v, std::string_view mask);
 std::string singleText(float v, bool signBlank = false);
 std::string doubleText(double v, bool signBlank = false);
 
+// A number with a fixed count of decimals, rounded as formatPicture rounds
+// the value's shortest text (as a single when single): no separators, "0"
+// before the point, "-" unless it rounds to zero. "" for NaN and infinities.
+std::string fixedPointText(double v, int decimals, bool single = false);
+
 // A double rounded half up at its third decimal on its shortest decimal text
-// (so 4.0005 gives 4.001 although its binary value lies just below): the
-// text goes through a picture of one more integer place than the value has,
-// a point and three decimals, and is read back. NaN and infinities pass.
+// (so 4.0005 gives 4.001 although its binary value lies just below):
+// fixedPointText with three decimals, read back. NaN and infinities pass.
 double roundToThreeDecimals(double v);

@@ -17,8 +17,10 @@ bool recipeUsedByMenuItem(int32_t recipNum);
 // Asks, refuses while a menu item uses the recipe, else frees its record in
 // RECIPE.DAT. deleted tells whether it was; position is then one less, and
 // the listing is to be rebuilt.
-void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted, const ScreenColors& colors);
+void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted,
+                  const ScreenColors& colors);
 
 // The menu items that use the highlighted recipe, 15 a page. The screen is
 // as it was on entry afterwards.
-void showRecipeUses(std::span<const uint8_t> entries, int position, int displayMode, const ScreenColors& colors);
+void showRecipeUses(std::span<const uint8_t> entries, int position, int displayMode,
+                    const ScreenColors& colors);
