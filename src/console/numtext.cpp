@@ -154,7 +154,7 @@ std::string formatDecimal(const Decimal& d, const Picture& pic, int width) {
     auto fits = [&](size_t digits) { return static_cast<int>(sign.size() + dollarLen + digits) <= pic.field; };
     if (intText.empty() && digitPositions > 0) {
         // The leading "0" is dropped sooner than overflowing for it.
-        if (fits(1)) intText = "0";
+        if (fits(1)) intText.assign(1, '0');
     }
     if (fits(intText.size())) {
         std::string out;
