@@ -35,6 +35,15 @@ TEST(MixEditor, EntryFiguresAndTotals) {
     EXPECT_EQ(entryRow(h, 2), padTo("Burger", 25) + "    2.5   12.95    32.38    3.457     8.64     23.74");
     EXPECT_EQ(h.text(22, 42, 37), "    77.38" + std::string(9, ' ') + "    20.98     56.40") << h.dump();
     EXPECT_EQ(h.text(22, 3, 9), "$ TOTALS:");
+
+    // A changed ingredient cost shows the next time the mix is opened.
+    std::vector<KitchenItem> dearer = kMenu;
+    dearer[0].foodCost = 2;
+    writeKitchen(dir, dearer);
+    Headless h2;
+    openWeek(h2);
+    EXPECT_FALSE(h2.runProgram());
+    EXPECT_EQ(entryRow(h2, 1), padTo("Chili", 25) + "   10.0    4.50    45.00    2.000    20.00     25.00");
 }
 
 TEST(MixEditor, ScrollsPastFourteenEntries) {
