@@ -139,3 +139,27 @@ TEST(MixEditor, DeleteTheLastEntry) {
     EXPECT_EQ(dir.read("WEEK.MMX"), "");
     EXPECT_TRUE(told);
 }
+
+TEST(MixEditor, FailedSaveSaysSoAndKeepsTheFile) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    const std::string before = mixBytes({{"Chili", 1, 1}, {"Pie", 2, 3}});
+    dir.write("WEEK.MMX", before);
+    if (!setImmutable(".", true)) GTEST_SKIP() << "the file system keeps no immutable flag";
+    Headless h;
+    bool told = false;
+    h.hb.onPresent = [&](const Grid& g) {
+        for (int r = 10; r <= 14 && !told; ++r) {
+            std::string row;
+            for (int c = 1; c <= 80; ++c) row += char(g.at(r, c).ch);
+            told = row.find("could not be saved.") != std::string::npos;
+        }
+    };
+    openWeek(h);
+    h.hb.key(kKeyF4).type("y");
+    EXPECT_FALSE(h.runProgram());
+    setImmutable(".", false);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(dir.read("WEEK.MMX"), before);
+    EXPECT_EQ(h.text(6, 2, 3), "Pie") << "shown again from the file\n" << h.dump();
+}
