@@ -168,6 +168,7 @@ void quitScreen() {
 int runProgram(int argc, char** argv) {
     RunSettings& s = settings();
     s = RunSettings{};
+    startCatalogues();
     s.monoSwitch = hasMonoSwitch(argc, argv);
 
     s.mousePresent = resetMouse();

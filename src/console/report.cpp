@@ -75,6 +75,12 @@ bool sendReportLine(PrintRun& run, std::string_view text) {
     return run.cancelled;
 }
 
+bool sendOverprintLine(PrintRun& run, std::string_view text) {
+    if (run.cancelled) return true;
+    sendBytes(run, std::string(text) + "\r");
+    return run.cancelled;
+}
+
 void printTopMargin(PrintRun& run) {
     for (int i = 0; i < run.topMargin; ++i) sendReportLine(run, "");
 }

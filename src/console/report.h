@@ -77,6 +77,9 @@ bool beginPrintRun(PrintRun& run);
 
 // One line with its ending; counts it. Returns true when cancelled.
 bool sendReportLine(PrintRun& run, std::string_view text);
+// A line ended by a carriage return alone, so that the next line is printed
+// over it; the paper does not move, so it does not count.
+bool sendOverprintLine(PrintRun& run, std::string_view text);
 
 // As many blank lines as the top margin.
 void printTopMargin(PrintRun& run);

@@ -17,6 +17,7 @@
 #include "console/scrndisp.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menufile.h"
+#include "menuitems/menulst.h"
 #include "menuitems/menurec.h"
 #include "menumix/menumix.h"
 #include "menumix/mixfigures.h"
@@ -81,16 +82,16 @@ void buildPicker(Picker& p, const ScreenColors& colors) {
     locate(11, 1, false);
     messageBox("Calculating and Sorting .....", 29, colors);
     refreshScreen();
+    p.order = storedSortOrder(kMenuItemSorts);
+    buildMenuItemListing(p.listing);
+    // Each item's food cost summed in double, kept as a single.
+    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     CostingFiles costing;
     costing.remember();
-    const FieldSpan descr = kMenuItemSorts.descr, dept = kMenuItemSorts.dept;
-    ListingFill fill = [&](uint8_t* entry, const uint8_t* rec) {
-        putText(entry + descr.offset, descr.width, getText(rec + menu::kDescripAt, menu::kDescripLen));
-        putText(entry + dept.offset, dept.width, getText(rec + menu::kDeptAt, menu::kDeptLen));
-        putF32(entry + kPickerCostAt, float(costMenuItem(rec, costing).totalDouble));
-    };
-    p.order = storedSortOrder(kMenuItemSorts);
-    buildListing(p.listing, RecordFile{kMenuFile, kMenuRecordLen, menu::kMenuNumAt}, fill, kMenuItemSorts, p.order);
+    for (int i = 1; i <= p.listing.count(); ++i) {
+        const uint8_t* rec = items.find(p.listing.recordNo(i));
+        putF32(p.listing.entry(i) + kPickerCostAt, rec ? float(costMenuItem(rec, costing).totalDouble) : 0.0f);
+    }
     messageBox("", 0, colors);
 }
 
@@ -111,7 +112,7 @@ int32_t pickMenuItem(Picker& p, const ScreenColors& colors) {
     box.cfg.count = p.listing.shownCount();
     box.cfg.rowText = [&](int i) {
         const uint8_t* e = p.listing.entry(i);
-        return leadingColumns(kMenuItemSorts, p.order, e) +
+        return menuItemListingLine(e, p.order) +
                formatPicture(singleText(getF32(e + kPickerCostAt)), "$$####,.####");
     };
     box.cfg.searchChar = [&](int i) { return char(p.listing.entry(i)[kMenuItemSorts.descr.offset]); };

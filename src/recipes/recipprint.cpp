@@ -1,0 +1,3 @@
+#include "recipes/recipprint.h"
+
+void printRecipeReport(std::span<const uint8_t>, int, int, const ScreenColors&) {}
