@@ -56,10 +56,9 @@ ShownMix loadAndCost(std::string_view fileName) {
 void showMixScreen(std::string_view fileName, const ShownMix& m, const ScreenColors& colors, int displayMode) {
     showNamedScreen("menu-mix-editor", displayMode);
     writeAt(fileName, 1, 42, colors.screenAttr);
-    std::string totals = mixTableTotals(m.totals);
-    // Normally from column 42; a total too wide for its picture starts earlier.
-    size_t from = std::min(totals.find_first_not_of(' ', 10), size_t(40));
-    writeAt(std::string_view(totals).substr(from), 22, int(from) + 2, 255);
+    // The whole row inside the box: "$ TOTALS:" where the screen has it, the
+    // totals from column 42 (further left when one is too wide for its picture).
+    writeAt(mixTableTotals(m.totals), 22, 2, 255);
 }
 
 void noEntriesNotice(const ScreenColors& colors) {
@@ -134,7 +133,7 @@ int32_t pickMenuItem(Picker& p, const ScreenColors& colors) {
     return chosen;
 }
 
-// The quantity window for entry pos of the mix; F6 stores the quantity and
+// The quantity window for one entry of the mix; F6 stores the quantity and
 // the menu item's current description, true. Esc: false, nothing changes.
 bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
     MenuBytes rec{};
@@ -158,9 +157,9 @@ bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
     form.saveHelp = "Save the mix file with any changes.";
     form.escHelp = "Return to the previous screen.";
     float qty = e.qty;
-    bool saved6 = runQuantityForm(form, qty, colors);
+    bool kept = runQuantityForm(form, qty, colors);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);
-    if (!saved6) return false;
+    if (!kept) return false;
     e.qty = qty;
     e.descrip = form.descr; // the marker of a reused record goes with it
     return true;
