@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mixfix.h"
+#include "support/fsfaults.h"
 #include "storage/fields.h"
 
 namespace {

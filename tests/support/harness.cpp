@@ -1,9 +1,6 @@
 #include "support/harness.h"
 
 #include <climits>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -90,15 +87,4 @@ std::string Headless::dump() const {
         s += '\n';
     }
     return s;
-}
-
-bool setImmutable(const char* name, bool on) {
-    int fd = open(name, O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
 }

@@ -43,7 +43,3 @@ public:
     // The whole screen as 25 lines, for failure messages.
     std::string dump() const;
 };
-
-// Sets or clears the immutable flag of a file or directory: even root cannot
-// change it then. False where the file system keeps no such flag.
-bool setImmutable(const char* name, bool on);
