@@ -40,29 +40,29 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
     struct Case {
         const char* what;
         const char* blocked;  // "" or a file (or ".") made immutable
-        const char* fullTemp; // "" or a temporary file made a link to /dev/full
+        bool fullDisk;        // no file may grow past a few bytes
         std::function<void(HeadlessBackend&)> keys;
         const char* failure;
         const char* success;
     };
     const Case cases[] = {
-        {"editing an ingredient", "INGRED.DAT", "",
+        {"editing an ingredient", "INGRED.DAT", false,
          [](HeadlessBackend& hb) { hb.key(kKeyEnter).key(kKeyCtrlHome).type("Dill").key(kKeyF6); },
          "NOT saved", "Ingredient saved."},
-        {"deleting an ingredient", "INGRED.DAT", "",
+        {"deleting an ingredient", "INGRED.DAT", false,
          [](HeadlessBackend& hb) { hb.key(kKeyF4).type("y"); }, "could not be deleted", ""},
-        {"changing the sort order", "", "SETUP.DAT.tmp",
+        {"changing the sort order", "", true,
          [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
          "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
-        {"the export", "", "INGRED.TXT.tmp", [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); },
+        {"the export", "", true, [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); },
          "INGRED.TXT could not be written", "Ingredients were written"},
-        {"sort order, directory closed to new files", ".", "",
+        {"sort order, directory closed to new files", ".", false,
          [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); },
          "sort order could not be saved", "DESCRIPTION           DEPT      VENDOR"},
-        {"export, directory closed to new files", ".", "",
+        {"export, directory closed to new files", ".", false,
          [](HeadlessBackend& hb) { hb.key(kKeyF8).type("y"); }, "INGRED.TXT could not be written",
          "Ingredients were written"},
-        {"the print settings", "", "SETUP.DAT.tmp",
+        {"the print settings", "", true,
          [](HeadlessBackend& hb) { hb.key(kKeyF10).key(kKeyF10); },
          "print settings could not be saved", ""},
     };
@@ -76,9 +76,8 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         if (*c.blocked && !setImmutable(c.blocked, true)) {
             GTEST_SKIP() << "the file system keeps no immutable flag";
         }
-        if (*c.fullTemp) {
-            ASSERT_EQ(symlink("/dev/full", c.fullTemp), 0);
-        }
+        std::unique_ptr<FileSizeLimit> disk;
+        if (c.fullDisk) disk = std::make_unique<FileSizeLimit>(40);
         setPrinterPort(1, std::make_unique<MemoryPrinter>());
         Headless h;
         Seen seen(h);
@@ -86,6 +85,7 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         c.keys(h.hb);
         h.hb.gapTicks(200).key(kKeyEsc);
         EXPECT_FALSE(h.runProgram()) << c.what;
+        disk.reset();
         if (*c.blocked) setImmutable(c.blocked, false);
         setPrinterPort(1, nullptr);
         EXPECT_TRUE(seen.has(c.failure)) << c.what << "\n" << h.dump();
