@@ -271,7 +271,7 @@ TEST(Program, RecipeAndMenuItemNeedAnActiveIngredient) {
         {'2', deletedOnly, true, "The ingredient file is empty.  Since recipes use ingredients,"},
         {'3', deletedOnly, true, "The ingredient file is empty.  Since menu items use ingredients"},
         {'2', record(0) + record(2), false, "", "n", 1},
-        {'3', record(1), false, "", "", 0},
+        {'3', record(1), false, "", "n", 1},
     };
     for (const auto& c : cases) {
         Program p;
