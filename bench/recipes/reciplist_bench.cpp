@@ -2,7 +2,6 @@
 // whole and sorting its entries.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "recipes/reciplst.h"
 #include "recipes/reciprec.h"
 #include "support/benchdir.h"
+#include "support/catalogbench.h"
 
 namespace {
 
@@ -47,47 +47,15 @@ void makeRecipes(int n) {
 static void BM_OpenRecipeCatalogue(benchmark::State& state) {
     BenchDir dir;
     makeRecipes(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
-    resetMouse();
-    for (auto _ : state) {
-        hb.key(kKeyEsc);
-        try {
-            runRecipeCatalogue(colourScreenColors(7), 0);
-        } catch (const ScriptExhausted&) {
-            state.SkipWithError("catalogue did not leave");
-            break;
-        }
-    }
-    setBackend(nullptr);
+    timeCatalogueOpen(state, [] { runRecipeCatalogue(colourScreenColors(7), 0); });
 }
 BENCHMARK(BM_OpenRecipeCatalogue)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// RECIPE.DAT read in one piece, its entries filled and sorted by
-// department and description: the floor for opening the catalogue.
+// Its floor: RECIPE.DAT read in one piece, its entries sorted by department
+// and description.
 static void BM_RecipeFileReadAndSort(benchmark::State& state) {
     BenchDir dir;
     makeRecipes(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
-    for (auto _ : state) {
-        int32_t size = fileSize(kRecipeFile);
-        std::vector<uint8_t> data(static_cast<size_t>(size));
-        int h = openFile(kRecipeFile);
-        readRecord(h, data.data(), 1, size);
-        closeFile(h);
-        Listing l;
-        const int32_t n = size / kRecipeRecordLen;
-        l.bytes.assign(size_t(n) * kListingEntryLen, 0);
-        for (int32_t i = 0; i < n; ++i) {
-            const uint8_t* r = data.data() + size_t(i) * kRecipeRecordLen;
-            uint8_t* e = l.bytes.data() + size_t(i) * kListingEntryLen;
-            std::memcpy(e, r, 33);
-            std::memcpy(e + 60, r + recip::kRecipNumAt, 4);
-        }
-        sortListing(l, kRecipeSorts, 2);
-        benchmark::DoNotOptimize(l.bytes.data());
-    }
-    setBackend(nullptr);
+    timeReadWholeAndSort(state, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, 33, kRecipeSorts, 2);
 }
 BENCHMARK(BM_RecipeFileReadAndSort)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,9 @@ inline int32_t spread(uint32_t i, int32_t n) {
     return int32_t((i * 2654435761u) % uint32_t(n)) + 1;
 }
 
-inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items) {
+// Menu items have itemLines lines; with mixed every other one is an ingredient.
+inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items, int itemLines = kMenuLines,
+                        bool mixed = false) {
     std::vector<IngredBytes> in;
     for (int32_t i = 1; i <= ingredients; ++i) {
         Ingredient g;
@@ -45,9 +47,10 @@ inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items) {
         it.descrip = "Item " + std::to_string(m);
         it.currPrc = 12.5;
         it.menuNum = m;
-        for (int l = 0; l < kMenuLines; ++l) {
-            it.lineSrc[size_t(l)] = kLineRecipe;
-            it.lineNum[size_t(l)] = spread(uint32_t(m * 29 + l), recipes);
+        for (int l = 0; l < itemLines; ++l) {
+            bool ingredient = mixed && l % 2 == 0;
+            it.lineSrc[size_t(l)] = ingredient ? kLineIngredient : kLineRecipe;
+            it.lineNum[size_t(l)] = spread(uint32_t(m * 29 + l), ingredient ? ingredients : recipes);
             it.lineQty[size_t(l)] = 2;
         }
         ms.push_back(encodeMenuItem(it));

@@ -4,6 +4,7 @@
 
 #include "app/zarvo.h"
 #include "ingredients/ingrcat.h"
+#include "menumix/menumix.h"
 #include "recipes/reciplst.h"
 
 void startCatalogues() { startRecipeCatalogue(); }
@@ -11,4 +12,4 @@ void startCatalogues() { startRecipeCatalogue(); }
 void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
 void recipeCatalogue(const ScreenColors& colors) { runRecipeCatalogue(colors, runSettings().displayMode); }
 void menuItemCatalogue(const ScreenColors&) {}
-void menuMixFiles(const ScreenColors&) {}
+void menuMixFiles(const ScreenColors& colors) { mixFileList(colors, runSettings().displayMode); }

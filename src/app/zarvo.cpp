@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/catalogs.h"
+#include "app/cli.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/numtext.h"
@@ -250,6 +251,7 @@ bool hasMonoSwitch(int argc, char** argv) {
 }
 
 int zarvoMain(int argc, char** argv) {
+    if (isCommandLine(argc, argv)) return runCommandLine(argc, argv);
     // Tests install the headless backend; a real run takes the terminal.
     bool ownTerminal = false;
     if (!hasBackend()) {

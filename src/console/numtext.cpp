@@ -14,7 +14,9 @@ struct Decimal {
     int point = 0;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads "[blanks][+|-]digits[.digits][E|D[+|-]digits][blanks]".
 bool parseDecimal(std::string_view t, Decimal& d) {
@@ -104,6 +106,18 @@ bool incrementDigits(std::string& s) {
     return true;
 }
 
+// The integer digits and the decimals of a value rounded half up on its
+// decimal digits.
+std::string roundedDigits(const Decimal& d, int decimals) {
+    const int n = static_cast<int>(d.digits.size());
+    auto digitAt = [&](int k) { return k >= 0 && k < n ? d.digits[k] : '0'; };
+    std::string whole;
+    for (int k = 0; k < d.point; ++k) whole += digitAt(k);
+    for (int k = 0; k < decimals; ++k) whole += digitAt(d.point + k);
+    if (digitAt(d.point + decimals) >= '5' && incrementDigits(whole)) whole.insert(0, 1, '1');
+    return whole;
+}
+
 std::string groupThousands(const std::string& digits) {
     std::string out;
     for (size_t k = 0; k < digits.size(); ++k) {
@@ -122,13 +136,7 @@ std::string formatPicture(std::string_view valueText, std::string_view mask) {
     Decimal d;
     if (!parseDecimal(valueText, d)) return "%" + std::string(width - 1, ' ');
 
-    // Integer and decimal digits, plus the next digit for rounding.
-    const int n = static_cast<int>(d.digits.size());
-    auto digitAt = [&](int k) { return k >= 0 && k < n ? d.digits[k] : '0'; };
-    std::string whole;
-    for (int k = 0; k < d.point; ++k) whole += digitAt(k);
-    for (int k = 0; k < pic.decimals; ++k) whole += digitAt(d.point + k);
-    if (digitAt(d.point + pic.decimals) >= '5' && incrementDigits(whole)) whole.insert(0, 1, '1');
+    std::string whole = roundedDigits(d, pic.decimals);
     const size_t intLen = whole.size() - pic.decimals;
     std::string intDigits = whole.substr(0, intLen);
     const std::string decDigits = whole.substr(intLen);
@@ -173,8 +181,7 @@ namespace {
 
 // Decimal digits (no leading/trailing zeros) and the exponent of the first
 // digit, of a finite non-zero value, rounded to at most maxDigits digits.
-template <typename T>
-void shortestDigits(T v, int maxDigits, std::string& digits, int& exponent) {
+template <typename T> void shortestDigits(T v, int maxDigits, std::string& digits, int& exponent) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     std::string_view s(buf, r.ptr - buf);
@@ -195,8 +202,8 @@ void shortestDigits(T v, int maxDigits, std::string& digits, int& exponent) {
     digits.erase(digits.find_last_not_of('0') + 1);
 }
 
-std::string numberText(double v, int limit, char expLetter, bool signBlank, const std::string& digits,
-                       int e) {
+std::string numberText(double v, int limit, char expLetter, bool signBlank,
+                       const std::string& digits, int e) {
     std::string out = std::signbit(v) && v != 0 ? "-" : signBlank ? " " : "";
     if (std::isnan(v)) return out + "NAN";
     if (std::isinf(v)) return out + "INF";
@@ -236,4 +243,28 @@ std::string doubleText(double v, bool signBlank) {
     int e = 0;
     if (std::isfinite(v) && v != 0) shortestDigits(v, 16, digits, e);
     return numberText(v, 16, 'D', signBlank, digits, e);
+}
+
+std::string fixedPointText(double v, int decimals, bool single) {
+    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
+    decimals = std::max(decimals, 0);
+    Decimal d;
+    if (v != 0) {
+        int e = 0;
+        if (single)
+            shortestDigits(float(v), 7, d.digits, e);
+        else
+            shortestDigits(v, 16, d.digits, e);
+        d.negative = v < 0;
+        d.point = e + 1;
+    }
+    std::string whole = roundedDigits(d, decimals);
+    const size_t intLen = whole.size() - size_t(decimals);
+    size_t lead = std::min(whole.find_first_not_of('0'), intLen);
+    const bool zero = whole.find_first_not_of('0') == std::string::npos;
+    std::string out = d.negative && !zero ? "-" : "";
+    if (lead == intLen) out += '0';
+    out.append(whole, lead, intLen - lead);
+    if (decimals > 0) out.append(1, '.').append(whole, intLen, std::string::npos);
+    return out;
 }

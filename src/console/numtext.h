@@ -21,3 +21,8 @@ std::string formatPicture(std::string_view valueText, std::string_view mask);
 // "NAN", "INF" and "-INF".
 std::string singleText(float v, bool signBlank = false);
 std::string doubleText(double v, bool signBlank = false);
+
+// A number with a fixed count of decimals, rounded as formatPicture rounds
+// the value's shortest text (as a single when single): no separators, "0"
+// before the point, "-" unless it rounds to zero. "" for NaN and infinities.
+std::string fixedPointText(double v, int decimals, bool single = false);

@@ -66,3 +66,10 @@ bool readSampleMenu(const std::string& path, const std::vector<IngredBytes>& ing
     finish();
     return true;
 }
+
+int32_t sampleMenuItemNumber(const std::vector<MenuBytes>& items, const std::string& descr) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (trimRight(getText(items[i].data() + menu::kDescripAt, menu::kDescripLen)) == descr)
+            return int32_t(i + 1);
+    return 0;
+}

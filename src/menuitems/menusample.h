@@ -16,3 +16,6 @@
 bool readSampleMenu(const std::string& path, const std::vector<IngredBytes>& ingredients,
                     const std::vector<RecipeBytes>& recipes, std::vector<MenuBytes>& records,
                     std::string& error);
+
+// Record number of the menu item with that description; 0 when none.
+int32_t sampleMenuItemNumber(const std::vector<MenuBytes>& items, const std::string& descr);

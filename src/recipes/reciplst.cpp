@@ -95,6 +95,10 @@ void runRecipeCatalogue(const ScreenColors& colors, int displayMode) {
     screen.width = 35;
     screen.bottomLimit = 23;
     screen.line = recipeListingLine;
+    // A letter scrolls the least that shows the match; clicks are timed as in
+    // the pick lists.
+    screen.searchReveal = Reveal::Nearest;
+    screen.timing = ListTiming{};
     screen.keyBar = {{2, 10, kKeyF1},  {13, 21, kKeyF2},  {24, 31, kKeyF3}, {34, 44, kKeyF4},
                      {47, 60, kKeyF5}, {63, 73, kKeyF10}, {75, 79, kKeyEsc}};
     screen.helpScreen = "recipe-listing-help";

@@ -117,8 +117,9 @@ void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
     v.freshInsertion = false;
 }
 
-} // namespace
-
+// A line's text in the window (74 characters). A line that names no
+// ingredient shows "Missing ingredient #n"; one that cannot be costed has
+// "*BROKEN*" in the department column and costs 0.
 std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& ingredients) {
     const RecipeLineCost& l = cost.line[size_t(slot - 1)];
     const uint8_t* in = ingredients.find(l.ingrNum);
@@ -132,6 +133,8 @@ std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& i
     s += formatPicture(doubleText(l.cost), "$$####,.####");
     return s;
 }
+
+} // namespace
 
 RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int displayMode,
                                 const ScreenColors& colors) {

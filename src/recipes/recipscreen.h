@@ -27,11 +27,3 @@ enum class RecipeScreenEnd {
 // in the form. lineIndex is the highlighted ingredient line (in/out).
 RecipeScreenEnd runRecipeScreen(RecipeVisit& visit, bool isNew, int& lineIndex, int displayMode,
                                 const ScreenColors& colors);
-
-// The text of one ingredient line in the window (74 characters): its
-// ingredient's description, department, quantity, usage unit, unit cost and
-// line cost. A line naming no ingredient shows "Missing ingredient #n" with
-// "*BROKEN*" as department and costs 0.
-struct RecipeCost;
-struct IngredientReader;
-std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& ingredients);

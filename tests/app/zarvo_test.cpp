@@ -108,13 +108,14 @@ TEST(Program, SelectionKeysAndClicks) {
         {"PgUp", keys({kKeyDown, kKeyPgUp}), 11, false},
         // The ingredient catalogue opens on an empty file: "n" to its question.
         {"1", keys({kKeyDown, '1', 'n'}), 11, false},
-        {"4", keys({'4'}), 17, false},
-        {"Enter", keys({kKeyDown, kKeyDown, kKeyDown, kKeyEnter}), 17, false},
+        // The menu mix file list opens; Esc leaves it.
+        {"4", keys({'4', kKeyEsc}), 17, false},
+        {"Enter", keys({kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEsc}), 17, false},
         {"other key", keys({'x', kKeyF5, '6'}), 11, false},
         {"5", keys({'5'}), 0, true},
         {"Enter on Quit", keys({kKeyUp, kKeyEnter}), 0, true},
-        {"click item 4 left end", clickAt(17, 30), 17, false},
-        {"click item 4 right end", clickAt(17, 50), 17, false},
+        {"click item 4 left end", Script([](HeadlessBackend& hb) { hb.key(' ').click(17, 30).key(kKeyEsc); }), 17, false},
+        {"click item 4 right end", Script([](HeadlessBackend& hb) { hb.key(' ').click(17, 50).key(kKeyEsc); }), 17, false},
         {"click item 1", Script([](HeadlessBackend& hb) { hb.key(' ').click(11, 40).key('n'); }), 11, false},
         {"click blank row", clickAt(16, 40), 11, false},
         {"click blank row 12", clickAt(12, 40), 11, false},

@@ -99,3 +99,24 @@ TEST(NumberText, FeedsPictures) {
     EXPECT_EQ(formatPicture(doubleText(1e-17), "#.##"), "0.00");
     EXPECT_EQ(formatPicture(doubleText(1234.5), "$$####,.##"), " $1,234.50");
 }
+
+TEST(NumberText, FixedPointRoundsAsThePictures) {
+    // The same rounding as a picture of the shortest text, without the picture.
+    const double values[] = {0,      0.5,     -0.5,       2.80000001, 0.294736842, 1.2344999999999999,
+                             9.99995, -9.99995, 12345.6789, 1e-9,      -0.00004,    0.30000000000000004,
+                             1e16,   123.455, 2.5,        -2.5,       999999.995,  0.125};
+    for (double v : values)
+        for (int dec = 0; dec <= 4; ++dec) {
+            std::string mask = std::string(20, '#') + (dec ? "." + std::string(size_t(dec), '#') : "");
+            for (bool single : {false, true}) {
+                std::string pic = formatPicture(single ? singleText(float(v)) : doubleText(v), mask);
+                pic.erase(0, pic.find_first_not_of(' '));
+                if (pic.starts_with('.')) pic.insert(0, "0");
+                if (pic.starts_with("-.")) pic.insert(1, "0");
+                EXPECT_EQ(fixedPointText(v, dec, single), pic) << v << " " << dec << " " << single;
+            }
+        }
+    EXPECT_EQ(fixedPointText(NAN, 2), "");
+    EXPECT_EQ(fixedPointText(1e300, 2, true), "");
+    EXPECT_EQ(fixedPointText(-0.004, 2), "0.00");
+}

@@ -2,31 +2,15 @@
 // announced as done, and the files keep what they held.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <functional>
 
 #include "storage/settings.h"
 #include "console/printer.h"
 #include "fixtures.h"
+#include "support/fsfaults.h"
 #include "support/harness.h"
 
 namespace {
-
-// Sets or clears the immutable flag: even root cannot write such a file.
-bool setImmutable(const char* name, bool on) {
-    int fd = open(name, O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
-}
 
 std::string sortedByDescription() {
     std::string s(54, '\0');

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ingredients/fixtures.h"
 #include "ingredients/ingrrec.h"
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
@@ -15,21 +16,12 @@
 
 namespace {
 
-Ingredient ingredient(int num, const std::string& descr, double unitCost,
-                      const std::string& dept = "Grocery") {
-    Ingredient in;
-    in.descr = descr;
-    in.vendor = "Sysco";
-    in.dept = dept;
-    in.purcUnit = "Case";
-    in.packUnit = "pound";
+// One of its purchase units is one usage unit: the unit cost is the price.
+Ingredient ingredient(int num, const std::string& descr, double unitCost, const std::string& dept) {
+    Ingredient in = sampleIngredient(num, descr, dept);
     in.packCnt = 1;
-    in.usedBy = "ounce";
     in.cntPerPk = 1;
-    in.yield = 100;
     in.purcCost = unitCost;
-    in.costDate = 16000;
-    in.ingrNum = num;
     in.unitCost = unitCost;
     return in;
 }
@@ -89,20 +81,6 @@ std::vector<int32_t> lineNumbers(const Recipe& r) {
 void toRecipes(Headless& h) {
     h.hb.key(' ').type("2");
 }
-
-// Every presented frame's characters, to find texts that showed for a while.
-struct Frames {
-    std::string all;
-    explicit Frames(Headless& h) {
-        h.hb.onPresent = [this](const Grid& g) {
-            for (int r = 1; r <= 25; ++r) {
-                for (int c = 1; c <= 80; ++c) all += char(g.at(r, c).ch);
-                all += '\n';
-            }
-        };
-    }
-    bool has(const std::string& t) const { return all.find(t) != std::string::npos; }
-};
 
 } // namespace
 
@@ -201,7 +179,7 @@ TEST(RecipeSection, ThirtyLinesRefuseInsertion) {
     const std::string before = recipes({recipe(1, "Seasoning", full)});
     dir.write("RECIPE.DAT", before);
     Headless h;
-    Frames frames(h);
+    Seen frames(h);
     toRecipes(h);
     h.hb.key(kKeyEnter).key(kKeyF3).gapTicks(60);
     EXPECT_FALSE(h.runProgram());
@@ -255,7 +233,7 @@ TEST(RecipeSection, ChangedIngredientCostShowsOnTheNextVisit) {
     dir.write("INGRED.DAT", pantry());
     dir.write("RECIPE.DAT", recipes({recipe(1, "Dressing", {{1, 2}, {2, 3}})}));
     Headless h;
-    Frames frames(h);
+    Seen frames(h);
     toRecipes(h);
     h.hb.key(kKeyEnter);
     // The oil costs 2.00 a case (of one pound of one ounce) from now on.
@@ -287,7 +265,7 @@ TEST(RecipeSection, NewRecipeTakesTheFirstFreeSlot) {
         const std::string before = recipes(c.file);
         dir.write("RECIPE.DAT", before);
         Headless h;
-        Frames frames(h);
+        Seen frames(h);
         toRecipes(h);
         h.hb.key(kKeyF3).type("Pesto");
         h.hb.key(c.save ? kKeyF6 : kKeyEsc);
@@ -306,6 +284,7 @@ TEST(RecipeSection, NewRecipeTakesTheFirstFreeSlot) {
         EXPECT_EQ(r.recipNum, c.slot);
         EXPECT_EQ(r.qty, 0.0f);
         EXPECT_EQ(lineNumbers(r).size(), 0u);
+        EXPECT_TRUE(frames.has("Sorting ....."));
         // Quantity 0: the cost per net usable unit ends one column further left.
         EXPECT_TRUE(frames.has("Cost per net usable             $0.0000 "));
         EXPECT_EQ(h.text(5, 34, 5), "Pesto") << h.dump();
@@ -358,14 +337,16 @@ TEST(RecipeSection, TheRecipeForm) {
         dir.write("RECIPE.DAT", recipes({r}));
         Headless h;
         h.hb.idleLimitMs = 1000; // a waiting form polls every few milliseconds
-        Frames frames(h);
+        Seen frames(h);
         toRecipes(h);
         h.hb.key(kKeyEnter).key(kKeyF7);
         c.keys(h.hb);
         EXPECT_FALSE(h.runProgram()) << c.what;
         for (const auto& [row, col, text] : c.cells)
             EXPECT_EQ(h.text(row, col, int(text.size())), text) << c.what << "\n" << h.dump();
-        if (*c.message) EXPECT_TRUE(frames.has(c.message)) << c.what;
+        if (*c.message) {
+            EXPECT_TRUE(frames.has(c.message)) << c.what;
+        }
         Recipe s = stored(dir, 1);
         EXPECT_EQ(s.descrip, c.descrip) << c.what;
         EXPECT_EQ(s.usedBy, c.usedBy) << c.what;
@@ -411,7 +392,7 @@ TEST(RecipeSection, FailedWritesAreSaidAndChangeNothing) {
         dir.write("RECIPE.DAT", before);
         if (!setImmutable("RECIPE.DAT", true)) GTEST_SKIP() << "the file system keeps no immutable flag";
         Headless h;
-        Frames frames(h);
+        Seen frames(h);
         toRecipes(h);
         h.hb.key(kKeyEnter);
         c.keys(h.hb);
@@ -424,4 +405,31 @@ TEST(RecipeSection, FailedWritesAreSaidAndChangeNothing) {
         EXPECT_EQ(h.text(14, 66, 12), "     $2.8000") << c.what << "\n" << h.dump();
         EXPECT_EQ(h.text(4, 4, 10), "Oil, olive") << c.what;
     }
+}
+
+TEST(RecipeSection, DamagedRecordsAreShownWithoutHarm) {
+    // Records of noise: numbers that are no numbers, ingredient numbers that
+    // point anywhere, a record number that is not its slot.
+    std::string noise;
+    uint32_t seed = 99;
+    for (int i = 0; i < 3 * kRecipeRecordLen; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise += char(seed >> 24);
+    }
+    for (int r = 0; r < 3; ++r) {
+        uint8_t* p = reinterpret_cast<uint8_t*>(noise.data()) + r * kRecipeRecordLen;
+        putI32(p + recip::kRecipNumAt, r == 2 ? 77 : r + 1);
+    }
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("RECIPE.DAT", noise);
+    Headless h;
+    toRecipes(h);
+    for (int r = 0; r < 3; ++r) {
+        h.hb.key(kKeyEnter).key(kKeyDown).key(kKeyF7).key(kKeyEsc).key(kKeyEsc).key(kKeyDown);
+    }
+    h.hb.key(kKeyEsc);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(dir.read("RECIPE.DAT"), noise);
+    EXPECT_EQ(h.text(13, 33, 9), "2) Recipe") << h.dump();
 }

@@ -1,0 +1,60 @@
+// Opening a mix of 1 000 entries over menu items of 10 lines (half of them
+// recipes): the editor loads it, costs every entry and draws it; against
+// costing the same menu items alone.
+#include <benchmark/benchmark.h>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "menuitems/menucost.h"
+#include "menumix/menumix.h"
+#include "menumix/mixfile.h"
+#include "storage/recreader.h"
+#include "support/kitchen.h"
+
+namespace {
+
+constexpr int32_t kItems = 2000;
+
+void makeMixKitchen(int entries) {
+    makeKitchen(5000, 200, kItems, 10, true); // ten lines, half of them recipes
+    MixList mix;
+    for (int i = 0; i < entries; ++i) {
+        int32_t num = spread(uint32_t(i), kItems);
+        mix.push_back({"Item " + std::to_string(num), float(i % 300), num});
+    }
+    saveMix(mix, "BENCH.MMX");
+}
+
+void BM_OpenMix(benchmark::State& state) {
+    BenchDir dir;
+    makeMixKitchen(int(state.range(0)));
+    HeadlessBackend hb;
+    setBackend(&hb);
+    resetMouse();
+    const ScreenColors colors = colourScreenColors(7);
+    for (auto _ : state) {
+        hb.key(kKeyEsc);
+        runMixEditor("BENCH.MMX", colors, 0);
+    }
+    setBackend(nullptr);
+}
+
+void BM_CostMixItems(benchmark::State& state) {
+    BenchDir dir;
+    makeMixKitchen(int(state.range(0)));
+    for (auto _ : state) {
+        MixList mix = loadMix("BENCH.MMX");
+        RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+        items.remember();
+        CostingFiles files;
+        files.remember();
+        double sum = 0;
+        for (const MixEntry& e : mix) sum += costMenuItem(items.find(e.menuNum), files).total;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenMix)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostMixItems)->Arg(1000)->Unit(benchmark::kMillisecond);

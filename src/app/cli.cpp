@@ -1,0 +1,310 @@
+#include "app/cli.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/clicmds.h"
+#include "console/console.h"
+#include "forms/datenum.h"
+
+#ifndef ZARVO_VERSION
+#define ZARVO_VERSION "2.0"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zarvo [/B]\n"
+    "       zarvo COMMAND [OPTIONS] [-o FILE]\n"
+    "\n"
+    "Without a command, zarvo runs the full-screen program on the kitchen's files in\n"
+    "the current directory; /B forces the monochrome colours.\n"
+    "\n"
+    "Commands read INGRED.DAT, RECIPE.DAT, MENU.DAT and menu mix files in the current\n"
+    "directory, cost them as the screens do and write to standard output. They need\n"
+    "no terminal and never change a data file.\n"
+    "\n"
+    "  export ingredients          every ingredient as CSV\n"
+    "  export recipes [--lines]    every recipe with its costs as CSV\n"
+    "  export menu [--lines]       every menu item with its costs and prices as CSV\n"
+    "  export mix FILE.MMX         a menu mix with revenue, food cost and profit as CSV\n"
+    "  analyse FILE.MMX [--csv]    the menu-engineering worksheet of a mix\n"
+    "  stale [--days N] [--csv]    ingredients whose cost is older than N days (90)\n"
+    "\n"
+    "Options:\n"
+    "  -o FILE      write to FILE instead of standard output; FILE is replaced only\n"
+    "               once the output is complete\n"
+    "  --help       this text; after a command, that command's usage\n"
+    "  --version    the program's version\n"
+    "\n"
+    "Exit status: 0 done; 1 a file could not be read or is damaged (what could be\n"
+    "read is still used, and each fault is named on standard error); 2 bad usage.\n";
+
+constexpr const char* kExportUsage =
+    "Usage: zarvo export ingredients [-o FILE]\n"
+    "       zarvo export recipes [--lines] [-o FILE]\n"
+    "       zarvo export menu [--lines] [-o FILE]\n"
+    "       zarvo export mix FILE.MMX [-o FILE]\n"
+    "\n"
+    "Writes a catalogue as comma-separated values (a header row, texts in double\n"
+    "quotes, UTF-8, dates as yyyy-mm-dd) with the figures the screens show:\n"
+    "  ingredients  every stored field and the cost per usable unit\n"
+    "  recipes      gross and net quantity, batch cost, cost per net usable unit\n"
+    "  menu         total food cost, food cost %, gross profit $ and %, the desired\n"
+    "               gross profits and the prices they require, the price date\n"
+    "  mix          every entry's quantity, price, revenue, unit and total food cost\n"
+    "               and gross profit, then a totals row\n"
+    "  --lines      recipes and menu: one row per ingredient or component line\n";
+
+constexpr const char* kAnalyseUsage =
+    "Usage: zarvo analyse FILE.MMX [--csv] [-o FILE]\n"
+    "\n"
+    "The menu-engineering worksheet of a menu mix: for every menu item the number\n"
+    "sold, its menu mix %, food cost, selling price and contribution margin (CM),\n"
+    "the totals of cost, revenue and CM, and its class: Star (high CM, high MM),\n"
+    "Plowhorse (low CM, high MM), Puzzle (high CM, low MM) or Dog (low, low).\n"
+    "CM is high at or above the mix's average CM per plate; MM is high at or\n"
+    "above 70 % of an equal share (0.7 / number of items). Then the mix's totals.\n"
+    "  --csv        the worksheet as comma-separated values\n";
+
+constexpr const char* kStaleUsage =
+    "Usage: zarvo stale [--days N] [--csv] [-o FILE]\n"
+    "\n"
+    "Ingredients whose purchase cost date is more than N days before today (90\n"
+    "when not given), oldest first, with how many recipes and menu items use each\n"
+    "(menu items directly or through a recipe): refresh those that reach the most\n"
+    "plates first. Ingredients without a cost date come first.\n"
+    "  --days N     the age in days, 0 or more\n"
+    "  --csv        the list as comma-separated values\n";
+
+int usageError(const std::string& what, const char* usage = nullptr) {
+    std::fprintf(stderr, "zarvo: %s\n", what.c_str());
+    std::fprintf(stderr, "%s", usage ? usage : "Try 'zarvo --help'.\n");
+    return 2;
+}
+
+bool monoWord(const std::string& a) {
+    for (size_t i = 0; i + 1 < a.size(); ++i)
+        if (a[i] == '/' && (a[i + 1] == 'B' || a[i + 1] == 'b')) return true;
+    return false;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The program's own files may never be the target of -o.
+bool isDataFileName(const std::string& path) {
+    std::string base = upper(path.substr(path.find_last_of('/') + 1));
+    return base == "INGRED.DAT" || base == "RECIPE.DAT" || base == "MENU.DAT" ||
+           base == "SETUP.DAT" ||
+           (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
+}
+
+int todayNumber() {
+    if (hasBackend()) return todayDayNumber();
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return dayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+struct Request {
+    std::string command, what, mixFile, outFile;
+    bool help = false, lines = false, csv = false, daysGiven = false;
+    int days = 90;
+};
+
+const char* usageOf(const std::string& command) {
+    if (command == "export") return kExportUsage;
+    if (command == "analyse" || command == "analyze") return kAnalyseUsage;
+    if (command == "stale") return kStaleUsage;
+    return kUsage;
+}
+
+// Writes the output to its destination: standard output, or a temporary
+// file beside FILE renamed over it once complete.
+struct Destination {
+    std::string path, temp;
+    bool open(Output& out) {
+        if (path.empty()) {
+            out.file = stdout;
+            return true;
+        }
+        temp = path + ".XXXXXX";
+        int fd = mkstemp(temp.data());
+        if (fd < 0 || !(out.file = fdopen(fd, "wb"))) {
+            if (fd >= 0) ::close(fd);
+            std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
+            temp.clear();
+            return false;
+        }
+        fchmod(fd, 0644 & ~currentUmask());
+        return true;
+    }
+    static mode_t currentUmask() {
+        mode_t m = umask(0);
+        umask(m);
+        return m;
+    }
+    // Keep: the output is wanted (false on a fatal problem).
+    bool close(Output& out, bool keep) {
+        out.flush();
+        if (path.empty()) {
+            if (std::fflush(stdout) != 0 || out.failed) {
+                std::fprintf(stderr, "zarvo: standard output cannot be written\n");
+                return false;
+            }
+            return true;
+        }
+        bool ok = !out.failed && std::fflush(out.file) == 0 && fsync(fileno(out.file)) == 0;
+        ok = std::fclose(out.file) == 0 && ok;
+        out.file = nullptr;
+        if (!keep || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+            std::remove(temp.c_str());
+            if (keep) std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
+            return !keep;
+        }
+        return true;
+    }
+};
+
+int parse(const std::vector<std::string>& args, Request& r) {
+    std::vector<std::string> words;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            return i + 1 < args.size() ? &args[++i] : nullptr;
+        };
+        if (a == "--help" || a == "-h") {
+            r.help = true;
+        } else if (a == "--version" || a == "-V") {
+            r.command = "--version";
+        } else if (a == "-o" || a == "--output") {
+            const std::string* v = value();
+            if (!v || v->empty()) return usageError("-o needs a file name");
+            if (!r.outFile.empty()) return usageError("-o given twice");
+            if (isDataFileName(*v)) return usageError(*v + ": -o never writes over a data file");
+            r.outFile = *v;
+        } else if (a == "--lines") {
+            r.lines = true;
+        } else if (a == "--csv") {
+            r.csv = true;
+        } else if (a == "--days" || a.rfind("--days=", 0) == 0) {
+            const std::string* v = a == "--days" ? value() : nullptr;
+            std::string text = v ? *v : a.size() > 7 ? a.substr(7) : "";
+            char* end = nullptr;
+            long n = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end || n < 0 || n > 100000)
+                return usageError("--days needs a whole number of days from 0 to 100000",
+                                  kStaleUsage);
+            r.days = int(n);
+            r.daysGiven = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usageError("unknown option " + a);
+        } else {
+            words.push_back(a);
+        }
+    }
+    if (r.command == "--version") return 0;
+    if (words.empty()) {
+        if (r.help) return 0;
+        return usageError("a command is needed");
+    }
+    r.command = words[0];
+    if (r.command == "help") {
+        r.help = true;
+        r.command = words.size() > 1 ? words[1] : "";
+        return 0;
+    }
+    if (r.command == "analyze") r.command = "analyse";
+    const char* usage = usageOf(r.command);
+    if (usage == kUsage) return usageError("unknown command " + r.command);
+    if (r.help) return 0;
+    if (r.daysGiven && r.command != "stale") return usageError("--days is for stale", usage);
+    auto extra = [&](size_t from) {
+        return from < words.size() ? usageError("unexpected " + words[from], usage) : 0;
+    };
+    if (r.command == "export") {
+        if (words.size() < 2)
+            return usageError("export needs ingredients, recipes, menu or mix", usage);
+        r.what = words[1];
+        if (r.what == "mix") {
+            if (words.size() < 3) return usageError("export mix needs a mix file", usage);
+            r.mixFile = words[2];
+            if (r.lines) return usageError("--lines is for recipes and menu", usage);
+            return extra(3);
+        }
+        if (r.what != "ingredients" && r.what != "recipes" && r.what != "menu")
+            return usageError("nothing to export called " + r.what, usage);
+        if (r.lines && r.what == "ingredients")
+            return usageError("--lines is for recipes and menu", usage);
+        if (r.csv)
+            return usageError("exports are always CSV; --csv is for analyse and stale", usage);
+        return extra(2);
+    }
+    if (r.lines) return usageError("--lines is for export recipes and export menu", usage);
+    if (r.command == "analyse") {
+        if (words.size() < 2) return usageError("analyse needs a mix file", usage);
+        r.mixFile = words[1];
+        return extra(2);
+    }
+    return extra(1); // stale
+}
+
+} // namespace
+
+bool isCommandLine(int argc, char** argv) {
+    // Anything else was always taken by the full-screen program (which
+    // looks only for "/B"), so it still is.
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (monoWord(a)) continue;
+        return a.starts_with('-') || a == "help" || usageOf(a) != kUsage;
+    }
+    return false;
+}
+
+int runCommandLine(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Request r;
+    if (int rc = parse(args, r)) return rc;
+    if (r.command == "--version") {
+        std::printf("zarvo (ZARVO II) %s\n", ZARVO_VERSION);
+        return 0;
+    }
+    if (r.help) {
+        std::fputs(usageOf(r.command), stdout);
+        return 0;
+    }
+    Output out;
+    Destination dest{r.outFile, {}};
+    if (!dest.open(out)) return 1;
+    Problems p;
+    if (r.command == "export") {
+        if (r.what == "ingredients")
+            exportIngredientsCsv(out, p);
+        else if (r.what == "recipes")
+            exportRecipesCsv(out, p, r.lines);
+        else if (r.what == "menu")
+            exportMenuCsv(out, p, r.lines);
+        else
+            exportMixCsv(r.mixFile, out, p);
+    } else if (r.command == "analyse") {
+        analyseMix(r.mixFile, r.csv, out, p);
+    } else {
+        staleIngredients(r.days, todayNumber(), r.csv, out, p);
+    }
+    bool written = dest.close(out, !p.fatal);
+    for (const auto& n : p.notes) std::fprintf(stderr, "zarvo: %s\n", n.c_str());
+    return (!written || !p.notes.empty()) ? 1 : 0;
+}

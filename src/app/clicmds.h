@@ -1,0 +1,35 @@
+// The commands of the command line, writing into an output and collecting
+// what they found wrong with the files.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text for standard output or a file: gathered and written in large pieces.
+struct Output {
+    std::string buf;
+    std::FILE* file = nullptr; // nullptr: everything stays in buf
+    bool failed = false;
+    void put(std::string_view s) {
+        buf += s;
+        if (file && buf.size() >= (1u << 16)) flush();
+    }
+    void flush();
+};
+
+// What a command found wrong: each note names the file and what is wrong.
+// Fatal: nothing useful could be read.
+struct Problems {
+    std::vector<std::string> notes;
+    bool fatal = false;
+    void add(std::string note) { notes.push_back(std::move(note)); }
+};
+
+void exportIngredientsCsv(Output& out, Problems& p);
+void exportRecipesCsv(Output& out, Problems& p, bool lines);
+void exportMenuCsv(Output& out, Problems& p, bool lines);
+void exportMixCsv(const std::string& mixFile, Output& out, Problems& p);
+void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p);
+void staleIngredients(int days, int today, bool csv, Output& out, Problems& p);

@@ -1,0 +1,50 @@
+// Comma-separated values for spreadsheets: a header row, texts quoted with
+// inner quotes doubled, numbers with a point, UTF-8, LF line ends.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct CsvRow {
+    std::string line;
+    // Stored code page 437 text, trailing blanks dropped.
+    CsvRow& text(std::string_view cp437);
+    // Fixed decimals, rounded half up on the shortest decimal text of the
+    // value, as the screens' pictures round; a value that is no number
+    // gives an empty field.
+    CsvRow& number(double v, int decimals);
+    CsvRow& single(float v, int decimals);
+    CsvRow& integer(int64_t v);
+    // Whole cents to the cent.
+    CsvRow& cents(int64_t v);
+    // A day number as yyyy-mm-dd; empty when it is no date.
+    CsvRow& date(int dayNo);
+    CsvRow& empty();
+    // The line with its LF, valid until the row is used again.
+    std::string_view end();
+
+  private:
+    int fields_ = 0;
+    bool ended_ = false;
+    void sep();
+};
+
+// A header row of plain names.
+std::string csvHeader(std::initializer_list<std::string_view> names);
+
+// The decimal text of a number as the screens' pictures round it: fixed
+// decimals, no separators, "0" before the point; "" for no number.
+std::string fixedText(double v, int decimals);
+std::string fixedSingleText(float v, int decimals);
+// Stored code page 437 text in UTF-8, trailing blanks dropped.
+std::string utf8Text(std::string_view cp437);
+// UTF-8 text padded with blanks to a width in characters, at the left when
+// right-aligned; a wider text is kept whole.
+std::string padText(const std::string& utf8, size_t width, bool right);
+// A line of a text table: each text padded to its width (a negative width
+// aligns it left), trailing blanks dropped, LF at the end.
+std::string tableLine(const std::vector<std::pair<std::string, int>>& columns);
+// yyyy-mm-dd of a day number, "" when it is no date.
+std::string isoDate(int dayNo);

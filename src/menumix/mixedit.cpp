@@ -1,0 +1,250 @@
+// The mix editor: the entries of one mix file with their figures and the
+// totals of the whole mix; insert, change, delete and print. Every change is
+// saved at once and the mix is loaded and costed afresh from the file.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/complines.h"
+#include "catalog/listing.h"
+#include "catalog/listrun.h"
+#include "catalog/sortorders.h"
+#include "console/console.h"
+#include "console/listbox.h"
+#include "console/msgbox.h"
+#include "console/numtext.h"
+#include "console/scrndisp.h"
+#include "menuitems/menucost.h"
+#include "menuitems/menufile.h"
+#include "menuitems/menurec.h"
+#include "menumix/menumix.h"
+#include "menumix/mixfigures.h"
+#include "menumix/mixfile.h"
+#include "menumix/mixprint.h"
+#include "storage/bytes.h"
+#include "storage/fields.h"
+#include "storage/recreader.h"
+
+namespace {
+
+// The picker keeps each item's food cost beside its listing fields.
+constexpr int kPickerCostAt = 40;
+
+struct ShownMix {
+    MixList entries;
+    std::vector<MixLine> lines;
+    MixTotals totals;
+};
+
+ShownMix loadAndCost(std::string_view fileName) {
+    ShownMix m;
+    m.entries = loadMix(fileName);
+    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    items.remember();
+    CostingFiles costing;
+    costing.remember();
+    m.lines.reserve(m.entries.size());
+    for (const MixEntry& e : m.entries) {
+        m.lines.push_back(mixLine(e, items, costing));
+        m.totals.add(m.lines.back());
+    }
+    return m;
+}
+
+void showMixScreen(std::string_view fileName, const ShownMix& m, const ScreenColors& colors, int displayMode) {
+    showNamedScreen("menu-mix-editor", displayMode);
+    writeAt(fileName, 1, 42, colors.screenAttr);
+    std::string totals = mixTableTotals(m.totals);
+    // Normally from column 42; a total too wide for its picture starts earlier.
+    size_t from = std::min(totals.find_first_not_of(' ', 10), size_t(40));
+    writeAt(std::string_view(totals).substr(from), 22, int(from) + 2, 255);
+}
+
+void noEntriesNotice(const ScreenColors& colors) {
+    showWarning(11, "There are no menu items in this file.", 37, 54, colors);
+}
+
+void saveFailedNotice(const ScreenColors& colors) {
+    showWarning(11, "The mix file could not be saved.  It keeps what it held before.", 36, 90, colors);
+}
+
+// The menu items to insert from, built on the first F3 and kept while the
+// editor runs.
+struct Picker {
+    Listing listing;
+    int order = 2;
+    int current = 1;
+};
+
+void buildPicker(Picker& p, const ScreenColors& colors) {
+    locate(11, 1, false);
+    messageBox("Calculating and Sorting .....", 29, colors);
+    refreshScreen();
+    CostingFiles costing;
+    costing.remember();
+    const FieldSpan descr = kMenuItemSorts.descr, dept = kMenuItemSorts.dept;
+    ListingFill fill = [&](uint8_t* entry, const uint8_t* rec) {
+        putText(entry + descr.offset, descr.width, getText(rec + menu::kDescripAt, menu::kDescripLen));
+        putText(entry + dept.offset, dept.width, getText(rec + menu::kDeptAt, menu::kDeptLen));
+        putF32(entry + kPickerCostAt, float(costMenuItem(rec, costing).totalDouble));
+    };
+    p.order = storedSortOrder(kMenuItemSorts);
+    buildListing(p.listing, RecordFile{kMenuFile, kMenuRecordLen, menu::kMenuNumAt}, fill, kMenuItemSorts, p.order);
+    messageBox("", 0, colors);
+}
+
+// The picker window; the chosen menu item's record number, or 0 on Esc.
+int32_t pickMenuItem(Picker& p, const ScreenColors& colors) {
+    std::vector<Cell> bar;
+    saveRect(25, 1, 25, kScreenCols, bar);
+    writeAt(std::string(kScreenCols, ' '), 25, 1, colors.screenAttr);
+    writeAt(" Escape ", 25, 37, colors.textAttr);
+
+    const std::string_view heading = selectionHeadingOf(kMenuItemSorts, p.order);
+    ListBox box;
+    box.cfg.top = 13;
+    box.cfg.left = 15;
+    box.cfg.width = int(heading.size());
+    box.cfg.shadow = true;
+    box.cfg.headerLine = std::string(heading);
+    box.cfg.count = p.listing.shownCount();
+    box.cfg.rowText = [&](int i) {
+        const uint8_t* e = p.listing.entry(i);
+        return leadingColumns(kMenuItemSorts, p.order, e) +
+               formatPicture(singleText(getF32(e + kPickerCostAt)), "$$####,.####");
+    };
+    box.cfg.searchChar = [&](int i) { return char(p.listing.entry(i)[kMenuItemSorts.descr.offset]); };
+    box.cfg.keyBar = {{37, 44, kKeyEsc}};
+    box.current = p.current;
+    openListBox(box, colors);
+    int32_t chosen = 0;
+    for (;;) {
+        ListKey k = runListBox(box, colors);
+        if (k.key == kKeyEsc) break;
+        if (k.key == kKeyEnter && box.cfg.count > 0) {
+            chosen = p.listing.recordNo(box.current);
+            break;
+        }
+    }
+    p.current = box.current;
+    closeListBox(box);
+    restoreRect(25, 1, 25, kScreenCols, bar);
+    return chosen;
+}
+
+// The quantity window for entry pos of the mix; F6 stores the quantity and
+// the menu item's current description, true. Esc: false, nothing changes.
+bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
+    MenuBytes rec{};
+    if (readMenuItem(e.menuNum, rec) != RecordFault::None) return false;
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    paintAttr(16, 74, 23, 75, 0x08);
+    paintAttr(23, 9, 23, 75, 0x08);
+    std::string hint(kScreenCols, ' ');
+    hint.replace(3, 24, "F1 = HELP with any field");
+    hint.replace(31, 47, "Tab, Shift-Tab, <Enter> or Click to select field");
+    writeAt(hint, 25, 1, colors.screenAttr);
+
+    QuantityForm form;
+    form.screenName = "menu-mix-quantity";
+    form.displayMode = displayMode;
+    form.formName = "mixqty";
+    form.descr = getText(rec.data() + menu::kDescripAt, menu::kDescripLen);
+    form.usedBy = getText(rec.data() + menu::kDeptAt, menu::kDeptLen);
+    form.qtyHelp = "Input the usage quantity of this menu item.";
+    form.saveHelp = "Save the mix file with any changes.";
+    form.escHelp = "Return to the previous screen.";
+    float qty = e.qty;
+    bool saved6 = runQuantityForm(form, qty, colors);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    if (!saved6) return false;
+    e.qty = qty;
+    e.descrip = form.descr; // the marker of a reused record goes with it
+    return true;
+}
+
+} // namespace
+
+void runMixEditor(std::string_view fileName, const ScreenColors& colors, int displayMode) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    std::optional<Picker> picker;
+    int position = 1;
+    for (bool leave = false; !leave;) {
+        ShownMix m = loadAndCost(fileName);
+        showMixScreen(fileName, m, colors, displayMode);
+
+        ListBox box;
+        box.cfg.top = 4;
+        box.cfg.left = 1;
+        box.cfg.width = 76;
+        box.cfg.textIndent = 1;
+        box.cfg.bottomLimit = 19;
+        box.cfg.saveUnder = false;
+        box.cfg.count = int(m.entries.size());
+        box.cfg.rowText = [&](int i) { return mixTableLine(m.entries[size_t(i - 1)], m.lines[size_t(i - 1)]); };
+        box.cfg.searchChar = [&](int i) { return m.entries[size_t(i - 1)].descrip[0]; };
+        box.cfg.keyBar = {{4, 12, kKeyF1}, {17, 32, kKeyF3}, {37, 52, kKeyF4}, {57, 67, kKeyF10}, {72, 76, kKeyEsc}};
+        // The same place in the list; after the last entry was deleted, the new last one.
+        position = std::clamp(position, 1, std::max(1, box.cfg.count));
+        box.current = position;
+        openListBox(box, colors);
+
+        for (bool changed = false; !changed && !leave;) {
+            ListKey k = runListBox(box, colors);
+            const bool empty = m.entries.empty();
+            if (!empty) position = box.current;
+            switch (k.key) {
+            case kKeyEnter: {
+                if (empty) {
+                    noEntriesNotice(colors);
+                    break;
+                }
+                MixList mix = m.entries;
+                if (editQuantity(mix[size_t(position - 1)], colors, displayMode)) {
+                    if (!saveMix(mix, fileName)) saveFailedNotice(colors);
+                    changed = true;
+                }
+                break;
+            }
+            case kKeyF3: {
+                if (!picker) {
+                    picker.emplace();
+                    buildPicker(*picker, colors);
+                }
+                int32_t num = pickMenuItem(*picker, colors);
+                if (num == 0) break;
+                MixList mix = m.entries;
+                size_t at = empty ? 0 : size_t(position - 1);
+                mix.insert(mix.begin() + std::ptrdiff_t(at), MixEntry{"", 0, num});
+                if (editQuantity(mix[at], colors, displayMode) && !saveMix(mix, fileName)) saveFailedNotice(colors);
+                changed = true;
+                break;
+            }
+            case kKeyF4:
+                if (empty) {
+                    noEntriesNotice(colors);
+                    break;
+                }
+                if (askYesNo(13, "Delete the highlighted menu item? (Y / N)", 41, colors)) {
+                    MixList mix = m.entries;
+                    mix.erase(mix.begin() + std::ptrdiff_t(position - 1));
+                    if (!saveMix(mix, fileName)) saveFailedNotice(colors);
+                    changed = true;
+                }
+                break;
+            case kKeyF10:
+                printMix(m.entries, fileName, m.totals, colors, displayMode);
+                break;
+            case kKeyF1: showHelpPage("menu-mix-editor-help", displayMode); break;
+            case kKeyEsc: leave = true; break;
+            default: break;
+            }
+        }
+        closeListBox(box);
+    }
+    locate(1, 1, false);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+}

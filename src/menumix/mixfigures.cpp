@@ -1,0 +1,113 @@
+#include "menumix/mixfigures.h"
+
+#include <cmath>
+
+#include "console/numtext.h"
+#include "menuitems/menucost.h"
+#include "menuitems/menurec.h"
+#include "storage/bytes.h"
+#include "storage/fields.h"
+#include "storage/recreader.h"
+
+namespace {
+
+// Damaged numbers count as 0 rather than overflow the sums.
+int64_t roundedUnits(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > 1e15) return 0;
+    return std::llround(v);
+}
+
+double centsValue(int64_t cents) { return double(cents) / 100.0; }
+
+constexpr std::string_view kQtyPic = "####,.#", kPricePic = "####,.##", kRevenuePic = "#####,.##",
+                           kUnitPic = "####,.###", kCostPic = "#####,.##", kProfitPic = "######,.##";
+
+std::vector<RowColumn> figureColumns(const MixLine& l, int firstEnd) {
+    std::vector<RowColumn> c;
+    int end = firstEnd - 1;
+    auto add = [&](std::string text, std::string_view pic) {
+        end += int(pic.size());
+        c.push_back({std::move(text), end, int(pic.size())});
+    };
+    add(figureText(double(l.qtyTenths) / 10.0, kQtyPic), kQtyPic);
+    add(centsText(l.priceCents, kPricePic), kPricePic);
+    add(centsText(l.revenueCents, kRevenuePic), kRevenuePic);
+    add(formatPicture(singleText(l.unitCost), kUnitPic), kUnitPic);
+    if (c.back().text.starts_with('%')) c.back().text = figureText(double(l.unitCost), kUnitPic);
+    add(centsText(l.foodCostCents, kCostPic), kCostPic);
+    add(centsText(l.profitCents, kProfitPic), kProfitPic);
+    return c;
+}
+
+std::vector<RowColumn> totalColumns(const MixTotals& t, std::string label, int labelEnd, int revenueEnd) {
+    return {{std::move(label), labelEnd, 0},
+            {centsText(t.revenueCents, kRevenuePic), revenueEnd, int(kRevenuePic.size())},
+            {centsText(t.foodCostCents, kCostPic), revenueEnd + 18, int(kCostPic.size())},
+            {centsText(t.profitCents(), kProfitPic), revenueEnd + 28, int(kProfitPic.size())}};
+}
+
+} // namespace
+
+std::string figureText(double value, std::string_view picture) {
+    std::string pic(picture), text = doubleText(value);
+    std::string out = formatPicture(text, pic);
+    while (out.starts_with('%') && pic.size() < 40) {
+        pic.insert(pic.begin(), '#');
+        out = formatPicture(text, pic);
+    }
+    return out;
+}
+
+std::string centsText(int64_t cents, std::string_view picture) { return figureText(centsValue(cents), picture); }
+
+MixLine mixLineOf(float qty, double currPrc, float unitCost) {
+    MixLine l;
+    l.qtyTenths = roundedUnits(double(qty) * 10.0);
+    l.priceCents = roundedUnits(currPrc * 100.0);
+    l.unitCost = std::isfinite(unitCost) ? unitCost : 0.0f;
+    // Tenths times cents is exact; only halves need rounding and they are exact too.
+    l.revenueCents = roundedUnits(double(l.qtyTenths) * double(l.priceCents) / 10.0);
+    l.foodCostCents = roundedUnits(double(l.qtyTenths) * double(l.unitCost) * 10.0);
+    l.profitCents = l.revenueCents - l.foodCostCents;
+    return l;
+}
+
+MixLine mixLine(const MixEntry& e, RecordReader& menuItems, CostingFiles& costing) {
+    const uint8_t* rec = menuItems.find(e.menuNum);
+    if (!rec) return mixLineOf(e.qty, 0, 0);
+    MenuCost cost = costMenuItem(rec, costing);
+    return mixLineOf(e.qty, getF64(rec + menu::kCurrPrcAt), cost.total);
+}
+
+std::string layRow(std::string_view lead, const std::vector<RowColumn>& columns, int rowWidth) {
+    std::string row(size_t(rowWidth), ' ');
+    int limit = rowWidth; // the next column to the left ends before this
+    for (size_t k = columns.size(); k-- > 0;) {
+        const RowColumn& c = columns[k];
+        int len = int(c.text.size());
+        int end = std::min(c.end, limit - 1);
+        int start = end - len + 1;
+        int skip = start < 0 ? -start : 0;
+        for (int i = skip; i < len; ++i) row[size_t(start + i)] = c.text[size_t(i)];
+        // A figure that fills its column keeps a blank before it, or it would
+        // read as one number with its neighbour.
+        bool full = len > 0 && c.text[0] != ' ';
+        limit = std::max(0, full ? start - 1 : start);
+    }
+    for (int i = 0; i < limit && size_t(i) < lead.size(); ++i) row[size_t(i)] = lead[size_t(i)];
+    return row;
+}
+
+std::string mixTableLine(const MixEntry& e, const MixLine& l) {
+    return layRow(padTo(e.descrip, kMixDescripLen), figureColumns(l, kMixDescripLen), 77);
+}
+
+std::string mixReportLine(const MixEntry& e, const MixLine& l) {
+    return layRow(" " + padTo(e.descrip, kMixDescripLen), figureColumns(l, kMixDescripLen + 2), 79);
+}
+
+std::string mixTableTotals(const MixTotals& t) { return layRow("", totalColumns(t, "$ TOTALS:", 9, 48), 77); }
+
+std::string mixReportTotals(const MixTotals& t) {
+    return layRow(std::string(33, ' '), totalColumns(t, "$ Totals:", 41, 50), 79);
+}

@@ -1,0 +1,92 @@
+#include "menumix/mixfile.h"
+
+#include <cmath>
+
+#include "console/console.h"
+#include "menuitems/menurec.h"
+#include "storage/bytes.h"
+#include "storage/fields.h"
+#include "storage/randomio.h"
+#include "storage/recreader.h"
+
+namespace {
+
+constexpr int kQtyAt = 25, kMenuNumAt = 29;
+
+// Descriptions equal but for letter case and trailing blanks.
+bool sameDescription(std::string_view a, std::string_view b) {
+    return sameTextNoCase(trimRight(a), trimRight(b));
+}
+
+} // namespace
+
+void encodeMixEntry(const MixEntry& e, uint8_t* out) {
+    putText(out, kMixDescripLen, e.descrip);
+    putF32(out + kQtyAt, e.qty);
+    putI32(out + kMenuNumAt, e.menuNum);
+}
+
+MixEntry decodeMixEntry(const uint8_t* in) {
+    MixEntry e;
+    e.descrip = getText(in, kMixDescripLen);
+    e.qty = getF32(in + kQtyAt);
+    // A damaged quantity must not poison the totals.
+    if (!std::isfinite(e.qty)) e.qty = 0;
+    e.menuNum = getI32(in + kMenuNumAt);
+    return e;
+}
+
+MixList loadMix(std::string_view fileName) {
+    MixList mix;
+    if (!fileExists(fileName)) return mix;
+    int32_t size = fileSize(fileName);
+    int32_t count = size > 0 ? size / kMixRecordLen : 0;
+    if (count == 0) return mix;
+    int h = openFile(fileName);
+    if (h < 0) return mix;
+    std::vector<uint8_t> bytes(size_t(count) * kMixRecordLen);
+    int got = readAt(h, bytes.data(), 0, int(bytes.size()));
+    closeFile(h);
+    count = got > 0 ? got / kMixRecordLen : 0;
+
+    // A record beyond the file's end or a free slot names no menu item.
+    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* stored = bytes.data() + size_t(i) * kMixRecordLen;
+        MixEntry e = decodeMixEntry(stored);
+        if (e.menuNum == 0) continue;
+        const uint8_t* item = items.find(e.menuNum);
+        if (!item) continue;
+        std::string current = getText(item + menu::kDescripAt, menu::kDescripLen);
+        if (isBlankText(current)) continue;
+        if (!sameDescription(e.descrip, current)) e.descrip = std::string(kConfirmMarker);
+        mix.push_back(std::move(e));
+    }
+    return mix;
+}
+
+bool saveMix(const MixList& mix, std::string_view fileName) {
+    std::vector<uint8_t> bytes(mix.size() * kMixRecordLen);
+    for (size_t i = 0; i < mix.size(); ++i) encodeMixEntry(mix[i], bytes.data() + i * kMixRecordLen);
+    return replaceFile(fileName, bytes.data(), int(bytes.size()));
+}
+
+bool menuItemsExist() {
+    bool found = false;
+    scanActiveRecords(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t*) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+bool isValidFileName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    constexpr std::string_view refused = "\"/[]*?|<>+=;,:\\";
+    int points = 0;
+    for (char c : name) {
+        if (uint8_t(c) < '!' || refused.find(c) != std::string_view::npos) return false;
+        if (c == '.') ++points;
+    }
+    return points <= 1 && name.front() != '.';
+}

@@ -1,0 +1,46 @@
+// Menu mix files (*.MMX): no header, 33-byte entries of description (25),
+// quantity (single) and the MENU.DAT record number (int32, 0 = no entry).
+// An entry names its menu item only by record number; the description kept
+// with it tells when that record has since been reused by another item.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int kMixRecordLen = 33;
+constexpr int kMixDescripLen = 25;
+constexpr std::string_view kMixExtension = ".MMX";
+// Stands in for the description of an entry whose record now holds another item.
+constexpr std::string_view kConfirmMarker = "****** CONFIRM THIS ITEM!";
+
+struct MixEntry {
+    std::string descrip; // 25 characters as stored, or the confirm marker
+    float qty = 0;
+    int32_t menuNum = 0;
+};
+using MixList = std::vector<MixEntry>;
+
+// The entries of a mix file that still name a menu item in use, in file
+// order: entries without a record number and entries whose menu item is gone
+// are dropped; an entry whose description differs from its item's (letter
+// case aside) carries the confirm marker. A missing, empty or unreadable
+// file gives an empty list; nothing is written.
+MixList loadMix(std::string_view fileName);
+
+// Replaces the file with exactly these entries, in order. True once they are
+// on disk; on failure the file keeps what it held.
+bool saveMix(const MixList& mix, std::string_view fileName);
+
+// One entry's 33 bytes, and back.
+void encodeMixEntry(const MixEntry& e, uint8_t* out);
+MixEntry decodeMixEntry(const uint8_t* in);
+
+// MENU.DAT exists and holds at least one menu item in use.
+bool menuItemsExist();
+
+// A name for a new mix file, ".MMX" included: 1 to 64 characters, none below
+// "!" nor any of "/[]*?|<>+=;, at most one point and not as the first
+// character. A mix always lives in the kitchen's own directory, so a drive or
+// directory part (a colon or a backslash) is refused as well.
+bool isValidFileName(std::string_view name);

@@ -1,0 +1,141 @@
+// The mix file list and the "New Menu Mix File" window.
+#include <string>
+#include <vector>
+
+#include "catalog/listrun.h"
+#include "console/console.h"
+#include "console/listbox.h"
+#include "console/msgbox.h"
+#include "console/scrndisp.h"
+#include "forms/formedit.h"
+#include "forms/formload.h"
+#include "menumix/menumix.h"
+#include "menumix/mixfile.h"
+#include "storage/fields.h"
+
+namespace {
+
+constexpr std::string_view kNoFiles = "No files exist.  Press F3 to define.";
+constexpr int kNameWidth = 37;
+
+void noMenuItemsNotice(const ScreenColors& colors) {
+    showWarning(9, "The MENU.DAT file is missing or empty.  Go define Menu Items.", 38, 72, colors);
+}
+
+// Opens the editor when there are menu items to put in a mix.
+void openMix(const std::string& name, const ScreenColors& colors, int displayMode) {
+    if (!menuItemsExist()) {
+        noMenuItemsNotice(colors);
+        return;
+    }
+    runMixEditor(name, colors, displayMode);
+}
+
+// The window's field and buttons.
+enum : int { kNameField = 1 };
+
+// F3: asks for a name, creates the file and opens it; a file that is still
+// without an entry afterwards is deleted again.
+void newMixFile(const ScreenColors& colors, int displayMode) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen("menu-mix-new", displayMode);
+    paintAttr(9, 55, 15, 56, 0x08);
+    paintAttr(15, 28, 15, 54, 0x08);
+
+    FieldTable table;
+    FieldValues values;
+    loadForm(formDefinitionText("mixnew"), table, values);
+    FormState state;
+    state.current = kNameField;
+    int16_t init = kFormDraw;
+    for (;;) {
+        editFormStep(values, table, state, colors, init);
+        if (state.key == kKeyEsc) break;
+        if (state.key != kKeyF6) continue;
+        // Mix files are named in capitals, as the kitchen's other files are.
+        std::string name = upperText(trimBoth(values.text[kNameField])) + std::string(kMixExtension);
+        if (!isValidFileName(name)) {
+            showWarning(9, "Please use a valid DOS file name.  ZARVO will add the .MMX extension.", 33, 72, colors);
+            continue;
+        }
+        if (fileExists(name)) {
+            std::string text = name + " already exists.";
+            showWarning(10, text, int(text.size()), 72, colors);
+            continue;
+        }
+        if (!createFile(name)) {
+            showWarning(10, "The file " + name + " could not be created.", 40, 72, colors);
+            continue;
+        }
+        restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+        openMix(name, colors, displayMode);
+        if (fileSize(name) < kMixRecordLen) deleteFile(name);
+        break;
+    }
+    resetFormEditor();
+    locate(1, 1, false);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+}
+
+} // namespace
+
+void mixFileList(const ScreenColors& colors, int displayMode) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    int current = 1;
+    for (bool leave = false; !leave;) {
+        showNamedScreen("menu-mix", displayMode);
+        writeAt(" Select a file to display, edit or print.", 3, 21, colors.accentAttr);
+        std::vector<std::string> names = listFiles("*.mmx");
+        const bool none = names.empty();
+
+        ListBox box;
+        box.cfg.top = 4;
+        box.cfg.left = 21;
+        box.cfg.width = kNameWidth;
+        box.cfg.bottomLimit = 22;
+        box.cfg.count = none ? 1 : int(names.size());
+        box.cfg.rowText = [&](int i) { return none ? std::string(kNoFiles) : padTo(names[size_t(i - 1)], kNameWidth); };
+        box.cfg.searchChar = [&](int i) { return none ? '\0' : names[size_t(i - 1)][0]; };
+        box.cfg.keyBar = {{13, 21, kKeyF1}, {25, 37, kKeyF3}, {41, 56, kKeyF4}, {60, 67, kKeyEsc}};
+        box.current = current;
+        openListBox(box, colors);
+
+        for (bool rebuild = false; !rebuild && !leave;) {
+            ListKey k = runListBox(box, colors);
+            current = box.current;
+            switch (k.key) {
+            case kKeyEnter:
+                // The whole name of the entry: a longer name is never cut to another file's.
+                if (none) break;
+                closeListBox(box);
+                openMix(names[size_t(current - 1)], colors, displayMode);
+                rebuild = true;
+                break;
+            case kKeyF1: showHelpPage("menu-mix-help", displayMode); break;
+            case kKeyF3:
+                closeListBox(box);
+                newMixFile(colors, displayMode);
+                rebuild = true;
+                break;
+            case kKeyF4:
+                if (none) break;
+                if (askYesNo(10, "Delete the file? (Y / N)", 24, colors)) {
+                    if (deleteFile(names[size_t(current - 1)]))
+                        current = std::max(1, current - 1);
+                    else
+                        showWarning(10, "The file could not be deleted.", 30, 72, colors);
+                }
+                closeListBox(box);
+                rebuild = true;
+                break;
+            case kKeyEsc: leave = true; break;
+            default: break;
+            }
+        }
+        if (box.open) closeListBox(box);
+    }
+    locate(1, 1, false);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+}

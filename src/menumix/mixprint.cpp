@@ -1,0 +1,105 @@
+#include "menumix/mixprint.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "catalog/printscreen.h"
+#include "console/console.h"
+#include "console/scrndisp.h"
+#include "forms/conversions.h"
+#include "forms/datenum.h"
+#include "forms/formedit.h"
+#include "forms/formload.h"
+#include "menuitems/menucost.h"
+#include "menuitems/menurec.h"
+#include "storage/recreader.h"
+#include "storage/settings.h"
+
+namespace {
+
+enum : int { kMPL = 1, kLPTPORT = 2 };
+const ButtonSpan kEscButton{15, 45, 49};
+
+void printHeader(PrintRun& run, std::string_view fileName) {
+    sendReportLine(run, "");
+    sendReportLine(run, "");
+    sendReportLine(run, "  Report date: " + todayShortDateText() + "        File name: " + std::string(fileName));
+    sendReportLine(run, "");
+    sendReportLine(run, "                                    UNIT     TOTAL   UNIT FD   TOTAL    TOTAL   ");
+    sendReportLine(run, "    MENU ITEM DESCRIPTION    QTY   REVENUE  REVENUE   COST    FD COST GROSS PRFT");
+    sendReportLine(run, " ------------------------- ------- ------- -------- -------- -------- ----------");
+}
+
+// Ends the page when a block of that many lines would reach line P - 1.
+void makeRoom(PrintRun& run, int lines, std::string_view fileName) {
+    if (!pageFull(run, lines)) return;
+    endReportPage(run);
+    printHeader(run, fileName);
+}
+
+int fieldInt(const std::string& text) {
+    bool error = false;
+    double v = parseNumber(text, error);
+    return error || !std::isfinite(v) ? 0 : int(std::lround(v));
+}
+
+} // namespace
+
+void printMixReport(PrintRun& run, const MixList& mix, std::string_view fileName, const MixTotals& totals) {
+    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    items.remember();
+    CostingFiles costing;
+    costing.remember();
+    printHeader(run, fileName);
+    for (const MixEntry& e : mix) {
+        if (run.cancelled) return;
+        makeRoom(run, 2, fileName); // an entry goes on line n while n + 2 < P
+        sendReportLine(run, mixReportLine(e, mixLine(e, items, costing)));
+    }
+    makeRoom(run, 3, fileName); // the totals need n + 4 <= P
+    sendReportLine(run, " " + std::string(79, '-'));
+    sendReportLine(run, mixReportTotals(totals));
+    endReportPage(run);
+}
+
+void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals, const ScreenColors& colors,
+              int displayMode) {
+    // The page length of the menu item reports (66 when not set) and the shared port.
+    const int port = loadPrintSettings(ReportKind::MenuItem).port;
+    const int linesPerPage = menuMixLinesPerPage(settings());
+
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen("menu-mix-print", displayMode);
+
+    FieldTable table;
+    FieldValues values;
+    loadForm(formDefinitionText("mixprint"), table, values);
+    values.text[kMPL] = std::to_string(linesPerPage);
+    values.text[kLPTPORT] = std::to_string(port);
+    FormState state;
+    state.current = kMPL;
+    int16_t init = kFormDraw;
+    bool print = false;
+    for (;;) {
+        editFormStep(values, table, state, colors, init);
+        if (state.key == kKeyEsc) break;
+        if (state.key == kKeyF10) {
+            print = true;
+            break;
+        }
+    }
+    resetFormEditor();
+    if (print) {
+        PrintRun run;
+        run.port = fieldInt(values.text[kLPTPORT]);
+        run.cancelButton = kEscButton;
+        run.linesPerPage = fieldInt(values.text[kMPL]);
+        run.colors = colors;
+        if (!beginPrintRun(run)) printMixReport(run, mix, fileName, totals);
+        endPrintRun(run);
+    }
+    locate(1, 1, false);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+}

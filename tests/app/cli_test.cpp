@@ -1,0 +1,485 @@
+// The command line, run as the built program on fixture kitchens.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/cli.h"
+#include "app/csv.h"
+#include "app/menueng.h"
+#include "forms/datenum.h"
+#include "menuitems/menucost.h"
+#include "menumix/mixfile.h"
+#include "storage/randomio.h"
+#include "support/costfiles.h"
+
+namespace {
+
+struct ProcessRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The program with these arguments in the current directory; no terminal,
+// standard input empty.
+ProcessRun zarvo(const std::vector<std::string>& args) {
+    std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid());
+    std::string outPath = base + ".out", errPath = base + ".err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        setsid(); // no controlling terminal
+        std::vector<char*> argv{const_cast<char*>(ZARVO_BIN)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZARVO_BIN, argv.data());
+        _exit(127);
+    }
+    ProcessRun r;
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.out = slurp(outPath);
+    r.err = slurp(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return r;
+}
+
+// RFC 4180 as written here: quoted or bare fields, doubled quotes, LF ends.
+using Table = std::vector<std::vector<std::string>>;
+Table parseCsv(const std::string& s) {
+    Table t;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false, wasQuoted = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            EXPECT_TRUE(field.empty() && !wasQuoted) << "quote inside a field at " << i;
+            quoted = wasQuoted = true;
+        } else if (c == ',' || c == '\n') {
+            row.push_back(field);
+            field.clear();
+            wasQuoted = false;
+            if (c == '\n') {
+                t.push_back(row);
+                row.clear();
+            }
+        } else {
+            EXPECT_NE(c, '\r') << "CR in the output";
+            EXPECT_FALSE(wasQuoted) << "text after a closing quote at " << i;
+            field += c;
+        }
+    }
+    EXPECT_TRUE(row.empty() && field.empty() && !quoted) << "output does not end with a line end";
+    for (const auto& r : t) EXPECT_EQ(r.size(), t[0].size()) << "ragged row";
+    return t;
+}
+
+// A column by its header name.
+std::string cell(const Table& t, size_t row, const std::string& name) {
+    for (size_t c = 0; c < t[0].size(); ++c)
+        if (t[0][c] == name) return t[row][c];
+    ADD_FAILURE() << "no column " << name;
+    return "";
+}
+
+std::map<std::string, std::string> filesOf(const std::string& dir) {
+    std::map<std::string, std::string> m;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        m[e.path().filename().string()] = slurp(e.path().string());
+    return m;
+}
+
+int today() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return dayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+std::string ingredient(int num, const std::string& descr, double unitCost, int costDate) {
+    Ingredient in;
+    in.descr = descr;
+    in.vendor = "Sysco";
+    in.dept = "Grocery";
+    in.usedBy = "ounce";
+    in.packCnt = 1;
+    in.cntPerPk = 1;
+    in.yield = 100;
+    in.purcCost = unitCost;
+    in.costDate = int16_t(costDate);
+    in.ingrNum = num;
+    in.unitCost = unitCost;
+    IngredBytes b = encodeIngredient(in);
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+// Ingredients 1.25 ("Jalapeño" in code page 437, with a quote) and 0.10; a
+// recipe of 2 x #1 and 3 x #2 for 10 portions at 95 %; two menu items.
+void writeKitchen(const TempDir& dir) {
+    int t = today();
+    dir.write(kIngredFile, ingredient(1, "Jalape\xA4o \"hot\"", 1.25, t - 100) +
+                               ingredient(2, "Salt", 0.10, t - 10) +
+                               ingredient(3, "Cumin", 2.0, -32767));
+    dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}, {2, 3}}}}));
+    MenuItem a = makeMenuItem(1, {{1, 1, 2}, {2, 1, 1}}, 12.0);
+    a.descrip = "Chili bowl";
+    a.dgpDllar = 8;
+    a.dgpPrcnt = 70;
+    a.priceDate = int16_t(dayNumber(2026, 3, 1));
+    MenuItem b = makeMenuItem(2, {{1, 2, 4}}, 0);
+    b.descrip = "Salt shot";
+    b.priceDate = -32768;
+    dir.write(kMenuFile, menuFile({a, b}));
+}
+
+TEST(CommandLine, ArgumentsThatKeepTheFullScreenProgram) {
+    struct Case {
+        std::vector<const char*> args;
+        bool command;
+    };
+    const Case cases[] = {{{}, false},
+                          {{"/B"}, false},
+                          {{"/b"}, false},
+                          {{"/B", "/b"}, false},
+                          {{"export"}, true},
+                          {{"--help"}, true},
+                          {{"/B", "stale"}, true},
+                          {{"analyse"}, true},
+                          {{"-o"}, true},
+                          {{"one", "two/B"}, false},
+                          {{"menu"}, false}};
+    for (const auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("zarvo")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        EXPECT_EQ(isCommandLine(int(argv.size()), argv.data()), c.command) << c.args.size();
+    }
+}
+
+TEST(CommandLine, UsageAndExitStatuses) {
+    TempDir dir;
+    writeKitchen(dir);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out; // found in standard output
+        const char* err; // found in standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "analyse FILE.MMX [--csv]", ""},
+        {{"help", "stale"}, 0, "zarvo stale [--days N]", ""},
+        {{"export", "--help"}, 0, "zarvo export mix FILE.MMX", ""},
+        {{"analyse", "--help"}, 0, "Plowhorse", ""},
+        {{"--version"}, 0, "ZARVO II", ""},
+        {{"--output", "x.csv", "cook"}, 2, "", "unknown command cook"},
+        {{"export"}, 2, "", "export needs ingredients, recipes, menu or mix"},
+        {{"export", "wine"}, 2, "", "nothing to export called wine"},
+        {{"export", "mix"}, 2, "", "export mix needs a mix file"},
+        {{"export", "menu", "--frobnicate"}, 2, "", "unknown option --frobnicate"},
+        {{"export", "ingredients", "--lines"}, 2, "", "--lines is for recipes and menu"},
+        {{"export", "menu", "extra"}, 2, "", "unexpected extra"},
+        {{"stale", "--days", "soon"}, 2, "", "--days needs a whole number"},
+        {{"stale", "--days"}, 2, "", "--days needs a whole number"},
+        {{"export", "menu", "--days", "3"}, 2, "", "--days is for stale"},
+        {{"export", "menu", "-o"}, 2, "", "-o needs a file name"},
+        {{"export", "menu", "-o", "menu.dat"}, 2, "", "never writes over a data file"},
+        {{"export", "menu", "-o", "sub/WEEK.mmx"}, 2, "", "never writes over a data file"},
+        {{"analyse", "NOPE.MMX"}, 1, "", "NOPE.MMX: no such mix file"},
+        {{"analyse"}, 2, "", "analyse needs a mix file"},
+        {{"stale", "--days=0"}, 0, "older than 0 days", ""},
+    };
+    auto before = filesOf(dir.path());
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo(c.args);
+        std::string what =
+            c.args.empty() ? "" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+        EXPECT_EQ(r.status, c.status) << what << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << what << "\n" << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << what << "\n" << r.err;
+        if (c.status == 2) {
+            EXPECT_TRUE(r.out.empty()) << what;
+        }
+    }
+    EXPECT_EQ(filesOf(dir.path()), before);
+}
+
+TEST(CommandLine, ExportsMatchTheCosting) {
+    TempDir dir;
+    writeKitchen(dir);
+    auto before = filesOf(dir.path());
+
+    ProcessRun ing = zarvo({"export", "ingredients"});
+    ASSERT_EQ(ing.status, 0) << ing.err;
+    Table ti = parseCsv(ing.out);
+    ASSERT_EQ(ti.size(), 4u);
+    EXPECT_EQ(cell(ti, 1, "Description"), "Jalape\xC3\xB1o \"hot\"");
+    EXPECT_EQ(cell(ti, 1, "Cost per usable unit"), "1.2500");
+    EXPECT_EQ(cell(ti, 1, "Cost date"), isoDate(today() - 100));
+    EXPECT_EQ(cell(ti, 3, "Cost date"), "");
+    EXPECT_EQ(cell(ti, 2, "Yield %"), "100.0");
+
+    ProcessRun rec = zarvo({"export", "recipes"});
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    Table tr = parseCsv(rec.out);
+    ASSERT_EQ(tr.size(), 2u);
+    EXPECT_EQ(cell(tr, 1, "Batch cost"), "2.8000");
+    EXPECT_EQ(cell(tr, 1, "Net quantity"), "9.5");
+    EXPECT_EQ(cell(tr, 1, "Cost per net usable unit"), "0.2947");
+    EXPECT_EQ(cell(tr, 1, "Gross quantity"), "10.0");
+
+    ProcessRun recl = zarvo({"export", "recipes", "--lines"});
+    Table trl = parseCsv(recl.out);
+    ASSERT_EQ(trl.size(), 3u);
+    EXPECT_EQ(cell(trl, 2, "Line cost"), "0.3000");
+    EXPECT_EQ(cell(trl, 2, "Ingredient description"), "Salt");
+
+    // The menu's figures are those of the costing the screens use.
+    CostingFiles files;
+    MenuBytes item{};
+    ASSERT_TRUE(loadRecord(kMenuFile, 1, item.data(), kMenuRecordLen));
+    MenuCost cost = costMenuItem(item.data(), files);
+    MenuFigures f = menuFigures(cost.total, item.data());
+    ProcessRun menu = zarvo({"export", "menu"});
+    ASSERT_EQ(menu.status, 0) << menu.err;
+    Table tm = parseCsv(menu.out);
+    ASSERT_EQ(tm.size(), 3u);
+    struct Col {
+        const char* name;
+        std::string want;
+    };
+    const Col cols[] = {
+        {"Description", "Chili bowl"},
+        {"Price", "12.00"},
+        {"Price date", "2026-03-01"},
+        {"Total food cost", fixedSingleText(cost.total, 4)},
+        {"Food cost %", fixedText(f.foodCostPct, 1)},
+        {"Gross profit $", fixedText(f.grossProfit, 4)},
+        {"Gross profit %", fixedText(f.grossProfitPct, 1)},
+        {"Required price for gross profit $", fixedText(f.reqPriceDollars, 3)},
+        {"Required price for gross profit %", fixedText(f.reqPricePercent, 3)},
+        {"Desired gross profit %", "70.0"},
+        {"Lines", "2"},
+    };
+    for (const auto& c : cols) EXPECT_EQ(cell(tm, 1, c.name), c.want) << c.name;
+    EXPECT_EQ(cell(tm, 1, "Total food cost"), "2.7947"); // 2 x 1.25 + 1 x 0.2947
+    EXPECT_EQ(cell(tm, 2, "Price date"), "");
+    EXPECT_EQ(cell(tm, 2, "Food cost %"), "0.0"); // no price
+
+    ProcessRun menul = zarvo({"export", "menu", "--lines"});
+    Table tml = parseCsv(menul.out);
+    ASSERT_EQ(tml.size(), 4u);
+    EXPECT_EQ(cell(tml, 2, "Source"), "Recipe");
+    EXPECT_EQ(cell(tml, 2, "Unit cost"), "0.2947");
+
+    // -o: the same text in the file, nothing else left behind.
+    ProcessRun to = zarvo({"export", "menu", "-o", "menu.csv"});
+    EXPECT_EQ(to.status, 0) << to.err;
+    EXPECT_TRUE(to.out.empty());
+    EXPECT_EQ(dir.read("menu.csv"), menu.out);
+    auto after = filesOf(dir.path());
+    after.erase("menu.csv");
+    EXPECT_EQ(after, before);
+}
+
+TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
+    TempDir dir;
+    writeKitchen(dir);
+    // Item 2 names ingredient 9 and a deleted recipe; MENU.DAT has a torn tail.
+    MenuItem b = makeMenuItem(2, {{1, 9, 1}, {2, 2, 1}, {1, 2, 4}}, 5);
+    MenuItem a = makeMenuItem(1, {{1, 1, 2}}, 12);
+    dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}, {2, 3}}}, {0, 0, 0, {}}}));
+    dir.write(kMenuFile, menuFile({a, b}) + "torn");
+    auto before = filesOf(dir.path());
+    ProcessRun r = zarvo({"export", "menu"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("MENU.DAT: 4 bytes after record 2 are not a whole record"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(
+                  "menu item 2 \"Item 2\", line 1: ingredient 9 lies beyond the end of INGRED.DAT"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("line 2: recipe 2 is a free (deleted) record of RECIPE.DAT"),
+              std::string::npos)
+        << r.err;
+    Table t = parseCsv(r.out);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(cell(t, 2, "Total food cost"), "0.4000");
+    EXPECT_EQ(cell(t, 2, "Broken lines"), "2");
+
+    ProcessRun s = zarvo({"stale"});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.out.find("Cumin"), std::string::npos);
+    dir.write(kIngredFile + std::string(".bak"), "");
+    EXPECT_EQ(zarvo({"export", "ingredients"}).status, 0);
+    auto after = filesOf(dir.path());
+    after.erase(kIngredFile + std::string(".bak"));
+    EXPECT_EQ(after, before);
+}
+
+TEST(CommandLine, StaleCostsOldestFirstWithTheirUses) {
+    TempDir dir;
+    writeKitchen(dir);
+    ProcessRun r = zarvo({"stale", "--csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Table t = parseCsv(r.out);
+    ASSERT_EQ(t.size(), 3u); // Cumin (no date), then the 100-day-old one; Salt is recent
+    EXPECT_EQ(cell(t, 1, "Description"), "Cumin");
+    EXPECT_EQ(cell(t, 1, "Days old"), "");
+    EXPECT_EQ(cell(t, 2, "Number"), "1");
+    EXPECT_EQ(cell(t, 2, "Days old"), "100");
+    EXPECT_EQ(cell(t, 2, "Recipes"), "1");
+    EXPECT_EQ(cell(t, 2, "Menu items"), "1"); // item 1 directly and through the recipe: once
+    ProcessRun all = zarvo({"stale", "--days", "5", "--csv"});
+    Table ta = parseCsv(all.out);
+    ASSERT_EQ(ta.size(), 4u);
+    EXPECT_EQ(cell(ta, 3, "Description"), "Salt");
+    EXPECT_EQ(cell(ta, 3, "Menu items"), "2"); // item 1 through the recipe, item 2 directly
+    ProcessRun text = zarvo({"stale"});
+    EXPECT_NE(text.out.find("older than 90 days"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("no date"), std::string::npos) << text.out;
+}
+
+// Five plates: a Star, a Plowhorse, a Puzzle, a Dog, and one exactly at 70 %
+// of an equal share (14 of 100 plates), which counts as popular.
+void writeWorksheetKitchen(const TempDir& dir) {
+    struct Plate {
+        const char* name;
+        double cost, price;
+        float sold;
+    };
+    const Plate plates[] = {{"Burger", 3, 10, 40},
+                            {"Soup", 4, 8, 32},
+                            {"Lobster", 5, 20, 6},
+                            {"Salad", 4, 6, 8},
+                            {"Pasta", 3, 9, 14}};
+    std::string ingredients, mix;
+    std::vector<MenuItem> items;
+    for (int i = 0; i < 5; ++i) {
+        ingredients += ingredient(i + 1, plates[i].name, plates[i].cost, today());
+        MenuItem m = makeMenuItem(i + 1, {{1, i + 1, 1}}, plates[i].price);
+        m.descrip = plates[i].name;
+        items.push_back(m);
+        uint8_t e[kMixRecordLen];
+        encodeMixEntry({plates[i].name, plates[i].sold, i + 1}, e);
+        mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
+    }
+    dir.write(kIngredFile, ingredients);
+    dir.write(kMenuFile, menuFile(items));
+    dir.write("WEEK.MMX", mix);
+}
+
+TEST(CommandLine, MenuEngineeringWorksheet) {
+    TempDir dir;
+    writeWorksheetKitchen(dir);
+    auto before = filesOf(dir.path());
+    ProcessRun r = zarvo({"analyse", "WEEK", "--csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Table t = parseCsv(r.out);
+    ASSERT_EQ(t.size(), 7u);
+    struct Want {
+        const char *name, *mm, *cm, *cmCat, *mmCat, *cls;
+    };
+    const Want want[] = {{"Burger", "40.0", "7.00", "High", "High", "Star"},
+                         {"Soup", "32.0", "4.00", "Low", "High", "Plowhorse"},
+                         {"Lobster", "6.0", "15.00", "High", "Low", "Puzzle"},
+                         {"Salad", "8.0", "2.00", "Low", "Low", "Dog"},
+                         {"Pasta", "14.0", "6.00", "High", "High", "Star"}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(cell(t, i + 1, "Description"), want[i].name);
+        EXPECT_EQ(cell(t, i + 1, "Menu mix %"), want[i].mm) << want[i].name;
+        EXPECT_EQ(cell(t, i + 1, "Item CM"), want[i].cm) << want[i].name;
+        EXPECT_EQ(cell(t, i + 1, "CM category"), want[i].cmCat) << want[i].name;
+        EXPECT_EQ(cell(t, i + 1, "MM category"), want[i].mmCat) << want[i].name;
+        EXPECT_EQ(cell(t, i + 1, "Classification"), want[i].cls) << want[i].name;
+    }
+    EXPECT_EQ(cell(t, 1, "Total revenue"), "400.00");
+    EXPECT_EQ(cell(t, 6, "Description"), "Totals");
+    EXPECT_EQ(cell(t, 6, "Sold"), "100.0");
+    EXPECT_EQ(cell(t, 6, "Total revenue"), "950.00");
+    EXPECT_EQ(cell(t, 6, "Total cost"), "352.00");
+    EXPECT_EQ(cell(t, 6, "Total CM"), "598.00");
+    EXPECT_EQ(cell(t, 6, "Item CM"), "5.98"); // the average
+    EXPECT_EQ(cell(t, 6, "Food cost %"), "37.1");
+
+    ProcessRun text = zarvo({"analyse", "WEEK.MMX"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* s : {"Lobster", "Puzzle", "Plowhorse", "Average CM:                 5.98",
+                          "Total revenue:              950.00", "High MM % from:             14.0"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
+
+    ProcessRun mix = zarvo({"export", "mix", "WEEK.MMX"});
+    ASSERT_EQ(mix.status, 0) << mix.err;
+    Table tm = parseCsv(mix.out);
+    ASSERT_EQ(tm.size(), 7u);
+    EXPECT_EQ(cell(tm, 3, "Revenue"), "120.00");
+    EXPECT_EQ(cell(tm, 3, "Food cost"), "30.00");
+    EXPECT_EQ(cell(tm, 3, "Gross profit"), "90.00");
+    EXPECT_EQ(cell(tm, 6, "Revenue"), "950.00");
+    EXPECT_EQ(cell(tm, 6, "Gross profit"), "598.00");
+    EXPECT_EQ(filesOf(dir.path()), before);
+}
+
+TEST(MenuEngineering, Boundaries) {
+    struct Case {
+        const char* what;
+        std::vector<int64_t> soldTenths;
+        std::vector<bool> highMm;
+    };
+    // Four items: 70 % of an equal share is 17.5 % of the plates.
+    const Case cases[] = {
+        {"exactly at the share", {350, 1000, 500, 150}, {true, true, true, false}},
+        {"a tenth of a plate below", {349, 1001, 500, 150}, {false, true, true, false}},
+        {"nothing sold", {0, 0, 0, 0}, {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        std::vector<WorksheetInput> in;
+        for (size_t i = 0; i < c.soldTenths.size(); ++i)
+            in.push_back({"Item", int32_t(i + 1), c.soldTenths[i], 2.0, 500, c.soldTenths[i] * 50,
+                          c.soldTenths[i] * 20});
+        Worksheet w = menuWorksheet(in);
+        ASSERT_EQ(w.rows.size(), c.highMm.size());
+        for (size_t i = 0; i < w.rows.size(); ++i)
+            EXPECT_EQ(w.rows[i].highMm, c.highMm[i]) << c.what << " " << i;
+        EXPECT_DOUBLE_EQ(w.mmThresholdPct, 17.5);
+    }
+    // The same item twice counts as one item.
+    Worksheet w = menuWorksheet({{"A", 1, 10, 1, 300, 300, 100},
+                                 {"A", 1, 20, 1, 300, 600, 200},
+                                 {"B", 2, 30, 2, 300, 900, 600}});
+    ASSERT_EQ(w.rows.size(), 2u);
+    EXPECT_EQ(w.rows[0].in.soldTenths, 30);
+    EXPECT_TRUE(w.rows[0].highCm);
+    EXPECT_FALSE(w.rows[1].highCm);
+}
+
+} // namespace

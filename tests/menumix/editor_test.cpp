@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "mixfix.h"
+#include "storage/fields.h"
+
+namespace {
+
+const std::vector<KitchenItem> kMenu = {
+    {"Chili", "Soups", 4.50, 1.234},
+    {"Cobbler", "Dessert", 6.00, 1.10},
+    {"Pie", "Dessert", 5.25, 0.875},
+    {"Burger", "Grill", 12.95, 3.4567},
+};
+
+// Opens WEEK.MMX (the only file) from the main menu.
+void openWeek(Headless& h) {
+    toMixFiles(h);
+    h.hb.key(kKeyEnter);
+}
+
+std::string entryRow(Headless& h, int n) { return h.text(4 + n, 2, 77); }
+
+} // namespace
+
+TEST(MixEditor, EntryFiguresAndTotals) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 10, 1}, {"Burger", 2.5f, 4}}));
+    Headless h;
+    openWeek(h);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(h.text(1, 27, 23), "Current file = WEEK.MMX") << h.dump();
+    EXPECT_EQ(entryRow(h, 1), padTo("Chili", 25) + "   10.0    4.50    45.00    1.234    12.34     32.66") << h.dump();
+    // 2.5 x 12.95 = 32.375 -> 32.38; 2.5 x 3.4567 = 8.64175 -> 8.64; profit 32.38 - 8.64.
+    EXPECT_EQ(entryRow(h, 2), padTo("Burger", 25) + "    2.5   12.95    32.38    3.457     8.64     23.74");
+    EXPECT_EQ(h.text(22, 42, 37), "    77.38" + std::string(9, ' ') + "    20.98     56.40") << h.dump();
+    EXPECT_EQ(h.text(22, 3, 9), "$ TOTALS:");
+}
+
+TEST(MixEditor, ScrollsPastFourteenEntries) {
+    for (int n : {14, 15}) {
+        TempDir dir;
+        writeKitchen(dir, kMenu);
+        MixList mix(size_t(n), MixEntry{"Chili", 1, 1});
+        dir.write("WEEK.MMX", mixBytes(mix));
+        Headless h;
+        openWeek(h);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(h.ch(18, 2), 'C') << n;
+        EXPECT_EQ(h.ch(19, 2), 0xCD) << n; // the bottom frame
+        EXPECT_EQ(h.ch(5, 80) == 24, n == 15) << n << "\n" << h.dump(); // the scroll arrow
+    }
+}
+
+TEST(MixEditor, InsertAtTheHighlightAndEscapeLeavesTheFile) {
+    const MixList start = {{"Chili", 1, 1}, {"Cobbler", 2, 2}, {"Pie", 3, 3}, {"Chili", 4, 1}};
+    struct Case {
+        bool save;
+    };
+    for (Case c : {Case{true}, Case{false}}) {
+        TempDir dir;
+        writeKitchen(dir, kMenu);
+        dir.write("WEEK.MMX", mixBytes(start));
+        Headless h;
+        openWeek(h);
+        // Highlight entry 3, insert Burger (the picker's order is Dept/Description:
+        // Dessert, Dessert, Grill, Soups -> Burger is third).
+        h.hb.key(kKeyDown).key(kKeyDown).key(kKeyF3).key(kKeyDown).key(kKeyDown).key(kKeyEnter);
+        h.hb.type("7.5");
+        h.hb.key(c.save ? kKeyF6 : kKeyEsc);
+        EXPECT_FALSE(h.runProgram());
+        if (!c.save) {
+            EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes(start));
+            continue;
+        }
+        MixList want = start;
+        want.insert(want.begin() + 2, MixEntry{padTo("Burger", 25), 7.5f, 4});
+        EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes(want)) << h.dump();
+        EXPECT_EQ(h.text(7, 2, 6), "Burger") << h.dump();
+        EXPECT_EQ(h.text(8, 2, 3), "Pie");
+    }
+}
+
+TEST(MixEditor, DeletedItemDroppedAndReusedRecordConfirmed) {
+    TempDir dir;
+    std::vector<KitchenItem> menu = kMenu;
+    menu[1].descr = ""; // Cobbler deleted
+    menu[2].descr = "Peach crumble"; // Pie's record reused
+    writeKitchen(dir, menu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}, {"Cobbler", 2, 2}, {"Pie", 3, 3}}));
+    {
+        Headless h;
+        openWeek(h);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(h.text(5, 2, 5), "Chili") << h.dump();
+        EXPECT_EQ(h.text(6, 2, 25), std::string(kConfirmMarker));
+    }
+    // Enter on the marked entry, F6: the current description is stored.
+    Headless h2;
+    openWeek(h2);
+    h2.hb.key(kKeyDown).key(kKeyEnter).key(kKeyF6);
+    EXPECT_FALSE(h2.runProgram());
+    EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes({{"Chili", 1, 1}, {padTo("Peach crumble", 25), 3, 3}})) << h2.dump();
+    EXPECT_EQ(h2.text(6, 2, 13), "Peach crumble");
+}
+
+TEST(MixEditor, DeleteTheLastEntry) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}, {"Pie", 2, 3}}));
+    {
+        // The highlighted last entry goes; the highlight moves to the new last one.
+        Headless h;
+        openWeek(h);
+        h.hb.key(kKeyDown).key(kKeyF4).click(14, 55);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes({{"Chili", 1, 1}})) << h.dump();
+        EXPECT_EQ(h.attr(5, 3), kMixColors.screenAttr);
+    }
+    Headless h;
+    openWeek(h);
+    h.hb.key(kKeyF4).type("y").key(kKeyF4);
+    bool told = false;
+    h.hb.onPresent = [&](const Grid& g) {
+        std::string r;
+        for (int c = 1; c <= 80; ++c) r += char(g.at(12, c).ch);
+        told = told || r.find("There are no menu items in this file.") != std::string::npos;
+    };
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(dir.read("WEEK.MMX"), "");
+    EXPECT_TRUE(told);
+}
