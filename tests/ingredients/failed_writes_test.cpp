@@ -23,9 +23,9 @@ std::string sortedByDescription() {
 TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
     struct Case {
         const char* what;
-        char section;        // the main menu choice
-        const char* blocked; // "" or a file (or ".") made immutable
-        bool fullDisk;       // no file may grow past a few bytes
+        char section;         // the main menu choice
+        const char* blocked;  // "" or a file (or ".") made immutable
+        bool fullDisk;        // no file may grow past a few bytes
         std::function<void(HeadlessBackend&)> keys;
         const char* failure;
         const char* success;
