@@ -67,6 +67,8 @@ int32_t menuLineNumber(const uint8_t* p, int line) {
 bool menuItemUses(const uint8_t* p, int16_t source, int32_t number) {
     if (menuItemNumber(p) == 0) return false;
     for (int i = 1; i <= kMenuLines; ++i)
-        if (menuLineSource(p, i) == source && menuLineNumber(p, i) == number) return true;
+        if (menuLineNumber(p, i) == number &&
+            (menuLineSource(p, i) == kLineIngredient) == (source == kLineIngredient))
+            return true;
     return false;
 }
