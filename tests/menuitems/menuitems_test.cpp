@@ -10,6 +10,7 @@
 #include "forms/datenum.h"
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"
+#include "storage/settings.h"
 #include "support/costfiles.h"
 #include "support/frames.h"
 #include "support/fsfaults.h"
@@ -340,4 +341,48 @@ TEST(MenuItemSection, ThirtyLinesRefuseInsertion) {
     EXPECT_EQ(h.hb.chirps(), 2);
     EXPECT_EQ(dir.read("MENU.DAT"), before);
     EXPECT_EQ(h.text(14, 66, 12), "    $30.0000");
+}
+
+TEST(MenuItemSection, ListingOrdersAndLetterSearch) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    MenuItem chili = item(1, "Chili", {}, 1), cobbler = item(2, "cobbler", {}, 1), pie = item(3, "Pie", {}, 1);
+    chili.dept = "Soups";
+    cobbler.dept = "Dessert";
+    pie.dept = "Dessert";
+    dir.write("MENU.DAT", recordBytes(chili) + recordBytes(cobbler) + recordBytes(pie));
+    auto highlighted = [](Headless& h) {
+        for (int row = 5; row <= 7; ++row)
+            if (h.attr(row, 30) == 0x1F) return h.text(row, 24, 35);
+        return std::string();
+    };
+    {
+        // Order 2: Dessert cobbler, Dessert Pie, Soups Chili.
+        Headless h;
+        toMenuItems(h);
+        h.hb.key(kKeyDown);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(h.text(3, 22, 39), "    DEPT           DESCRIPTION         ");
+        EXPECT_EQ(h.text(5, 24, 35), "Dessert   cobbler                  ");
+        EXPECT_EQ(highlighted(h), "Dessert   Pie                      ");
+    }
+    struct Case {
+        const char* keys;
+        const char* lit;
+    };
+    // F2, "Description/Dept": Chili, cobbler, Pie; Down puts the highlight on
+    // Pie, c wraps to Chili, c again finds cobbler; x finds nothing.
+    const Case cases[] = {{"c", "Chili"}, {"cc", "cobbler"}, {"ccx", "cobbler"}};
+    for (const Case& c : cases) {
+        dir.write("SETUP.DAT", "");
+        Headless h;
+        toMenuItems(h);
+        h.hb.key(kKeyDown).key(kKeyF2).key(kKeyDown).key(kKeyEnter).key(kKeyDown).type(c.keys);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(h.text(3, 22, 39), "         DESCRIPTION           DEPT    ") << c.keys;
+        const std::string dept = std::string(c.lit) == "Chili" ? "Soups   " : "Dessert ";
+        EXPECT_EQ(highlighted(h), c.lit + std::string(27 - std::string(c.lit).size(), ' ') + dept)
+            << c.keys << h.dump();
+        EXPECT_EQ(uint8_t(dir.read("SETUP.DAT")[kMenuItemSortOffset]), 3);
+    }
 }
