@@ -104,6 +104,13 @@ Table parseCsv(const std::string& s) {
     return t;
 }
 
+// The CSV a successful run writes.
+Table csvOf(const std::vector<std::string>& args) {
+    ProcessRun r = zarvo(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return parseCsv(r.out);
+}
+
 // A column by its header name.
 std::string cell(const Table& t, size_t row, const std::string& name) {
     for (size_t c = 0; c < t[0].size(); ++c)
@@ -237,9 +244,7 @@ TEST(CommandLine, ExportsMatchTheCosting) {
     writeKitchen(dir);
     auto before = filesOf(dir.path());
 
-    ProcessRun ing = zarvo({"export", "ingredients"});
-    ASSERT_EQ(ing.status, 0) << ing.err;
-    Table ti = parseCsv(ing.out);
+    Table ti = csvOf({"export", "ingredients"});
     ASSERT_EQ(ti.size(), 4u);
     EXPECT_EQ(cell(ti, 1, "Description"), "Jalape\xC3\xB1o \"hot\"");
     EXPECT_EQ(cell(ti, 1, "Cost per usable unit"), "1.2500");
@@ -247,9 +252,7 @@ TEST(CommandLine, ExportsMatchTheCosting) {
     EXPECT_EQ(cell(ti, 3, "Cost date"), "");
     EXPECT_EQ(cell(ti, 2, "Yield %"), "100.0");
 
-    ProcessRun rec = zarvo({"export", "recipes"});
-    ASSERT_EQ(rec.status, 0) << rec.err;
-    Table tr = parseCsv(rec.out);
+    Table tr = csvOf({"export", "recipes"});
     ASSERT_EQ(tr.size(), 2u);
     EXPECT_EQ(cell(tr, 1, "Batch cost"), "2.8000");
     EXPECT_EQ(cell(tr, 1, "Net quantity"), "9.5");
@@ -349,9 +352,7 @@ TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
 TEST(CommandLine, StaleCostsOldestFirstWithTheirUses) {
     TempDir dir;
     writeKitchen(dir);
-    ProcessRun r = zarvo({"stale", "--csv"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    Table t = parseCsv(r.out);
+    Table t = csvOf({"stale", "--csv"});
     ASSERT_EQ(t.size(), 3u); // Cumin (no date), then the 100-day-old one; Salt is recent
     EXPECT_EQ(cell(t, 1, "Description"), "Cumin");
     EXPECT_EQ(cell(t, 1, "Days old"), "");
@@ -402,9 +403,7 @@ TEST(CommandLine, MenuEngineeringWorksheet) {
     TempDir dir;
     writeWorksheetKitchen(dir);
     auto before = filesOf(dir.path());
-    ProcessRun r = zarvo({"analyse", "WEEK", "--csv"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    Table t = parseCsv(r.out);
+    Table t = csvOf({"analyse", "WEEK", "--csv"});
     ASSERT_EQ(t.size(), 7u);
     struct Want {
         const char *name, *mm, *cm, *cmCat, *mmCat, *cls;
@@ -437,9 +436,7 @@ TEST(CommandLine, MenuEngineeringWorksheet) {
                           "Total revenue:              950.00", "High MM % from:             14.0"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
 
-    ProcessRun mix = zarvo({"export", "mix", "WEEK.MMX"});
-    ASSERT_EQ(mix.status, 0) << mix.err;
-    Table tm = parseCsv(mix.out);
+    Table tm = csvOf({"export", "mix", "WEEK.MMX"});
     ASSERT_EQ(tm.size(), 7u);
     EXPECT_EQ(cell(tm, 3, "Revenue"), "120.00");
     EXPECT_EQ(cell(tm, 3, "Food cost"), "30.00");
