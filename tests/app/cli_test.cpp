@@ -35,13 +35,13 @@ std::string slurp(const std::string& path) {
 
 // The program with these arguments in the current directory; no terminal,
 // standard input empty.
-ProcessRun zarvo(const std::vector<std::string>& args) {
+ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
     std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid());
-    std::string outPath = base + ".out", errPath = base + ".err";
+    std::string outPath = stdoutTo.empty() ? base + ".out" : stdoutTo, errPath = base + ".err";
     pid_t pid = fork();
     if (pid == 0) {
         int in = open("/dev/null", O_RDONLY);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | (stdoutTo.empty() ? O_TRUNC : 0), 0644);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
@@ -57,9 +57,11 @@ ProcessRun zarvo(const std::vector<std::string>& args) {
     int st = 0;
     waitpid(pid, &st, 0);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.out = slurp(outPath);
     r.err = slurp(errPath);
-    std::remove(outPath.c_str());
+    if (stdoutTo.empty()) {
+        r.out = slurp(outPath);
+        std::remove(outPath.c_str());
+    }
     std::remove(errPath.c_str());
     return r;
 }
@@ -309,6 +311,17 @@ TEST(CommandLine, ExportsMatchTheCosting) {
     EXPECT_TRUE(to.out.empty());
     EXPECT_EQ(dir.read("menu.csv"), menu.out);
     auto after = filesOf(dir.path());
+    after.erase("menu.csv");
+    EXPECT_EQ(after, before);
+
+    // Output that cannot be written is a failure, and -o leaves no trace.
+    ProcessRun full = zarvo({"export", "menu"}, "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("standard output cannot be written"), std::string::npos) << full.err;
+    ProcessRun nowhere = zarvo({"export", "menu", "-o", "no/such/dir/menu.csv"});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("no/such/dir/menu.csv: cannot be written"), std::string::npos);
+    after = filesOf(dir.path());
     after.erase("menu.csv");
     EXPECT_EQ(after, before);
 }
