@@ -41,7 +41,8 @@ ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdout
     pid_t pid = fork();
     if (pid == 0) {
         int in = open("/dev/null", O_RDONLY);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | (stdoutTo.empty() ? O_TRUNC : 0), 0644);
+        int out =
+            open(outPath.c_str(), O_WRONLY | O_CREAT | (stdoutTo.empty() ? O_TRUNC : 0), 0644);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
@@ -360,6 +361,31 @@ TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
     auto after = filesOf(dir.path());
     after.erase(kIngredFile + std::string(".bak"));
     EXPECT_EQ(after, before);
+}
+
+TEST(CommandLine, UnreadableFilesWriteNothing) {
+    TempDir dir;
+    writeKitchen(dir);
+    std::filesystem::remove(dir.path() + "/" + kMenuFile);
+    std::filesystem::create_directory(dir.path() + "/" + kMenuFile);
+    ProcessRun r = zarvo({"export", "menu", "-o", "menu.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("MENU.DAT: cannot be read"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/menu.csv"));
+    EXPECT_EQ(filesOf(dir.path()).size(), 3u); // the two files and the directory, nothing new
+
+    // A record holding another number is named and still used.
+    TempDir other;
+    other.write(kIngredFile,
+                ingredient(7, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today()));
+    ProcessRun ing = zarvo({"export", "ingredients"});
+    EXPECT_EQ(ing.status, 1);
+    EXPECT_NE(ing.err.find("INGRED.DAT: record 1 holds the number 7; read as record 1"),
+              std::string::npos)
+        << ing.err;
+    Table t = parseCsv(ing.out);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(cell(t, 1, "Number"), "1");
 }
 
 TEST(CommandLine, StaleCostsOldestFirstWithTheirUses) {
