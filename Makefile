@@ -36,7 +36,7 @@ bench:
 	@$(CMAKE) --build $(BUILD)/bench -j $(JOBS) --target zarvo_bench zarvo
 	@$(BUILD)/bench/bench/zarvo_bench $(BENCH_ARGS)
 
-# Bounded libFuzzer runs over the parsers.
+# Bounded libFuzzer runs over the parsers; any sanitizer report stops them.
 FUZZ_SECONDS ?= 30
 fuzz:
 	@CXX=clang++ $(CMAKE) -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_FUZZ=ON >/dev/null
@@ -44,6 +44,7 @@ fuzz:
 	@for f in $(BUILD)/fuzz/tests/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; echo "== $$f"; \
 	  mkdir -p $(BUILD)/fuzz/corpus/$$(basename $$f); \
+	  ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 $(BUILD)/fuzz/corpus/$$(basename $$f) || exit 1; \
 	done
 

@@ -12,65 +12,23 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "ingredients/ingrcat.h"
-#include "ingredients/ingrcost.h"
 #include "ingredients/ingrlist.h"
-#include "ingredients/ingrrec.h"
+#include "ingredients/ingrselect.h"
+#include "catalog/sortorders.h"
 #include "ingredients/ingruse.h"
+#include "ingredients/ingrrec.h"
+#include "ingredients/ingrcost.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
 #include "storage/randomio.h"
-#include "support/benchdir.h"
-
-namespace {
-
-void makeIngredients(int n) {
-    static const char* depts[] = {"Produce", "Dairy",  "Meat",    "Grocery",
-                                  "Frozen",  "Bakery", "Seafood", "Spices"};
-    static const char* vendors[] = {"Sysco",    "US Foods", "Baldor",
-                                    "Hillside", "Dairylea", "Hearth"};
-    std::vector<IngredBytes> recs;
-    recs.reserve(size_t(n));
-    uint32_t seed = 12345;
-    for (int i = 1; i <= n; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        Ingredient in;
-        in.descr = "Item " + std::to_string(seed % 1000003);
-        in.vendor = vendors[(seed >> 8) % 6];
-        in.dept = depts[(seed >> 12) % 8];
-        in.purcUnit = "Case";
-        in.packUnit = "pound";
-        in.packCnt = 10;
-        in.usedBy = "ounce";
-        in.cntPerPk = 16;
-        in.yield = 90;
-        in.purcCost = double(seed % 99900) / 100;
-        in.costDate = int16_t(16000 + seed % 800);
-        in.ingrNum = i;
-        in.unitCost = ingredientUnitCost(in.purcCost, in.packCnt, in.cntPerPk, in.yield);
-        recs.push_back(encodeIngredient(in));
-    }
-    writeAll(kIngredFile, recs);
-}
-
-} // namespace
+#include "support.h"
+#include "support/catalogbench.h"
 
 static void BM_OpenIngredientCatalogue(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
-    resetMouse();
-    for (auto _ : state) {
-        // The catalogue opens, draws its listing and is left with Esc.
-        hb.key(kKeyEsc);
-        try {
-            runIngredientCatalogue(colourScreenColors(7), 0);
-        } catch (const ScriptExhausted&) {
-            state.SkipWithError("catalogue did not leave");
-            break;
-        }
-    }
-    setBackend(nullptr);
+    // The catalogue opens, draws its listing and is left with Esc.
+    timeCatalogueOpen(state, [] { runIngredientCatalogue(colourScreenColors(7), 0); });
 }
 BENCHMARK(BM_OpenIngredientCatalogue)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -183,3 +141,27 @@ static void BM_RecipeAndMenuFileScan(benchmark::State& state) {
     setBackend(nullptr);
 }
 BENCHMARK(BM_RecipeAndMenuFileScan)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The selection list offered when a line is inserted into a recipe or menu
+// item: read and sorted by the default ingredient order.
+static void BM_BuildIngredientSelection(benchmark::State& state) {
+    BenchDir dir;
+    makeIngredients(int(state.range(0)));
+    HeadlessBackend hb;
+    setBackend(&hb);
+    IngredientSelection sel;
+    for (auto _ : state) {
+        buildIngredientSelection(sel);
+        benchmark::DoNotOptimize(sel.list.bytes.data());
+    }
+    setBackend(nullptr);
+}
+BENCHMARK(BM_BuildIngredientSelection)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Its floor: the file read in one piece and its entries sorted the same way.
+static void BM_IngredientFileReadAndSort(benchmark::State& state) {
+    BenchDir dir;
+    makeIngredients(int(state.range(0)));
+    timeReadWholeAndSort(state, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, 60, kIngredientSorts, 2);
+}
+BENCHMARK(BM_IngredientFileReadAndSort)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,9 @@
 #pragma once
 #include "console/screencolors.h"
 
+// At program start: what the catalogues keep for the whole run starts afresh.
+void startCatalogues();
+
 void ingredientCatalogue(const ScreenColors& colors);
 // Called once the ingredient file holds an active ingredient.
 void recipeCatalogue(const ScreenColors& colors);

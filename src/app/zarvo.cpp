@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "app/catalogs.h"
@@ -166,9 +167,10 @@ void quitScreen() {
     refreshScreen();
 }
 
-int runProgram(int argc, char** argv) {
+int runProgram(int argc, char** argv, bool afterTitle) {
     RunSettings& s = settings();
     s = RunSettings{};
+    startCatalogues();
     s.monoSwitch = hasMonoSwitch(argc, argv);
 
     s.mousePresent = resetMouse();
@@ -188,7 +190,7 @@ int runProgram(int argc, char** argv) {
     showBuffer(title, s.displayMode, effect);
     showMouse();
     int row = 0, col = 0;
-    int k = waitKeyOrClick(row, col);
+    int k = afterTitle ? 0 : waitKeyOrClick(row, col);
     if (k == kKeyEsc || k == kClickRight) return 0;
 
     showNamedScreen("main-menu", s.displayMode);
@@ -261,7 +263,19 @@ int zarvoMain(int argc, char** argv) {
         setBackend(term);
         ownTerminal = true;
     }
-    int rc = runProgram(argc, argv);
+    // Running out of memory ends only the work in hand: every save is whole
+    // or not made, so the files keep what they held.
+    int rc = 0;
+    for (bool afterTitle = false;; afterTitle = true) {
+        try {
+            rc = runProgram(argc, argv, afterTitle);
+            break;
+        } catch (const std::bad_alloc&) {
+            chirp();
+            showNotice(11, "There is not enough memory for this.  Nothing stored was changed.", 37, 90,
+                       settings().colors);
+        }
+    }
     quitScreen();
     if (ownTerminal) {
         restoreTerminal();

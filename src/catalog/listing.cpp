@@ -26,9 +26,8 @@ void sortListing(Listing& listing, const SortOrderTable& sorts, int order) {
 
 bool buildListing(Listing& listing, const RecordFile& file, const ListingFill& fill, const SortOrderTable& sorts,
                   int order) {
+    // Sized by the live records found, not by the slots the file could hold.
     listing.bytes.clear();
-    int32_t count = recordCount(file.name, file.recordLen);
-    listing.bytes.reserve(size_t(count) * kListingEntryLen);
     scanActiveRecords(file.name, file.recordLen, file.numOffset, [&](int32_t recNo, const uint8_t* r) {
         size_t at = listing.bytes.size();
         listing.bytes.resize(at + kListingEntryLen);

@@ -34,7 +34,7 @@ ListingAction runListing(const ListingScreen& screen, Listing& listing, int& pos
     c.saveUnder = false; // the runner keeps the whole area below the heading
     c.openReveal = Reveal::Top;
     c.searchReveal = screen.searchReveal;
-    c.timing = listingTiming();
+    c.timing = screen.timing;
     c.keyBar = screen.keyBar;
     // All descriptions blank still leaves the first entry reachable.
     c.count = listing.count() > 0 ? std::max(1, listing.shownCount()) : 0;

@@ -28,6 +28,9 @@ struct ListingScreen {
     // Where a letter search scrolls the found entry (the ingredient listing
     // puts it on top; the recipe and menu item listings scroll the least).
     Reveal searchReveal = Reveal::Top;
+    // Mouse timing: the ingredient listing counts in seconds, the recipe
+    // listing in clock ticks like the pick lists.
+    ListTiming timing = listingTiming();
     // Line of an entry (from the text column) for the order in effect.
     std::function<std::string(const uint8_t* entry, int order)> line;
     std::vector<KeyBarButton> keyBar;

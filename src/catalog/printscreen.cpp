@@ -134,7 +134,9 @@ void runPrintScreen(const PrintScreenSpec& spec, const ScreenColors& colors) {
     for (;;) {
         editFormStep(values, table, state, colors, init);
         if (state.key == kKeyEsc) break;
-        if (state.key == kKeyF10) printFromForm(spec, values, colors);
+        // Values from a damaged SETUP.DAT are checked like typed ones first.
+        if (state.key == kKeyF10 && checkFormFields(values, table, state, colors) == 0)
+            printFromForm(spec, values, colors);
     }
     list.columns.clear();
     resetFormEditor();

@@ -71,6 +71,7 @@ void showWhereUsed(const WhereUsedScreen& screen, std::span<const UsesPass> pass
     windowLocate(1, 2);
     windowWrite(trimRight(screen.itemDescr) + " used in:", colors.screenAttr);
     defineWindow(1, 1, kScreenRows, kScreenCols);
+    refreshScreen(); // seen while the files are searched
     for (const UsesPass& pass : passes) runPass(screen, pass, colors);
     locate(1, 1, false);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);

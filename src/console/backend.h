@@ -24,6 +24,13 @@ public:
     virtual void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) = 0;
     // Collect pending input, waiting at most timeoutMs (0: do not wait).
     virtual void pump(int timeoutMs, std::vector<InputEvent>& out) = 0;
+    // A polling loop found nothing and waits a moment (ms) before it looks
+    // again. A backend may wait longer while nothing happens, as long as
+    // input ends the wait at once.
+    virtual void nap(int ms, std::vector<InputEvent>& out) { pump(ms, out); }
+    // As pump, and also ends when fd would take bytes (or has an error):
+    // then returns true.
+    virtual bool pumpUntilWritable(int fd, int timeoutMs, std::vector<InputEvent>& out) = 0;
     // Sleep for a span of time (virtual in headless).
     virtual void sleepMs(int64_t ms) = 0;
     // Monotonic milliseconds.

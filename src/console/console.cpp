@@ -1,7 +1,10 @@
 // Screen grid, input queue, mouse state, clock and sound on top of a backend.
 #include "console/console.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,9 +101,9 @@ void handleEvent(const InputEvent& ev) {
     }
 }
 
-// Presents the grid if it changed, then collects input (waiting at most waitMs).
-// Returns whether any event arrived.
-bool service(int waitMs) {
+// Presents the grid if it changed, then collects input (waiting at most
+// waitMs, or napping: see Backend::nap). Returns whether any event arrived.
+bool service(int waitMs, bool napping = false) {
     State& s = st();
     Backend& b = backend();
     if (s.dirty) {
@@ -114,7 +117,8 @@ bool service(int waitMs) {
         s.dirty = false;
     }
     s.events.clear();
-    b.pump(waitMs, s.events);
+    if (napping) b.nap(waitMs, s.events);
+    else b.pump(waitMs, s.events);
     for (const auto& ev : s.events) handleEvent(ev);
     return !s.events.empty();
 }
@@ -497,11 +501,14 @@ void discardMousePresses() {
     dropMousePresses();
 }
 
-int waitKeyOrClick(int& row, int& col) {
+int waitKeyOrClick(int& row, int& col) { return waitKeyOrClick(row, col, true); }
+
+int waitKeyOrClick(int& row, int& col, bool discardTyped) {
     State& s = st();
-    flushKeys();
+    if (discardTyped) flushKeys();
+    else service(0); // the question is seen even when a kept key answers it
     if (s.mousePresent) waitButtonsReleased();
-    s.clicks.clear();
+    if (discardTyped) s.clicks.clear();
     for (;;) {
         if (!s.keys.empty()) {
             int k = s.keys.front();
@@ -538,7 +545,7 @@ int keyTextCode(std::string_view text) {
 
 std::string pollKey() {
     State& s = st();
-    if (s.keys.empty() && !service(0)) service(kNapMs);
+    if (s.keys.empty() && !service(0)) service(kNapMs, true);
     if (s.keys.empty()) return {};
     int k = s.keys.front();
     s.keys.pop_front();
@@ -547,7 +554,7 @@ std::string pollKey() {
 
 void mouseState(int& col, int& row, int& buttons) {
     State& s = st();
-    if (!service(0)) service(kNapMs);
+    if (!service(0)) service(kNapMs, true);
     if (!s.mousePresent) {
         col = row = 1;
         buttons = 0;
@@ -599,6 +606,28 @@ void queueKeys(std::string_view text) {
         } else {
             s.keys.push_back(ch);
         }
+    }
+}
+
+bool waitFdWritable(int fd, int timeoutMs) {
+    if (!hasBackend()) {
+        pollfd p{fd, POLLOUT, 0};
+        int r;
+        do r = ::poll(&p, 1, timeoutMs);
+        while (r < 0 && errno == EINTR);
+        return r != 0;
+    }
+    State& s = st();
+    Backend& b = backend();
+    service(0); // what is on the grid is seen while the destination stalls
+    const int64_t end = b.nowMs() + std::max(timeoutMs, 0);
+    for (;;) {
+        const int64_t left = end - b.nowMs();
+        s.events.clear();
+        bool writable = b.pumpUntilWritable(fd, int(std::max<int64_t>(left, 0)), s.events);
+        for (const auto& ev : s.events) handleEvent(ev);
+        if (writable) return true;
+        if (left <= 0) return false;
     }
 }
 

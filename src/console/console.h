@@ -73,6 +73,9 @@ void setMouseTextCursor(int fgMode, int bgMode);
 void confineMouse(int row1, int col1, int row2, int col2);
 // Codes of keys.h; for clicks the pointer cell goes to row and col.
 int waitKeyOrClick(int& row, int& col);
+// The same, but keys and clicks that came before the wait answer it when
+// discardTyped is false.
+int waitKeyOrClick(int& row, int& col, bool discardTyped);
 // "" when nothing waits; one character, or "\0" + scan code for extended keys.
 std::string pollKey();
 void mouseState(int& col, int& row, int& buttons);
@@ -109,8 +112,12 @@ void chirp();
 
 // ---- Files (current directory, record numbers from 1) ---------------------
 bool fileExists(std::string_view name);
-int32_t fileSize(std::string_view name); // -1 when missing
-int openFile(std::string_view name);     // read/write, created if missing; -1 on failure
+int64_t fileSize(std::string_view name); // -1 when missing; 0 for a device
+// A plain file, the only kind that can hold data (not a device or pipe).
+bool isRegularFile(std::string_view name);
+// Read/write, created if missing; -1 on failure and for anything that is
+// not a plain file.
+int openFile(std::string_view name);
 // Reads length bytes of record recNo; a read past the end leaves the buffer
 // as it was. Returns the number of bytes read.
 int readRecord(int handle, void* buffer, int32_t recNo, int length);
@@ -118,8 +125,10 @@ int readRecord(int handle, void* buffer, int32_t recNo, int length);
 int readAt(int handle, void* buffer, int64_t offset, int length);
 // Returns false when the whole record could not be written.
 bool writeRecord(int handle, const void* buffer, int32_t recNo, int length);
-// Size of an open file (clamped to 32 bits); -1 when the handle is not open.
-int32_t handleFileSize(int handle);
+// Size of an open file; -1 when the handle is not open.
+int64_t handleFileSize(int handle);
+// Cuts an open file back to size bytes.
+bool truncateFile(int handle, int64_t size);
 // Pushes written data to the device; false on failure.
 bool flushFile(int handle);
 bool closeFile(int handle);
@@ -127,7 +136,21 @@ bool createFile(std::string_view name); // an existing file is emptied
 bool deleteFile(std::string_view name);
 // Replaces the whole file so that a crash or a full disk leaves either the
 // old or the new contents; true once the new contents are on disk.
-bool replaceFile(std::string_view name, const void* data, int length);
+bool replaceFile(std::string_view name, const void* data, int64_t length);
+// The same for contents made in parts: begin, append any number of times,
+// then commit (true once on disk) or abandon. Parts are gathered and written
+// in blocks, so memory stays small whatever the file's size.
+struct FileReplacement {
+    static constexpr size_t kBlockBytes = 256 * 1024;
+    std::string name, temp;
+    int fd = -1;
+    bool ok = false;
+    std::vector<uint8_t> pending;
+};
+bool beginReplace(FileReplacement& r, std::string_view name);
+bool appendReplace(FileReplacement& r, std::string_view bytes);
+bool commitReplace(FileReplacement& r);
+void abandonReplace(FileReplacement& r);
 int countFiles(std::string_view pattern); // "*" and "?", letter case ignored
 std::vector<std::string> listFiles(std::string_view pattern);
 int64_t freeDiskBytes(std::string_view drive);
@@ -136,5 +159,12 @@ int64_t freeDiskBytes(std::string_view drive);
 // result: -1 when all was sent, else the count sent before the failure.
 void printText(int port, std::string_view text, int& result);
 bool printerReady(int port);
-// The end of one report: a command destination gets its end of input.
+// Sends what the port still holds; false when the destination does not
+// take it (kept for a retry).
+bool printerFlush(int port);
+// The end of one report: the destination is closed (a command gets its end
+// of input).
 void printerEndJob(int port);
+// Waits at most timeoutMs (console clock) until fd takes bytes or reports
+// an error, keeping input that arrives meanwhile. False on time-out.
+bool waitFdWritable(int fd, int timeoutMs);

@@ -99,11 +99,6 @@ std::string resolveName(std::string_view name) {
     return best.empty() ? s : best;
 }
 
-int32_t clampSize(off_t size) {
-    if (size < 0) return 0;
-    return size > INT32_MAX ? INT32_MAX : int32_t(size);
-}
-
 // Whole-buffer writes, resuming after interruptions and short writes.
 bool writeAll(int fd, const uint8_t* p, size_t n, off_t at, bool positioned) {
     while (n > 0) {
@@ -133,11 +128,11 @@ bool fileExists(std::string_view name) {
     return !n.empty() && stat(n.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-int32_t fileSize(std::string_view name) {
+int64_t fileSize(std::string_view name) {
     std::string n = resolveName(name);
     struct stat st;
     if (n.empty() || stat(n.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
-    return clampSize(st.st_size);
+    return S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
 }
 
 int openFile(std::string_view name) {
@@ -148,13 +143,21 @@ int openFile(std::string_view name) {
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY))
         fd = open(n.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
+    // Only a regular file holds records: a device or pipe would take a
+    // save and keep nothing.
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return -1;
     }
     track(fd, true);
     return fd;
+}
+
+bool isRegularFile(std::string_view name) {
+    std::string n = resolveName(name);
+    struct stat st;
+    return !n.empty() && stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int readAt(int handle, void* buffer, int64_t offset, int length) {
@@ -182,14 +185,25 @@ bool writeRecord(int handle, const void* buffer, int32_t recNo, int length) {
     if (fstat(handle, &st) != 0) return false;
     // Appending is one record past the end; anything further would leave a
     // gap of made-up records.
-    if (S_ISREG(st.st_mode) && at > st.st_size) return false;
-    return writeAll(handle, static_cast<const uint8_t*>(buffer), size_t(length), at, true);
+    if (at > st.st_size) return false;
+    if (writeAll(handle, static_cast<const uint8_t*>(buffer), size_t(length), at, true)) return true;
+    // A short write (a full disk) must not leave part of a record behind.
+    if (at + length > st.st_size) truncateFile(handle, st.st_size);
+    return false;
 }
 
-int32_t handleFileSize(int handle) {
+int64_t handleFileSize(int handle) {
     struct stat st;
     if (!isOpen(handle) || fstat(handle, &st) != 0) return -1;
-    return clampSize(st.st_size);
+    return int64_t(st.st_size);
+}
+
+bool truncateFile(int handle, int64_t size) {
+    if (!isOpen(handle) || size < 0) return false;
+    int r;
+    do r = ftruncate(handle, off_t(size));
+    while (r != 0 && errno == EINTR);
+    return r == 0;
 }
 
 bool flushFile(int handle) {
@@ -216,28 +230,85 @@ bool deleteFile(std::string_view name) {
     return !n.empty() && unlink(n.c_str()) == 0;
 }
 
-bool replaceFile(std::string_view name, const void* data, int length) {
-    std::string n = resolveName(name);
-    if (n.empty() || length < 0 || (length > 0 && !data)) return false;
-    std::string temp = n + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size_t(length), 0, false);
-    ok = ok && syncData(fd, true);
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temp.c_str(), n.c_str()) == 0;
+namespace {
+
+// The temporary file beside the target. One left by a save that was cut
+// short is reused; a link or anything else that is not a plain file in
+// its place is removed, never written through.
+int openTemp(const std::string& temp) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(temp.c_str(), kFlags | O_TRUNC, 0666);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    if (fd >= 0) close(fd);
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT) return -1;
+    return open(temp.c_str(), kFlags | O_EXCL, 0666);
+}
+
+bool writeOut(FileReplacement& r) {
+    if (r.ok && !r.pending.empty()) r.ok = writeAll(r.fd, r.pending.data(), r.pending.size(), 0, false);
+    r.pending.clear();
+    return r.ok;
+}
+
+} // namespace
+
+bool beginReplace(FileReplacement& r, std::string_view name) {
+    r = FileReplacement{};
+    r.name = resolveName(name);
+    if (r.name.empty()) return false;
+    r.temp = r.name + ".tmp";
+    r.fd = openTemp(r.temp);
+    r.ok = r.fd >= 0;
+    return r.ok;
+}
+
+bool appendReplace(FileReplacement& r, std::string_view bytes) {
+    if (!r.ok) return false;
+    r.pending.insert(r.pending.end(), bytes.begin(), bytes.end());
+    return r.pending.size() < FileReplacement::kBlockBytes || writeOut(r);
+}
+
+void abandonReplace(FileReplacement& r) {
+    if (r.fd >= 0) {
+        close(r.fd);
+        unlink(r.temp.c_str());
+    }
+    r.fd = -1;
+    r.ok = false;
+    r.pending.clear();
+}
+
+bool commitReplace(FileReplacement& r) {
+    if (r.fd < 0) return false;
+    bool ok = writeOut(r) && syncData(r.fd, true);
+    ok = (close(r.fd) == 0) && ok;
+    r.fd = -1;
+    ok = ok && rename(r.temp.c_str(), r.name.c_str()) == 0;
     if (!ok) {
-        unlink(temp.c_str());
+        unlink(r.temp.c_str());
+        r.ok = false;
         return false;
     }
     // The rename itself must reach the disk too.
-    size_t slash = n.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : n.substr(0, slash));
+    size_t slash = r.name.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : r.name.substr(0, slash));
     int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return false;
     ok = syncData(dfd, true);
     close(dfd);
     return ok;
+}
+
+bool replaceFile(std::string_view name, const void* data, int64_t length) {
+    if (length < 0 || (length > 0 && !data)) return false;
+    FileReplacement r;
+    if (!beginReplace(r, name)) return false;
+    if (length > 0 && !writeAll(r.fd, static_cast<const uint8_t*>(data), size_t(length), 0, false)) {
+        abandonReplace(r);
+        return false;
+    }
+    return commitReplace(r);
 }
 
 int countFiles(std::string_view pattern) {

@@ -1,5 +1,7 @@
 #include "console/headless.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 HeadlessBackend::HeadlessBackend() {
@@ -102,4 +104,16 @@ void HeadlessBackend::pump(int timeoutMs, std::vector<InputEvent>& out) {
     out.push_back(s.ev);
     lastDelivery_ = now;
     script_.pop_front();
+}
+
+bool HeadlessBackend::pumpUntilWritable(int fd, int timeoutMs, std::vector<InputEvent>& out) {
+    // The destination is real and the clock is not: each step of virtual
+    // time gives it a moment of real time to take bytes.
+    constexpr int kStepMs = 10;
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, 0) > 0) return true;
+    if (timeoutMs <= 0) return false;
+    if (::poll(&p, 1, 1) > 0) return true;
+    pump(std::min(timeoutMs, kStepMs), out);
+    return false;
 }

@@ -50,6 +50,7 @@ public:
     // Backend
     void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) override;
     void pump(int timeoutMs, std::vector<InputEvent>& out) override;
+    bool pumpUntilWritable(int fd, int timeoutMs, std::vector<InputEvent>& out) override;
     void sleepMs(int64_t ms) override { now += ms > 0 ? ms : 0; }
     int64_t nowMs() override { return now; }
     int64_t wallMs() override { return static_cast<int64_t>(wall) * 1000 + now; }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -41,11 +42,22 @@ void ignoreBrokenPipes() {
 
 int timeoutMs = 5000;
 constexpr int kEndJobWaitMs = 3000;
+constexpr int kEndJobStepMs = 10;
 
-// Sends what the destination takes. A byte whose write fails is tried once
-// more; a second failure ends the send. A destination that stops taking
-// bytes (a command that no longer reads) fails after the port's time-out
-// instead of holding the program forever.
+// One step of the wait for a command to finish, on the console's clock;
+// the command always gets a moment of real time.
+void pauseAStep() {
+    ::poll(nullptr, 0, 1);
+    if (hasBackend()) backend().sleepMs(kEndJobStepMs - 1);
+    else ::poll(nullptr, 0, kEndJobStepMs - 1);
+}
+// Bytes gathered before they go out in one write.
+constexpr size_t kBlockBytes = 64 * 1024;
+
+// Sends what the destination takes. A write that fails is tried once more;
+// a second failure ends the send. A destination that stops taking bytes
+// ends the send after the port's time-out, waited once on the console's
+// clock (typed keys are kept meanwhile).
 size_t writeWithRetry(int fd, std::string_view bytes) {
     ignoreBrokenPipes();
     size_t done = 0;
@@ -59,14 +71,57 @@ size_t writeWithRetry(int fd, std::string_view bytes) {
         }
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            int pr = ::poll(&p, 1, timeoutMs);
-            if (pr < 0 && errno == EINTR) continue;
-            if (pr > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0) continue;
+            if (!waitFdWritable(fd, timeoutMs)) break;
+            continue;
         }
         if (++failures == 2) break;
     }
     return done;
+}
+
+// ---- Children let go before they finished ----------------------------------
+// A command that is still busy after its input ends is reaped the moment
+// it exits, so it never lingers as a zombie. The handler only waits for
+// the children put here.
+constexpr int kStraySlots = 64;
+std::atomic<pid_t> strays[kStraySlots];
+
+void reapStrays(int) {
+    int saved = errno;
+    for (auto& slot : strays) {
+        pid_t pid = slot.load();
+        if (pid <= 0) continue;
+        int status = 0;
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno == ECHILD)) slot.compare_exchange_strong(pid, 0);
+    }
+    errno = saved;
+}
+
+void letGo(pid_t pid) {
+    static const bool hooked = [] {
+        struct sigaction sa {};
+        sa.sa_handler = reapStrays;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+        return ::sigaction(SIGCHLD, &sa, nullptr) == 0;
+    }();
+    bool placed = false;
+    for (auto& slot : strays) {
+        pid_t empty = 0;
+        if (hooked && slot.compare_exchange_strong(empty, pid)) {
+            placed = true;
+            break;
+        }
+    }
+    if (!placed) {
+        // No room to watch it: wait for it rather than leave a zombie.
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return;
+    }
+    reapStrays(0); // it may have ended before it was put in its slot
 }
 
 // Non-blocking open, so a FIFO without a reader fails instead of hanging.
@@ -87,60 +142,111 @@ bool pathReady(const std::string& path) {
     return ok;
 }
 
+// A report's bytes on their way to a file, device or command. The
+// destination is opened at the first send of a job and stays open until
+// the job ends. Files and pipes get the bytes in blocks; a device gets
+// each send as it comes. Bytes count as accepted once they are held here:
+// a block that cannot go out stays held, the send that meets it accepts
+// nothing, and a resume tries the held bytes first, so nothing is lost or
+// sent twice.
 class DefaultPort : public PrinterPort {
 public:
     explicit DefaultPort(int port) : port_(port) {}
-    ~DefaultPort() override { closePipe(false); }
+    ~DefaultPort() override { close(false); }
 
     bool ready() override {
         Destination d = destinationOf(port_);
         if (!d.command) {
-            closePipe(false);
+            if (fd_ >= 0 && !sameDestination(d)) leave();
             return pathReady(d.target);
         }
-        return pipeFor(d.target);
+        // A command that has gone away is asked again with a fresh start.
+        if (fd_ >= 0 && sameDestination(d) && held_.empty() && pipeBroken()) close(false);
+        return open(d) && !pipeBroken();
     }
 
     size_t send(std::string_view bytes) override {
         if (bytes.empty()) return 0;
-        Destination d = destinationOf(port_);
-        if (!d.command) {
-            closePipe(false);
-            int fd = openForAppend(d.target);
-            if (fd < 0) return 0;
-            // Left non-blocking: a device or pipe that stops taking bytes
-            // meets the time-out.
-            size_t sent = writeWithRetry(fd, bytes);
-            ::close(fd);
-            return sent;
+        if (!open(destinationOf(port_))) return 0;
+        if (!blocked_ && held_.size() + bytes.size() <= kBlockBytes && buffered_) {
+            held_.append(bytes);
+            if (held_.size() == kBlockBytes) drain();
+            return bytes.size();
         }
-        if (!pipeFor(d.target)) return 0;
-        return writeWithRetry(fd_, bytes);
+        if (!drain()) return 0;
+        if (buffered_ && bytes.size() < kBlockBytes) {
+            held_.assign(bytes);
+            return bytes.size();
+        }
+        size_t sent = writeWithRetry(fd_, bytes);
+        blocked_ = sent < bytes.size();
+        return sent;
     }
 
-    void endJob() override { closePipe(true); }
+    bool flush() override { return fd_ < 0 || drain(); }
+
+    void endJob() override {
+        // After a failure the user has cancelled: what is held is dropped.
+        if (!blocked_) drain();
+        close(true);
+    }
 
 private:
     int port_;
-    std::string command_; // the command behind fd_
+    Destination dest_; // what fd_ is open on
     int fd_ = -1;
     pid_t child_ = -1;
-    std::vector<pid_t> strays_; // children not yet finished when let go
+    bool buffered_ = false;
+    bool blocked_ = false; // the last attempt to send failed
+    std::string held_;
+
+    bool sameDestination(const Destination& d) const { return d.command == dest_.command && d.target == dest_.target; }
 
     bool pipeBroken() const {
         pollfd p{fd_, POLLOUT, 0};
         return ::poll(&p, 1, 0) < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
     }
 
-    // An open pipe to this command; a pipe whose command has gone away is
-    // replaced by a fresh start.
-    bool pipeFor(const std::string& command) {
-        if (fd_ >= 0 && command_ == command && !pipeBroken()) return true;
-        closePipe(false);
-        return startPipe(command) && !pipeBroken();
+    // The destination was changed: the old one gets what it still takes.
+    void leave() {
+        if (!blocked_) drain();
+        close(false);
     }
 
-    bool startPipe(const std::string& command) {
+    // Sends what is held; true when nothing is left.
+    bool drain() {
+        size_t sent = held_.empty() ? 0 : writeWithRetry(fd_, held_);
+        held_.erase(0, sent);
+        blocked_ = !held_.empty();
+        return !blocked_;
+    }
+
+    // The destination open for this job. A different destination (the
+    // setting changed) ends the old one first; a command that went away is
+    // started afresh.
+    bool open(const Destination& d) {
+        if (fd_ >= 0 && sameDestination(d)) {
+            if (!d.command || !blocked_ || !pipeBroken()) return true;
+            // The command went away: a fresh one gets what is still held.
+            std::string held = std::move(held_);
+            close(false);
+            if (!startPipe(d)) return false;
+            held_ = std::move(held);
+            return true;
+        }
+        if (fd_ >= 0) leave();
+        if (d.command) return startPipe(d);
+        int fd = openForAppend(d.target);
+        if (fd < 0) return false;
+        struct stat st {};
+        buffered_ = ::fstat(fd, &st) == 0 && !S_ISCHR(st.st_mode);
+        fd_ = fd;
+        dest_ = d;
+        return true;
+    }
+
+    bool startPipe(const Destination& d) {
+        const std::string& command = d.target;
         if (command.find_first_not_of(' ') == std::string::npos) return false;
         ignoreBrokenPipes();
         int fds[2];
@@ -156,6 +262,7 @@ private:
         sigset_t dflt;
         sigemptyset(&dflt);
         sigaddset(&dflt, SIGPIPE);
+        sigaddset(&dflt, SIGCHLD);
         posix_spawnattr_setsigdefault(&attr, &dflt);
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
         char sh[] = "sh", dashC[] = "-c";
@@ -175,33 +282,31 @@ private:
         if (flags >= 0) ::fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
         fd_ = fds[1];
         child_ = pid;
-        command_ = command;
+        dest_ = d;
+        buffered_ = true;
         return true;
     }
 
-    // Closing gives the command its end of input. At the end of a job we
-    // wait for it so its output is complete; otherwise it is reaped later.
-    void closePipe(bool wait) {
+    // Closing gives a command its end of input. At the end of a job it is
+    // waited for (a while) so that its output is complete; one still busy
+    // after that is reaped when it exits.
+    void close(bool wait) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
+        held_.clear();
+        blocked_ = false;
         if (child_ > 0) {
-            // A command that takes long after its input ends is not waited
-            // for without bound: it finishes on its own and is reaped later.
             int status = 0;
             pid_t r = 0;
-            for (int waited = 0;; waited += 10) {
+            for (int waited = 0;; waited += kEndJobStepMs) {
                 r = ::waitpid(child_, &status, WNOHANG);
                 if (r < 0 && errno == EINTR) continue;
                 if (r != 0 || !wait || waited >= kEndJobWaitMs) break;
-                ::poll(nullptr, 0, 10);
+                pauseAStep();
             }
-            if (r == 0) strays_.push_back(child_);
+            if (r == 0) letGo(child_);
         }
         child_ = -1;
-        std::erase_if(strays_, [](pid_t pid) {
-            int status = 0;
-            return ::waitpid(pid, &status, WNOHANG) != 0;
-        });
     }
 };
 
@@ -245,6 +350,11 @@ void printText(int port, std::string_view text, int& result) {
 bool printerReady(int port) {
     PrinterPort* p = portFor(port);
     return p != nullptr && p->ready();
+}
+
+bool printerFlush(int port) {
+    PrinterPort* p = portFor(port);
+    return p != nullptr && p->flush();
 }
 
 void printerEndJob(int port) {

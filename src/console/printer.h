@@ -13,7 +13,11 @@ public:
     virtual bool ready() = 0;
     // Sends bytes; returns how many were accepted (fewer on failure).
     virtual size_t send(std::string_view bytes) = 0;
-    // End of a report: close a pipe so the command sees end of input.
+    // Pushes out whatever the port still holds; false when the destination
+    // does not take it (it stays held for a retry).
+    virtual bool flush() { return true; }
+    // End of a report: what is held goes out, the destination is closed
+    // (a command sees the end of its input).
     virtual void endJob() {}
 };
 
@@ -21,7 +25,7 @@ public:
 void setPrinterPort(int port, std::unique_ptr<PrinterPort> p);
 
 // How long a destination may refuse bytes before a send counts as failed
-// (5 s; tests shorten it).
+// (5 s, on the console's clock; tests shorten it).
 void setPrinterTimeoutMs(int ms);
 
 // For tests: keeps what it receives; can be not ready or fail after N bytes.

@@ -25,12 +25,11 @@ bool resumeAfterNotReady(PrintRun& run) {
     chirp();
     openBox(kNotReadyText, kNotReadyWidth, run.colors);
     int row = 0, col = 0;
-    int code = waitKeyOrClick(row, col);
+    // A key typed while the printer stalled answers the question.
+    int code = waitKeyOrClick(row, col, false);
     closeBox(run.colors);
     if (code == kKeyEsc || code == kClickRight || (code == kClickLeft && run.cancelButton.contains(row, col))) {
-        int count = 0, c = 0, r = 0;
-        mousePresses(0, count, c, r);
-        mousePresses(1, count, c, r);
+        dropMousePresses();
         run.cancelled = true;
         return false;
     }
@@ -59,6 +58,7 @@ std::string pageFooterText(int page) { return std::string(36, ' ') + "Page " + "
 bool beginPrintRun(PrintRun& run) {
     run.cancelled = false;
     openBox(kPrintingText, kPrintingWidth, run.colors);
+    refreshScreen(); // seen before the long work starts
     while (!printerReady(run.port))
         if (!resumeAfterNotReady(run)) break;
     run.line = 1;
@@ -72,6 +72,12 @@ bool sendReportLine(PrintRun& run, std::string_view text) {
     bytes += "\n\r";
     sendBytes(run, bytes);
     ++run.line;
+    return run.cancelled;
+}
+
+bool sendOverprintLine(PrintRun& run, std::string_view text) {
+    if (run.cancelled) return true;
+    sendBytes(run, std::string(text) + "\r");
     return run.cancelled;
 }
 
@@ -105,6 +111,9 @@ void endReportPage(PrintRun& run) {
 void endSingleItemReport(PrintRun& run) { sendBytes(run, "\f"); }
 
 void endPrintRun(PrintRun& run) {
-    if (!run.cancelled) closeBox(run.colors);
+    // What the port still holds must reach the printer before the box goes.
+    while (!run.cancelled && !printerFlush(run.port))
+        if (!resumeAfterNotReady(run)) break;
     printerEndJob(run.port);
+    if (!run.cancelled) closeBox(run.colors);
 }

@@ -29,7 +29,8 @@
 // printer; checking run.cancelled inside long loops only saves work.
 //
 // Lines end with a line feed then a carriage return; the page footer
-// ("Page n" after 36 blanks) with a carriage return alone; a page ends with
+// ("Page n" after 36 blanks) and overprinted lines (sendOverprintLine) with
+// a carriage return alone; a page ends with
 // a form feed sent by itself. While printing, "Please wait while printing
 // ....." stands in a message box at row 11. When the printer refuses a
 // line, the user is asked to resume (the unsent rest of the line is sent,
@@ -77,6 +78,9 @@ bool beginPrintRun(PrintRun& run);
 
 // One line with its ending; counts it. Returns true when cancelled.
 bool sendReportLine(PrintRun& run, std::string_view text);
+// A line ended by a carriage return alone, so that the next line is printed
+// over it; the paper does not move, so it does not count.
+bool sendOverprintLine(PrintRun& run, std::string_view text);
 
 // As many blank lines as the top margin.
 void printTopMargin(PrintRun& run);

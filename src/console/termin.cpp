@@ -338,7 +338,8 @@ void TermDecoder::sequence(std::string_view s, std::vector<InputEvent>& out) {
         if (f < 0x40 || f > 0x7E) return; // broken off
         int p = 0;
         for (size_t i = 2; i + 1 < s.size(); ++i)
-            if (at(i) >= '0' && at(i) <= '9') p = p * 10 + (at(i) - '0');
+            if (at(i) >= '0' && at(i) <= '9' && p < 100000) p = p * 10 + (at(i) - '0');
+        if (p > 16) return; // no modifier is that large: not a key of ours
         mods |= xtermMods(p);
         Nav k = letterKey(f, fn);
         if (k != Nav::None) {

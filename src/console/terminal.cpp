@@ -220,7 +220,25 @@ public:
         draw();
     }
 
-    void pump(int timeoutMs, std::vector<InputEvent>& out) override {
+    void pump(int timeoutMs, std::vector<InputEvent>& out) override { waitFor(timeoutMs, out, -1); }
+
+    // A loop that keeps finding nothing sleeps until input comes, or for at
+    // most a quarter second for loops that also watch the clock; with a
+    // button held it keeps its short naps for the repeat timing.
+    void nap(int ms, std::vector<InputEvent>& out) override {
+        constexpr int kQuietNaps = 25, kIdleWaitMs = 250;
+        const size_t before = out.size();
+        const bool idle = quietNaps_ >= kQuietNaps && d_.buttons() == 0 && rawButtons_ == 0;
+        waitFor(idle ? std::max(ms, kIdleWaitMs) : ms, out, -1);
+        quietNaps_ = out.size() > before ? 0 : quietNaps_ + 1;
+    }
+
+    bool pumpUntilWritable(int fd, int timeoutMs, std::vector<InputEvent>& out) override {
+        return waitFor(timeoutMs, out, fd);
+    }
+
+    // Input, a time-out, or (with fd >= 0) fd ready to take bytes: true then.
+    bool waitFor(int timeoutMs, std::vector<InputEvent>& out, int fd) {
         size_t before = out.size();
         int64_t end = nowMs() + std::max(timeoutMs, 0);
         for (;;) {
@@ -230,8 +248,9 @@ public:
             int64_t due = d_.deadline();
             if (due >= 0) wait = std::min(wait, std::max<int64_t>(0, due - now));
             if (out.size() > before) wait = 0;
-            struct pollfd fds[2] = {{g_fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
-            int n = poll(fds, 2, static_cast<int>(wait));
+            struct pollfd fds[3] = {{g_fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}, {fd, POLLOUT, 0}};
+            int n = poll(fds, fd >= 0 ? 3 : 2, static_cast<int>(wait));
+            if (n > 0 && fd >= 0 && fds[2].revents != 0) return true;
             if (n > 0) {
                 if (fds[1].revents & POLLIN) {
                     char junk[64];
@@ -256,7 +275,7 @@ public:
             d_.idle(nowMs(), events_);
             deliver(out);
             checkFlags(out);
-            if (out.size() > before || nowMs() >= end) return;
+            if (out.size() > before || nowMs() >= end) return false;
         }
     }
 
@@ -292,6 +311,7 @@ private:
     bool havePresent_ = false;
     int mouseRow_ = 1, mouseCol_ = 1;
     int rawButtons_ = 0, offGridButtons_ = 0; // as reported; pressed beyond the grid
+    int quietNaps_ = 0;                       // naps in a row that found nothing
     std::vector<InputEvent> events_;
 
     void querySize() {
@@ -409,12 +429,11 @@ Backend* terminalBackend() {
     bool utf8 = localeIsUtf8(high);
     const char* term = std::getenv("TERM");
     TermOptions o = termOptionsFor(term, std::getenv("COLORTERM"), std::getenv("NO_COLOR"), utf8);
-    std::string t = term ? term : "";
-    bool mouse = !(t.empty() || t == "dumb" || t.rfind("vt", 0) == 0);
+    bool mouse = o.mouse;
 
     copyBytes(g_setup, sizeof g_setup, g_setupLen, termSetupBytes(o));
     copyBytes(g_restore, sizeof g_restore, g_restoreLen, termRestoreBytes(o));
-    copyBytes(g_mouseOff, sizeof g_mouseOff, g_mouseOffLen, "\x1b[?1006l\x1b[?1002l\x1b[?1000l");
+    copyBytes(g_mouseOff, sizeof g_mouseOff, g_mouseOffLen, mouse ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "");
 
     static bool hooked = false;
     if (!hooked) {

@@ -46,15 +46,19 @@ TermOptions termOptionsFor(const char* term, const char* colorterm, const char* 
     if (startsWith(t, "linux")) o.cursorStyle = CursorStyle::LinuxConsole;
     else if (plain) o.cursorStyle = CursorStyle::None;
     else o.cursorStyle = CursorStyle::Decscusr;
+    // Without a mouse the terminal keeps its own selection.
+    o.mouse = !(t.empty() || t == "dumb" || startsWith(t, "vt"));
     return o;
 }
 
-std::string termSetupBytes(const TermOptions&) {
-    return "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+std::string termSetupBytes(const TermOptions& o) {
+    std::string s = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+    if (o.mouse) s += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+    return s;
 }
 
 std::string termRestoreBytes(const TermOptions& o) {
-    std::string s = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m";
+    std::string s = o.mouse ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m" : "\x1b[0m";
     if (o.cursorStyle == CursorStyle::Decscusr) s += "\x1b[0 q";
     if (o.cursorStyle == CursorStyle::LinuxConsole) s += "\x1b[?0c\x1b[H\x1b[2J"; // no alternate screen there
     s += "\x1b[?25h\x1b[?7h\x1b[?1049l";
@@ -291,7 +295,12 @@ std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, cons
             penKnown_ = true;
             curRow_ = curCol_ = 1;
         }
-        for (int r = 1; r <= kScreenRows; ++r) {
+        // A screen cleared in one colour (as when quitting) is one erase,
+        // not 2 000 cells.
+        bool blank = !penFor(target[0]).reverse && !penFor(target[0]).underline;
+        for (size_t i = 0; i < target.size() && blank; ++i)
+            blank = target[i].ch == ' ' && penFor(target[i]) == penFor(target[0]);
+        for (int r = 1; r <= kScreenRows && !blank; ++r) {
             for (int c = 1; c <= kScreenCols; ++c) {
                 size_t i = static_cast<size_t>((r - 1) * kScreenCols + (c - 1));
                 if (known_ && target[i] == last_[i]) continue;
@@ -300,6 +309,10 @@ std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, cons
                 glyph(out, target[i].ch);
                 curCol_ = c < kScreenCols ? c + 1 : 0; // no autowrap: the last column keeps it
             }
+        }
+        if (blank) {
+            setPen(out, penFor(target[0]));
+            out += "\x1b[2J";
         }
         last_ = target;
         known_ = true;

@@ -20,13 +20,15 @@ struct TermOptions {
     ColorMode colors = ColorMode::Sixteen;
     bool utf8 = true;
     CursorStyle cursorStyle = CursorStyle::Decscusr;
+    bool mouse = true; // mouse reports asked for (not on terminals that have none)
 };
 
 // Picks the options for a terminal from TERM, COLORTERM, NO_COLOR and the locale.
 TermOptions termOptionsFor(const char* term, const char* colorterm, const char* noColor, bool utf8);
 
 // Bytes that take the terminal over (alternate screen, no autowrap, mouse
-// reports on, cursor hidden) and give it back (mouse reports off first).
+// reports on when wanted, cursor hidden) and give it back (mouse reports off
+// first).
 std::string termSetupBytes(const TermOptions& o);
 std::string termRestoreBytes(const TermOptions& o);
 

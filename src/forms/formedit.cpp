@@ -679,3 +679,29 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
     cursor = entryCursor(t[s.current]);
     finish();
 }
+
+int checkFormFields(FieldValues& v, const FieldTable& t, FormState& s, const ScreenColors& colors) {
+    if (t.size() < 2 || v.text.size() < t.size()) return 0;
+    if (s.base < 0 || s.base >= static_cast<int>(t.size()) || !isHeaderRow(t[s.base])) return 0;
+    const int last = lastRowOf(t, s.base);
+    for (int i = s.base + 1; i <= last; ++i) {
+        if (!enterable(t, i)) continue;
+        const FieldDef& f = t[i];
+        const std::string shown = v.text[i];
+        const int rc = storeFieldToRecord(i, v, t);
+        if (rc == kStoreOk) continue;
+        // As if the value had just been typed there: the field is entered
+        // with it, the check's message shows, and a digit types over it.
+        v.text[i] = shown;
+        s.current = static_cast<int16_t>(i);
+        int16_t init = kFormRunning;
+        enterCurrent(v, t, s, init);
+        ed().entry.replace = isNumberType(effectiveType(f));
+        s.key = 0;
+        placeCursor(t, s);
+        showHelp(storeErrorMessage(rc, f, shown), f.row, colors);
+        beep();
+        return i;
+    }
+    return 0;
+}

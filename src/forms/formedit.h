@@ -26,6 +26,12 @@
 void editFormStep(FieldValues& values, const FieldTable& table, FormState& state, const ScreenColors& colors,
                   int16_t& init);
 
+// Checks every field of the current section as if its value had been typed
+// (values loaded from a file may be out of range). The first that fails
+// becomes the current field with the check's message, and its row is
+// returned; 0 when all pass. Call it before acting on a key such as F10.
+int checkFormFields(FieldValues& values, const FieldTable& table, FormState& state, const ScreenColors& colors);
+
 // Where the pick list of field f opens (the window's top-left corner): right
 // of the field, or one row lower at column 75 - widest when that would not
 // fit; lifted clear of the last four rows.

@@ -38,17 +38,25 @@ std::string ingredientExportLine(const Ingredient& in) {
 
 bool writeIngredientExport(const IngredientListing& listing) {
     int n = listing.shownCount();
-    std::string text;
     int h = fileExists(kIngredFile) ? openFile(kIngredFile) : -1;
     if (h < 0) return false;
-    bool ok = true;
+    // Line by line through the temporary file: memory stays small.
+    FileReplacement out;
+    bool ok = beginReplace(out, kExportFile);
     IngredBytes rec{};
+    std::string line;
     for (int i = 1; i <= n && ok; ++i) {
         ok = readRecord(h, rec.data(), listing.recordNo(i), kIngredRecordLen) == kIngredRecordLen;
-        if (ok) text += ingredientExportLine(decodeIngredient(rec)) + "\r\n";
+        line = ingredientExportLine(decodeIngredient(rec));
+        line += "\r\n";
+        ok = ok && appendReplace(out, line);
     }
     closeFile(h);
-    return ok && replaceFile(kExportFile, text.data(), int(text.size()));
+    if (!ok) {
+        abandonReplace(out);
+        return false;
+    }
+    return commitReplace(out);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "storage/randomio.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -13,8 +14,9 @@ bool validNumOffset(int numOffset, int recLen) {
     return numOffset < 0 || numOffset + 4 <= recLen;
 }
 
-int32_t countOf(int32_t size, int recLen) {
-    return size > 0 && recLen > 0 ? size / recLen : 0;
+int32_t countOf(int64_t size, int recLen) {
+    if (size <= 0 || recLen <= 0) return 0;
+    return int32_t(std::min<int64_t>(size / recLen, INT32_MAX - 1));
 }
 
 } // namespace
@@ -99,9 +101,13 @@ bool loadRecord(std::string_view name, int32_t recNo, void* buf, int recLen) {
 
 bool writeRecordSynced(int handle, const void* buf, int32_t recNo, int recLen) {
     if (recNo < 1 || recLen <= 0) return false;
-    int32_t size = handleFileSize(handle);
+    int64_t size = handleFileSize(handle);
     if (size < 0 || recNo > countOf(size, recLen) + 1) return false;
-    return writeRecord(handle, buf, recNo, recLen) && flushFile(handle);
+    if (writeRecord(handle, buf, recNo, recLen) && flushFile(handle)) return true;
+    // An append that did not reach the disk is taken back: the count of
+    // records never changes on a failed save.
+    if (int64_t(recNo) * recLen > size) truncateFile(handle, size);
+    return false;
 }
 
 bool saveRecord(std::string_view name, int32_t recNo, const void* buf, int recLen) {

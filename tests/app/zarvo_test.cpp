@@ -262,14 +262,16 @@ TEST(Program, DiskLineShowsEveryDigit) {
 }
 
 TEST(Program, RecipeAndMenuItemNeedAnActiveIngredient) {
-    struct Case { char choice; std::string ingred; bool notice; const char* text; };
+    // after: keys once the catalogue is open (the recipe catalogue asks for a
+    // first recipe, with its own chirp).
+    struct Case { char choice; std::string ingred; bool notice; const char* text; const char* after = ""; int chirps = 1; };
     const std::string deletedOnly = record(0) + record(0);
     const Case cases[] = {
         {'2', "", true, "The ingredient file is empty.  Since recipes use ingredients,"},
         {'2', deletedOnly, true, "The ingredient file is empty.  Since recipes use ingredients,"},
         {'3', deletedOnly, true, "The ingredient file is empty.  Since menu items use ingredients"},
-        {'2', record(0) + record(2), false, ""},
-        {'3', record(1), false, ""},
+        {'2', record(0) + record(2), false, "", "n", 1},
+        {'3', record(1), false, "", "n", 1},
     };
     for (const auto& c : cases) {
         Program p;
@@ -284,9 +286,9 @@ TEST(Program, RecipeAndMenuItemNeedAnActiveIngredient) {
             if (!now && seen && until < 0) until = p.h.hb.now;
             seen |= now;
         };
-        p.run([&](HeadlessBackend& hb) { hb.key(' ').key(c.choice); });
+        p.run([&](HeadlessBackend& hb) { hb.key(' ').key(c.choice).type(c.after); });
         EXPECT_EQ(seen, c.notice) << c.choice << " " << c.ingred.size();
-        EXPECT_EQ(p.h.hb.chirps(), c.notice ? 1 : 0);
+        EXPECT_EQ(p.h.hb.chirps(), c.chirps);
         EXPECT_EQ(p.h.ch(10, 7), 176) << "the box is closed again";
         EXPECT_EQ(p.barRow(), c.choice == '2' ? 13 : 15);
         if (c.notice) {

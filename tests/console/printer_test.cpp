@@ -71,6 +71,7 @@ TEST(Printer, FileDestinationsGetExactlyTheTextSent) {
         printText(1, "abc", result);
         EXPECT_EQ(result, -1);
         printText(1, "def\n\r", result);
+        printerEndJob(1); // held bytes go out at the end of the job
         EXPECT_EQ(td.read("LPT1.PRN"), "abcdef\n\r"); // appended, no test bytes
     }
     {
@@ -83,6 +84,7 @@ TEST(Printer, FileDestinationsGetExactlyTheTextSent) {
         EXPECT_TRUE(printerReady(1));
         printText(1, "page 1\f", result);
         EXPECT_EQ(result, -1);
+        printerEndJob(1);
         EXPECT_EQ(td.read("spool/report.txt"), "page 1\f");
     }
 }

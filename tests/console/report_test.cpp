@@ -1,5 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "console/report.h"
 #include "support/harness.h"
 #include "support/printout.h"
@@ -169,4 +182,142 @@ TEST(PrintRun, CancelMidLineSendsNothingMore) {
         endPrintRun(run);
     }));
     EXPECT_EQ(lpt->received, "abcd");
+}
+
+namespace {
+
+// Children of this process as (pid, state) read from /proc.
+std::vector<std::pair<pid_t, char>> childProcesses() {
+    std::vector<std::pair<pid_t, char>> out;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        if (!std::isdigit(static_cast<unsigned char>(e.path().filename().string()[0]))) continue;
+        std::ifstream f(e.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 4 >= stat.size()) continue;
+        char state = stat[close + 2];
+        long ppid = std::strtol(stat.c_str() + close + 4, nullptr, 10);
+        if (ppid == getpid()) out.emplace_back(pid_t(std::atoi(stat.c_str())), state);
+    }
+    return out;
+}
+
+// A named pipe with a reader that never reads.
+struct StalledFifo {
+    std::string path;
+    int reader = -1;
+    explicit StalledFifo(const std::string& dir, bool full) : path(dir + "/lp") {
+        mkfifo(path.c_str(), 0600);
+        reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (!full) return;
+        int w = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        std::string block(4096, 'z');
+        while (write(w, block.data(), block.size()) > 0) {
+        }
+        close(w);
+    }
+    ~StalledFifo() { close(reader); }
+};
+
+} // namespace
+
+TEST(PrintRun, DestinationsThatStallExitOrLinger) {
+    struct Case {
+        const char* name;
+        int fifo;          // 0 none, 1 empty with an idle reader, 2 already full
+        const char* command;
+        long dialogueFrom, dialogueTo; // virtual ms; -1: no dialogue
+    };
+    // The dialogue comes 18 ticks and a chirp (1114 ms) after the send
+    // fails: after one time-out of 5 s for a stall, at once for a command
+    // that is gone.
+    const Case cases[] = {
+        {"never accepts", 2, nullptr, 6114, 7000},
+        {"accepts N bytes then stalls", 1, nullptr, 6114, 7000},
+        {"exits at once", 0, "|exit 0", 1114, 2000},
+        {"slow command", 0, "|cat >/dev/null; sleep 1", -1, -1},
+    };
+    for (const auto& c : cases) {
+        TempDir td;
+        std::unique_ptr<StalledFifo> fifo;
+        if (c.fifo) fifo = std::make_unique<StalledFifo>(td.path(), c.fifo == 2);
+        setenv("ZARVO_LPT1", fifo ? fifo->path.c_str() : c.command, 1);
+        Headless h;
+        long dialogueAt = -1;
+        bool boxFirst = false;
+        h.hb.onPresent = [&](const Grid&) {
+            if (h.hb.presents == 1) boxFirst = h.rowText(12).find("Please wait while printing") != std::string::npos;
+            if (dialogueAt < 0 && h.rowText(12).find("Printer not ready.") != std::string::npos)
+                dialogueAt = long(h.hb.now);
+        };
+        if (c.dialogueFrom >= 0) h.hb.key(kKeyEsc); // typed while it stalls: kept, it answers
+        PrintRun run = runOn(1);
+        ASSERT_TRUE(h.run([&] {
+            if (!beginPrintRun(run))
+                for (int i = 0; i < 3000 && !run.cancelled; ++i) sendReportLine(run, line82());
+            endPrintRun(run);
+        })) << c.name;
+        EXPECT_TRUE(boxFirst) << c.name;
+        if (c.dialogueFrom < 0) {
+            EXPECT_EQ(dialogueAt, -1) << c.name;
+            EXPECT_FALSE(run.cancelled) << c.name;
+        } else {
+            EXPECT_GE(dialogueAt, c.dialogueFrom) << c.name;
+            EXPECT_LT(dialogueAt, c.dialogueTo) << c.name;
+            EXPECT_TRUE(run.cancelled) << c.name;
+            EXPECT_TRUE(h.hb.scriptDone()) << c.name;
+        }
+        // A command still busy is reaped the moment it ends.
+        for (auto [pid, state] : childProcesses()) {
+            EXPECT_NE(state, 'Z') << c.name;
+            int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+            ASSERT_GE(pidfd, 0) << c.name;
+            pollfd p{pidfd, POLLIN, 0};
+            while (poll(&p, 1, 5000) < 0 && errno == EINTR) {
+            }
+            close(pidfd);
+            EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1) << c.name << ": left as a zombie";
+        }
+        EXPECT_TRUE(childProcesses().empty()) << c.name;
+        unsetenv("ZARVO_LPT1");
+        setPrinterPort(1, nullptr);
+    }
+}
+
+TEST(PrintRun, AStalledDestinationMendedGetsEveryByteOnce) {
+    TempDir td;
+    StalledFifo fifo(td.path(), false);
+    setenv("ZARVO_LPT1", fifo.path.c_str(), 1);
+    Headless h;
+    std::string got;
+    std::thread reader;
+    // The printer is mended while the dialogue waits: from then on it reads.
+    h.hb.onPresent = [&](const Grid&) {
+        if (reader.joinable() || h.rowText(12).find("Printer not ready.") == std::string::npos) return;
+        reader = std::thread([&] {
+            fcntl(fifo.reader, F_SETFL, fcntl(fifo.reader, F_GETFL) & ~O_NONBLOCK);
+            char buf[65536];
+            for (ssize_t n; (n = read(fifo.reader, buf, sizeof buf)) != 0;)
+                if (n > 0) got.append(buf, size_t(n));
+        });
+    };
+    h.hb.gapMs(7000).key('x');
+    PrintRun run = runOn(1);
+    std::string want;
+    ASSERT_TRUE(h.run([&] {
+        if (!beginPrintRun(run))
+            for (int i = 0; i < 3000; ++i) {
+                std::string line = std::to_string(i) + " " + line82();
+                sendReportLine(run, line);
+                want += line + "\n\r";
+            }
+        endPrintRun(run);
+    }));
+    ASSERT_TRUE(reader.joinable());
+    reader.join();
+    EXPECT_FALSE(run.cancelled);
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want) << "nothing lost, nothing twice";
+    unsetenv("ZARVO_LPT1");
+    setPrinterPort(1, nullptr);
 }

@@ -144,6 +144,8 @@ const std::vector<Case>& cases() {
         {"any", "\x1b[200~", ""},
         {"any", "\x1b[?1;2c", ""},
         {"any", "\x1b[1;5E", ""},
+        {"any", "\x1bO" + std::string(40, '9') + "P", ""}, // a number too long for any modifier
+        {"xterm", "\x1bO5P", keys({-94})},                // Ctrl-F1 in the short form
         // mouse, SGR coordinates
         {"sgr", "\x1b[<0;10;5M", "m5,10,1"},
         {"sgr", "\x1b[<0;10;5M\x1b[<0;10;5m", "m5,10,1 m5,10,0"},

@@ -146,6 +146,23 @@ TEST(TermRender, FullDrawMatchesTheGridWithoutScrolling) {
     }
 }
 
+TEST(TermRender, AClearedScreenIsOneErase) {
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(testing::Message() << "colours " << int(m.colors) << " utf8 " << m.utf8);
+        Emulator e(m.utf8);
+        TermRenderer r(optionsFor(m));
+        e.feed(r.frame(busyGrid(), {}, {}));
+        for (uint8_t attr : {0x07, 0x1F}) {
+            Grid g;
+            for (auto& c : g.cells) c = Cell{' ', attr};
+            std::string bytes = r.frame(g, {}, {});
+            EXPECT_LT(bytes.size(), 40u) << int(attr);
+            e.feed(bytes);
+            EXPECT_EQ(compare(e, g, m.colors, m.utf8), 0) << int(attr);
+        }
+    }
+}
+
 TEST(TermRender, ChangesPointerAndCursorStayInStep) {
     for (const Mode& m : kModes) {
         SCOPED_TRACE(testing::Message() << "colours " << int(m.colors) << " utf8 " << m.utf8);
@@ -287,6 +304,18 @@ TEST(TermRender, OptionsFromTheEnvironment) {
         TermOptions o = termOptionsFor(c.term, c.colorterm, c.noColor, true);
         EXPECT_EQ(o.colors, c.colors) << (c.term ? c.term : "(unset)");
         EXPECT_EQ(o.cursorStyle, c.cursor) << (c.term ? c.term : "(unset)");
+    }
+    // Mouse reports only where a mouse is used: elsewhere the terminal's own
+    // selection keeps working.
+    const std::pair<const char*, bool> mice[] = {
+        {"xterm-256color", true}, {"screen", true}, {"linux", true}, {"vt100", false}, {"VT220", false},
+        {"dumb", false},          {nullptr, false},
+    };
+    for (auto [term, mouse] : mice) {
+        TermOptions o = termOptionsFor(term, nullptr, nullptr, true);
+        EXPECT_EQ(o.mouse, mouse) << (term ? term : "(unset)");
+        EXPECT_EQ(termSetupBytes(o).find("\x1b[?1000h") != std::string::npos, mouse) << (term ? term : "(unset)");
+        EXPECT_EQ(termRestoreBytes(o).find("\x1b[?1000l") != std::string::npos, mouse) << (term ? term : "(unset)");
     }
 }
 

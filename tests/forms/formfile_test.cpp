@@ -68,9 +68,16 @@ TEST(FormFile, FailuresAreReported) {
     EXPECT_EQ(f.table[0].fileNumber, -1);
     EXPECT_FALSE(writeFormRecord(1, f.values, f.table));
 
+    // A device holds no records: refused at the start.
     ASSERT_EQ(symlink("/dev/full", "FULL.DAT"), 0);
-    ASSERT_GE(openFormFile("FULL", f.table, f.values), 0);
+    EXPECT_EQ(openFormFile("FULL", f.table, f.values), -1);
+    // A full disk: the write fails and says so.
+    ASSERT_GE(openFormFile("SMALL", f.table, f.values), 0);
     f.values.record() = "record..";
-    EXPECT_FALSE(writeFormRecord(1, f.values, f.table));
+    {
+        FileSizeLimit disk(4);
+        EXPECT_FALSE(writeFormRecord(1, f.values, f.table));
+    }
     closeFormFile(f.table);
+    EXPECT_EQ(dir.read("SMALL.DAT"), "");
 }

@@ -338,3 +338,35 @@ TEST(IngredientPrintScreen, CancelAtTheReadinessTestGoesBackToTheForm) {
     EXPECT_EQ(p.lpt->received, "");
     EXPECT_EQ(p.lpt->endJobs, 1);
 }
+
+TEST(IngredientPrintScreen, DamagedSettingsAreCheckedBeforeF10Prints) {
+    struct Case {
+        const char* what;
+        int at;        // byte offset of the 16-bit setting in SETUP.DAT
+        int16_t value; // as a damaged file holds it
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"lines per page", 6, 5000, "50"},
+        {"bottom margin", 4, 99, "99"},
+    };
+    for (const auto& c : cases) {
+        PrintScreen p(produceKitchen());
+        std::string setup(54, '\0');
+        setup[6] = 60;
+        setup[52] = 1;
+        setup[size_t(c.at)] = char(c.value & 0xFF);
+        setup[size_t(c.at + 1)] = char(c.value >> 8);
+        p.dir.write("SETUP.DAT", setup);
+        std::string message;
+        p.h.hb.onPresent = [&](const Grid&) {
+            for (int r = 1; r <= 25 && message.empty(); ++r)
+                if (p.h.rowText(r).find("Value out of range!") != std::string::npos) message = p.h.rowText(r);
+        };
+        p.h.hb.key(kKeyF10).key(kKeyEsc).key(kKeyEsc);
+        ASSERT_TRUE(p.run(2)) << c.what;
+        EXPECT_NE(message.find(std::string("(") + c.shown + ")"), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(p.lpt->received, "") << c.what << ": nothing printed";
+        EXPECT_EQ(p.dir.read("SETUP.DAT"), setup) << c.what << ": nothing written back";
+    }
+}

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
 #include "console/console.h"
 #include "support/harness.h"
@@ -90,23 +91,66 @@ TEST(Files, CreateDeleteCountAndList) {
     EXPECT_FALSE(deleteFile("LUNCH.MMX"));
 }
 
-TEST(Files, WriteFailuresAreReported) {
+TEST(Files, OnlyPlainFilesHoldRecords) {
     TempDir dir;
-    ASSERT_EQ(symlink("/dev/full", "FULL.DAT"), 0);
-    int h = openFile("FULL.DAT");
-    ASSERT_GE(h, 0);
-    EXPECT_FALSE(writeRecord(h, "ABCD", 1, 4));
-    closeFile(h);
+    for (const char* device : {"/dev/full", "/dev/null"}) {
+        unlink("DEV.DAT");
+        ASSERT_EQ(symlink(device, "DEV.DAT"), 0);
+        EXPECT_EQ(openFile("DEV.DAT"), -1) << device; // a save there would keep nothing
+        EXPECT_FALSE(isRegularFile("DEV.DAT")) << device;
+        EXPECT_EQ(fileSize("DEV.DAT"), 0) << device;
+    }
+    ASSERT_EQ(mkfifo("PIPE.DAT", 0600), 0);
+    EXPECT_EQ(openFile("PIPE.DAT"), -1);
+    dir.write("PLAIN.DAT", "x");
+    EXPECT_TRUE(isRegularFile("plain.dat"));
+}
 
-    // Replacing: the old contents survive a failed write of the new ones.
-    dir.write("SETUP.DAT", "old");
-    ASSERT_EQ(symlink("/dev/full", "SETUP.DAT.tmp"), 0);
-    EXPECT_FALSE(replaceFile("SETUP.DAT", "new contents", 12));
-    EXPECT_EQ(dir.read("SETUP.DAT"), "old");
-    EXPECT_FALSE(fileExists("SETUP.DAT.tmp"));
-    EXPECT_TRUE(replaceFile("SETUP.DAT", "new contents", 12));
-    EXPECT_EQ(dir.read("SETUP.DAT"), "new contents");
-    EXPECT_FALSE(fileExists("SETUP.DAT.tmp"));
+TEST(Files, ShortWriteLeavesNoPartialRecord) {
+    TempDir dir;
+    dir.write("R.DAT", std::string(300, 'a'));
+    int h = openFile("R.DAT");
+    ASSERT_GE(h, 0);
+    {
+        FileSizeLimit disk(400); // room for 100 of the record.s 300 bytes
+        EXPECT_FALSE(writeRecord(h, std::string(300, 'b').data(), 2, 300));
+    }
+    EXPECT_EQ(handleFileSize(h), 300);
+    closeFile(h);
+    EXPECT_EQ(dir.read("R.DAT"), std::string(300, 'a'));
+}
+
+TEST(Files, ReplacingKeepsTheOldContentsUntilTheNewAreWhole) {
+    struct Case {
+        const char* what;
+        const char* staleTemp; // "": none, "file": a plain file, "link": a link to elsewhere
+        long diskBytes;        // 0: no limit
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"a full disk", "", 8, false},
+        {"a temporary file left by a cut-short save", "file", 0, true},
+        {"a link in the temporary file's place", "link", 0, true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("SETUP.DAT", "old");
+        dir.write("ELSEWHERE", "untouched");
+        if (std::string(c.staleTemp) == "file") dir.write("SETUP.DAT.tmp", "half a save");
+        if (std::string(c.staleTemp) == "link") {
+            ASSERT_EQ(symlink("ELSEWHERE", "SETUP.DAT.tmp"), 0);
+        }
+        bool ok = false;
+        {
+            std::unique_ptr<FileSizeLimit> disk;
+            if (c.diskBytes) disk = std::make_unique<FileSizeLimit>(c.diskBytes);
+            ok = replaceFile("SETUP.DAT", "new contents", 12);
+        }
+        EXPECT_EQ(ok, c.replaced) << c.what;
+        EXPECT_EQ(dir.read("SETUP.DAT"), c.replaced ? "new contents" : "old") << c.what;
+        EXPECT_FALSE(fileExists("SETUP.DAT.tmp")) << c.what;
+        EXPECT_EQ(dir.read("ELSEWHERE"), "untouched") << c.what;
+    }
 }
 
 TEST(Files, FreeDiskBytes) {

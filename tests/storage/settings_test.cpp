@@ -178,11 +178,10 @@ TEST(Settings, ChangingASortOrder) {
 TEST(Settings, FailedSaveIsReportedAndKeepsTheOldRecord) {
     Fresh f;
     f.dir.write("SETUP.DAT", fullRecord());
-    ASSERT_EQ(symlink("/dev/full", "SETUP.DAT.tmp"), 0);
+    FileSizeLimit disk(10); // the new record does not fit
     EXPECT_EQ(changeSortOrder(kIngredientSortOffset, 7), SettingsChange::Failed);
     EXPECT_EQ(f.dir.read("SETUP.DAT"), fullRecord());
     EXPECT_EQ(ingredientSortOrder(settings()), 5); // the copy agrees with the file
-    ASSERT_EQ(symlink("/dev/full", "SETUP.DAT.tmp"), 0);
     EXPECT_FALSE(saveSettings());
     EXPECT_EQ(f.dir.read("SETUP.DAT"), fullRecord());
 }

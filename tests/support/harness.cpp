@@ -1,8 +1,10 @@
 #include "support/harness.h"
 
 #include <climits>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,23 @@ TempDir::TempDir() {
     if (!mkdtemp(t.data())) std::abort();
     path_ = t.data();
     if (chdir(path_.c_str()) != 0) std::abort();
+}
+
+FileSizeLimit::FileSizeLimit(long bytes) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    oldCur_ = long(old.rlim_cur);
+    oldMax_ = long(old.rlim_max);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old;
+    lim.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit old{rlim_t(oldCur_), rlim_t(oldMax_)};
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 TempDir::~TempDir() {

@@ -23,6 +23,20 @@ private:
     std::string path_, old_;
 };
 
+// No file may grow past this many bytes for the life of the object: writes
+// beyond it are cut short and then fail, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    long oldCur_, oldMax_;
+    void (*oldHandler_)(int);
+};
+
 // Installs a headless backend for the life of the object.
 class Headless {
 public:

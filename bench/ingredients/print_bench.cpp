@@ -1,0 +1,146 @@
+// Printing and exporting the whole catalogue, each against writing the
+// same bytes with one write per block.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "console/printer.h"
+#include "console/report.h"
+#include "ingredients/ingrexport.h"
+#include "ingredients/ingrlist.h"
+#include "ingredients/ingrprint.h"
+#include "support.h"
+
+namespace {
+
+void printAll(const IngredientListing& listing) {
+    PrintRun run;
+    run.port = 1;
+    run.linesPerPage = 60;
+    if (!beginPrintRun(run)) printIngredients(run, listing, 1, kReportAll, "All Ingredients", true);
+    endPrintRun(run);
+}
+
+std::string fileBytes(const char* name) {
+    std::ifstream f(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// The same bytes as the report, written in blocks of 64 KiB.
+void writeInBlocks(const char* name, const std::string& bytes, bool append) {
+    int fd = open(name, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0666);
+    for (size_t at = 0; at < bytes.size(); at += 65536)
+        if (write(fd, bytes.data() + at, std::min<size_t>(65536, bytes.size() - at)) < 0) break;
+    close(fd);
+}
+
+struct Catalogue {
+    BenchDir dir;
+    HeadlessBackend hb;
+    IngredientListing listing;
+    explicit Catalogue(int n) {
+        makeIngredients(n);
+        setBackend(&hb);
+        loadIngredientListing(listing);
+    }
+    ~Catalogue() { setBackend(nullptr); }
+};
+
+} // namespace
+
+static void BM_PrintAllIngredients(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    setenv("ZARVO_LPT1", "report.prn", 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove("report.prn");
+        state.ResumeTiming();
+        printAll(cat.listing);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size("report.prn")));
+    unsetenv("ZARVO_LPT1");
+    setPrinterPort(1, nullptr);
+}
+BENCHMARK(BM_PrintAllIngredients)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_PrintAllIngredientsToMemory(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    auto owned = std::make_unique<MemoryPrinter>();
+    MemoryPrinter* m = owned.get();
+    setPrinterPort(1, std::move(owned));
+    for (auto _ : state) {
+        m->received.clear();
+        printAll(cat.listing);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m->received.size()));
+    setPrinterPort(1, nullptr);
+}
+BENCHMARK(BM_PrintAllIngredientsToMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The report's bytes written in blocks: the yardstick for both.
+static void BM_WriteReportBytes(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    setenv("ZARVO_LPT1", "once.prn", 1);
+    printAll(cat.listing);
+    unsetenv("ZARVO_LPT1");
+    setPrinterPort(1, nullptr);
+    const std::string bytes = fileBytes("once.prn");
+    for (auto _ : state) writeInBlocks("report.prn", bytes, false);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_WriteReportBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The process's high-water mark of resident memory, in MB.
+double peakMB() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+static void BM_ExportIngredients(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    // The mark is lowered to what is in use now, so that only the export
+    // itself can raise it.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = peakMB();
+    for (auto _ : state) benchmark::DoNotOptimize(writeIngredientExport(cat.listing));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(kExportFile)));
+    state.counters["export_file_MB"] = double(std::filesystem::file_size(kExportFile)) / (1 << 20);
+    state.counters["peak_growth_MB"] = peakMB() - before;
+}
+BENCHMARK(BM_ExportIngredients)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
+// The export's lines made and dropped: what the export costs before any write.
+static void BM_ExportLinesOnly(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    IngredBytes rec{};
+    for (auto _ : state) {
+        int h = openFile(kIngredFile);
+        size_t bytes = 0;
+        for (int i = 1; i <= cat.listing.shownCount(); ++i) {
+            readRecord(h, rec.data(), cat.listing.recordNo(i), kIngredRecordLen);
+            bytes += ingredientExportLine(decodeIngredient(rec)).size() + 2;
+        }
+        closeFile(h);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_ExportLinesOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_WriteExportBytes(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    writeIngredientExport(cat.listing);
+    const std::string bytes = fileBytes(kExportFile);
+    for (auto _ : state) writeInBlocks("copy.txt", bytes, false);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_WriteExportBytes)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,60 @@
+// What the catalogue benchmarks share: opening a catalogue on the headless
+// backend and leaving it at once, and the floor to compare it with.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "catalog/listing.h"
+#include "catalog/sortorders.h"
+#include "console/console.h"
+#include "console/headless.h"
+
+// Each iteration runs open() (a catalogue's entry) with Esc scripted, so
+// that it builds, draws its listing and leaves.
+inline void timeCatalogueOpen(benchmark::State& state, const std::function<void()>& open) {
+    HeadlessBackend hb;
+    setBackend(&hb);
+    resetMouse();
+    for (auto _ : state) {
+        hb.key(kKeyEsc);
+        try {
+            open();
+        } catch (const ScriptExhausted&) {
+            state.SkipWithError("catalogue did not leave");
+            break;
+        }
+    }
+    setBackend(nullptr);
+}
+
+// Each iteration reads the file in one piece, copies each record's first
+// `copied` bytes and its own number into a listing entry and sorts the
+// entries by order: what building a listing cannot go below.
+inline void timeReadWholeAndSort(benchmark::State& state, const char* file, int recLen, int numAt,
+                                 int copied, const SortOrderTable& sorts, int order) {
+    HeadlessBackend hb;
+    setBackend(&hb);
+    for (auto _ : state) {
+        const int32_t size = fileSize(file);
+        std::vector<uint8_t> data(static_cast<size_t>(size));
+        int h = openFile(file);
+        readRecord(h, data.data(), 1, size);
+        closeFile(h);
+        Listing l;
+        const int32_t n = size / recLen;
+        l.bytes.assign(size_t(n) * kListingEntryLen, 0);
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* r = data.data() + size_t(i) * size_t(recLen);
+            uint8_t* e = l.bytes.data() + size_t(i) * kListingEntryLen;
+            std::memcpy(e, r, size_t(copied));
+            std::memcpy(e + kListingNumAt, r + numAt, 4);
+        }
+        sortListing(l, sorts, order);
+        benchmark::DoNotOptimize(l.bytes.data());
+    }
+    setBackend(nullptr);
+}

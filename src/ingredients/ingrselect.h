@@ -1,0 +1,40 @@
+// The ingredient selection list: the ingredients offered when a line is
+// inserted into a recipe or a menu item. Built once per visit of the recipe
+// or menu item section, in the ingredient sort order of SETUP.DAT, and kept
+// (with its highlight) until that section is left.
+#pragma once
+#include <cstdint>
+
+#include "catalog/listing.h"
+#include "console/screencolors.h"
+
+// 64-byte entries: ITMDESCR at 0, VENDOR 25, DEPT 35, USEDBY 43, UNITCOST
+// (double) 50, two blanks 58, the record number (int32) 60.
+namespace ingrsel {
+constexpr int kDescrAt = 0, kVendorAt = 25, kDeptAt = 35, kUsedByAt = 43, kUnitCostAt = 50,
+              kBlanksAt = 58, kNumAt = 60;
+}
+
+struct IngredientSelection {
+    Listing list;
+    bool built = false;
+    int highlight = 1; // lives for the whole run
+};
+
+// The one list the recipe and menu item sections share.
+IngredientSelection& ingredientSelection();
+
+// Reads INGRED.DAT and sorts by the ingredient sort order.
+void buildIngredientSelection(IngredientSelection& sel);
+// Builds the list unless it was built during this visit, with "Sorting....."
+// in the message box at row 11 while it is built.
+void prepareIngredientSelection(IngredientSelection& sel, const ScreenColors& colors);
+// Forgets the list (leaving the section); the highlight stays.
+void discardIngredientSelection(IngredientSelection& sel);
+
+// The list window with its frame's top-left corner at the cursor, its heading
+// on the row above, a shadow, and the "Escape" button of row 25. True when
+// an entry was chosen (Enter or a double click): ingrNum is its record
+// number and the highlight stays on it. The box area is restored on return.
+bool runIngredientSelection(IngredientSelection& sel, int bottomLimit, int32_t& ingrNum,
+                            const ScreenColors& colors);

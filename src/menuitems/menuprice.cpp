@@ -1,0 +1,3 @@
+#include "menuitems/menuprice.h"
+
+void runPriceChanges(std::span<const uint8_t>, int, const ScreenColors&) {}

@@ -1,0 +1,162 @@
+#include "recipes/recipform.h"
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/msgbox.h"
+#include "console/numtext.h"
+#include "console/scrndisp.h"
+#include "forms/conversions.h"
+#include "forms/formedit.h"
+#include "forms/formload.h"
+#include "forms/qscalc.h"
+#include "recipes/recipcost.h"
+#include "storage/bytes.h"
+#include "storage/fields.h"
+#include "storage/randomio.h"
+
+using namespace recip;
+
+namespace {
+
+// Field numbers of the form.
+enum : int {
+    kDescrip = 1,
+    kDept,
+    kUsedBy,
+    kTotl,
+    kUString,
+    kQty,
+    kYield,
+    kUStringNet,
+    kQtyNet,
+    kCString,
+    kUCost,
+    kNote1,
+    kNote2,
+    kNote3,
+};
+
+struct Form {
+    FieldTable table;
+    FieldValues values;
+};
+
+void setText(Form& f, int field, std::string_view s) {
+    f.values.text[size_t(field)] = fitText(s, displayWidth(f.table[size_t(field)]));
+}
+
+const std::string& text(const Form& f, int field) {
+    return f.values.text[size_t(field)];
+}
+
+// The three labels that name the usage unit.
+void setLabels(Form& f, const std::string& unit) {
+    setText(f, kUString, unit + "(s) per batch (gross)");
+    setText(f, kUStringNet, unit + "(s) per batch (net)");
+    setText(f, kCString, "Cost per net usable " + unit);
+}
+
+void fill(Form& f, const RecipeBytes& buffer, float batchCost, bool isNew) {
+    const uint8_t* p = buffer.data();
+    const std::string zero = singleText(0, true);
+    if (isNew) {
+        for (int field : {kDescrip, kDept, kUsedBy, kUString, kUStringNet, kCString, kNote1,
+                          kNote2, kNote3})
+            setText(f, field, "");
+        for (int field : {kTotl, kQty, kYield, kQtyNet, kUCost}) setText(f, field, zero);
+        return;
+    }
+    setText(f, kDescrip, getText(p + kDescripAt, kDescripLen));
+    setText(f, kDept, getText(p + kDeptAt, kDeptLen));
+    setText(f, kUsedBy, getText(p + kUsedByAt, kUsedByLen));
+    setText(f, kNote1, getText(p + kNote1At, kNoteLen));
+    setText(f, kNote2, getText(p + kNote2At, kNoteLen));
+    setText(f, kNote3, getText(p + kNote3At, kNoteLen));
+    float qty = getF32(p + kQtyAt), yield = getF32(p + kYieldAt);
+    setText(f, kTotl, singleText(batchCost, true));
+    setText(f, kQty, singleText(usableSingle(qty) ? qty : 0, true));
+    setText(f, kYield, singleText(usableSingle(yield) ? yield : 0, true));
+    setText(f, kQtyNet, singleText(recipeNetQty(qty, yield), true));
+    setText(f, kUCost, singleText(recipeNetUnitCost(batchCost, qty, yield), true));
+    setLabels(f, trimRight(getText(p + kUsedByAt, kUsedByLen)));
+}
+
+// The record as the form's texts say; the lines stay as they are.
+void takeTexts(const Form& f, RecipeBytes& buffer, int32_t recordNo) {
+    uint8_t* p = buffer.data();
+    putText(p + kDescripAt, kDescripLen, text(f, kDescrip));
+    putText(p + kDeptAt, kDeptLen, text(f, kDept));
+    putText(p + kUsedByAt, kUsedByLen, text(f, kUsedBy));
+    bool error = false;
+    putF32(p + kQtyAt, float(parseNumber(text(f, kQty), error)));
+    error = false;
+    putF32(p + kYieldAt, float(readLeadingNumber(trimBoth(text(f, kYield)), error)));
+    putText(p + kNote1At, kNoteLen, text(f, kNote1));
+    putText(p + kNote2At, kNoteLen, text(f, kNote2));
+    putText(p + kNote3At, kNoteLen, text(f, kNote3));
+    putI32(p + kRecipNumAt, recordNo);
+}
+
+} // namespace
+
+RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t recordNo, bool isNew,
+                            int displayMode, const ScreenColors& colors) {
+    Form f;
+    loadForm(formDefinitionText("recipe"), f.table, f.values);
+    if (isNew) {
+        for (int i = 0; i < kRecipeLines; ++i) {
+            putI32(buffer.data() + kIngrNumAt + 4 * i, 0);
+            putF32(buffer.data() + kIngrQtyAt + 4 * i, 0);
+        }
+    }
+
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen("recipe-form", displayMode);
+
+    fill(f, buffer, batchCost, isNew);
+    // The batch cost goes into the formula as a number: it does not change
+    // while the form runs.
+    std::string& ucost = f.values.formula[kUCost];
+    ucost = singleText(batchCost, true) + "/ RQty / (RYield / 100.00)";
+    tokenizeFormula(ucost, f.table);
+
+    FormState state;
+    int16_t init = kFormDraw;
+    RecipeFormEnd end = RecipeFormEnd::Left;
+    for (;;) {
+        editFormStep(f.values, f.table, state, colors, init);
+        if (state.fieldChanged && state.current != state.previous) {
+            if (state.previous == kUsedBy) {
+                setLabels(f, trimBoth(text(f, kUsedBy)));
+                for (int row : {14, 16, 17}) writeAt(std::string(30, ' '), row, 34, colors.screenAttr);
+            }
+            init = kFormDraw;
+        }
+        if (state.key == kKeyF6) {
+            if (trimBoth(text(f, kDescrip)).empty()) {
+                chirp();
+                showNotice(11, "The recipe must have a description before saving.", 49, 54, colors);
+                continue;
+            }
+            RecipeBytes next = buffer;
+            takeTexts(f, next, recordNo);
+            if (!saveRecord(kRecipeFile, recordNo, next.data(), kRecipeRecordLen)) {
+                chirp();
+                showNotice(11, "The recipe was NOT saved: RECIPE.DAT could not be written.", 40,
+                           90, colors);
+                continue;
+            }
+            buffer = next;
+            end = RecipeFormEnd::Saved;
+            break;
+        }
+        if (state.key == kKeyEsc) break;
+    }
+    resetFormEditor();
+    locate(1, 1, false);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    return end;
+}

@@ -1,0 +1,251 @@
+#include "recipes/recipreport.h"
+
+#include "catalog/listing.h"
+#include "console/numtext.h"
+#include "forms/datenum.h"
+#include "recipes/recipcost.h"
+#include "storage/bytes.h"
+#include "storage/fields.h"
+
+using namespace recip;
+
+namespace {
+
+std::string field(const uint8_t* p, int at, int len) {
+    return getText(p + at, len);
+}
+
+std::string pic(float v, std::string_view mask) {
+    return formatPicture(singleText(v), mask);
+}
+std::string pic(double v, std::string_view mask) {
+    return formatPicture(doubleText(v), mask);
+}
+
+bool blankNote(const uint8_t* r, int at) {
+    return isBlankText(getText(r + at, kNoteLen));
+}
+
+void appendNotes(std::vector<std::string>& out, const uint8_t* r) {
+    for (int at : {kNote1At, kNote2At, kNote3At})
+        if (!blankNote(r, at)) out.push_back("   " + field(r, at, kNoteLen));
+}
+
+int noteCount(const uint8_t* r) {
+    return !blankNote(r, kNote1At) + !blankNote(r, kNote2At) + !blankNote(r, kNote3At);
+}
+
+// Departments match over all 8 characters in any case; padding counts as blanks.
+bool sameDept(const uint8_t* r, std::string_view dept8) {
+    return sameTextNoCase(padTo(trimRight(getText(r + kDeptAt, kDeptLen)), kDeptLen),
+                          padTo(trimRight(dept8), kDeptLen));
+}
+
+// The figures a report prints for one recipe, the multiplier applied.
+struct Scaled {
+    float qty = 0, yield = 0, batch = 0, netQty = 0, netUnitCost = 0;
+};
+
+// batch: the batch cost already scaled.
+Scaled scaledFigures(const uint8_t* r, float batch, float m) {
+    Scaled s;
+    s.batch = batch;
+    s.qty = float(double(m) * double(getF32(r + kQtyAt)));
+    s.yield = getF32(r + kYieldAt);
+    s.netQty = recipeNetQty(s.qty, s.yield);
+    s.netUnitCost = recipeNetUnitCost(s.batch, s.qty, s.yield);
+    return s;
+}
+
+// What a detail line shows for an ingredient number that leads nowhere.
+constexpr const char* kMissingIngredient = "(ingredient missing)";
+
+// One recipe's detail page without its top margin and form feed. A line
+// ending in a carriage return is printed over by the next one.
+std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
+                                     std::string_view today, IngredientReader& ingredients) {
+    std::vector<std::string> out;
+    // The quantities are scaled in a copy of the record; the file is never touched.
+    RecipeBytes r;
+    std::copy(stored, stored + kRecipeRecordLen, r.begin());
+    for (int i = 0; i < kRecipeLines; ++i) {
+        uint8_t* q = r.data() + kIngrQtyAt + 4 * i;
+        putF32(q, float(double(getF32(q)) * double(m)));
+    }
+    RecipeCost cost = costRecipe(r.data(), ingredients);
+    Scaled s = scaledFigures(r.data(), cost.batch, m);
+
+    out.push_back("     Report date: " + std::string(today));
+    out.push_back("");
+    out.push_back("");
+    out.push_back("     Description: " + field(r.data(), kDescripAt, kDescripLen));
+    out.push_back("     Department : " + field(r.data(), kDeptAt, kDeptLen) + std::string(27, ' ') +
+                  "Recipe multiplier: " + pic(m, "##.#"));
+    out.push_back("");
+    out.push_back(
+        "        DESCRIPTION           DEPT       QTY     UNIT   @ UNIT COST =   TOTAL  ");
+    out.push_back(
+        " ------------------------------------------------------------------------------");
+    for (const RecipeLineCost& l : cost.line) {
+        if (!l.present()) continue;
+        std::string descr = kMissingIngredient, dept, used;
+        if (const uint8_t* in = l.broken() && l.fault != RecordFault::Damaged
+                                    ? nullptr
+                                    : ingredients.find(l.ingrNum)) {
+            descr = getText(in + ingr::kDescrAt, ingr::kDescrLen);
+            dept = getText(in + ingr::kDeptAt, ingr::kDeptLen);
+            used = getText(in + ingr::kUsedByAt, ingr::kUsedByLen);
+        }
+        std::string line = " ";
+        line += padTo(descr, 25) + "  " + padTo(dept, 8) + "  " + pic(l.qty, "####,.##") + "  " +
+                padTo(used, 7) + "  " + pic(l.unitCost, "$$###.####") + pic(l.cost, "$$####,.####");
+        out.push_back(std::move(line));
+    }
+    std::string usedBy = field(r.data(), kUsedByAt, kUsedByLen), unit = trimBoth(usedBy);
+    out.push_back(" " + std::string(78, '-'));
+    out.push_back("                                            Total recipe food cost:" +
+                  pic(s.batch, "$$####,.####"));
+    out.push_back("");
+    out.push_back("                                              Recipe usage unit is:     " +
+                  usedBy);
+    out.push_back("                                      " + unit + "(s) per batch (gross)\r");
+    out.push_back("                                                                  :  " +
+                  pic(s.qty, "####,.#"));
+    out.push_back("                                               Yield (net usable%):    " +
+                  pic(s.yield, "###.#") + "%");
+    out.push_back("                                        " + unit + "(s) per batch (net)\r");
+    out.push_back("                                                                  :  " +
+                  pic(s.netQty, "####,.#"));
+    out.push_back("                                       Cost per net usable " + usedBy + ":" +
+                  pic(s.netUnitCost, "$$####,.####"));
+    out.push_back("");
+    out.push_back("");
+    if (notes) appendNotes(out, r.data());
+    out.push_back("");
+    return out;
+}
+
+// A line ending in a carriage return is printed over by the next one.
+void send(PrintRun& run, const std::string& line) {
+    if (!line.empty() && line.back() == '\r')
+        sendOverprintLine(run, std::string_view(line).substr(0, line.size() - 1));
+    else
+        sendReportLine(run, line);
+}
+
+// The listing's 64-byte entries: department at 25, record number at 60.
+struct Entries {
+    std::span<const uint8_t> bytes;
+    int count() const { return int(bytes.size() / kListingEntryLen); }
+    const uint8_t* at(int i) const { return bytes.data() + size_t(i - 1) * kListingEntryLen; }
+    bool valid(int i) const { return i >= 1 && i <= count(); }
+    int32_t recipNum(int i) const { return getI32(at(i) + kListingNumAt); }
+    std::string descr(int i) const { return getText(at(i) + kListingDescrAt, kDescripLen); }
+    std::string dept(int i) const { return getText(at(i) + kDeptAt, kDeptLen); }
+};
+
+} // namespace
+
+std::vector<std::string> recipeReportChoices(std::span<const uint8_t> entries, int position) {
+    Entries e{entries};
+    std::string descr(kDescripLen, ' '), dept(kDeptLen, ' ');
+    if (e.valid(position)) {
+        descr = e.descr(position);
+        dept = e.dept(position);
+    }
+    return {descr, "Dept=" + dept, "All Recipes"};
+}
+
+const std::vector<std::string>& recipeSummaryHeadings() {
+    static const std::vector<std::string> h = {
+        "  |----- Description -----|                                 TOTAL       NET   ",
+        "             USAGE   RECIPE  GROSS    YIELD     NET         BATCH     PORTION ",
+        "    DEPT     UNIT    MLTPLR   QTY   (USABLE%)   QTY         COST       COST   ",
+        "  ----------------------------------------------------------------------------"};
+    return h;
+}
+
+namespace {
+
+// mText: the multiplier as every block of a report shows it, made once.
+std::vector<std::string> summaryBlock(const uint8_t* r, float m, const std::string& mText,
+                                      bool notes, IngredientReader& ingredients) {
+    // The batch cost of the stored quantities, then scaled as a single.
+    Scaled s = scaledFigures(r, float(double(costRecipe(r, ingredients).batch) * double(m)), m);
+    std::vector<std::string> out;
+    out.reserve(6);
+    std::string& first = out.emplace_back("  ");
+    first.append(reinterpret_cast<const char*>(r + kDescripAt), kDescripLen);
+    std::string& l = out.emplace_back();
+    l.reserve(80);
+    l += "  ";
+    l.append(reinterpret_cast<const char*>(r + kDeptAt), kDeptLen);
+    l += "  ";
+    l.append(reinterpret_cast<const char*>(r + kUsedByAt), kUsedByLen);
+    l += "  ";
+    l += mText;
+    l += "   ";
+    l += pic(s.qty, "####,.#");
+    l += "  ";
+    l += pic(s.yield, "###.#");
+    l += "%   ";
+    l += pic(s.netQty, "####,.#");
+    l += " ";
+    l += pic(s.batch, "$$####,.####");
+    l += pic(s.netUnitCost, "$$####,.####");
+    if (notes) appendNotes(out, r);
+    out.emplace_back();
+    return out;
+}
+
+} // namespace
+
+void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
+                  const PrintChoice& c) {
+    Entries e{entries};
+    if (c.choice < kRecipeReportOne || c.choice > kRecipeReportAll) return;
+    IngredientReader ingredients;
+    ingredients.remember(); // recipes share ingredients: each part of the file is read once
+    RecipeReader recipes;
+    const std::string today = todayShortDateText();
+    const float m = c.settings.multiplier;
+    const std::string mText = pic(m, "##.#");
+    const bool notes = c.notes();
+    const std::string dept8 = e.valid(position) ? e.dept(position) : std::string();
+
+    // The recipes the choice selects, in listing order; stops at a cancel.
+    auto each = [&](auto&& print) {
+        if (c.choice == kRecipeReportOne) {
+            int32_t num = e.valid(position) ? e.recipNum(position) : 0;
+            if (const uint8_t* r = num ? recipes.find(num) : nullptr) print(r);
+            return;
+        }
+        for (int i = 1; i <= e.count() && !run.cancelled; ++i) {
+            int32_t num = e.recipNum(i);
+            const uint8_t* r = num ? recipes.find(num) : nullptr;
+            if (r && (c.choice == kRecipeReportAll || sameDept(r, dept8))) print(r);
+        }
+    };
+
+    if (c.detail()) {
+        each([&](const uint8_t* r) {
+            printTopMargin(run);
+            for (const auto& l : detailLines(r, m, notes, today, ingredients)) send(run, l);
+            endSingleItemReport(run);
+        });
+        return;
+    }
+    run.columnHeadings = recipeSummaryHeadings();
+    printTopMargin(run);
+    sendReportLine(run, "  Report date " + today + "     Recipe(s): " + padTo(c.selection, 33));
+    sendReportLine(run, "");
+    printColumnHeadings(run);
+    each([&](const uint8_t* r) {
+        if (c.choice != kRecipeReportOne) pageCheck(run, (notes ? noteCount(r) : 0) + 3);
+        for (const auto& l : summaryBlock(r, m, mText, notes, ingredients)) sendReportLine(run, l);
+    });
+    if (c.choice == kRecipeReportOne)
+        endSingleItemReport(run);
+    else
+        endReportPage(run);
+}

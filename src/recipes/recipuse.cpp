@@ -1,0 +1,82 @@
+#include "recipes/recipuse.h"
+
+#include <string>
+
+#include "catalog/delete.h"
+#include "catalog/listing.h"
+#include "catalog/whereused.h"
+#include "menuitems/menurec.h"
+#include "recipes/reciprec.h"
+#include "storage/bytes.h"
+#include "storage/randomio.h"
+
+namespace {
+
+constexpr RecordFile kRecipes{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt};
+constexpr RecordFile kMenuItems{kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
+
+bool highlighted(std::span<const uint8_t> entries, int position, int32_t& num, std::string& descr) {
+    if (position < 1 || size_t(position) > entries.size() / kListingEntryLen) return false;
+    const uint8_t* e = entries.data() + size_t(position - 1) * kListingEntryLen;
+    num = getI32(e + kListingNumAt);
+    descr = getText(e + kListingDescrAt, kListingDescrLen);
+    return num > 0;
+}
+
+} // namespace
+
+bool recipeUsedByMenuItem(int32_t recipNum) {
+    if (recipNum <= 0) return false; // 0 names no recipe on a line
+    bool used = false;
+    scanActiveRecords(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t* r) {
+        used = menuItemUses(r, kLineRecipe, recipNum);
+        return !used;
+    });
+    return used;
+}
+
+void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted,
+                  const ScreenColors& colors) {
+    deleted = false;
+    int32_t num = 0;
+    std::string descr;
+    if (!highlighted(entries, position, num, descr)) return;
+    RecipeBytes blank = freeRecipeRecord();
+    DeleteSpec spec;
+    spec.file = kRecipes;
+    spec.freeRecord = blank.data();
+    spec.question = "Delete this recipe? (Y / N)";
+    spec.questionRow = 10;
+    spec.questionWidth = 27;
+    spec.inUse = [num] { return recipeUsedByMenuItem(num); };
+    spec.neededText =
+        "This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
+        "list all uses of this recipe.";
+    spec.neededWidth = 40;
+    spec.failedText = "The recipe could not be deleted: RECIPE.DAT could not be written.";
+    if (deleteWithUseCheck(spec, num, colors)) {
+        deleted = true;
+        --position;
+    }
+}
+
+void showRecipeUses(std::span<const uint8_t> entries, int position, int displayMode,
+                    const ScreenColors& colors) {
+    int32_t num = 0;
+    std::string descr;
+    if (!highlighted(entries, position, num, descr)) return;
+    WhereUsedScreen screen;
+    screen.screenName = "recipe-where-used";
+    screen.displayMode = displayMode;
+    screen.itemDescr = descr;
+    UsesPass pass;
+    pass.file = kMenuItems;
+    pass.descrAt = menu::kDescripAt;
+    pass.deptAt = menu::kDeptAt;
+    pass.uses = [num](const uint8_t* r) { return menuItemUses(r, kLineRecipe, num); };
+    pass.noneDefined = "No menu items are defined.";
+    pass.noneWidth = 26;
+    pass.notUsed = "Recipe is not used in menu items.";
+    pass.notUsedWidth = 33;
+    showWhereUsed(screen, std::span<const UsesPass>(&pass, 1), colors);
+}
