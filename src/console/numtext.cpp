@@ -4,8 +4,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 // Reports format these for every line, so nothing here allocates or goes
 // through streams unless a value is absurdly long: digits are read where
@@ -166,19 +168,15 @@ char* put(char* o, const char* s, size_t n) {
     return o + n;
 }
 
-} // namespace
+// What a value that cannot be read shows.
+size_t unreadable(size_t width, char* out) {
+    out[0] = '%';
+    std::memset(out + 1, ' ', width - 1);
+    return width;
+}
 
-size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out) {
-    Picture pic;
-    if (mask.empty() || !parsePicture(mask, pic)) return 0;
-    const size_t width = mask.size();
-    Digits d;
-    if (!parseDecimal(valueText, d)) {
-        out[0] = '%';
-        std::memset(out + 1, ' ', width - 1);
-        return width;
-    }
-
+// The picture of a number, width the mask's, into out; returns the length.
+size_t pictureOfDigits(const Digits& d, const Picture& pic, size_t width, char* out) {
     Scratch wholeRoom, groupRoom;
     size_t wholeLen = 0;
     const char* whole = roundedDigits(d, pic.decimals, wholeRoom, wholeLen);
@@ -245,6 +243,16 @@ size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* 
     const size_t take = std::min(room, intTextLen);
     o = putTail(put(o, intText + intTextLen - take, take));
     return size_t(o - out);
+}
+
+} // namespace
+
+size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out) {
+    Picture pic;
+    if (mask.empty() || !parsePicture(mask, pic)) return 0;
+    Digits d;
+    if (!parseDecimal(valueText, d)) return unreadable(mask.size(), out);
+    return pictureOfDigits(d, pic, mask.size(), out);
 }
 
 std::string formatPicture(std::string_view valueText, std::string_view mask) {
@@ -365,4 +373,74 @@ std::string fixedPointText(double v, int decimals, bool single) {
     out.append(whole + lead, intLen - lead);
     if (decimals > 0) out.append(1, '.').append(whole + intLen, size_t(decimals));
     return out;
+}
+
+namespace {
+
+// v rounded half up at `decimals` as a whole number of those units, when
+// that is sure to be what rounding its shortest text gives: the text lies
+// within a few parts in 10^16 (a single's 7 digits: 10^7) of v, so only a
+// value that close to a half unit needs the text itself. False then, and
+// for values too large to count this way.
+template <typename T> bool roundedUnits(T v, int decimals, uint64_t& units) {
+    static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    constexpr bool single = std::is_same_v<T, float>;
+    const double a = std::fabs(double(v));
+    if (decimals > 6 || !(a < (single ? 1e6 : 1e8))) return false;
+    const double scaled = a * kPow10[decimals];
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (std::fabs(frac - 0.5) <= scaled * (single ? 6e-7 : 2e-15) + 1e-9) return false;
+    units = uint64_t(whole) + (frac > 0.5 ? 1 : 0);
+    return true;
+}
+
+// The picture of v's shortest decimal text without writing that text: the
+// digits come from the rounded units when they are sure, else from the
+// shortest digits themselves.
+template <typename T> std::string pictureOf(T v, int maxDigits, std::string_view mask) {
+    Picture pic;
+    if (mask.empty() || !parsePicture(mask, pic)) return "";
+    std::string out(mask.size(), ' ');
+    if (!std::isfinite(v)) {
+        unreadable(mask.size(), out.data());
+        return out;
+    }
+    char digits[32];
+    Digits d;
+    uint64_t units = 0;
+    if (v == 0) {
+    } else if (roundedUnits(v, pic.decimals, units)) {
+        auto r = std::to_chars(digits, digits + sizeof digits, units);
+        d.count = units == 0 ? 0 : int(r.ptr - digits);
+        d.point = d.count - pic.decimals;
+    } else {
+        int e = 0;
+        d.count = shortestDigits(v, maxDigits, digits, e);
+        d.point = e + 1;
+    }
+    d.base = digits;
+    d.negative = v < 0;
+    out.resize(pictureOfDigits(d, pic, mask.size(), out.data()));
+    return out;
+}
+
+} // namespace
+
+std::string pictureOfDouble(double v, std::string_view mask) {
+    return pictureOf(v, 16, mask);
+}
+
+std::string pictureOfSingle(float v, std::string_view mask) {
+    return pictureOf(v, 7, mask);
+}
+
+double roundToThreeDecimals(double v) {
+    if (!std::isfinite(v) || v == 0) return v;
+    uint64_t units = 0;
+    if (roundedUnits(v, 3, units)) return units == 0 ? 0.0 : (v < 0 ? -double(units) : double(units)) / 1000.0;
+    const std::string text = fixedPointText(v, 3);
+    double out = 0;
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out == 0 ? 0.0 : out;
 }

@@ -14,6 +14,10 @@ std::string formatPicture(std::string_view valueText, std::string_view mask);
 // The same into out, which has room for mask.size() characters; returns how
 // many were written. Allocates nothing for any value a number text gives.
 size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out);
+// formatPicture of the shortest decimal text of a double (doubleText) or a
+// single (singleText), without writing that text out first.
+std::string pictureOfDouble(double v, std::string_view mask);
+std::string pictureOfSingle(float v, std::string_view mask);
 
 // Shortest decimal text of a single (7 significant digits) or double (16,
 // exponent with "D"); no "0" before the point (".5556"). signBlank puts a
@@ -34,3 +38,8 @@ size_t doubleTextTo(double v, char* out, bool signBlank = false);
 // the value's shortest text (as a single when single): no separators, "0"
 // before the point, "-" unless it rounds to zero. "" for NaN and infinities.
 std::string fixedPointText(double v, int decimals, bool single = false);
+
+// A double rounded half up at its third decimal on its shortest decimal text
+// (so 4.0005 gives 4.001 although its binary value lies just below):
+// fixedPointText with three decimals, read back. NaN and infinities pass.
+double roundToThreeDecimals(double v);

@@ -47,27 +47,20 @@ bool splitDayNumber(int dayNo, int& year, int& month, int& day) {
     return true;
 }
 
-namespace {
-
-void putTwoDigits(char* p, int v) {
-    p[0] = char('0' + v / 10);
-    p[1] = char('0' + v % 10);
-}
-
-} // namespace
-
-// Every report line may carry a date: made without printf.
 std::string dayToDate(int dayNo, bool dayFirst) {
     int y, m, d;
     if (!splitDayNumber(dayNo, y, m, d)) return std::string(10, '%');
-    char buf[10]; // years stay within 1900..2065
-    putTwoDigits(buf, dayFirst ? d : m);
-    buf[2] = '-';
-    putTwoDigits(buf + 3, dayFirst ? m : d);
-    buf[5] = '-';
-    putTwoDigits(buf + 6, y / 100);
-    putTwoDigits(buf + 8, y % 100);
-    return std::string(buf, sizeof buf);
+    // Written by hand: reports convert a date for every item they print.
+    auto two = [](char* p, int v) {
+        p[0] = char('0' + v / 10 % 10);
+        p[1] = char('0' + v % 10);
+    };
+    char buf[10] = {0, 0, '-', 0, 0, '-'};
+    two(buf, dayFirst ? d : m);
+    two(buf + 3, dayFirst ? m : d);
+    two(buf + 6, y / 100);
+    two(buf + 8, y);
+    return std::string(buf, 10);
 }
 
 int dateToDay(std::string_view s, bool dayFirst) {

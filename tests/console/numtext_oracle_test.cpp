@@ -119,6 +119,11 @@ TEST(NumberTextOracle, PicturesOfNumberTexts) {
             ASSERT_EQ(formatPicture(singleText(float(ds[i])), mask),
                       oracle::formatPicture(oracle::singleText(float(ds[i])), mask))
                 << ds[i] << " " << mask;
+            ASSERT_EQ(pictureOfDouble(ds[i], mask), oracle::formatPicture(oracle::doubleText(ds[i]), mask))
+                << ds[i] << " " << mask;
+            ASSERT_EQ(pictureOfSingle(float(ds[i]), mask),
+                      oracle::formatPicture(oracle::singleText(float(ds[i])), mask))
+                << ds[i] << " " << mask;
         }
 }
 
