@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 
@@ -105,13 +106,16 @@ std::string resolveName(std::string_view name) {
 // lines. A read that starts a little past where the last one on the same
 // handle ended is served from one block read ahead; scattered reads go
 // straight to the file. Any write, truncation, close or replacement made
-// here drops the block, so the program always reads what it wrote.
+// here drops the block, so the program always reads what it wrote; a block
+// is kept for a moment only, so another program's changes are seen too.
 constexpr int kAheadBytes = 64 * 1024;
+constexpr auto kAheadFresh = std::chrono::milliseconds(500);
 
 struct ReadAhead {
     int handle = -1;
     int64_t start = 0, end = 0; // the block held
     int64_t next = -1;          // where the last read on handle ended
+    std::chrono::steady_clock::time_point readAt;
     std::vector<uint8_t> bytes;
 };
 
@@ -205,7 +209,8 @@ int readAt(int handle, void* buffer, int64_t offset, int length) {
     auto* p = static_cast<uint8_t*>(buffer);
     ReadAhead& a = readAhead();
     const bool small = length <= kAheadBytes / 4;
-    if (small && a.handle == handle && offset >= a.start && offset + length <= a.end) {
+    const auto now = std::chrono::steady_clock::now();
+    if (small && a.handle == handle && offset >= a.start && offset + length <= a.end && now - a.readAt < kAheadFresh) {
         std::memcpy(p, a.bytes.data() + (offset - a.start), size_t(length));
         a.next = offset + length;
         return length;
@@ -216,6 +221,7 @@ int readAt(int handle, void* buffer, int64_t offset, int length) {
         int got = preadAll(handle, a.bytes.data(), offset, kAheadBytes);
         a.start = offset;
         a.end = offset + got;
+        a.readAt = now;
         int n = std::min(got, length);
         std::memcpy(p, a.bytes.data(), size_t(n));
         a.next = offset + n;
