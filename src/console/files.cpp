@@ -209,7 +209,7 @@ int readAt(int handle, void* buffer, int64_t offset, int length) {
     auto* p = static_cast<uint8_t*>(buffer);
     ReadAhead& a = readAhead();
     const bool small = length <= kAheadBytes / 4;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = small && a.handle == handle ? std::chrono::steady_clock::now() : a.readAt;
     if (small && a.handle == handle && offset >= a.start && offset + length <= a.end && now - a.readAt < kAheadFresh) {
         std::memcpy(p, a.bytes.data() + (offset - a.start), size_t(length));
         a.next = offset + length;

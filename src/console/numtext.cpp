@@ -267,6 +267,17 @@ namespace {
 // of a finite non-zero value, rounded to at most maxDigits digits. Returns
 // their count.
 template <typename T> int shortestDigits(T v, int maxDigits, char* digits, int& exponent) {
+    // A whole number of at most maxDigits digits that the type holds exactly
+    // is its own shortest text: counts, yields and prices in whole dollars
+    // need no search.
+    constexpr double kExact = std::is_same_v<T, float> ? 16777216.0 : 9007199254740992.0;
+    const double a = std::fabs(double(v));
+    if (a < kExact && a < (maxDigits >= 16 ? 1e16 : 1e7) && std::trunc(a) == a) {
+        int n = int(std::to_chars(digits, digits + 20, uint64_t(a)).ptr - digits);
+        exponent = n - 1;
+        while (n > 0 && digits[n - 1] == '0') --n;
+        return n;
+    }
     char buf[64];
     auto split = [&](const char* end) {
         int n = 0;

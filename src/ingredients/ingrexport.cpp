@@ -12,12 +12,11 @@ namespace {
 // A field in quotes, cut or blank-padded to its width, quotes doubled.
 void appendQuoted(std::string& out, std::string_view s, size_t width) {
     s = s.substr(0, width);
+    const size_t pad = width - s.size();
     out += '"';
-    for (char c : s) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out.append(width - s.size(), ' ');
+    for (size_t q; (q = s.find('"')) != std::string_view::npos; s.remove_prefix(q + 1))
+        out.append(s.substr(0, q + 1)) += '"';
+    out.append(s).append(pad, ' ');
     out += '"';
 }
 

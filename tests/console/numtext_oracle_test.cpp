@@ -68,7 +68,15 @@ std::vector<double> doubles() {
     std::vector<double> v = {0,        -0.0,    1,        -1,       .5,      2.675,    999.995, 1e7,     1e-7,
                              1.5e-7,   12345678, 1e15,    1e16,     1e17,    1e-16,    1e-17,   DBL_MAX, -DBL_MAX,
                              DBL_MIN,  DBL_TRUE_MIN, FLT_MAX, -FLT_MAX, FLT_MIN, 1e300, -1e-300, NAN,  -NAN,
-                             INFINITY, -INFINITY, .1 + .2, 1 / 3.0, 100 / 3.0, 9999999, 9999999.5, 99999995};
+                             INFINITY, -INFINITY, .1 + .2, 1 / 3.0, 100 / 3.0, 9999999, 9999999.5, 99999995,
+                             // Whole numbers about the limits of digits and of exact wholes.
+                             10000000, -10000000, 16777216, 16777217, 16777218, 9999999999999998.0,
+                             1e16 - 2, 9007199254740992.0, 9007199254740994.0, 9007199254740990.0, 120, -90, 1e15};
+    for (double p = 1; p < 1e18; p *= 10)
+        for (double d : {p - 1, p, p + 1}) {
+            v.push_back(d);
+            v.push_back(-d);
+        }
     std::mt19937_64 rng(12);
     for (int i = 0; i < 20000; ++i) {
         uint64_t bits = rng();
@@ -80,6 +88,8 @@ std::vector<double> doubles() {
         std::memcpy(&f, &fbits, sizeof f);
         v.push_back(double(f));
         v.push_back(double(int64_t(rng() % 200000) - 100000) / 100.0);
+        v.push_back(double(int64_t(rng() % 40000000) - 20000000));
+        v.push_back(double(int64_t(rng() >> 8) - (int64_t(1) << 55)));
         v.push_back(double(int64_t(rng() % 2000000) - 1000000) / 1000.0 + 0.0005);
     }
     return v;
@@ -112,7 +122,7 @@ TEST(NumberTextOracle, PicturesGiveTheSameBytes) {
 TEST(NumberTextOracle, PicturesOfNumberTexts) {
     const std::vector<std::string> ms = masks();
     const std::vector<double> ds = doubles();
-    for (size_t i = 0; i < ds.size(); i += 97)
+    for (size_t i = 0; i < ds.size(); i += 151)
         for (const std::string& mask : ms) {
             ASSERT_EQ(formatPicture(doubleText(ds[i]), mask), oracle::formatPicture(oracle::doubleText(ds[i]), mask))
                 << ds[i] << " " << mask;
