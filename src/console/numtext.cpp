@@ -110,11 +110,14 @@ bool incrementDigits(std::string& s) {
 // decimal digits.
 std::string roundedDigits(const Decimal& d, int decimals) {
     const int n = static_cast<int>(d.digits.size());
-    auto digitAt = [&](int k) { return k >= 0 && k < n ? d.digits[k] : '0'; };
-    std::string whole;
-    for (int k = 0; k < d.point; ++k) whole += digitAt(k);
-    for (int k = 0; k < decimals; ++k) whole += digitAt(d.point + k);
-    if (digitAt(d.point + decimals) >= '5' && incrementDigits(whole)) whole.insert(0, 1, '1');
+    const int start = std::min(d.point, 0), end = d.point + decimals;
+    std::string whole(static_cast<size_t>(std::max(end - start, 0)), '0');
+    const int from = std::max(start, 0), to = std::min(end, n);
+    if (from < to)
+        whole.replace(size_t(from - start), size_t(to - from), d.digits, size_t(from),
+                      size_t(to - from));
+    const bool up = end >= 0 && end < n && d.digits[size_t(end)] >= '5';
+    if (up && incrementDigits(whole)) whole.insert(0, 1, '1');
     return whole;
 }
 
@@ -184,20 +187,22 @@ namespace {
 template <typename T> void shortestDigits(T v, int maxDigits, std::string& digits, int& exponent) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string_view s(buf, r.ptr - buf);
-    auto split = [&](std::string_view t) {
-        size_t e = t.find('e');
-        digits.clear();
-        for (char c : t.substr(0, e))
-            if (isDigit(c)) digits += c;
-        int x = 0;
-        std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), x);
-        exponent = x;
+    // "[-]d[.ddd]e[+|-]xx"
+    auto split = [&](const char* b, const char* end) {
+        if (*b == '-') ++b;
+        const char* e = std::find(b, end, 'e');
+        digits.assign(b, b + 1);
+        if (e - b > 2) digits.append(b + 2, e);
+        const char* x = e + 1;
+        bool negative = *x == '-';
+        int value = 0;
+        for (++x; x < end; ++x) value = value * 10 + (*x - '0');
+        exponent = negative ? -value : value;
     };
-    split(s);
+    split(buf, r.ptr);
     if (static_cast<int>(digits.size()) > maxDigits) {
         r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, maxDigits - 1);
-        split(std::string_view(buf, r.ptr - buf));
+        split(buf, r.ptr);
     }
     digits.erase(digits.find_last_not_of('0') + 1);
 }
