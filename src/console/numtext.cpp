@@ -210,8 +210,8 @@ template <typename T> void shortestDigits(T v, int maxDigits, std::string& digit
     auto split = [&](const char* b, const char* end) {
         if (*b == '-') ++b;
         const char* e = std::find(b, end, 'e');
-        digits.assign(b, b + 1);
-        if (e - b > 2) digits.append(b + 2, e);
+        digits.assign(1, *b);
+        for (const char* d = b + 2; d < e; ++d) digits += *d;
         const char* x = e + 1;
         bool negative = *x == '-';
         int value = 0;
