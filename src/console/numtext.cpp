@@ -108,17 +108,16 @@ bool incrementDigits(std::string& s) {
 
 // The integer digits and the decimals of a value rounded half up on its
 // decimal digits.
-std::string roundedDigits(const Decimal& d, int decimals) {
+void roundedDigits(const Decimal& d, int decimals, std::string& whole) {
     const int n = static_cast<int>(d.digits.size());
     const int start = std::min(d.point, 0), end = d.point + decimals;
-    std::string whole(static_cast<size_t>(std::max(end - start, 0)), '0');
+    whole.assign(static_cast<size_t>(std::max(end - start, 0)), '0');
     const int from = std::max(start, 0), to = std::min(end, n);
     if (from < to)
         whole.replace(size_t(from - start), size_t(to - from), d.digits, size_t(from),
                       size_t(to - from));
     const bool up = end >= 0 && end < n && d.digits[size_t(end)] >= '5';
     if (up && incrementDigits(whole)) whole.insert(0, 1, '1');
-    return whole;
 }
 
 std::string groupThousands(const std::string& digits) {
@@ -139,7 +138,8 @@ std::string formatPicture(std::string_view valueText, std::string_view mask) {
     Decimal d;
     if (!parseDecimal(valueText, d)) return "%" + std::string(width - 1, ' ');
 
-    std::string whole = roundedDigits(d, pic.decimals);
+    std::string whole;
+    roundedDigits(d, pic.decimals, whole);
     const size_t intLen = whole.size() - pic.decimals;
     std::string intDigits = whole.substr(0, intLen);
     const std::string decDigits = whole.substr(intLen);
@@ -250,10 +250,14 @@ std::string doubleText(double v, bool signBlank) {
     return numberText(v, 16, 'D', signBlank, digits, e);
 }
 
-std::string fixedPointText(double v, int decimals, bool single) {
-    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
+void appendFixedPoint(std::string& out, double v, int decimals, bool single) {
+    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return;
     decimals = std::max(decimals, 0);
-    Decimal d;
+    // Kept between calls: long exports format many numbers.
+    thread_local Decimal d;
+    d.digits.clear();
+    d.point = 0;
+    d.negative = false;
     if (v != 0) {
         int e = 0;
         if (single)
@@ -263,13 +267,19 @@ std::string fixedPointText(double v, int decimals, bool single) {
         d.negative = v < 0;
         d.point = e + 1;
     }
-    std::string whole = roundedDigits(d, decimals);
+    thread_local std::string whole;
+    roundedDigits(d, decimals, whole);
     const size_t intLen = whole.size() - size_t(decimals);
-    size_t lead = std::min(whole.find_first_not_of('0'), intLen);
-    const bool zero = whole.find_first_not_of('0') == std::string::npos;
-    std::string out = d.negative && !zero ? "-" : "";
+    const size_t firstDigit = whole.find_first_not_of('0');
+    const size_t lead = std::min(firstDigit, intLen);
+    if (d.negative && firstDigit != std::string::npos) out += '-';
     if (lead == intLen) out += '0';
     out.append(whole, lead, intLen - lead);
     if (decimals > 0) out.append(1, '.').append(whole, intLen, std::string::npos);
+}
+
+std::string fixedPointText(double v, int decimals, bool single) {
+    std::string out;
+    appendFixedPoint(out, v, decimals, single);
     return out;
 }

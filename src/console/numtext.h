@@ -26,3 +26,5 @@ std::string doubleText(double v, bool signBlank = false);
 // the value's shortest text (as a single when single): no separators, "0"
 // before the point, "-" unless it rounds to zero. "" for NaN and infinities.
 std::string fixedPointText(double v, int decimals, bool single = false);
+// The same text appended to out.
+void appendFixedPoint(std::string& out, double v, int decimals, bool single = false);
