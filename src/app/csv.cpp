@@ -81,13 +81,13 @@ CsvRow& CsvRow::text(std::string_view s) {
 
 CsvRow& CsvRow::number(double v, int decimals) {
     sep();
-    appendFixedPoint(line, v, decimals);
+    line += fixedPointText(v, decimals);
     return *this;
 }
 
 CsvRow& CsvRow::single(float v, int decimals) {
     sep();
-    appendFixedPoint(line, v, decimals, true);
+    line += fixedPointText(v, decimals, true);
     return *this;
 }
 
