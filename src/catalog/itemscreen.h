@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/complines.h"
 #include "catalog/listing.h"
 #include "console/listbox.h"
 #include "console/screencolors.h"
@@ -22,6 +23,23 @@ std::string componentLineText(std::string_view descr, std::string_view dept, flo
                               std::string_view unit, double unitCost, double cost,
                               bool singles = false);
 std::string brokenLineText(std::string_view missing, float qty);
+
+// Closes the gaps a file changed elsewhere may hold: the lines whose number
+// is not 0 move up in order, in every array given, and the rest is zeroed.
+template <class... Arrays>
+void packLineSlots(std::array<int32_t, kComponentSlots>& numbers, Arrays&... others) {
+    int to = 0;
+    for (int i = 0; i < kComponentSlots; ++i) {
+        if (numbers[size_t(i)] == 0) continue;
+        numbers[size_t(to)] = numbers[size_t(i)];
+        ((others[size_t(to)] = others[size_t(i)]), ...);
+        ++to;
+    }
+    for (int i = to; i < kComponentSlots; ++i) {
+        numbers[size_t(i)] = 0;
+        ((others[size_t(i)] = {}), ...);
+    }
+}
 
 void unlightListBox(const ListBox& box, const ScreenColors& colors);
 

@@ -360,32 +360,6 @@ std::string doubleText(double v, bool signBlank) {
     return std::string(buf, doubleTextTo(v, buf, signBlank));
 }
 
-std::string fixedPointText(double v, int decimals, bool single) {
-    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
-    decimals = std::max(decimals, 0);
-    char digits[32];
-    Digits d;
-    if (v != 0) {
-        int e = 0;
-        d.count = single ? shortestDigits(float(v), 7, digits, e) : shortestDigits(v, 16, digits, e);
-        d.base = digits;
-        d.negative = v < 0;
-        d.point = e + 1;
-    }
-    Scratch room;
-    size_t len = 0;
-    const char* whole = roundedDigits(d, decimals, room, len);
-    const size_t intLen = len - size_t(decimals);
-    size_t lead = 0;
-    while (lead < intLen && whole[lead] == '0') ++lead;
-    const bool zero = std::all_of(whole, whole + len, [](char c) { return c == '0'; });
-    std::string out = d.negative && !zero ? "-" : "";
-    if (lead == intLen) out += '0';
-    out.append(whole + lead, intLen - lead);
-    if (decimals > 0) out.append(1, '.').append(whole + intLen, size_t(decimals));
-    return out;
-}
-
 namespace {
 
 // v rounded half up at `decimals` as a whole number of those units, when
@@ -406,6 +380,46 @@ template <typename T> bool roundedUnits(T v, int decimals, uint64_t& units) {
     return true;
 }
 
+// The digits of v rounded at `decimals` from the whole units, when sure.
+template <typename T> bool unitDigits(T v, int decimals, char* digits, Digits& d) {
+    uint64_t units = 0;
+    if (!roundedUnits(v, decimals, units)) return false;
+    auto r = std::to_chars(digits, digits + 32, units);
+    d.count = units == 0 ? 0 : int(r.ptr - digits);
+    d.point = d.count - decimals;
+    return true;
+}
+
+} // namespace
+
+std::string fixedPointText(double v, int decimals, bool single) {
+    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
+    decimals = std::max(decimals, 0);
+    char digits[32];
+    Digits d;
+    if (v != 0 && !(single ? unitDigits(float(v), decimals, digits, d) : unitDigits(v, decimals, digits, d))) {
+        int e = 0;
+        d.count = single ? shortestDigits(float(v), 7, digits, e) : shortestDigits(v, 16, digits, e);
+        d.point = e + 1;
+    }
+    d.base = digits;
+    d.negative = v < 0;
+    Scratch room;
+    size_t len = 0;
+    const char* whole = roundedDigits(d, decimals, room, len);
+    const size_t intLen = len - size_t(decimals);
+    size_t lead = 0;
+    while (lead < intLen && whole[lead] == '0') ++lead;
+    const bool zero = std::all_of(whole, whole + len, [](char c) { return c == '0'; });
+    std::string out = d.negative && !zero ? "-" : "";
+    if (lead == intLen) out += '0';
+    out.append(whole + lead, intLen - lead);
+    if (decimals > 0) out.append(1, '.').append(whole + intLen, size_t(decimals));
+    return out;
+}
+
+namespace {
+
 // The picture of v's shortest decimal text without writing that text: the
 // digits come from the rounded units when they are sure, else from the
 // shortest digits themselves.
@@ -419,12 +433,8 @@ template <typename T> std::string pictureOf(T v, int maxDigits, std::string_view
     }
     char digits[32];
     Digits d;
-    uint64_t units = 0;
     if (v == 0) {
-    } else if (roundedUnits(v, pic.decimals, units)) {
-        auto r = std::to_chars(digits, digits + sizeof digits, units);
-        d.count = units == 0 ? 0 : int(r.ptr - digits);
-        d.point = d.count - pic.decimals;
+    } else if (unitDigits(v, pic.decimals, digits, d)) {
     } else {
         int e = 0;
         d.count = shortestDigits(v, maxDigits, digits, e);

@@ -34,20 +34,6 @@ std::string picture(float v, std::string_view mask) {
     return formatPicture(singleText(std::isfinite(v) && !isBlankSingle(v) ? v : 0), mask);
 }
 
-// Lines stay packed from slot 1; a file changed elsewhere may have gaps,
-// which close up here and so on disk at the next change.
-void packLines(MenuItem& m) {
-    int to = 0;
-    for (int i = 0; i < kMenuLines; ++i) {
-        if (m.lineNum[size_t(i)] == 0) continue;
-        m.lineSrc[size_t(to)] = m.lineSrc[size_t(i)];
-        m.lineNum[size_t(to)] = m.lineNum[size_t(i)];
-        m.lineQty[size_t(to)] = m.lineQty[size_t(i)];
-        ++to;
-    }
-    for (int i = to; i < kMenuLines; ++i) m.lineSrc[size_t(i)] = 0, m.lineNum[size_t(i)] = 0, m.lineQty[size_t(i)] = 0;
-}
-
 // Writes the whole record; the buffer must be read again either way.
 void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const ScreenColors& colors) {
     MenuBytes bytes = encodeMenuItem(m);
@@ -130,7 +116,7 @@ void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int
 // F3 or F9: the chosen ingredient or recipe goes before the highlighted line.
 // False when there is nothing to choose from (the item stays as it is).
 bool insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int lineIndex,
-                         int16_t source, int displayMode, const ScreenColors& colors) {
+                int16_t source, int displayMode, const ScreenColors& colors) {
     int32_t chosen = 0;
     bool picked;
     if (source == kLineIngredient) {
@@ -193,7 +179,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
         v.bufferValid = true;
     }
     MenuItem m = decodeMenuItem(v.buffer);
-    packLines(m);
+    packLineSlots(m.lineNum, m.lineSrc, m.lineQty); // lines stay packed from slot 1
 
     CostingFiles files;
     files.remember(); // each component is read once for costs and texts

@@ -78,6 +78,7 @@ void runRecipeCatalogue(const ScreenColors& colors, int displayMode) {
     screen.left = 22;
     screen.width = 35;
     screen.bottomLimit = 23;
+    screen.searchReveal = Reveal::Nearest;
     screen.line = recipeListingLine;
     // A letter scrolls the least that shows the match; clicks are timed as in
     // the pick lists.

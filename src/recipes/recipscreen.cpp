@@ -29,19 +29,6 @@ std::string picture(float v, std::string_view mask) {
     return formatPicture(singleText(v), mask);
 }
 
-// Lines stay packed from slot 1; a file changed elsewhere may have gaps,
-// which close up here and so on disk at the next change.
-void packLines(Recipe& r) {
-    int to = 0;
-    for (int i = 0; i < kRecipeLines; ++i) {
-        if (r.ingrNum[size_t(i)] == 0) continue;
-        r.ingrNum[size_t(to)] = r.ingrNum[size_t(i)];
-        r.ingrQty[size_t(to)] = r.ingrQty[size_t(i)];
-        ++to;
-    }
-    for (int i = to; i < kRecipeLines; ++i) r.ingrNum[size_t(i)] = 0, r.ingrQty[size_t(i)] = 0;
-}
-
 // Writes the whole record; on failure says so and the record must be read
 // again, so the screen shows what the file holds.
 bool writeRecipe(RecipeVisit& v, const Recipe& r, const ScreenColors& colors) {
@@ -141,7 +128,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
         v.bufferValid = true;
     }
     Recipe r = decodeRecipe(v.buffer);
-    packLines(r);
+    packLineSlots(r.ingrNum, r.ingrQty); // lines stay packed from slot 1
 
     IngredientReader ingredients;
     ingredients.remember(); // each ingredient is read once for costs and texts
