@@ -209,13 +209,16 @@ int readAt(int handle, void* buffer, int64_t offset, int length) {
     auto* p = static_cast<uint8_t*>(buffer);
     ReadAhead& a = readAhead();
     const bool small = length <= kAheadBytes / 4;
-    const auto now = small && a.handle == handle ? std::chrono::steady_clock::now() : a.readAt;
-    if (small && a.handle == handle && offset >= a.start && offset + length <= a.end && now - a.readAt < kAheadFresh) {
+    const bool inBlock = small && a.handle == handle && offset >= a.start && offset + length <= a.end;
+    const bool onward = small && a.handle == handle && a.next >= 0 && offset >= a.next && offset < a.next + kAheadBytes;
+    // The clock is asked only when the block may serve.
+    const auto now = inBlock || onward ? std::chrono::steady_clock::now() : a.readAt;
+    if (inBlock && now - a.readAt < kAheadFresh) {
         std::memcpy(p, a.bytes.data() + (offset - a.start), size_t(length));
         a.next = offset + length;
         return length;
     }
-    if (small && a.handle == handle && a.next >= 0 && offset >= a.next && offset < a.next + kAheadBytes) {
+    if (onward) {
         // Reading on through the file: fetch the block this read starts.
         a.bytes.resize(kAheadBytes);
         int got = preadAll(handle, a.bytes.data(), offset, kAheadBytes);
