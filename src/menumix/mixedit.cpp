@@ -36,11 +36,12 @@ struct ShownMix {
     MixList entries;
     std::vector<MixLine> lines;
     MixTotals totals;
+    bool readable = true; // false: the file is kept as it is, never saved over
 };
 
 ShownMix loadAndCost(std::string_view fileName) {
     ShownMix m;
-    m.entries = loadMix(fileName);
+    m.entries = loadMix(fileName, m.readable);
     RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
     CostingFiles costing;
@@ -65,8 +66,17 @@ void noEntriesNotice(const ScreenColors& colors) {
     showWarning(11, "There are no menu items in this file.", 37, 54, colors);
 }
 
-void saveFailedNotice(const ScreenColors& colors) {
-    showWarning(11, "The mix file could not be saved.  It keeps what it held before.", 36, 90, colors);
+void unreadableNotice(const ScreenColors& colors) {
+    showWarning(11, "The mix file could not be read.  It is left as it is.", 31, 90, colors);
+}
+
+// Writes the changed list over the file shown; what could not be read is
+// never written over.
+void saveChange(const ShownMix& shown, const MixList& mix, std::string_view fileName, const ScreenColors& colors) {
+    if (!shown.readable)
+        unreadableNotice(colors);
+    else if (!saveMix(mix, fileName))
+        showWarning(11, "The mix file could not be saved.  It keeps what it held before.", 36, 90, colors);
 }
 
 // The menu items to insert from, built on the first F3 and kept while the
@@ -172,9 +182,15 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
     saveRect(1, 1, kScreenRows, kScreenCols, saved);
     std::optional<Picker> picker;
     int position = 1;
+    bool told = false;
     for (bool leave = false; !leave;) {
         ShownMix m = loadAndCost(fileName);
         showMixScreen(fileName, m, colors, displayMode);
+        // Why the list is empty, once.
+        if (!m.readable && !told) {
+            unreadableNotice(colors);
+            told = true;
+        }
 
         ListBox box;
         box.cfg.top = 4;
@@ -204,7 +220,7 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
                 }
                 MixList mix = m.entries;
                 if (editQuantity(mix[size_t(position - 1)], colors, displayMode)) {
-                    if (!saveMix(mix, fileName)) saveFailedNotice(colors);
+                    saveChange(m, mix, fileName, colors);
                     changed = true;
                 }
                 break;
@@ -219,7 +235,7 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
                 MixList mix = m.entries;
                 size_t at = empty ? 0 : size_t(position - 1);
                 mix.insert(mix.begin() + std::ptrdiff_t(at), MixEntry{"", 0, num});
-                if (editQuantity(mix[at], colors, displayMode) && !saveMix(mix, fileName)) saveFailedNotice(colors);
+                if (editQuantity(mix[at], colors, displayMode)) saveChange(m, mix, fileName, colors);
                 changed = true;
                 break;
             }
@@ -231,7 +247,7 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
                 if (askYesNo(13, "Delete the highlighted menu item? (Y / N)", 41, colors)) {
                     MixList mix = m.entries;
                     mix.erase(mix.begin() + std::ptrdiff_t(position - 1));
-                    if (!saveMix(mix, fileName)) saveFailedNotice(colors);
+                    saveChange(m, mix, fileName, colors);
                     changed = true;
                 }
                 break;

@@ -164,3 +164,28 @@ TEST(MixEditor, FailedSaveSaysSoAndKeepsTheFile) {
     EXPECT_EQ(dir.read("WEEK.MMX"), before);
     EXPECT_EQ(h.text(6, 2, 3), "Pie") << "shown again from the file\n" << h.dump();
 }
+
+TEST(MixEditor, UnreadableFileIsNeverWrittenOver) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}}));
+    // Too large for one read: it cannot be loaded, so it must not be replaced.
+    constexpr off_t kHuge = 3'000'000'000;
+    ASSERT_EQ(truncate("WEEK.MMX", kHuge), 0);
+    Headless h;
+    int told = 0; // times the notice came up
+    bool up = false;
+    h.hb.onPresent = [&](const Grid& g) {
+        std::string r;
+        for (int c = 1; c <= 80; ++c) r += char(g.at(12, c).ch);
+        bool now = r.find("The mix file could not be read.") != std::string::npos;
+        told += now && !up;
+        up = now;
+    };
+    openWeek(h);
+    h.hb.key(kKeyF3).key(kKeyEnter).type("5").key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(fileSize("WEEK.MMX"), kHuge);
+    EXPECT_GE(told, 2) << "on opening and on the change";
+    EXPECT_EQ(h.text(5, 2, 25), std::string(25, ' ')) << h.dump();
+}
