@@ -155,3 +155,27 @@ TEST(MixPrintWindow, PrinterNotReadyResumesTheLine) {
     EXPECT_EQ(pages[0][5], kHeader[5]);
     EXPECT_EQ(pages[0][7], kEntry);
 }
+
+TEST(MixPrintWindow, DamagedSettingsAreCheckedBeforePrinting) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 10, 1}}));
+    std::string setup(54, '\0');
+    setup[31] = 3; // three lines a page: outside 55 to 100
+    dir.write("SETUP.DAT", setup);
+    OnPort<> lpt1(1);
+    Headless h;
+    bool told = false;
+    h.hb.onPresent = [&](const Grid& g) {
+        for (int r = 1; r <= 25 && !told; ++r) {
+            std::string row;
+            for (int c = 1; c <= 80; ++c) row += char(g.at(r, c).ch);
+            told = row.find("Value out of range!") != std::string::npos;
+        }
+    };
+    toMixFiles(h);
+    h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_TRUE(told);
+    EXPECT_EQ(lpt1->received, "");
+}
