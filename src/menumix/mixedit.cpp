@@ -56,7 +56,8 @@ ShownMix loadAndCost(std::string_view fileName) {
 
 void showMixScreen(std::string_view fileName, const ShownMix& m, const ScreenColors& colors, int displayMode) {
     showNamedScreen("menu-mix-editor", displayMode);
-    writeAt(fileName, 1, 42, colors.screenAttr);
+    // The name stands out from the white "Current file =" before it.
+    writeAt(fileName, 1, 42, colors.accentAttr);
     // The whole row inside the box: "$ TOTALS:" where the screen has it, the
     // totals from column 42 (further left when one is too wide for its picture).
     writeAt(mixTableTotals(m.totals), 22, 2, 255);

@@ -31,6 +31,7 @@ TEST(MixEditor, EntryFiguresAndTotals) {
     openWeek(h);
     EXPECT_FALSE(h.runProgram());
     EXPECT_EQ(h.text(1, 27, 23), "Current file = WEEK.MMX") << h.dump();
+    EXPECT_EQ(h.attr(1, 42), kMixColors.accentAttr);
     EXPECT_EQ(entryRow(h, 1), padTo("Chili", 25) + "   10.0    4.50    45.00    1.234    12.34     32.66") << h.dump();
     // 2.5 x 12.95 = 32.375 -> 32.38; 2.5 x 3.4567 = 8.64175 -> 8.64; profit 32.38 - 8.64.
     EXPECT_EQ(entryRow(h, 2), padTo("Burger", 25) + "    2.5   12.95    32.38    3.457     8.64     23.74");
