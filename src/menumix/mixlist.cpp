@@ -109,13 +109,12 @@ void mixFileList(const ScreenColors& colors, int displayMode) {
             case kKeyEnter:
                 // The whole name of the entry: a longer name is never cut to another file's.
                 if (none) break;
-                closeListBox(box);
                 openMix(names[size_t(current - 1)], colors, displayMode);
                 rebuild = true;
                 break;
             case kKeyF1: showHelpPage("menu-mix-help", displayMode); break;
             case kKeyF3:
-                closeListBox(box);
+                // The list stays in sight under the window and the notices.
                 newMixFile(colors, displayMode);
                 rebuild = true;
                 break;

@@ -78,6 +78,19 @@ TEST(MixFileList, NewFileNames) {
     }
 }
 
+TEST(MixFileList, NewFileWindowOverTheList) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", "");
+    Headless h;
+    toMixFiles(h);
+    h.hb.key(kKeyF3);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(h.text(9, 32, 17), "New Menu Mix File") << h.dump();
+    EXPECT_EQ(h.text(5, 23, 8), "WEEK.MMX");
+    EXPECT_EQ(h.attr(9, 55), 0x08); // the shadow
+}
+
 TEST(MixFileList, NewFileKeptOnceItHoldsAnEntry) {
     TempDir dir;
     writeKitchen(dir, kMenu);
