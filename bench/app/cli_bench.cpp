@@ -21,14 +21,6 @@ BENCHMARK(BM_ExportMenuCsv)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void BM_CostMenuItemsAlone(benchmark::State& state) {
     BenchDir dir;
     makeKitchen(10000, 1000, int32_t(state.range(0)), 10, true);
-    for (auto _ : state) {
-        CostingFiles files;
-        files.remember();
-        double sum = 0;
-        scanActiveRecords(
-            kMenuFile, kMenuRecordLen, menu::kMenuNumAt,
-            [&](int32_t, const uint8_t* rec) { sum += costMenuItem(rec, files).total; });
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(costWholeMenu());
 }
 BENCHMARK(BM_CostMenuItemsAlone)->Arg(10000)->Unit(benchmark::kMillisecond);

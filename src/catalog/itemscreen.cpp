@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "catalog/listrun.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/msgbox.h"
 #include "console/numtext.h"
 #include "console/scrndisp.h"
@@ -19,10 +21,10 @@ std::string quantity(float qty) {
 } // namespace
 
 std::string componentLineText(std::string_view descr, std::string_view dept, float qty,
-                              std::string_view unit, double unitCost, double cost) {
+                              std::string_view unit, double unitCost, double cost, bool singles) {
+    auto text = [singles](double v) { return singles ? singleText(float(v)) : doubleText(v); };
     return padTo(descr, 25) + " " + padTo(dept, 8) + " " + quantity(qty) + " " + padTo(unit, 7) +
-           formatPicture(doubleText(unitCost), "$$###.####") + " " +
-           formatPicture(doubleText(cost), "$$####,.####");
+           formatPicture(text(unitCost), "$$###.####") + " " + formatPicture(text(cost), "$$####,.####");
 }
 
 std::string brokenLineText(std::string_view missing, float qty) {
@@ -50,4 +52,57 @@ bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* rec
     if (saveRecord(file.name, recordNo, record, file.recordLen)) return true;
     showWarning(11, failedText, 40, 90, colors);
     return false;
+}
+
+ComponentEnd runComponentScreen(const ComponentScreen& s, int& lineIndex, const ScreenColors& colors) {
+    ListBox box;
+    box.cfg.top = 3;
+    box.cfg.left = s.left;
+    box.cfg.width = s.width;
+    box.cfg.bottomLimit = s.bottomLimit;
+    box.cfg.bottomCaption = " Press <Enter> or click to edit QTY ";
+    box.cfg.count = s.count;
+    box.cfg.rowText = s.rowText;
+    box.cfg.keyBar = s.keyBar;
+    if (lineIndex < 1 || lineIndex > s.count) lineIndex = 1;
+    box.current = lineIndex;
+    openListBox(box, colors);
+
+    auto noLines = [&](std::string_view text) {
+        showWarning(11, text, int(text.size()), 54, colors);
+    };
+    for (;;) {
+        ListKey k = runListBox(box, colors);
+        lineIndex = box.current;
+        switch (k.key) {
+        case kKeyEsc:
+            closeListBox(box);
+            discardMousePresses();
+            return ComponentEnd::Esc;
+        case kKeyEnter:
+            if (s.count == 0) {
+                noLines(s.noLinesEnter);
+                break;
+            }
+            unlightListBox(box, colors);
+            s.editLine(lineIndex);
+            return ComponentEnd::Again;
+        case kKeyF1: showHelpPage(s.helpScreen, s.displayMode); break;
+        case kKeyF4: {
+            if (s.count == 0) {
+                noLines(s.noLinesDelete);
+                break;
+            }
+            bool yes = askYesNo(13, s.deleteQuestion, int(s.deleteQuestion.size()), colors);
+            discardMousePresses();
+            if (!yes) break;
+            s.removeLine(lineIndex);
+            closeListBox(box);
+            return ComponentEnd::Again;
+        }
+        default:
+            if (s.onKey && s.onKey(k.key, lineIndex, box)) return ComponentEnd::Again;
+            break;
+        }
+    }
 }

@@ -29,18 +29,9 @@ std::string picture(double v, std::string_view mask) {
     return formatPicture(doubleText(std::isfinite(v) && !isBlankDouble(v) ? v : 0), mask);
 }
 
-// Lines stay packed from slot 1; a file changed elsewhere may have gaps,
-// which close up here and so on disk at the next change.
-void packLines(MenuItem& m) {
-    int to = 0;
-    for (int i = 0; i < kMenuLines; ++i) {
-        if (m.lineNum[size_t(i)] == 0) continue;
-        m.lineSrc[size_t(to)] = m.lineSrc[size_t(i)];
-        m.lineNum[size_t(to)] = m.lineNum[size_t(i)];
-        m.lineQty[size_t(to)] = m.lineQty[size_t(i)];
-        ++to;
-    }
-    for (int i = to; i < kMenuLines; ++i) m.lineSrc[size_t(i)] = 0, m.lineNum[size_t(i)] = 0, m.lineQty[size_t(i)] = 0;
+// Singles (T, the desired percent) show from their single-precision text.
+std::string picture(float v, std::string_view mask) {
+    return formatPicture(singleText(std::isfinite(v) && !isBlankSingle(v) ? v : 0), mask);
 }
 
 // Writes the whole record; the buffer must be read again either way.
@@ -98,10 +89,6 @@ Component componentOf(int16_t source, int32_t num, CostingFiles& files) {
     return c;
 }
 
-void noLines(std::string_view text, const ScreenColors& colors) {
-    showWarning(11, text, int(text.size()), 54, colors);
-}
-
 // Edit Quantity for line `line`; writes the record on F6.
 void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int displayMode,
                   const ScreenColors& colors) {
@@ -129,7 +116,7 @@ void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int
 // F3 or F9: the chosen ingredient or recipe goes before the highlighted line.
 // False when there is nothing to choose from (the item stays as it is).
 bool insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int lineIndex,
-                         int16_t source, int displayMode, const ScreenColors& colors) {
+                int16_t source, int displayMode, const ScreenColors& colors) {
     int32_t chosen = 0;
     bool picked;
     if (source == kLineIngredient) {
@@ -170,7 +157,7 @@ std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
     const std::string kind = l.isRecipe() ? "R  " : "I  ";
     if (!c.record) return kind + brokenLineText(c.descr, l.qty);
     return kind + componentLineText(c.descr, l.broken() ? "*BROKEN*" : c.dept, l.qty, c.unit,
-                                    l.unitCost, l.cost);
+                                    l.unitCost, l.cost, l.isRecipe());
 }
 
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,
@@ -192,69 +179,42 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
         v.bufferValid = true;
     }
     MenuItem m = decodeMenuItem(v.buffer);
-    packLines(m);
+    packLineSlots(m.lineNum, m.lineSrc, m.lineQty); // lines stay packed from slot 1
 
     CostingFiles files;
     files.remember(); // each component is read once for costs and texts
     const MenuCost cost = costMenuItem(m, files);
-    const int lines = usedLineCount(m.lineNum);
     showFigures(m, cost.total, colors);
 
-    ListBox box;
-    box.cfg.top = 3;
-    box.cfg.left = 1;
-    box.cfg.width = 76;
-    box.cfg.bottomLimit = 10;
-    box.cfg.bottomCaption = " Press <Enter> or click to edit QTY ";
-    box.cfg.count = lines;
-    box.cfg.rowText = [&](int i) { return menuLineText(cost, i, files); };
-    box.cfg.keyBar = {{2, 10, kKeyF1},  {12, 27, kKeyF3}, {29, 43, kKeyF4},
-                      {45, 53, kKeyF7}, {55, 71, kKeyF9}, {75, 79, kKeyEsc}};
-    if (lineIndex < 1 || lineIndex > lines) lineIndex = 1;
-    box.current = lineIndex;
-    openListBox(box, colors);
-
-    for (;;) {
-        ListKey k = runListBox(box, colors);
-        lineIndex = box.current;
-        switch (k.key) {
-        case kKeyEsc:
-            closeListBox(box);
-            discardMousePresses();
-            return ItemScreenEnd::Esc;
-        case kKeyEnter:
-            if (lines == 0) {
-                noLines("There are no ingredients or recipes in this menu item.", colors);
-                break;
-            }
-            unlightListBox(box, colors);
-            editQuantity(v, visit.recordNo, m, lineIndex, displayMode, colors);
-            return ItemScreenEnd::Again;
-        case kKeyF1: showHelpPage("menu-item-help", displayMode); break;
+    ComponentScreen screen;
+    screen.left = 1;
+    screen.width = 76;
+    screen.bottomLimit = 10;
+    screen.count = usedLineCount(m.lineNum);
+    screen.rowText = [&](int i) { return menuLineText(cost, i, files); };
+    screen.keyBar = {{2, 10, kKeyF1},  {12, 27, kKeyF3}, {29, 43, kKeyF4},
+                     {45, 53, kKeyF7}, {55, 71, kKeyF9}, {75, 79, kKeyEsc}};
+    screen.helpScreen = "menu-item-help";
+    screen.displayMode = displayMode;
+    screen.noLinesEnter = "There are no ingredients or recipes in this menu item.";
+    screen.noLinesDelete = "There are no ingredients in this menu item.";
+    screen.deleteQuestion = "Delete the highlighted ingredient or recipe? (Y / N)";
+    screen.editLine = [&](int line) { editQuantity(v, visit.recordNo, m, line, displayMode, colors); };
+    screen.removeLine = [&](int line) {
+        removeLineSlot(line, screen.count, m.lineSrc, m.lineNum, m.lineQty);
+        writeItem(v, visit.recordNo, m, colors);
+    };
+    screen.onKey = [&](int key, int line, ListBox& box) {
+        switch (key) {
         case kKeyF3:
-        case kKeyF9: {
-            if (lines >= kMenuLines) {
-                noLines("This menu item contains the maximum 30 items.", colors);
-                break;
+        case kKeyF9:
+            if (screen.count >= kMenuLines) {
+                showWarning(11, "This menu item contains the maximum 30 items.", 45, 54, colors);
+                return false;
             }
             unlightListBox(box, colors);
-            const int16_t source = k.key == kKeyF3 ? kLineIngredient : kLineRecipe;
-            if (!insertLine(visit, v, m, lines, lineIndex, source, displayMode, colors)) break;
-            return ItemScreenEnd::Again;
-        }
-        case kKeyF4: {
-            if (lines == 0) {
-                noLines("There are no ingredients in this menu item.", colors);
-                break;
-            }
-            bool yes = askYesNo(13, "Delete the highlighted ingredient or recipe? (Y / N)", 52, colors);
-            discardMousePresses();
-            if (!yes) break;
-            removeLineSlot(lineIndex, lines, m.lineSrc, m.lineNum, m.lineQty);
-            writeItem(v, visit.recordNo, m, colors);
-            closeListBox(box);
-            return ItemScreenEnd::Again;
-        }
+            return insertLine(visit, v, m, screen.count, line,
+                              key == kKeyF3 ? kLineIngredient : kLineRecipe, displayMode, colors);
         case kKeyF7:
             unlightListBox(box, colors);
             if (runMenuItemForm(v.buffer, cost.total, visit.recordNo, false, displayMode, colors) ==
@@ -262,8 +222,10 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
                 visit.formSaved = true;
                 v.bufferValid = false;
             }
-            return ItemScreenEnd::Again;
-        default: break; // other keys do nothing here
+            return true;
+        default: return false; // other keys do nothing here
         }
-    }
+    };
+    return runComponentScreen(screen, lineIndex, colors) == ComponentEnd::Esc ? ItemScreenEnd::Esc
+                                                                              : ItemScreenEnd::Again;
 }

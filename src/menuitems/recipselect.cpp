@@ -32,7 +32,7 @@ bool buildRecipeSelection(Listing& list) {
         std::memcpy(e + recsel::kDescrAt, r + recip::kDescripAt, recip::kDescripLen);
         std::memcpy(e + recsel::kDeptAt, r + recip::kDeptAt, recip::kDeptLen);
         std::memcpy(e + recsel::kUsedByAt, r + recip::kUsedByAt, recip::kUsedByLen);
-        putF64(e + recsel::kUnitCostAt, costRecipe(r, ingredients).netUnitCost);
+        putF64(e + recsel::kUnitCostAt, recipeNetUnitCostOf(r, ingredients));
         std::memset(e + recsel::kBlanksAt, ' ', 12);
     };
     return buildListing(list, RecordFile{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt}, fill,
