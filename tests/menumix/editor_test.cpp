@@ -190,3 +190,24 @@ TEST(MixEditor, UnreadableFileIsNeverWrittenOver) {
     EXPECT_GE(told, 2) << "on opening and on the change";
     EXPECT_EQ(h.text(5, 2, 25), std::string(25, ' ')) << h.dump();
 }
+
+TEST(MixEditor, StoredQuantityOutOfRangeIsNotSavedBack) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    const std::string before = mixBytes({{"Chili", 1e30f, 1}});
+    dir.write("WEEK.MMX", before);
+    Headless h;
+    bool told = false;
+    h.hb.onPresent = [&](const Grid& g) {
+        for (int r = 1; r <= 25 && !told; ++r) {
+            std::string row;
+            for (int c = 1; c <= 80; ++c) row += char(g.at(r, c).ch);
+            told = row.find("Value out of range!") != std::string::npos;
+        }
+    };
+    openWeek(h);
+    h.hb.key(kKeyEnter).key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_TRUE(told);
+    EXPECT_EQ(dir.read("WEEK.MMX"), before);
+}
