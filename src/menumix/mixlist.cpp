@@ -68,8 +68,7 @@ void newMixFile(const ScreenColors& colors, int displayMode) {
             showWarning(10, "The file " + name + " could not be created.", 40, 72, colors);
             continue;
         }
-        restoreRect(1, 1, kScreenRows, kScreenCols, saved);
-        openMix(name, colors, displayMode);
+        openMix(name, colors, displayMode); // the window closes afterwards
         if (fileSize(name) < kMixRecordLen) deleteFile(name);
         break;
     }

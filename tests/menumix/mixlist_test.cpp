@@ -91,6 +91,26 @@ TEST(MixFileList, NewFileWindowOverTheList) {
     EXPECT_EQ(h.attr(9, 55), 0x08); // the shadow
 }
 
+TEST(MixFileList, NewFileWithoutMenuItemsTellsOverTheWindow) {
+    TempDir dir;
+    Headless h;
+    bool both = false; // the notice with the window still under it
+    h.hb.onPresent = [&](const Grid& g) {
+        auto row = [&](int r) {
+            std::string s;
+            for (int c = 1; c <= 80; ++c) s += char(g.at(r, c).ch);
+            return s;
+        };
+        both = both || (row(10).find("The MENU.DAT file is missing") != std::string::npos &&
+                        row(13).find("F6=OK") != std::string::npos);
+    };
+    toMixFiles(h);
+    h.hb.key(kKeyF3).type("LUNCH").key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_TRUE(both);
+    EXPECT_FALSE(fileExists("LUNCH.MMX"));
+}
+
 TEST(MixFileList, NewFileKeptOnceItHoldsAnEntry) {
     TempDir dir;
     writeKitchen(dir, kMenu);
