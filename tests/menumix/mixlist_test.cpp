@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mixfix.h"
+#include "support/frames.h"
 #include "storage/fields.h"
 
 namespace {
@@ -94,19 +95,17 @@ TEST(MixFileList, NewFileWindowOverTheList) {
 TEST(MixFileList, NewFileWithoutMenuItemsTellsOverTheWindow) {
     TempDir dir;
     Headless h;
-    bool both = false; // the notice with the window still under it
-    h.hb.onPresent = [&](const Grid& g) {
-        auto row = [&](int r) {
-            std::string s;
-            for (int c = 1; c <= 80; ++c) s += char(g.at(r, c).ch);
-            return s;
-        };
-        both = both || (row(10).find("The MENU.DAT file is missing") != std::string::npos &&
-                        row(13).find("F6=OK") != std::string::npos);
-    };
+    Frames f(h);
     toMixFiles(h);
     h.hb.key(kKeyF3).type("LUNCH").key(kKeyF6);
     EXPECT_FALSE(h.runProgram());
+    // Some frame holds the notice (rows 10-11) with the window's buttons under it (row 13).
+    bool both = false;
+    for (size_t at = 0; at + 25 * 81 <= f.all.size() && !both; at += 25 * 81) {
+        std::string_view frame(f.all.data() + at, 25 * 81);
+        both = frame.substr(9 * 81, 81).find("The MENU.DAT file is missing") != std::string::npos &&
+               frame.substr(12 * 81, 81).find("F6=OK") != std::string::npos;
+    }
     EXPECT_TRUE(both);
     EXPECT_FALSE(fileExists("LUNCH.MMX"));
 }

@@ -3,6 +3,7 @@
 #include "menumix/mixprint.h"
 #include "mixfix.h"
 #include "storage/fields.h"
+#include "support/frames.h"
 #include "support/printout.h"
 
 namespace {
@@ -165,17 +166,10 @@ TEST(MixPrintWindow, DamagedSettingsAreCheckedBeforePrinting) {
     dir.write("SETUP.DAT", setup);
     OnPort<> lpt1(1);
     Headless h;
-    bool told = false;
-    h.hb.onPresent = [&](const Grid& g) {
-        for (int r = 1; r <= 25 && !told; ++r) {
-            std::string row;
-            for (int c = 1; c <= 80; ++c) row += char(g.at(r, c).ch);
-            told = row.find("Value out of range!") != std::string::npos;
-        }
-    };
+    Frames f(h);
     toMixFiles(h);
     h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10);
     EXPECT_FALSE(h.runProgram());
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(f.has("Value out of range!"));
     EXPECT_EQ(lpt1->received, "");
 }
