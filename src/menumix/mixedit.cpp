@@ -152,11 +152,6 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
     for (bool leave = false; !leave;) {
         ShownMix m = loadAndCost(fileName);
         showMixScreen(fileName, m, colors, displayMode);
-        // Why the list is empty, once.
-        if (!m.readable && !told) {
-            unreadableNotice(colors);
-            told = true;
-        }
 
         ListBox box;
         box.cfg.top = 4;
@@ -173,6 +168,11 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
         position = std::clamp(position, 1, std::max(1, box.cfg.count));
         box.current = position;
         openListBox(box, colors);
+        // Why the list is empty, once.
+        if (!m.readable && !told) {
+            unreadableNotice(colors);
+            told = true;
+        }
 
         for (bool changed = false; !changed && !leave;) {
             ListKey k = runListBox(box, colors);
