@@ -412,6 +412,13 @@ double roundToThreeDecimals(double v) {
 std::string fixedPointText(double v, int decimals, bool single) {
     if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
     decimals = std::max(decimals, 0);
+    uint64_t units = 0;
+    if (single ? roundedUnits(float(v), decimals, units) : roundedUnits(v, decimals, units)) {
+        std::string digits = std::to_string(units);
+        if (digits.size() <= size_t(decimals)) digits.insert(0, size_t(decimals) + 1 - digits.size(), '0');
+        if (decimals > 0) digits.insert(digits.size() - size_t(decimals), 1, '.');
+        return units != 0 && v < 0 ? "-" + digits : digits;
+    }
     Decimal d;
     if (v != 0) {
         int e = 0;
