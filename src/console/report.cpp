@@ -1,5 +1,8 @@
 #include "console/report.h"
 
+#include <iterator>
+#include <span>
+
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/printer.h"
@@ -49,6 +52,17 @@ void sendBytes(PrintRun& run, std::string_view bytes) {
     }
 }
 
+// Lines with their endings in one send. One buffer for the whole run: a
+// long report sends many lines.
+template <class Lines> bool sendLines(PrintRun& run, const Lines& lines) {
+    if (run.cancelled) return true;
+    run.pending.clear();
+    for (std::string_view l : lines) run.pending.append(l).append("\n\r");
+    sendBytes(run, run.pending);
+    run.line += int(std::size(lines));
+    return run.cancelled;
+}
+
 } // namespace
 
 bool headingsOnAllPages(char setting) { return setting == 'A' || setting == 'a'; }
@@ -67,12 +81,11 @@ bool beginPrintRun(PrintRun& run) {
 }
 
 bool sendReportLine(PrintRun& run, std::string_view text) {
-    if (run.cancelled) return true;
-    // One buffer for the whole run: a long report sends many lines.
-    run.pending.assign(text).append("\n\r");
-    sendBytes(run, run.pending);
-    ++run.line;
-    return run.cancelled;
+    return sendLines(run, std::span(&text, 1));
+}
+
+bool sendReportLines(PrintRun& run, const std::vector<std::string>& lines) {
+    return sendLines(run, lines);
 }
 
 bool sendOverprintLine(PrintRun& run, std::string_view text) {
