@@ -278,6 +278,24 @@ template <typename T> int shortestDigits(T v, int maxDigits, char* digits, int& 
         while (n > 0 && digits[n - 1] == '0') --n;
         return n;
     }
+    if constexpr (std::is_same_v<T, double>) {
+        // A price in cents or a cost to a few decimals: the first decimal
+        // of up to six places that reads back as v exactly is its shortest
+        // text. Below 1E9 such decimals lie further apart than v's
+        // neighbours, so only one can read back as v.
+        if (a < 1e9) {
+            double scale = 1;
+            for (int k = 1; k <= 6; ++k) {
+                scale *= 10;
+                const double r = std::nearbyint(a * scale);
+                if (r / scale != a) continue;
+                int n = int(std::to_chars(digits, digits + 20, uint64_t(r)).ptr - digits);
+                exponent = n - 1 - k;
+                while (n > 0 && digits[n - 1] == '0') --n;
+                return n;
+            }
+        }
+    }
     char buf[64];
     auto split = [&](const char* end) {
         int n = 0;

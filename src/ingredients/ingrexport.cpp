@@ -13,6 +13,15 @@ namespace {
 // A field in quotes, cut or blank-padded to its width, quotes doubled.
 void appendQuoted(std::string& out, std::string_view s, size_t width) {
     s = s.substr(0, width);
+    if (s.find('"') == std::string_view::npos) {
+        // The usual field: blanks laid down once, the text copied over them.
+        const size_t at = out.size();
+        out.resize(at + width + 2, ' ');
+        out[at] = '"';
+        s.copy(out.data() + at + 1, s.size());
+        out.back() = '"';
+        return;
+    }
     const size_t pad = width - s.size();
     out += '"';
     for (size_t q; (q = s.find('"')) != std::string_view::npos; s.remove_prefix(q + 1))

@@ -6,13 +6,13 @@
 #include "console/console.h"
 
 namespace {
-// Entries per batch (4 MB of ingredients), and the most bytes one read
+// Entries per batch (8 MB of ingredients), and the most bytes one read
 // spans. Fewer, larger batches leave smaller gaps between their records.
-constexpr size_t kBatchEntries = 16384;
+constexpr size_t kBatchEntries = 32768;
 constexpr int64_t kChunkBytes = 256 * 1024;
 // Records this close together are read in one go: copying the records
 // between costs less than another read.
-constexpr int32_t kJoinGap = 64;
+constexpr int32_t kJoinGap = 32;
 } // namespace
 
 RecordGather::RecordGather(int handle, int recLen)
