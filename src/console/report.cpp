@@ -72,8 +72,7 @@ bool beginPrintRun(PrintRun& run) {
 // blank, so it can neither eject a page nor upset the line count.
 void pendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
     run.pending.assign(text);
-    for (char& ch : run.pending)
-        if (uint8_t(ch) < 32) ch = ' ';
+    for (char& ch : run.pending) ch = uint8_t(ch) < 32 ? ' ' : ch; // stored always: the loop vectorises
     run.pending.append(ending);
 }
 
