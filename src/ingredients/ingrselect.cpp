@@ -70,6 +70,7 @@ bool runIngredientSelection(IngredientSelection& sel, int bottomLimit, int32_t& 
     box.cfg.width = kTextWidth;
     box.cfg.bottomLimit = bottomLimit;
     box.cfg.shadow = true;
+    box.cfg.shadowFromTop = true;
     box.cfg.count = sel.list.shownCount();
     box.cfg.rowText = [&](int i) { return entryText(sel.list.entry(i), order); };
     box.cfg.searchChar = [&](int i) { return char(sel.list.entry(i)[ingrsel::kDescrAt]); };

@@ -433,3 +433,32 @@ TEST(RecipeSection, DamagedRecordsAreShownWithoutHarm) {
     EXPECT_EQ(dir.read("RECIPE.DAT"), noise);
     EXPECT_EQ(h.text(13, 33, 9), "2) Recipe") << h.dump();
 }
+
+TEST(RecipeSection, SelectionListInTheIngredientOrder) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("RECIPE.DAT", recipes({recipe(1, "Dressing", {{1, 2}})}));
+    // Ingredients by description, recipes unsorted.
+    std::string setup(54, '\0');
+    putI16(reinterpret_cast<uint8_t*>(setup.data()), 12);
+    putI16(reinterpret_cast<uint8_t*>(setup.data()) + 10, 1);
+    dir.write("SETUP.DAT", setup);
+    Headless h;
+    toRecipes(h);
+    h.hb.key(kKeyEnter).key(kKeyF3);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(h.text(15, 5, 71),
+              "         DESCRIPTION           VENDOR      DEPT     UNIT    UNIT COST  ")
+        << h.dump();
+    EXPECT_EQ(h.attr(15, 5), 0x70);
+    EXPECT_EQ(h.ch(16, 5), 201);
+    EXPECT_EQ(h.ch(16, 75), 187);
+    EXPECT_EQ(h.text(17, 7, 10), "Oil, olive");
+    EXPECT_EQ(h.text(18, 7, 6), "Pepper");
+    // The shadow: columns 76-77 from the frame's top row to its bottom row,
+    // and the row below the frame from column 7 to 77.
+    for (auto [row, col] : {std::pair{16, 76}, {16, 77}, {21, 77}, {22, 76}, {22, 7}, {22, 77}})
+        EXPECT_EQ(h.attr(row, col), 0x08) << row << "," << col;
+    for (auto [row, col] : {std::pair{15, 76}, {22, 6}, {22, 78}})
+        EXPECT_NE(h.attr(row, col), 0x08) << row << "," << col;
+}
