@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstring>
 
@@ -101,6 +102,9 @@ std::string resolveName(std::string_view name) {
 
 // Whole-buffer writes, resuming after interruptions and short writes.
 bool writeAll(int fd, const uint8_t* p, size_t n, off_t at, bool positioned) {
+    // A write past the file-size limit must fail as on a full disk (EFBIG),
+    // not end the program, whatever handler was set since the last write.
+    std::signal(SIGXFSZ, SIG_IGN);
     while (n > 0) {
         ssize_t w = positioned ? pwrite(fd, p, n, at) : write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
