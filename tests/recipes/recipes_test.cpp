@@ -462,3 +462,16 @@ TEST(RecipeSection, SelectionListInTheIngredientOrder) {
     for (auto [row, col] : {std::pair{15, 76}, {22, 6}, {22, 78}})
         EXPECT_NE(h.attr(row, col), 0x08) << row << "," << col;
 }
+
+TEST(RecipeSection, ALineChangeWritesTheRecordWithItsOwnNumber) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("RECIPE.DAT", recipes({recipe(77, "Dressing", {{1, 2}})})); // in slot 1
+    Headless h;
+    toRecipes(h);
+    h.hb.key(kKeyEnter).key(kKeyEnter).type("9").key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    Recipe r = stored(dir, 1);
+    EXPECT_EQ(r.recipNum, 1);
+    EXPECT_EQ(r.ingrQty[0], 9.0f);
+}
