@@ -43,15 +43,7 @@ static void readMenuComponents30x30(benchmark::State& state) {
 static void BM_CostWholeMenu(benchmark::State& state) {
     BenchDir dir;
     makeKitchen(100000, 1000, int32_t(state.range(0)));
-    for (auto _ : state) {
-        CostingFiles files;
-        files.remember();
-        double sum = 0;
-        scanActiveRecords(
-            kMenuFile, kMenuRecordLen, menu::kMenuNumAt,
-            [&](int32_t, const uint8_t* rec) { sum += costMenuItem(rec, files).total; });
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(costWholeMenu());
 }
 BENCHMARK(BM_CostWholeMenu)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -33,12 +33,15 @@ inline void timeCatalogueOpen(benchmark::State& state, const std::function<void(
 
 // Each iteration reads the file in one piece, copies each record's first
 // `copied` bytes and its own number into a listing entry and sorts the
-// entries by order: what building a listing cannot go below.
+// entries by order: what building a listing cannot go below. alsoEachPass,
+// when given, runs first in every iteration (other files the build reads).
 inline void timeReadWholeAndSort(benchmark::State& state, const char* file, int recLen, int numAt,
-                                 int copied, const SortOrderTable& sorts, int order) {
+                                 int copied, const SortOrderTable& sorts, int order,
+                                 const std::function<void()>& alsoEachPass = {}) {
     HeadlessBackend hb;
     setBackend(&hb);
     for (auto _ : state) {
+        if (alsoEachPass) alsoEachPass();
         const int32_t size = fileSize(file);
         std::vector<uint8_t> data(static_cast<size_t>(size));
         int h = openFile(file);

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "ingredients/ingrrec.h"
+#include "menuitems/menucost.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
+#include "storage/randomio.h"
 #include "support/benchdir.h"
 
 inline int32_t spread(uint32_t i, int32_t n) {
@@ -15,8 +17,8 @@ inline int32_t spread(uint32_t i, int32_t n) {
 }
 
 // Menu items have itemLines lines; with mixed every other one is an ingredient.
-inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items, int itemLines = kMenuLines,
-                        bool mixed = false) {
+inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items,
+                        int itemLines = kMenuLines, bool mixed = false) {
     std::vector<IngredBytes> in;
     for (int32_t i = 1; i <= ingredients; ++i) {
         Ingredient g;
@@ -50,10 +52,21 @@ inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items, int
         for (int l = 0; l < itemLines; ++l) {
             bool ingredient = mixed && l % 2 == 0;
             it.lineSrc[size_t(l)] = ingredient ? kLineIngredient : kLineRecipe;
-            it.lineNum[size_t(l)] = spread(uint32_t(m * 29 + l), ingredient ? ingredients : recipes);
+            it.lineNum[size_t(l)] =
+                spread(uint32_t(m * 29 + l), ingredient ? ingredients : recipes);
             it.lineQty[size_t(l)] = 2;
         }
         ms.push_back(encodeMenuItem(it));
     }
     writeAll(kMenuFile, ms);
+}
+
+// Costs every menu item in use in one remembered pass, as reports do.
+inline double costWholeMenu() {
+    CostingFiles files;
+    files.remember();
+    double sum = 0;
+    scanActiveRecords(kMenuFile, kMenuRecordLen, menu::kMenuNumAt,
+                      [&](int32_t, const uint8_t* rec) { sum += costMenuItem(rec, files).total; });
+    return sum;
 }

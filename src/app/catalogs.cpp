@@ -4,12 +4,16 @@
 
 #include "app/zarvo.h"
 #include "ingredients/ingrcat.h"
+#include "menuitems/menulst.h"
 #include "menumix/menumix.h"
 #include "recipes/reciplst.h"
 
-void startCatalogues() { startRecipeCatalogue(); }
+void startCatalogues() {
+    startRecipeCatalogue();
+    startMenuItemCatalogue();
+}
 
 void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
 void recipeCatalogue(const ScreenColors& colors) { runRecipeCatalogue(colors, runSettings().displayMode); }
-void menuItemCatalogue(const ScreenColors&) {}
+void menuItemCatalogue(const ScreenColors& colors) { runMenuItemCatalogue(colors, runSettings().displayMode); }
 void menuMixFiles(const ScreenColors& colors) { mixFileList(colors, runSettings().displayMode); }

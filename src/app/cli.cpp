@@ -85,9 +85,11 @@ constexpr const char* kStaleUsage =
     "  --days N     the age in days, 0 or more\n"
     "  --csv        the list as comma-separated values\n";
 
+// The usage text a command's errors point to.
+const char* commandOf(const char* usage);
+
 int usageError(const std::string& what, const char* usage = nullptr) {
-    std::fprintf(stderr, "zarvo: %s\n", what.c_str());
-    std::fprintf(stderr, "%s", usage ? usage : "Try 'zarvo --help'.\n");
+    std::fprintf(stderr, "zarvo: %s\nTry 'zarvo %s--help'.\n", what.c_str(), commandOf(usage));
     return 2;
 }
 
@@ -129,6 +131,13 @@ const char* usageOf(const std::string& command) {
     if (command == "analyse" || command == "analyze") return kAnalyseUsage;
     if (command == "stale") return kStaleUsage;
     return kUsage;
+}
+
+const char* commandOf(const char* usage) {
+    if (usage == kExportUsage) return "export ";
+    if (usage == kAnalyseUsage) return "analyse ";
+    if (usage == kStaleUsage) return "stale ";
+    return "";
 }
 
 // Writes the output to its destination: standard output, or a temporary

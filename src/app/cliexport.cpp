@@ -19,7 +19,10 @@ void Output::flush() {
 namespace {
 
 std::string quotedName(const uint8_t* rec, int at, int len) {
-    return "\"" + trimRight(getText(rec + at, len)) + "\"";
+    std::string q(1, '"');
+    q += trimRight(getText(rec + at, len));
+    q += '"';
+    return q;
 }
 
 const char* faultWord(RecordFault f) {

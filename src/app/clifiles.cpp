@@ -1,10 +1,14 @@
 #include "app/clifiles.h"
 
+#include <filesystem>
+
 #include "console/console.h"
 
 bool checkDataFile(const char* name, int recLen, Problems& p) {
-    if (!fileExists(name)) return true;
-    int h = openFile(name);
+    std::error_code ec;
+    // Something of that name that is no file (a directory) cannot be read.
+    if (!fileExists(name) && !std::filesystem::exists(name, ec)) return true;
+    int h = fileExists(name) ? openFile(name) : -1;
     if (h < 0) {
         p.add(std::string(name) + ": cannot be read");
         p.fatal = true;

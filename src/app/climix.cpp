@@ -109,7 +109,7 @@ void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) 
         CsvRow row;
         for (const auto& r : w.rows) {
             row.integer(r.in.menuNum).text(r.in.descrip).number(double(r.in.soldTenths) / 10.0, 1);
-            row.number(r.mixPct, 1).number(r.in.unitCost, 2).cents(r.in.priceCents).number(r.cm, 2);
+            row.number(r.mixPct, 1).single(float(r.in.unitCost), 2).cents(r.in.priceCents).number(r.cm, 2);
             row.cents(r.in.foodCostCents).cents(r.in.revenueCents).cents(r.cmCents);
             if (r.in.revenueCents)
                 row.number(double(r.in.foodCostCents) / double(r.in.revenueCents) * 100.0, 1);
@@ -152,7 +152,7 @@ void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) 
         t += tableLine({{utf8Text(r.in.descrip), -25},
                         {plates(r.in.soldTenths), 8},
                         {fixedText(r.mixPct, 1), 7},
-                        {fixedText(r.in.unitCost, 2), 8},
+                        {fixedSingleText(float(r.in.unitCost), 2), 8},
                         {money(r.in.priceCents), 9},
                         {fixedText(r.cm, 2), 8},
                         {money(r.in.foodCostCents), 11},

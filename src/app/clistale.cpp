@@ -99,17 +99,20 @@ void staleIngredients(int days, int today, bool csv, Output& out, Problems& p) {
         out.put(t);
         return;
     }
-    t += "\n" + tableLine({{"No.", 5},
-                           {" Ingredient", -27},
-                           {"Vendor", -11},
-                           {"Cost date", -11},
-                           {"Days", 5},
-                           {"Unit cost", 12},
-                           {"Recipes", 9},
-                           {"Menu items", 12}});
+    t += "\n";
+    t += tableLine({{"No.", 5},
+                    {"", 1},
+                    {"Ingredient", -26},
+                    {"Vendor", -11},
+                    {"Cost date", -11},
+                    {"Days", 5},
+                    {"Unit cost", 12},
+                    {"Recipes", 9},
+                    {"Menu items", 12}});
     for (const auto& r : rows)
         t += tableLine({{std::to_string(r.num), 5},
-                        {" " + utf8Text(r.descr), -27},
+                        {"", 1},
+                        {utf8Text(r.descr), -26},
                         {utf8Text(r.vendor), -11},
                         {r.dated ? isoDate(r.day) : "no date", -11},
                         {r.dated ? std::to_string(today - r.day) : "", 5},

@@ -30,14 +30,20 @@ std::string numberText(float v) {
     return trimBoth(singleText(v));
 }
 
-// F10: saves the settings, then prints the chosen report.
-void printFromForm(const PrintScreenSpec& spec, const FieldValues& values, const ScreenColors& colors) {
+// Saves the form's settings; a failure is said.
+PrintChoice saveFromForm(const PrintScreenSpec& spec, const FieldValues& values, const ScreenColors& colors) {
     PrintChoice c = readPrintChoice(spec, values);
-    // The report still prints with the values on the screen.
     if (!savePrintSettings(spec.kind, c.settings)) {
         chirp();
         showNotice(11, "The print settings could not be saved: SETUP.DAT could not be written.", 40, 90, colors);
     }
+    return c;
+}
+
+// F10: saves the settings, then prints the chosen report.
+void printFromForm(const PrintScreenSpec& spec, const FieldValues& values, const ScreenColors& colors) {
+    // The report still prints with the values on the screen.
+    PrintChoice c = saveFromForm(spec, values, colors);
     if (c.choice == 0) return;
     if (spec.beforePrint && !spec.beforePrint(c)) return;
     PrintRun run = printRunFor(c, spec.escButton, colors);
@@ -133,10 +139,15 @@ void runPrintScreen(const PrintScreenSpec& spec, const ScreenColors& colors) {
     int16_t init = kFormDraw;
     for (;;) {
         editFormStep(values, table, state, colors, init);
-        if (state.key == kKeyEsc) break;
+        if (state.key == kKeyEsc) {
+            if (spec.saveOnEsc) saveFromForm(spec, values, colors);
+            break;
+        }
         // Values from a damaged SETUP.DAT are checked like typed ones first.
-        if (state.key == kKeyF10 && checkFormFields(values, table, state, colors) == 0)
+        if (state.key == kKeyF10 && checkFormFields(values, table, state, colors) == 0) {
             printFromForm(spec, values, colors);
+            if (spec.redrawAfterPrint) init = kFormDraw;
+        }
     }
     list.columns.clear();
     resetFormEditor();

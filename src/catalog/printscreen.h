@@ -3,7 +3,8 @@
 // for some catalogues summary/detail and a multiplier). The runner loads the
 // settings, fills the form, runs it; F10 saves the settings, picks the report
 // from the choice field and prints it on a PrintRun whose cancel button is
-// the screen's own Esc button; Esc leaves without saving.
+// the screen's own Esc button; Esc leaves, without saving unless the screen
+// asks for it.
 #pragma once
 #include <functional>
 #include <string>
@@ -60,6 +61,10 @@ struct PrintScreenSpec {
     std::function<bool(const PrintChoice&)> beforePrint;
     // Prints on a begun run (margins, page length, headings set from the choice).
     std::function<void(PrintRun& run, const PrintChoice& choice)> print;
+    // Esc saves the settings on the way out as well.
+    bool saveOnEsc = false;
+    // The form is drawn afresh after each F10.
+    bool redrawAfterPrint = false;
 };
 
 // Reads the form's values as one F10 does (choice matched against the list

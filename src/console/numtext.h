@@ -10,6 +10,10 @@
 // it and a digit). A value rounding to zero shows no minus sign. A mask with
 // any other character gives ""; an unreadable value gives "%" and blanks.
 std::string formatPicture(std::string_view valueText, std::string_view mask);
+// formatPicture of the shortest decimal text of a double (doubleText) or a
+// single (singleText), without writing that text out first.
+std::string pictureOfDouble(double v, std::string_view mask);
+std::string pictureOfSingle(float v, std::string_view mask);
 
 // Shortest decimal text of a single (7 significant digits) or double (16,
 // exponent with "D"); no "0" before the point (".5556"). signBlank puts a
@@ -26,3 +30,8 @@ std::string doubleText(double v, bool signBlank = false);
 // the value's shortest text (as a single when single): no separators, "0"
 // before the point, "-" unless it rounds to zero. "" for NaN and infinities.
 std::string fixedPointText(double v, int decimals, bool single = false);
+
+// A double rounded half up at its third decimal on its shortest decimal text
+// (so 4.0005 gives 4.001 although its binary value lies just below):
+// fixedPointText with three decimals, read back. NaN and infinities pass.
+double roundToThreeDecimals(double v);

@@ -68,9 +68,9 @@ bool beginPrintRun(PrintRun& run) {
 
 bool sendReportLine(PrintRun& run, std::string_view text) {
     if (run.cancelled) return true;
-    std::string bytes(text);
-    bytes += "\n\r";
-    sendBytes(run, bytes);
+    // One buffer for the whole run: a long report sends many lines.
+    run.pending.assign(text).append("\n\r");
+    sendBytes(run, run.pending);
     ++run.line;
     return run.cancelled;
 }

@@ -67,6 +67,7 @@ struct PrintRun {
     int line = 1; // the line about to be printed on this page
     int page = 1;
     bool cancelled = false;
+    std::string pending; // the line being sent, with its ending
 };
 
 // The headings setting: "A" (either case) puts them on all pages.

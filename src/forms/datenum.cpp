@@ -50,9 +50,17 @@ bool splitDayNumber(int dayNo, int& year, int& month, int& day) {
 std::string dayToDate(int dayNo, bool dayFirst) {
     int y, m, d;
     if (!splitDayNumber(dayNo, y, m, d)) return std::string(10, '%');
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", dayFirst ? d : m, dayFirst ? m : d, y);
-    return buf;
+    // Written by hand: reports convert a date for every item they print.
+    auto two = [](char* p, int v) {
+        p[0] = char('0' + v / 10 % 10);
+        p[1] = char('0' + v % 10);
+    };
+    char buf[10] = {0, 0, '-', 0, 0, '-'};
+    two(buf, dayFirst ? d : m);
+    two(buf + 3, dayFirst ? m : d);
+    two(buf + 6, y / 100);
+    two(buf + 8, y);
+    return std::string(buf, 10);
 }
 
 int dateToDay(std::string_view s, bool dayFirst) {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "catalog/listing.h"
+#include "catalog/selection.h"
 #include "console/screencolors.h"
 
 // 64-byte entries: ITMDESCR at 0, VENDOR 25, DEPT 35, USEDBY 43, UNITCOST
@@ -15,11 +15,7 @@ constexpr int kDescrAt = 0, kVendorAt = 25, kDeptAt = 35, kUsedByAt = 43, kUnitC
               kBlanksAt = 58, kNumAt = 60;
 }
 
-struct IngredientSelection {
-    Listing list;
-    bool built = false;
-    int highlight = 1; // lives for the whole run
-};
+using IngredientSelection = Selection;
 
 // The one list the recipe and menu item sections share.
 IngredientSelection& ingredientSelection();

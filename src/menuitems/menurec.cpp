@@ -25,23 +25,28 @@ MenuBytes encodeMenuItem(const MenuItem& m) {
     return b;
 }
 
-MenuItem decodeMenuItem(const uint8_t* p) {
-    MenuItem m;
-    m.descrip = getText(p + kDescripAt, kDescripLen);
-    m.dept = getText(p + kDeptAt, kDeptLen);
+void decodeMenuItem(const uint8_t* p, MenuItem& m) {
+    auto text = [&](std::string& t, int at, int len) { t.assign(reinterpret_cast<const char*>(p + at), size_t(len)); };
+    text(m.descrip, kDescripAt, kDescripLen);
+    text(m.dept, kDeptAt, kDeptLen);
     m.dgpPrcnt = getF32(p + kDGPPrcntAt);
     m.dgpDllar = getF64(p + kDGPDllarAt);
     m.currPrc = getF64(p + kCurrPrcAt);
     m.priceDate = getI16(p + kPriceDateAt);
-    m.note1 = getText(p + kNote1At, kNoteLen);
-    m.note2 = getText(p + kNote2At, kNoteLen);
-    m.note3 = getText(p + kNote3At, kNoteLen);
+    text(m.note1, kNote1At, kNoteLen);
+    text(m.note2, kNote2At, kNoteLen);
+    text(m.note3, kNote3At, kNoteLen);
     m.menuNum = getI32(p + kMenuNumAt);
     for (int i = 0; i < kMenuLines; ++i) {
         m.lineSrc[size_t(i)] = getI16(p + kLineSrcAt + 2 * i);
         m.lineNum[size_t(i)] = getI32(p + kLineNumAt + 4 * i);
         m.lineQty[size_t(i)] = getF32(p + kLineQtyAt + 4 * i);
     }
+}
+
+MenuItem decodeMenuItem(const uint8_t* p) {
+    MenuItem m;
+    decodeMenuItem(p, m);
     return m;
 }
 
@@ -62,6 +67,8 @@ int32_t menuLineNumber(const uint8_t* p, int line) {
 bool menuItemUses(const uint8_t* p, int16_t source, int32_t number) {
     if (menuItemNumber(p) == 0) return false;
     for (int i = 1; i <= kMenuLines; ++i)
-        if (menuLineSource(p, i) == source && menuLineNumber(p, i) == number) return true;
+        if (menuLineNumber(p, i) == number &&
+            (menuLineSource(p, i) == kLineIngredient) == (source == kLineIngredient))
+            return true;
     return false;
 }

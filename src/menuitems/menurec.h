@@ -41,6 +41,8 @@ struct MenuItem {
 
 MenuBytes encodeMenuItem(const MenuItem& m);
 MenuItem decodeMenuItem(const uint8_t* bytes);
+// Into m, reusing its strings (passes over many items).
+void decodeMenuItem(const uint8_t* bytes, MenuItem& m);
 inline MenuItem decodeMenuItem(const MenuBytes& b) {
     return decodeMenuItem(b.data());
 }
@@ -50,4 +52,6 @@ int32_t menuItemNumber(const uint8_t* bytes);
 int16_t menuLineSource(const uint8_t* bytes, int line); // line 1..30
 int32_t menuLineNumber(const uint8_t* bytes, int line);
 // True when the item is in use and one of its lines has that source and number.
+// Any present line whose source is not 1 counts as a recipe line, as costing
+// treats it, so a recipe an odd line still costs from is never deleted.
 bool menuItemUses(const uint8_t* bytes, int16_t source, int32_t number);

@@ -17,6 +17,7 @@
 #include "console/scrndisp.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menufile.h"
+#include "menuitems/menulst.h"
 #include "menuitems/menurec.h"
 #include "menumix/menumix.h"
 #include "menumix/mixfigures.h"
@@ -55,10 +56,9 @@ ShownMix loadAndCost(std::string_view fileName) {
 void showMixScreen(std::string_view fileName, const ShownMix& m, const ScreenColors& colors, int displayMode) {
     showNamedScreen("menu-mix-editor", displayMode);
     writeAt(fileName, 1, 42, colors.screenAttr);
-    std::string totals = mixTableTotals(m.totals);
-    // Normally from column 42; a total too wide for its picture starts earlier.
-    size_t from = std::min(totals.find_first_not_of(' ', 10), size_t(40));
-    writeAt(std::string_view(totals).substr(from), 22, int(from) + 2, 255);
+    // The whole row inside the box: "$ TOTALS:" where the screen has it, the
+    // totals from column 42 (further left when one is too wide for its picture).
+    writeAt(mixTableTotals(m.totals), 22, 2, 255);
 }
 
 void noEntriesNotice(const ScreenColors& colors) {
@@ -81,16 +81,16 @@ void buildPicker(Picker& p, const ScreenColors& colors) {
     locate(11, 1, false);
     messageBox("Calculating and Sorting .....", 29, colors);
     refreshScreen();
+    p.order = storedSortOrder(kMenuItemSorts);
+    buildMenuItemListing(p.listing);
+    // Each item's food cost summed in double, kept as a single.
+    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     CostingFiles costing;
     costing.remember();
-    const FieldSpan descr = kMenuItemSorts.descr, dept = kMenuItemSorts.dept;
-    ListingFill fill = [&](uint8_t* entry, const uint8_t* rec) {
-        putText(entry + descr.offset, descr.width, getText(rec + menu::kDescripAt, menu::kDescripLen));
-        putText(entry + dept.offset, dept.width, getText(rec + menu::kDeptAt, menu::kDeptLen));
-        putF32(entry + kPickerCostAt, float(costMenuItem(rec, costing).totalDouble));
-    };
-    p.order = storedSortOrder(kMenuItemSorts);
-    buildListing(p.listing, RecordFile{kMenuFile, kMenuRecordLen, menu::kMenuNumAt}, fill, kMenuItemSorts, p.order);
+    for (int i = 1; i <= p.listing.count(); ++i) {
+        const uint8_t* rec = items.find(p.listing.recordNo(i));
+        putF32(p.listing.entry(i) + kPickerCostAt, rec ? float(costMenuItem(rec, costing).totalDouble) : 0.0f);
+    }
     messageBox("", 0, colors);
 }
 
@@ -111,7 +111,7 @@ int32_t pickMenuItem(Picker& p, const ScreenColors& colors) {
     box.cfg.count = p.listing.shownCount();
     box.cfg.rowText = [&](int i) {
         const uint8_t* e = p.listing.entry(i);
-        return leadingColumns(kMenuItemSorts, p.order, e) +
+        return menuItemListingLine(e, p.order) +
                formatPicture(singleText(getF32(e + kPickerCostAt)), "$$####,.####");
     };
     box.cfg.searchChar = [&](int i) { return char(p.listing.entry(i)[kMenuItemSorts.descr.offset]); };
@@ -133,7 +133,7 @@ int32_t pickMenuItem(Picker& p, const ScreenColors& colors) {
     return chosen;
 }
 
-// The quantity window for entry pos of the mix; F6 stores the quantity and
+// The quantity window for one entry of the mix; F6 stores the quantity and
 // the menu item's current description, true. Esc: false, nothing changes.
 bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
     MenuBytes rec{};
@@ -157,9 +157,9 @@ bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
     form.saveHelp = "Save the mix file with any changes.";
     form.escHelp = "Return to the previous screen.";
     float qty = e.qty;
-    bool saved6 = runQuantityForm(form, qty, colors);
+    bool kept = runQuantityForm(form, qty, colors);
     restoreRect(1, 1, kScreenRows, kScreenCols, saved);
-    if (!saved6) return false;
+    if (!kept) return false;
     e.qty = qty;
     e.descrip = form.descr; // the marker of a reused record goes with it
     return true;

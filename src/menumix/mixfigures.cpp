@@ -103,7 +103,9 @@ std::string mixTableLine(const MixEntry& e, const MixLine& l) {
 }
 
 std::string mixReportLine(const MixEntry& e, const MixLine& l) {
-    return layRow(" " + padTo(e.descrip, kMixDescripLen), figureColumns(l, kMixDescripLen + 2), 79);
+    std::string lead(1, ' ');
+    lead += padTo(e.descrip, kMixDescripLen);
+    return layRow(lead, figureColumns(l, kMixDescripLen + 2), 79);
 }
 
 std::string mixTableTotals(const MixTotals& t) { return layRow("", totalColumns(t, "$ TOTALS:", 9, 48), 77); }

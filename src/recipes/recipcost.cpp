@@ -42,21 +42,40 @@ RecipeLineCost costIngredientLine(int32_t ingrNum, float qty, IngredientReader& 
     return l;
 }
 
-RecipeCost costRecipe(const uint8_t* p, IngredientReader& ingredients) {
-    RecipeCost c;
+namespace {
+
+// The one pass over a recipe's lines: each present line costed in slot
+// order and added to the batch as a single; seen(slot, line) gets each line.
+template <class Seen> float sumLines(const uint8_t* p, IngredientReader& ingredients, Seen&& seen) {
+    float batch = 0;
     for (int i = 0; i < kRecipeLines; ++i) {
         int32_t num = getI32(p + kIngrNumAt + 4 * i);
         if (num == 0) continue;
-        RecipeLineCost& l = c.line[size_t(i)] =
-            costIngredientLine(num, getF32(p + kIngrQtyAt + 4 * i), ingredients);
+        const RecipeLineCost l = costIngredientLine(num, getF32(p + kIngrQtyAt + 4 * i), ingredients);
+        seen(i, l);
+        batch = addToBatch(batch, l.cost);
+    }
+    return batch;
+}
+
+} // namespace
+
+RecipeCost costRecipe(const uint8_t* p, IngredientReader& ingredients) {
+    RecipeCost c;
+    c.batch = sumLines(p, ingredients, [&c](int i, const RecipeLineCost& l) {
+        c.line[size_t(i)] = l;
         ++c.lines;
         if (l.broken()) ++c.broken;
-        c.batch = addToBatch(c.batch, l.cost);
-    }
+    });
     float qty = getF32(p + kQtyAt), yield = getF32(p + kYieldAt);
     c.netQty = recipeNetQty(qty, yield);
     c.netUnitCost = recipeNetUnitCost(c.batch, qty, yield);
     return c;
+}
+
+float recipeNetUnitCostOf(const uint8_t* p, IngredientReader& ingredients) {
+    float batch = sumLines(p, ingredients, [](int, const RecipeLineCost&) {});
+    return recipeNetUnitCost(batch, getF32(p + kQtyAt), getF32(p + kYieldAt));
 }
 
 RecipeCost costRecipe(const Recipe& r, IngredientReader& ingredients) {

@@ -42,6 +42,9 @@ struct RecipeCost {
 
 RecipeCost costRecipe(const uint8_t* recipeRecord, IngredientReader& ingredients);
 RecipeCost costRecipe(const Recipe& r, IngredientReader& ingredients);
+// The cost per net usable unit alone (the same sum, without the per-line
+// breakdown), for lists that cost every recipe.
+float recipeNetUnitCostOf(const uint8_t* recipeRecord, IngredientReader& ingredients);
 
 // One quantity of an ingredient: its cost, or 0 with the reason when it
 // cannot be costed (menu item ingredient lines cost the same way).

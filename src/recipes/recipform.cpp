@@ -1,20 +1,16 @@
 #include "recipes/recipform.h"
 
 #include <string>
-#include <vector>
 
+#include "catalog/itemform.h"
+#include "catalog/itemscreen.h"
+#include "catalog/listing.h"
 #include "console/console.h"
-#include "console/msgbox.h"
 #include "console/numtext.h"
-#include "console/scrndisp.h"
 #include "forms/conversions.h"
-#include "forms/formedit.h"
-#include "forms/formload.h"
-#include "forms/qscalc.h"
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
-#include "storage/randomio.h"
 
 using namespace recip;
 
@@ -38,17 +34,14 @@ enum : int {
     kNote3,
 };
 
-struct Form {
-    FieldTable table;
-    FieldValues values;
-};
+using Form = ItemForm;
 
 void setText(Form& f, int field, std::string_view s) {
-    f.values.text[size_t(field)] = fitText(s, displayWidth(f.table[size_t(field)]));
+    f.set(field, s);
 }
 
 const std::string& text(const Form& f, int field) {
-    return f.values.text[size_t(field)];
+    return f.text(field);
 }
 
 // The three labels that name the usage unit.
@@ -104,59 +97,42 @@ void takeTexts(const Form& f, RecipeBytes& buffer, int32_t recordNo) {
 RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t recordNo, bool isNew,
                             int displayMode, const ScreenColors& colors) {
     Form f;
-    loadForm(formDefinitionText("recipe"), f.table, f.values);
+    loadItemForm(f, "recipe");
     if (isNew) {
         for (int i = 0; i < kRecipeLines; ++i) {
             putI32(buffer.data() + kIngrNumAt + 4 * i, 0);
             putF32(buffer.data() + kIngrQtyAt + 4 * i, 0);
         }
     }
-
-    std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen("recipe-form", displayMode);
-
     fill(f, buffer, batchCost, isNew);
     // The batch cost goes into the formula as a number: it does not change
     // while the form runs.
-    std::string& ucost = f.values.formula[kUCost];
-    ucost = singleText(batchCost, true) + "/ RQty / (RYield / 100.00)";
-    tokenizeFormula(ucost, f.table);
+    f.setFormula(kUCost, singleText(batchCost, true) + "/ RQty / (RYield / 100.00)");
 
-    FormState state;
-    int16_t init = kFormDraw;
-    RecipeFormEnd end = RecipeFormEnd::Left;
-    for (;;) {
-        editFormStep(f.values, f.table, state, colors, init);
+    ItemFormSpec spec;
+    spec.screenName = "recipe-form";
+    spec.displayMode = displayMode;
+    spec.descrField = kDescrip;
+    spec.noDescription = "The recipe must have a description before saving.";
+    spec.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
         if (state.fieldChanged && state.current != state.previous) {
             if (state.previous == kUsedBy) {
-                setLabels(f, trimBoth(text(f, kUsedBy)));
+                setLabels(form, trimBoth(text(form, kUsedBy)));
                 for (int row : {14, 16, 17}) writeAt(std::string(30, ' '), row, 34, colors.screenAttr);
             }
             init = kFormDraw;
         }
-        if (state.key == kKeyF6) {
-            if (trimBoth(text(f, kDescrip)).empty()) {
-                chirp();
-                showNotice(11, "The recipe must have a description before saving.", 49, 54, colors);
-                continue;
-            }
-            RecipeBytes next = buffer;
-            takeTexts(f, next, recordNo);
-            if (!saveRecord(kRecipeFile, recordNo, next.data(), kRecipeRecordLen)) {
-                chirp();
-                showNotice(11, "The recipe was NOT saved: RECIPE.DAT could not be written.", 40,
-                           90, colors);
-                continue;
-            }
-            buffer = next;
-            end = RecipeFormEnd::Saved;
-            break;
-        }
-        if (state.key == kKeyEsc) break;
-    }
-    resetFormEditor();
-    locate(1, 1, false);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
-    return end;
+        return false;
+    };
+    spec.save = [&](const ItemForm& form) {
+        RecipeBytes next = buffer;
+        takeTexts(form, next, recordNo);
+        if (!saveItemRecord(RecordFile{kRecipeFile, kRecipeRecordLen, kRecipNumAt}, recordNo,
+                            next.data(), "The recipe was NOT saved: RECIPE.DAT could not be written.",
+                            colors))
+            return false;
+        buffer = next;
+        return true;
+    };
+    return runItemForm(spec, f, colors) ? RecipeFormEnd::Saved : RecipeFormEnd::Left;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/itemcat.h"
 #include "catalog/listing.h"
 #include "catalog/listrun.h"
 #include "catalog/sortorders.h"
@@ -29,38 +30,6 @@ void fillEntry(uint8_t* e, const uint8_t* r) {
     std::memcpy(e + reclst::kDeptAt, r + kDeptAt, kDeptLen);
 }
 
-enum class VisitEnd { Continue, Resort, Leave };
-
-// Enter or F3: the recipe screen, shown afresh after every completed action
-// until it is left.
-VisitEnd visitRecipe(int32_t recordNo, bool isNew, int32_t& savedRecord, int displayMode,
-                     const ScreenColors& colors) {
-    RecipeVisit v;
-    v.recordNo = recordNo;
-    if (gLineIndex == 0) gLineIndex = 1;
-    locate(3, 2);
-    std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    RecipeScreenEnd end;
-    do {
-        showNamedScreen("recipe", displayMode);
-        end = runRecipeScreen(v, isNew, gLineIndex, displayMode, colors);
-        isNew = false;
-    } while (end == RecipeScreenEnd::Again);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
-    if (end == RecipeScreenEnd::NewAbandoned) return VisitEnd::Leave;
-    if (!v.formSaved) return VisitEnd::Continue;
-    savedRecord = v.recordNo;
-    return VisitEnd::Resort;
-}
-
-// The entry of a record in the listing; 0 when it is not listed.
-int entryOf(const Listing& listing, int32_t recordNo) {
-    for (int i = 1; i <= listing.count(); ++i)
-        if (listing.recordNo(i) == recordNo) return i;
-    return 0;
-}
-
 } // namespace
 
 void startRecipeCatalogue() {
@@ -79,21 +48,37 @@ std::string recipeListingLine(const uint8_t* entry, int order) {
 }
 
 void runRecipeCatalogue(const ScreenColors& colors, int displayMode) {
-    std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen("recipe-listing", displayMode);
-    refreshScreen(); // "Sorting ....." shows while the listing builds
     Listing listing;
-    bool found = buildRecipeListing(listing);
-    // After a saved form the highlight goes to that recipe in its new place.
-    int32_t follow = 0;
+    RecipeVisit recipe;
 
-    ListingScreen screen;
+    ItemCatalogue cat;
+    cat.listingScreen = "recipe-listing";
+    cat.itemScreen = "recipe";
+    cat.displayMode = displayMode;
+    cat.build = buildRecipeListing;
+    cat.emptyQuestion = "There are no recipies in the file.  Would you like to define a new recipe? (Y / N)";
+    cat.runItem = [&](ItemVisit& v) {
+        if (v.runs == 0) recipe = RecipeVisit{}; // each visit reads its recipe afresh
+        recipe.recordNo = v.recordNo;
+        if (gLineIndex == 0) gLineIndex = 1;
+        RecipeScreenEnd end = runRecipeScreen(recipe, v.isNew, gLineIndex, displayMode, colors);
+        v.recordNo = recipe.recordNo;
+        v.formSaved = recipe.formSaved;
+        switch (end) {
+        case RecipeScreenEnd::Esc: return ItemScreenEnd::Esc;
+        case RecipeScreenEnd::NewAbandoned: return ItemScreenEnd::NewAbandoned;
+        default: return ItemScreenEnd::Again;
+        }
+    };
+    cat.onLeave = [] { discardIngredientSelection(ingredientSelection()); };
+
+    ListingScreen& screen = cat.listing;
     screen.sorts = &kRecipeSorts;
     screen.top = 4;
     screen.left = 22;
     screen.width = 35;
     screen.bottomLimit = 23;
+    screen.searchReveal = Reveal::Nearest;
     screen.line = recipeListingLine;
     // A letter scrolls the least that shows the match; clicks are timed as in
     // the pick lists.
@@ -103,9 +88,8 @@ void runRecipeCatalogue(const ScreenColors& colors, int displayMode) {
                      {47, 60, kKeyF5}, {63, 73, kKeyF10}, {75, 79, kKeyEsc}};
     screen.helpScreen = "recipe-listing-help";
     screen.displayMode = displayMode;
-    std::span<const uint8_t> entries;
     screen.onKey = [&](int key, int& position) {
-        entries = listing.bytes;
+        std::span<const uint8_t> entries = listing.bytes;
         switch (key) {
         case kKeyF3: return ListingStep::New;
         case kKeyF4: {
@@ -119,44 +103,5 @@ void runRecipeCatalogue(const ScreenColors& colors, int displayMode) {
         }
         return ListingStep::Stay;
     };
-
-    bool rebuild = false;
-    for (;;) {
-        if (rebuild) {
-            showNamedScreen("recipe-listing", displayMode);
-            refreshScreen();
-            found = buildRecipeListing(listing);
-            if (follow)
-                if (int i = entryOf(listing, follow)) gPosition = i;
-            follow = 0;
-            rebuild = false;
-        }
-        ListingAction action;
-        if (!found) {
-            if (!askDefineFirst("There are no recipies in the file.  Would you like to define a "
-                                "new recipe? (Y / N)",
-                                31, colors))
-                break;
-            action = ListingAction::New;
-        } else {
-            locate(4, 22);
-            if (gPosition < 1) gPosition = 1;
-            action = runListing(screen, listing, gPosition, colors);
-        }
-        if (action == ListingAction::Leave) break;
-        if (action == ListingAction::Resort) {
-            rebuild = true;
-            continue;
-        }
-        bool isNew = action == ListingAction::New;
-        if (!isNew && !listing.valid(gPosition)) continue;
-        VisitEnd end = visitRecipe(isNew ? 0 : listing.recordNo(gPosition), isNew, follow,
-                                   displayMode, colors);
-        if (end == VisitEnd::Leave) break;
-        rebuild = end == VisitEnd::Resort;
-    }
-    discardIngredientSelection(ingredientSelection());
-    listing.bytes.clear();
-    locate(1, 1);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    runItemCatalogue(cat, listing, gPosition, colors);
 }

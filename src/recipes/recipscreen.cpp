@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "catalog/complines.h"
+#include "catalog/itemscreen.h"
 #include "catalog/listrun.h"
 #include "console/console.h"
 #include "console/listbox.h"
@@ -26,19 +27,6 @@ constexpr const char* kNoLines = "There are no ingredients in this recipe.";
 
 std::string picture(float v, std::string_view mask) {
     return formatPicture(singleText(v), mask);
-}
-
-// Lines stay packed from slot 1; a file changed elsewhere may have gaps,
-// which close up here and so on disk at the next change.
-void packLines(Recipe& r) {
-    int to = 0;
-    for (int i = 0; i < kRecipeLines; ++i) {
-        if (r.ingrNum[size_t(i)] == 0) continue;
-        r.ingrNum[size_t(to)] = r.ingrNum[size_t(i)];
-        r.ingrQty[size_t(to)] = r.ingrQty[size_t(i)];
-        ++to;
-    }
-    for (int i = to; i < kRecipeLines; ++i) r.ingrNum[size_t(i)] = 0, r.ingrQty[size_t(i)] = 0;
 }
 
 // Writes the whole record; on failure says so and the record must be read
@@ -81,18 +69,6 @@ std::string lineDescription(int32_t ingrNum, const uint8_t* in) {
               : "Missing ingredient #" + std::to_string(ingrNum);
 }
 
-void noLines(const ScreenColors& colors) {
-    chirp();
-    showNotice(11, kNoLines, 40, 54, colors);
-}
-
-// Removes the highlight bar before a form covers the screen.
-void unlight(const ListBox& box, const ScreenColors& colors) {
-    if (box.litRow)
-        paintAttr(box.litRow, box.g.col + 1, box.litRow, box.g.col + box.cfg.width + 2,
-                  colors.textAttr);
-}
-
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
 void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
                   const ScreenColors& colors) {
@@ -124,15 +100,10 @@ void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
 std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& ingredients) {
     const RecipeLineCost& l = cost.line[size_t(slot - 1)];
     const uint8_t* in = ingredients.find(l.ingrNum);
-    std::string s = padTo(lineDescription(l.ingrNum, in), 25) + " ";
-    s += (l.broken() ? std::string("*BROKEN*")
-                     : padTo(in ? getText(in + ingr::kDeptAt, ingr::kDeptLen) : "", 8)) +
-         " ";
-    s += picture(usableSingle(l.qty) ? l.qty : 0, "####,.##") + " ";
-    s += padTo(in ? getText(in + ingr::kUsedByAt, ingr::kUsedByLen) : "", 7);
-    s += formatPicture(doubleText(l.unitCost), "$$###.####") + " ";
-    s += formatPicture(doubleText(l.cost), "$$####,.####");
-    return s;
+    if (!in) return brokenLineText(lineDescription(l.ingrNum, in), l.qty);
+    return componentLineText(lineDescription(l.ingrNum, in),
+                             l.broken() ? "*BROKEN*" : getText(in + ingr::kDeptAt, ingr::kDeptLen), l.qty,
+                             getText(in + ingr::kUsedByAt, ingr::kUsedByLen), l.unitCost, l.cost);
 }
 
 } // namespace
@@ -158,7 +129,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
         v.bufferValid = true;
     }
     Recipe r = decodeRecipe(v.buffer);
-    packLines(r);
+    packLineSlots(r.ingrNum, r.ingrQty); // lines stay packed from slot 1
 
     IngredientReader ingredients;
     ingredients.remember(); // each ingredient is read once for costs and texts
@@ -166,91 +137,62 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     const int lines = usedLineCount(r.ingrNum);
     showFigures(r, cost, colors);
 
-    ListBox box;
-    box.cfg.top = 3;
-    box.cfg.left = 2;
-    box.cfg.width = 74;
-    box.cfg.bottomLimit = 11;
-    box.cfg.bottomCaption = " Press <Enter> or click to edit QTY ";
-    box.cfg.count = lines;
-    box.cfg.rowText = [&](int i) { return recipeLineText(cost, i, ingredients); };
-    box.cfg.keyBar = {{2, 10, kKeyF1}, {14, 35, kKeyF3}, {39, 60, kKeyF4}, {64, 72, kKeyF7},
-                      {75, 79, kKeyEsc}};
-    if (lineIndex < 1 || lineIndex > lines) lineIndex = 1;
-    box.current = lineIndex;
-    openListBox(box, colors);
-
-    for (;;) {
-        ListKey k = runListBox(box, colors);
-        lineIndex = box.current;
-        switch (k.key) {
-        case kKeyEsc:
-            closeListBox(box);
-            discardMousePresses();
-            return RecipeScreenEnd::Esc;
-        case kKeyEnter:
-            if (lines == 0) {
-                noLines(colors);
-                break;
-            }
-            unlight(box, colors);
-            editQuantity(v, r, lineIndex, displayMode, colors);
-            return RecipeScreenEnd::Again;
-        case kKeyF1:
-            showHelpPage("recipe-help", displayMode);
-            break;
+    ComponentScreen screen;
+    screen.left = 2;
+    screen.width = 74;
+    screen.bottomLimit = 11;
+    screen.count = lines;
+    screen.rowText = [&](int i) { return recipeLineText(cost, i, ingredients); };
+    screen.keyBar = {{2, 10, kKeyF1}, {14, 35, kKeyF3}, {39, 60, kKeyF4}, {64, 72, kKeyF7},
+                     {75, 79, kKeyEsc}};
+    screen.helpScreen = "recipe-help";
+    screen.displayMode = displayMode;
+    screen.noLinesEnter = kNoLines;
+    screen.noLinesDelete = kNoLines;
+    screen.deleteQuestion = "Delete the highlighted ingredient? (Y / N)";
+    screen.editLine = [&](int line) { editQuantity(v, r, line, displayMode, colors); };
+    screen.removeLine = [&](int line) {
+        removeLineSlot(line, lines, r.ingrNum, r.ingrQty);
+        writeRecipe(v, r, colors);
+    };
+    screen.onKey = [&](int key, int line, ListBox& box) {
+        switch (key) {
         case kKeyF3: {
             if (lines >= kRecipeLines) {
-                chirp();
-                showNotice(11, "This recipe contains the maximum 30 ingredients.", 48, 54, colors);
-                break;
+                showWarning(11, "This recipe contains the maximum 30 ingredients.", 48, 54, colors);
+                return false;
             }
-            const int pos = lines == 0 ? 1 : lineIndex;
+            const int pos = lines == 0 ? 1 : line;
             insertLineSlot(pos, lines, r.ingrNum, r.ingrQty);
             IngredientSelection& sel = ingredientSelection();
             prepareIngredientSelection(sel, colors);
             if (sel.highlight < 1) sel.highlight = 1;
-            locate(16, 5);
-            std::vector<Cell> saved;
-            saveRect(1, 1, kScreenRows, kScreenCols, saved);
-            showNamedScreen("recipe-ingredient-select", displayMode);
             int32_t chosen = 0;
-            bool picked = runIngredientSelection(sel, 23, chosen, colors);
-            restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+            bool picked = pickOnScreen("recipe-ingredient-select", displayMode, 16, 5,
+                                       [&] { return runIngredientSelection(sel, 23, chosen, colors); });
             v.bufferValid = false;
             if (!picked) {
                 discardMousePresses();
-                return RecipeScreenEnd::Again;
+                return true;
             }
             r.ingrNum[size_t(pos - 1)] = chosen;
             r.ingrQty[size_t(pos - 1)] = 0;
             v.freshInsertion = true;
-            unlight(box, colors);
+            unlightListBox(box, colors);
             editQuantity(v, r, pos, displayMode, colors);
-            return RecipeScreenEnd::Again;
-        }
-        case kKeyF4: {
-            if (lines == 0) {
-                noLines(colors);
-                break;
-            }
-            bool yes = askYesNo(13, "Delete the highlighted ingredient? (Y / N)", 42, colors);
-            discardMousePresses();
-            if (!yes) break;
-            removeLineSlot(lineIndex, lines, r.ingrNum, r.ingrQty);
-            writeRecipe(v, r, colors);
-            closeListBox(box);
-            return RecipeScreenEnd::Again;
+            return true;
         }
         case kKeyF7:
-            unlight(box, colors);
+            unlightListBox(box, colors);
             if (runRecipeForm(v.buffer, cost.batch, v.recordNo, false, displayMode, colors) ==
                 RecipeFormEnd::Saved) {
                 v.formSaved = true;
                 v.bufferValid = false;
             }
-            return RecipeScreenEnd::Again;
-        default: break; // other keys do nothing here
+            return true;
+        default: return false; // other keys do nothing here
         }
-    }
+    };
+    return runComponentScreen(screen, lineIndex, colors) == ComponentEnd::Esc ? RecipeScreenEnd::Esc
+                                                                              : RecipeScreenEnd::Again;
 }

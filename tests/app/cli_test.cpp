@@ -35,13 +35,14 @@ std::string slurp(const std::string& path) {
 
 // The program with these arguments in the current directory; no terminal,
 // standard input empty.
-ProcessRun zarvo(const std::vector<std::string>& args) {
+ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
     std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid());
-    std::string outPath = base + ".out", errPath = base + ".err";
+    std::string outPath = stdoutTo.empty() ? base + ".out" : stdoutTo, errPath = base + ".err";
     pid_t pid = fork();
     if (pid == 0) {
         int in = open("/dev/null", O_RDONLY);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out =
+            open(outPath.c_str(), O_WRONLY | O_CREAT | (stdoutTo.empty() ? O_TRUNC : 0), 0644);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
@@ -57,9 +58,11 @@ ProcessRun zarvo(const std::vector<std::string>& args) {
     int st = 0;
     waitpid(pid, &st, 0);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.out = slurp(outPath);
     r.err = slurp(errPath);
-    std::remove(outPath.c_str());
+    if (stdoutTo.empty()) {
+        r.out = slurp(outPath);
+        std::remove(outPath.c_str());
+    }
     std::remove(errPath.c_str());
     return r;
 }
@@ -102,6 +105,13 @@ Table parseCsv(const std::string& s) {
     EXPECT_TRUE(row.empty() && field.empty() && !quoted) << "output does not end with a line end";
     for (const auto& r : t) EXPECT_EQ(r.size(), t[0].size()) << "ragged row";
     return t;
+}
+
+// The CSV a successful run writes.
+Table csvOf(const std::vector<std::string>& args) {
+    ProcessRun r = zarvo(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return parseCsv(r.out);
 }
 
 // A column by its header name.
@@ -237,9 +247,7 @@ TEST(CommandLine, ExportsMatchTheCosting) {
     writeKitchen(dir);
     auto before = filesOf(dir.path());
 
-    ProcessRun ing = zarvo({"export", "ingredients"});
-    ASSERT_EQ(ing.status, 0) << ing.err;
-    Table ti = parseCsv(ing.out);
+    Table ti = csvOf({"export", "ingredients"});
     ASSERT_EQ(ti.size(), 4u);
     EXPECT_EQ(cell(ti, 1, "Description"), "Jalape\xC3\xB1o \"hot\"");
     EXPECT_EQ(cell(ti, 1, "Cost per usable unit"), "1.2500");
@@ -247,9 +255,7 @@ TEST(CommandLine, ExportsMatchTheCosting) {
     EXPECT_EQ(cell(ti, 3, "Cost date"), "");
     EXPECT_EQ(cell(ti, 2, "Yield %"), "100.0");
 
-    ProcessRun rec = zarvo({"export", "recipes"});
-    ASSERT_EQ(rec.status, 0) << rec.err;
-    Table tr = parseCsv(rec.out);
+    Table tr = csvOf({"export", "recipes"});
     ASSERT_EQ(tr.size(), 2u);
     EXPECT_EQ(cell(tr, 1, "Batch cost"), "2.8000");
     EXPECT_EQ(cell(tr, 1, "Net quantity"), "9.5");
@@ -308,6 +314,17 @@ TEST(CommandLine, ExportsMatchTheCosting) {
     auto after = filesOf(dir.path());
     after.erase("menu.csv");
     EXPECT_EQ(after, before);
+
+    // Output that cannot be written is a failure, and -o leaves no trace.
+    ProcessRun full = zarvo({"export", "menu"}, "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("standard output cannot be written"), std::string::npos) << full.err;
+    ProcessRun nowhere = zarvo({"export", "menu", "-o", "no/such/dir/menu.csv"});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("no/such/dir/menu.csv: cannot be written"), std::string::npos);
+    after = filesOf(dir.path());
+    after.erase("menu.csv");
+    EXPECT_EQ(after, before);
 }
 
 TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
@@ -346,12 +363,35 @@ TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
     EXPECT_EQ(after, before);
 }
 
+TEST(CommandLine, UnreadableFilesWriteNothing) {
+    TempDir dir;
+    writeKitchen(dir);
+    std::filesystem::remove(dir.path() + "/" + kMenuFile);
+    std::filesystem::create_directory(dir.path() + "/" + kMenuFile);
+    ProcessRun r = zarvo({"export", "menu", "-o", "menu.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("MENU.DAT: cannot be read"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/menu.csv"));
+    EXPECT_EQ(filesOf(dir.path()).size(), 3u); // the two files and the directory, nothing new
+
+    // A record holding another number is named and still used.
+    TempDir other;
+    other.write(kIngredFile,
+                ingredient(7, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today()));
+    ProcessRun ing = zarvo({"export", "ingredients"});
+    EXPECT_EQ(ing.status, 1);
+    EXPECT_NE(ing.err.find("INGRED.DAT: record 1 holds the number 7; read as record 1"),
+              std::string::npos)
+        << ing.err;
+    Table t = parseCsv(ing.out);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(cell(t, 1, "Number"), "1");
+}
+
 TEST(CommandLine, StaleCostsOldestFirstWithTheirUses) {
     TempDir dir;
     writeKitchen(dir);
-    ProcessRun r = zarvo({"stale", "--csv"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    Table t = parseCsv(r.out);
+    Table t = csvOf({"stale", "--csv"});
     ASSERT_EQ(t.size(), 3u); // Cumin (no date), then the 100-day-old one; Salt is recent
     EXPECT_EQ(cell(t, 1, "Description"), "Cumin");
     EXPECT_EQ(cell(t, 1, "Days old"), "");
@@ -402,9 +442,7 @@ TEST(CommandLine, MenuEngineeringWorksheet) {
     TempDir dir;
     writeWorksheetKitchen(dir);
     auto before = filesOf(dir.path());
-    ProcessRun r = zarvo({"analyse", "WEEK", "--csv"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    Table t = parseCsv(r.out);
+    Table t = csvOf({"analyse", "WEEK", "--csv"});
     ASSERT_EQ(t.size(), 7u);
     struct Want {
         const char *name, *mm, *cm, *cmCat, *mmCat, *cls;
@@ -437,9 +475,7 @@ TEST(CommandLine, MenuEngineeringWorksheet) {
                           "Total revenue:              950.00", "High MM % from:             14.0"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
 
-    ProcessRun mix = zarvo({"export", "mix", "WEEK.MMX"});
-    ASSERT_EQ(mix.status, 0) << mix.err;
-    Table tm = parseCsv(mix.out);
+    Table tm = csvOf({"export", "mix", "WEEK.MMX"});
     ASSERT_EQ(tm.size(), 7u);
     EXPECT_EQ(cell(tm, 3, "Revenue"), "120.00");
     EXPECT_EQ(cell(tm, 3, "Food cost"), "30.00");

@@ -263,7 +263,7 @@ TEST(Program, DiskLineShowsEveryDigit) {
 
 TEST(Program, RecipeAndMenuItemNeedAnActiveIngredient) {
     // after: keys once the catalogue is open (the recipe catalogue asks for a
-    // first recipe, with its own chirp).
+    // first recipe or menu item, with its own chirp).
     struct Case { char choice; std::string ingred; bool notice; const char* text; const char* after = ""; int chirps = 1; };
     const std::string deletedOnly = record(0) + record(0);
     const Case cases[] = {
@@ -271,7 +271,7 @@ TEST(Program, RecipeAndMenuItemNeedAnActiveIngredient) {
         {'2', deletedOnly, true, "The ingredient file is empty.  Since recipes use ingredients,"},
         {'3', deletedOnly, true, "The ingredient file is empty.  Since menu items use ingredients"},
         {'2', record(0) + record(2), false, "", "n", 1},
-        {'3', record(1), false, "", "", 0},
+        {'3', record(1), false, "", "n", 1},
     };
     for (const auto& c : cases) {
         Program p;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -98,6 +100,47 @@ TEST(NumberText, FeedsPictures) {
     EXPECT_EQ(formatPicture(singleText(-3.402823e38f), "$$####,.##").size(), 10u);
     EXPECT_EQ(formatPicture(doubleText(1e-17), "#.##"), "0.00");
     EXPECT_EQ(formatPicture(doubleText(1234.5), "$$####,.##"), " $1,234.50");
+}
+
+TEST(NumberText, RoundToThreeDecimals) {
+    struct Case {
+        double v, want;
+    };
+    const Case cases[] = {{4.0004, 4.0},   {4.0001, 4.0},       {4.0005, 4.001},  {9.9996, 10.0},
+                          {0.5, 0.5},      {0.0004, 0.0},       {-4.0005, -4.001}, {-0.0004, 0.0},
+                          {1234.5678, 1234.568}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(roundToThreeDecimals(c.v), c.want) << c.v;
+}
+
+TEST(NumberText, PictureOfAValueIsThePictureOfItsText) {
+    const double values[] = {0, -0.0, 4.0005, 2.5, -2, 1234567.891, 0.00049, 99.95, 1e20, -3.402823e38, 1e-9,
+                             1.0 / 3, std::nan(""), INFINITY};
+    const char* masks[] = {"$$####,.##", "$$####,.####", "###.#", "####,.#", "+##.###", "$$###.####", "#"};
+    for (double v : values)
+        for (const char* m : masks) {
+            EXPECT_EQ(pictureOfDouble(v, m), formatPicture(doubleText(v), m)) << v << " " << m;
+            EXPECT_EQ(pictureOfSingle(float(v), m), formatPicture(singleText(float(v)), m)) << v << " " << m;
+        }
+}
+
+// Values of few decimals take a shorter way; they must come out the same.
+TEST(NumberText, PictureOfManyValues) {
+    uint64_t x = 12345;
+    auto next = [&] { return x = x * 6364136223846793005ull + 1442695040888963407ull; };
+    const double scale[] = {1, 10, 100, 1000, 10000, 100000, 3};
+    for (int i = 0; i < 8000; ++i) {
+        uint64_t r = next();
+        double wide = double(int64_t(r >> 20) % 2000000000) / scale[(r >> 8) % 7];
+        double small = double((r >> 24) % 5120000) / 10000; // floats below 512 of four decimals
+        double any = std::bit_cast<double>(next());
+        for (double v : {wide, -small, small, any}) {
+            float f = float(v);
+            for (const char* m : {"$$####,.####", "###.#"}) {
+                ASSERT_EQ(pictureOfDouble(v, m), formatPicture(doubleText(v), m)) << v << " " << m;
+                ASSERT_EQ(pictureOfSingle(f, m), formatPicture(singleText(f), m)) << f << " " << m;
+            }
+        }
+    }
 }
 
 TEST(NumberText, FixedPointRoundsAsThePictures) {

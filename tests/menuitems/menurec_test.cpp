@@ -44,7 +44,11 @@ TEST(MenuItemRecord, LayoutAndUse) {
         int32_t num;
         bool used;
     };
-    const Case cases[] = {{2, 1, 5, true}, {2, 1, 6, false}, {2, 2, 6, true}, {0, 1, 5, false}};
+    const Case cases[] = {{2, 1, 5, true},  {2, 1, 6, false}, {2, 2, 6, true},
+                          {0, 1, 5, false}, {2, 2, 5, false}, {2, 1, 7, false},
+                          {2, 2, 7, true} /* line source 3 costs as a recipe */};
+    m.lineSrc[1] = 3;
+    m.lineNum[1] = 7;
     for (const auto& c : cases) {
         m.menuNum = c.menuNum;
         EXPECT_EQ(menuItemUses(encodeMenuItem(m).data(), c.src, c.num), c.used)

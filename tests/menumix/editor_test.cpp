@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mixfix.h"
+#include "support/fsfaults.h"
 #include "storage/fields.h"
 
 namespace {
@@ -35,6 +36,15 @@ TEST(MixEditor, EntryFiguresAndTotals) {
     EXPECT_EQ(entryRow(h, 2), padTo("Burger", 25) + "    2.5   12.95    32.38    3.457     8.64     23.74");
     EXPECT_EQ(h.text(22, 42, 37), "    77.38" + std::string(9, ' ') + "    20.98     56.40") << h.dump();
     EXPECT_EQ(h.text(22, 3, 9), "$ TOTALS:");
+
+    // A changed ingredient cost shows the next time the mix is opened.
+    std::vector<KitchenItem> dearer = kMenu;
+    dearer[0].foodCost = 2;
+    writeKitchen(dir, dearer);
+    Headless h2;
+    openWeek(h2);
+    EXPECT_FALSE(h2.runProgram());
+    EXPECT_EQ(entryRow(h2, 1), padTo("Chili", 25) + "   10.0    4.50    45.00    2.000    20.00     25.00");
 }
 
 TEST(MixEditor, ScrollsPastFourteenEntries) {
@@ -129,4 +139,28 @@ TEST(MixEditor, DeleteTheLastEntry) {
     EXPECT_FALSE(h.runProgram());
     EXPECT_EQ(dir.read("WEEK.MMX"), "");
     EXPECT_TRUE(told);
+}
+
+TEST(MixEditor, FailedSaveSaysSoAndKeepsTheFile) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    const std::string before = mixBytes({{"Chili", 1, 1}, {"Pie", 2, 3}});
+    dir.write("WEEK.MMX", before);
+    if (!setImmutable(".", true)) GTEST_SKIP() << "the file system keeps no immutable flag";
+    Headless h;
+    bool told = false;
+    h.hb.onPresent = [&](const Grid& g) {
+        for (int r = 10; r <= 14 && !told; ++r) {
+            std::string row;
+            for (int c = 1; c <= 80; ++c) row += char(g.at(r, c).ch);
+            told = row.find("could not be saved.") != std::string::npos;
+        }
+    };
+    openWeek(h);
+    h.hb.key(kKeyF4).type("y");
+    EXPECT_FALSE(h.runProgram());
+    setImmutable(".", false);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(dir.read("WEEK.MMX"), before);
+    EXPECT_EQ(h.text(6, 2, 3), "Pie") << "shown again from the file\n" << h.dump();
 }

@@ -11,6 +11,7 @@
 #include "ingredients/ingrrec.h"
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
+#include "support/frames.h"
 #include "support/fsfaults.h"
 #include "support/harness.h"
 

@@ -1,0 +1,60 @@
+#include "catalog/itemform.h"
+
+#include <vector>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/msgbox.h"
+#include "console/scrndisp.h"
+#include "forms/conversions.h"
+#include "forms/formedit.h"
+#include "forms/formload.h"
+#include "forms/qscalc.h"
+#include "storage/fields.h"
+
+void ItemForm::set(int field, std::string_view s) {
+    values.text[size_t(field)] = fitText(s, displayWidth(table[size_t(field)]));
+}
+
+double ItemForm::number(int field) const {
+    bool error = false;
+    return parseNumber(text(field), error);
+}
+
+void ItemForm::setFormula(int field, std::string formula) {
+    std::string& f = values.formula[size_t(field)];
+    f = std::move(formula);
+    tokenizeFormula(f, table);
+}
+
+void loadItemForm(ItemForm& form, std::string_view formName) {
+    loadForm(formDefinitionText(formName), form.table, form.values);
+}
+
+bool runItemForm(const ItemFormSpec& spec, ItemForm& form, const ScreenColors& colors) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(spec.screenName, spec.displayMode);
+
+    FormState state;
+    int16_t init = kFormDraw;
+    bool done = false;
+    for (;;) {
+        editFormStep(form.values, form.table, state, colors, init);
+        if (spec.afterStep && spec.afterStep(form, state, init)) continue;
+        if (state.key == kKeyF6) {
+            if (trimBoth(form.text(spec.descrField)).empty()) {
+                showWarning(11, spec.noDescription, int(spec.noDescription.size()), 54, colors);
+                continue;
+            }
+            if (!spec.save(form)) continue;
+            done = true;
+            break;
+        }
+        if (state.key == kKeyEsc) break;
+    }
+    resetFormEditor();
+    locate(1, 1, false);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    return done;
+}

@@ -1,0 +1,44 @@
+// The Define/Edit form of an item (recipe, menu item): its field table run
+// over its stored screen until a save or Esc. The catalogue fills the texts,
+// reacts to the steps it cares about (labels, dates, its own keys) and
+// writes the record; the runner refuses a save without a description.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/screencolors.h"
+#include "forms/formdefs.h"
+
+struct ItemForm {
+    FieldTable table;
+    FieldValues values;
+    // The field's text, fitted to its width.
+    void set(int field, std::string_view text);
+    const std::string& text(int field) const { return values.text[size_t(field)]; }
+    // The number its text reads as (parseNumber).
+    double number(int field) const;
+    // A formula given as text, prepared against the table.
+    void setFormula(int field, std::string formula);
+};
+
+// Loads the form definition into form.
+void loadItemForm(ItemForm& form, std::string_view formName);
+
+struct ItemFormSpec {
+    std::string_view screenName;
+    int displayMode = 0;
+    int descrField = 1;
+    // F6 with a blank description: the chirp and this at row 11 for 54 ticks.
+    std::string_view noDescription;
+    // After every step of the form engine; may set init to redraw. True when
+    // it handled the key (the runner then ignores it).
+    std::function<bool(ItemForm&, FormState&, int16_t& init)> afterStep;
+    // F6 with a description: write the record; true when it is on disk (a
+    // failure is reported by the callback and the form goes on).
+    std::function<bool(const ItemForm&)> save;
+};
+
+// Saves the screen, shows the stored screen, runs the form (fully drawn
+// first) until a successful save or Esc, restores the screen. True when saved.
+bool runItemForm(const ItemFormSpec& spec, ItemForm& form, const ScreenColors& colors);

@@ -1,0 +1,108 @@
+#include "catalog/itemscreen.h"
+
+#include <cmath>
+#include <vector>
+
+#include "catalog/listrun.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/msgbox.h"
+#include "console/numtext.h"
+#include "console/scrndisp.h"
+#include "storage/fields.h"
+#include "storage/randomio.h"
+
+namespace {
+
+std::string quantity(float qty) {
+    return formatPicture(singleText(std::isfinite(qty) && !isBlankSingle(qty) ? qty : 0), "####,.##");
+}
+
+} // namespace
+
+std::string componentLineText(std::string_view descr, std::string_view dept, float qty,
+                              std::string_view unit, double unitCost, double cost, bool singles) {
+    auto text = [singles](double v) { return singles ? singleText(float(v)) : doubleText(v); };
+    return padTo(descr, 25) + " " + padTo(dept, 8) + " " + quantity(qty) + " " + padTo(unit, 7) +
+           formatPicture(text(unitCost), "$$###.####") + " " + formatPicture(text(cost), "$$####,.####");
+}
+
+std::string brokenLineText(std::string_view missing, float qty) {
+    return componentLineText(missing, "*BROKEN*", qty, "", 0, 0);
+}
+
+void unlightListBox(const ListBox& box, const ScreenColors& colors) {
+    if (box.litRow)
+        paintAttr(box.litRow, box.g.col + 1, box.litRow, box.g.col + box.cfg.width + 2, colors.textAttr);
+}
+
+bool pickOnScreen(std::string_view screenName, int displayMode, int row, int col,
+                  const std::function<bool()>& pick) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(screenName, displayMode);
+    locate(row, col);
+    bool picked = pick();
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    return picked;
+}
+
+bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
+                    std::string_view failedText, const ScreenColors& colors) {
+    if (saveRecord(file.name, recordNo, record, file.recordLen)) return true;
+    showWarning(11, failedText, 40, 90, colors);
+    return false;
+}
+
+ComponentEnd runComponentScreen(const ComponentScreen& s, int& lineIndex, const ScreenColors& colors) {
+    ListBox box;
+    box.cfg.top = 3;
+    box.cfg.left = s.left;
+    box.cfg.width = s.width;
+    box.cfg.bottomLimit = s.bottomLimit;
+    box.cfg.bottomCaption = " Press <Enter> or click to edit QTY ";
+    box.cfg.count = s.count;
+    box.cfg.rowText = s.rowText;
+    box.cfg.keyBar = s.keyBar;
+    if (lineIndex < 1 || lineIndex > s.count) lineIndex = 1;
+    box.current = lineIndex;
+    openListBox(box, colors);
+
+    auto noLines = [&](std::string_view text) {
+        showWarning(11, text, int(text.size()), 54, colors);
+    };
+    for (;;) {
+        ListKey k = runListBox(box, colors);
+        lineIndex = box.current;
+        switch (k.key) {
+        case kKeyEsc:
+            closeListBox(box);
+            discardMousePresses();
+            return ComponentEnd::Esc;
+        case kKeyEnter:
+            if (s.count == 0) {
+                noLines(s.noLinesEnter);
+                break;
+            }
+            unlightListBox(box, colors);
+            s.editLine(lineIndex);
+            return ComponentEnd::Again;
+        case kKeyF1: showHelpPage(s.helpScreen, s.displayMode); break;
+        case kKeyF4: {
+            if (s.count == 0) {
+                noLines(s.noLinesDelete);
+                break;
+            }
+            bool yes = askYesNo(13, s.deleteQuestion, int(s.deleteQuestion.size()), colors);
+            discardMousePresses();
+            if (!yes) break;
+            s.removeLine(lineIndex);
+            closeListBox(box);
+            return ComponentEnd::Again;
+        }
+        default:
+            if (s.onKey && s.onKey(k.key, lineIndex, box)) return ComponentEnd::Again;
+            break;
+        }
+    }
+}

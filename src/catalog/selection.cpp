@@ -1,0 +1,56 @@
+#include "catalog/selection.h"
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/listbox.h"
+#include "console/msgbox.h"
+
+void prepareSelection(Selection& sel, std::string_view notice, int noticeWidth,
+                      const std::function<void(Listing&)>& build, const ScreenColors& colors) {
+    if (sel.built) return;
+    locate(11, cursorCol());
+    messageBox(notice, noticeWidth, colors);
+    refreshScreen(); // the notice shows while the files are read
+    build(sel.list);
+    sel.built = true;
+    messageBox("", 0, colors);
+}
+
+void discardSelection(Selection& sel) {
+    sel.list.bytes.clear();
+    sel.list.bytes.shrink_to_fit();
+    sel.built = false;
+}
+
+bool runSelection(Selection& sel, const SelectionView& view, int bottomLimit, int32_t& num,
+                  const ScreenColors& colors) {
+    const int order = storedSortOrder(*view.sorts);
+    const int top = cursorRow(), left = cursorCol();
+    writeAt(selectionHeadingOf(*view.sorts, order), top - 1, left, colors.textAttr);
+
+    ListBox box;
+    box.cfg.top = top;
+    box.cfg.left = left;
+    box.cfg.width = view.width;
+    box.cfg.bottomLimit = bottomLimit;
+    box.cfg.shadow = true;
+    box.cfg.shadowFromTop = view.shadowFromTop;
+    box.cfg.count = sel.list.shownCount();
+    box.cfg.rowText = [&](int i) { return view.line(sel.list.entry(i), order); };
+    box.cfg.searchChar = [&](int i) { return char(sel.list.entry(i)[kListingDescrAt]); };
+    box.cfg.keyBar = {{36, 45, kKeyEsc}};
+    box.cfg.returnUnhandled = false;
+    if (sel.highlight < 1 || sel.highlight > box.cfg.count) sel.highlight = 1;
+    box.current = sel.highlight;
+
+    openListBox(box, colors);
+    ListKey k;
+    do {
+        k = runListBox(box, colors);
+    } while (k.key != kKeyEnter && k.key != kKeyEsc);
+    closeListBox(box);
+    sel.highlight = box.current;
+    if (k.key != kKeyEnter || !sel.list.valid(box.current)) return false;
+    num = sel.list.recordNo(box.current);
+    return true;
+}

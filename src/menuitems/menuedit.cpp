@@ -1,0 +1,231 @@
+#include "menuitems/menuedit.h"
+
+#include <cmath>
+#include <vector>
+
+#include "catalog/complines.h"
+#include "catalog/itemscreen.h"
+#include "catalog/listrun.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/listbox.h"
+#include "console/msgbox.h"
+#include "console/numtext.h"
+#include "forms/datenum.h"
+#include "ingredients/ingrselect.h"
+#include "menuitems/menucost.h"
+#include "menuitems/menufile.h"
+#include "menuitems/menuform.h"
+#include "menuitems/recipselect.h"
+#include "storage/bytes.h"
+#include "storage/fields.h"
+
+namespace {
+
+const RecordFile kMenuRecords{kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
+constexpr std::string_view kNotSaved = "The change was NOT saved: MENU.DAT could not be written.";
+
+std::string picture(double v, std::string_view mask) {
+    return formatPicture(doubleText(std::isfinite(v) && !isBlankDouble(v) ? v : 0), mask);
+}
+
+// Singles (T, the desired percent) show from their single-precision text.
+std::string picture(float v, std::string_view mask) {
+    return formatPicture(singleText(std::isfinite(v) && !isBlankSingle(v) ? v : 0), mask);
+}
+
+// Writes the whole record; the buffer must be read again either way.
+void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const ScreenColors& colors) {
+    MenuBytes bytes = encodeMenuItem(m);
+    v.bufferValid = false;
+    saveItemRecord(kMenuRecords, recordNo, bytes.data(), kNotSaved, colors);
+}
+
+void showFigures(const MenuItem& m, float total, const ScreenColors& colors) {
+    const int a = colors.textAttr;
+    const MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
+    writeAt(padTo(m.descrip, menu::kDescripLen), 13, 17, a);
+    writeAt(padTo(m.dept, menu::kDeptLen), 14, 17, a);
+    writeAt(dayToDate(m.priceDate), 14, 38, a);
+    writeAt(picture(total, "$$####,.####"), 14, 66, a);
+    writeAt(picture(f.foodCostPct, "####,.#") + "%", 15, 68, a);
+    writeAt(picture(m.currPrc, "$$####,.##"), 16, 66, a);
+    writeAt(picture(m.dgpDllar, "$$####,.####"), 17, 13, a);
+    writeAt(picture(f.reqPriceDollars, "$$####,.###"), 17, 36, a);
+    writeAt(picture(f.grossProfit, "$$####,.####"), 17, 66, a);
+    writeAt(picture(m.dgpPrcnt, "###.#") + "%", 18, 17, a);
+    writeAt(picture(f.reqPricePercent, "$$####,.###"), 18, 36, a);
+    writeAt(picture(f.grossProfitPct, "####,.#") + "%", 18, 68, a);
+    writeAt(padTo(m.note1, menu::kNoteLen), 20, 4, a);
+    writeAt(padTo(m.note2, menu::kNoteLen), 21, 4, a);
+    writeAt(padTo(m.note3, menu::kNoteLen), 22, 4, a);
+}
+
+// Description and usage unit of a line's component (empty when missing).
+struct Component {
+    const uint8_t* record = nullptr;
+    std::string descr, dept, unit;
+};
+
+Component componentOf(int16_t source, int32_t num, CostingFiles& files) {
+    Component c;
+    if (source == kLineIngredient) {
+        c.record = files.ingredients.find(num);
+        if (!c.record) c.descr = "Missing ingredient #" + std::to_string(num);
+        else {
+            c.descr = getText(c.record + ingr::kDescrAt, ingr::kDescrLen);
+            c.dept = getText(c.record + ingr::kDeptAt, ingr::kDeptLen);
+            c.unit = getText(c.record + ingr::kUsedByAt, ingr::kUsedByLen);
+        }
+    } else {
+        c.record = files.recipes.find(num);
+        if (!c.record) c.descr = "Missing recipe #" + std::to_string(num);
+        else {
+            c.descr = getText(c.record + recip::kDescripAt, recip::kDescripLen);
+            c.dept = getText(c.record + recip::kDeptAt, recip::kDeptLen);
+            c.unit = getText(c.record + recip::kUsedByAt, recip::kUsedByLen);
+        }
+    }
+    return c;
+}
+
+// Edit Quantity for line `line`; writes the record on F6.
+void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int displayMode,
+                  const ScreenColors& colors) {
+    CostingFiles files;
+    const Component c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], files);
+    QuantityForm form;
+    form.screenName = "menu-item-quantity";
+    form.displayMode = displayMode;
+    form.formName = "menuqty";
+    form.descr = c.descr;
+    form.usedBy = c.unit;
+    form.qtyHelp = "Input the usage quantity of this ingredient or recipe.";
+    form.saveHelp = "Save the menu item with any changes.";
+    form.escHelp = "Return to the previous screen.";
+    float qty = m.lineQty[size_t(line - 1)];
+    if (runQuantityForm(form, qty, colors)) {
+        m.lineQty[size_t(line - 1)] = qty;
+        writeItem(v, recordNo, m, colors);
+    } else if (v.freshInsertion) {
+        v.bufferValid = false; // the insertion is dropped: read the file again
+    }
+    v.freshInsertion = false;
+}
+
+// F3 or F9: the chosen ingredient or recipe goes before the highlighted line.
+// False when there is nothing to choose from (the item stays as it is).
+bool insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int lineIndex,
+                int16_t source, int displayMode, const ScreenColors& colors) {
+    int32_t chosen = 0;
+    bool picked;
+    if (source == kLineIngredient) {
+        IngredientSelection& sel = ingredientSelection();
+        prepareIngredientSelection(sel, colors);
+        if (sel.highlight < 1) sel.highlight = 1;
+        picked = pickOnScreen("menu-ingredient-select", displayMode, 14, 5,
+                              [&] { return runIngredientSelection(sel, 23, chosen, colors); });
+    } else {
+        Selection& sel = recipeSelection();
+        if (!prepareRecipeSelection(sel, colors)) {
+            showNotice(11, "No recipes exist.", 17, 54, colors);
+            return false;
+        }
+        picked = pickOnScreen("menu-recipe-select", displayMode, 14, 10,
+                              [&] { return runRecipeSelection(sel, 23, chosen, colors); });
+    }
+    v.bufferValid = false;
+    if (!picked) {
+        discardMousePresses();
+        return true;
+    }
+    const int pos = lines == 0 ? 1 : lineIndex;
+    insertLineSlot(pos, lines, m.lineSrc, m.lineNum, m.lineQty);
+    m.lineSrc[size_t(pos - 1)] = source;
+    m.lineNum[size_t(pos - 1)] = chosen;
+    m.lineQty[size_t(pos - 1)] = 0;
+    v.freshInsertion = true;
+    editQuantity(v, visit.recordNo, m, pos, displayMode, colors);
+    return true;
+}
+
+} // namespace
+
+std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
+    const MenuLineCost& l = cost.line[size_t(slot - 1)];
+    const Component c = componentOf(l.isRecipe() ? kLineRecipe : kLineIngredient, l.num, files);
+    const std::string kind = l.isRecipe() ? "R  " : "I  ";
+    if (!c.record) return kind + brokenLineText(c.descr, l.qty);
+    return kind + componentLineText(c.descr, l.broken() ? "*BROKEN*" : c.dept, l.qty, c.unit,
+                                    l.unitCost, l.cost, l.isRecipe());
+}
+
+ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,
+                                const ScreenColors& colors) {
+    if (visit.isNew) {
+        visit.recordNo = newMenuSlot();
+        v.buffer = freeMenuRecord();
+        if (runMenuItemForm(v.buffer, 0, visit.recordNo, true, displayMode, colors) == MenuFormEnd::Left)
+            return ItemScreenEnd::NewAbandoned;
+        visit.formSaved = true;
+        v.bufferValid = false;
+        return ItemScreenEnd::Again;
+    }
+    if (!v.bufferValid) {
+        if (readMenuItem(visit.recordNo, v.buffer) != RecordFault::None) {
+            showWarning(11, "This menu item could not be read from MENU.DAT.", 47, 54, colors);
+            return ItemScreenEnd::Esc;
+        }
+        v.bufferValid = true;
+    }
+    MenuItem m = decodeMenuItem(v.buffer);
+    packLineSlots(m.lineNum, m.lineSrc, m.lineQty); // lines stay packed from slot 1
+
+    CostingFiles files;
+    files.remember(); // each component is read once for costs and texts
+    const MenuCost cost = costMenuItem(m, files);
+    showFigures(m, cost.total, colors);
+
+    ComponentScreen screen;
+    screen.left = 1;
+    screen.width = 76;
+    screen.bottomLimit = 10;
+    screen.count = usedLineCount(m.lineNum);
+    screen.rowText = [&](int i) { return menuLineText(cost, i, files); };
+    screen.keyBar = {{2, 10, kKeyF1},  {12, 27, kKeyF3}, {29, 43, kKeyF4},
+                     {45, 53, kKeyF7}, {55, 71, kKeyF9}, {75, 79, kKeyEsc}};
+    screen.helpScreen = "menu-item-help";
+    screen.displayMode = displayMode;
+    screen.noLinesEnter = "There are no ingredients or recipes in this menu item.";
+    screen.noLinesDelete = "There are no ingredients in this menu item.";
+    screen.deleteQuestion = "Delete the highlighted ingredient or recipe? (Y / N)";
+    screen.editLine = [&](int line) { editQuantity(v, visit.recordNo, m, line, displayMode, colors); };
+    screen.removeLine = [&](int line) {
+        removeLineSlot(line, screen.count, m.lineSrc, m.lineNum, m.lineQty);
+        writeItem(v, visit.recordNo, m, colors);
+    };
+    screen.onKey = [&](int key, int line, ListBox& box) {
+        switch (key) {
+        case kKeyF3:
+        case kKeyF9:
+            if (screen.count >= kMenuLines) {
+                showWarning(11, "This menu item contains the maximum 30 items.", 45, 54, colors);
+                return false;
+            }
+            unlightListBox(box, colors);
+            return insertLine(visit, v, m, screen.count, line,
+                              key == kKeyF3 ? kLineIngredient : kLineRecipe, displayMode, colors);
+        case kKeyF7:
+            unlightListBox(box, colors);
+            if (runMenuItemForm(v.buffer, cost.total, visit.recordNo, false, displayMode, colors) ==
+                MenuFormEnd::Saved) {
+                visit.formSaved = true;
+                v.bufferValid = false;
+            }
+            return true;
+        default: return false; // other keys do nothing here
+        }
+    };
+    return runComponentScreen(screen, lineIndex, colors) == ComponentEnd::Esc ? ItemScreenEnd::Esc
+                                                                              : ItemScreenEnd::Again;
+}

@@ -1,0 +1,32 @@
+// The menu item screen ("MENU ITEM"): the item's ingredient and recipe lines
+// with their costs in a window, the item's prices and gross profits below.
+// It ends after every completed action so that its caller shows it afresh
+// from the file.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "catalog/itemcat.h"
+#include "console/screencolors.h"
+#include "menuitems/menurec.h"
+
+struct CostingFiles;
+struct MenuCost;
+
+// One visit of a menu item from the listing.
+struct MenuItemVisit {
+    MenuBytes buffer{};
+    bool bufferValid = false;    // the buffer holds the record as stored
+    bool freshInsertion = false; // a line inserted, its quantity not yet saved
+};
+
+// The caller has shown the stored "MENU ITEM" screen. lineIndex is the
+// highlighted component line (in/out).
+ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& item, int& lineIndex,
+                                int displayMode, const ScreenColors& colors);
+
+// The text of line slot (1..30) in the window: "I  " or "R  ", then the
+// component's description, department, quantity, usage unit, unit cost and
+// line cost. A line naming no record shows "Missing ingredient #n" or
+// "Missing recipe #n" with "*BROKEN*" and costs 0.
+std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files);

@@ -1,0 +1,166 @@
+#include "menuitems/menuform.h"
+
+#include <cmath>
+#include <string>
+
+#include "catalog/itemform.h"
+#include "catalog/itemscreen.h"
+#include "catalog/listing.h"
+#include "console/keys.h"
+#include "console/msgbox.h"
+#include "console/numtext.h"
+#include "forms/datenum.h"
+#include "menuitems/menucost.h"
+#include "storage/bytes.h"
+#include "storage/fields.h"
+
+using namespace menu;
+
+namespace {
+
+// Field numbers of the form.
+enum : int {
+    kDescrip = 1,
+    kDept,
+    kPrice,
+    kPriceDate,
+    kTotal,
+    kCostPct,
+    kProfit,
+    kProfitPct,
+    kDesDollar,
+    kReqDollar,
+    kDesPct,
+    kReqPct,
+    kNote1,
+    kNote2,
+    kNote3,
+};
+
+// A stored number the form can show (blank or damaged values show as 0).
+double usable(double v) {
+    return std::isfinite(v) && !isBlankDouble(v) ? v : 0;
+}
+
+void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
+    const uint8_t* p = buffer.data();
+    if (isNew) {
+        for (int field : {kDescrip, kDept, kNote1, kNote2, kNote3}) f.set(field, "");
+        for (int field = kPrice; field <= kReqPct; ++field) f.set(field, singleText(0, true));
+        // A price never set has no date: the marker of a day number that is none.
+        f.set(kPriceDate, dayToDate(kUnreadableDate));
+        return;
+    }
+    f.set(kDescrip, getText(p + kDescripAt, kDescripLen));
+    f.set(kDept, getText(p + kDeptAt, kDeptLen));
+    f.set(kNote1, getText(p + kNote1At, kNoteLen));
+    f.set(kNote2, getText(p + kNote2At, kNoteLen));
+    f.set(kNote3, getText(p + kNote3At, kNoteLen));
+    const double price = usable(getF64(p + kCurrPrcAt));
+    const double desDollar = usable(getF64(p + kDGPDllarAt));
+    const float desPct = float(usable(getF32(p + kDGPPrcntAt)));
+    f.set(kPrice, doubleText(price, true));
+    f.set(kDesDollar, doubleText(desDollar, true));
+    f.set(kDesPct, singleText(desPct, true));
+    f.set(kPriceDate, dayToDate(getI16(p + kPriceDateAt)));
+    f.set(kTotal, singleText(total, true));
+    const MenuFigures m = menuFigures(total, price, desDollar, desPct);
+    f.set(kCostPct, doubleText(m.foodCostPct, true));
+    f.set(kProfit, doubleText(m.grossProfit, true));
+    f.set(kProfitPct, doubleText(m.grossProfitPct, true));
+    f.set(kReqDollar, doubleText(m.reqPriceDollars, true));
+    f.set(kReqPct, doubleText(m.reqPricePercent, true));
+}
+
+// The record as the form's texts say; the lines stay as they are.
+void takeTexts(const ItemForm& f, MenuBytes& buffer, int32_t recordNo) {
+    uint8_t* p = buffer.data();
+    putText(p + kDescripAt, kDescripLen, f.text(kDescrip));
+    putText(p + kDeptAt, kDeptLen, f.text(kDept));
+    putF32(p + kDGPPrcntAt, float(f.number(kDesPct)));
+    putF64(p + kDGPDllarAt, f.number(kDesDollar));
+    putF64(p + kCurrPrcAt, f.number(kPrice));
+    // dateToDay gives the marker value for a text that is no date.
+    putI16(p + kPriceDateAt, int16_t(dateToDay(trimBoth(f.text(kPriceDate)))));
+    putText(p + kNote1At, kNoteLen, f.text(kNote1));
+    putText(p + kNote2At, kNoteLen, f.text(kNote2));
+    putText(p + kNote3At, kNoteLen, f.text(kNote3));
+    putI32(p + kMenuNumAt, recordNo);
+}
+
+// F8: the desired gross profit $ becomes the actual one.
+void setDesiredDollars(ItemForm& f, float total, const ScreenColors& colors) {
+    const float price = float(f.number(kPrice));
+    const float profit = price - total;
+    if (profit < 0) {
+        showWarning(11, "Desired gross profit$ may not be negative.", 42, 54, colors);
+        return;
+    }
+    f.set(kDesDollar, singleText(profit, true));
+    f.set(kReqDollar, singleText(total + profit, true));
+}
+
+// F9: the desired gross profit % becomes the actual one, at most 99 %.
+void setDesiredPercent(ItemForm& f, float total, const ScreenColors& colors) {
+    const float price = float(f.number(kPrice));
+    if (price == 0) return;
+    const float share = (price - total) / price;
+    if (share < 0) {
+        showWarning(11, "Desired gross profit% may not be negative.", 42, 54, colors);
+    } else if (share <= 0.99f) {
+        f.set(kDesPct, singleText(share * 100, true));
+        f.set(kReqPct, singleText(total / (1 - share), true));
+    } else {
+        showWarning(11, "Desired gross profit% exceeds maximum allowable 99% input.", 58, 54, colors);
+    }
+}
+
+} // namespace
+
+MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew,
+                            int displayMode, const ScreenColors& colors) {
+    ItemForm f;
+    loadItemForm(f, "menuitem");
+    if (isNew) {
+        for (int i = 0; i < kMenuLines; ++i) {
+            putI16(buffer.data() + kLineSrcAt + 2 * i, 0);
+            putI32(buffer.data() + kLineNumAt + 4 * i, 0);
+            putF32(buffer.data() + kLineQtyAt + 4 * i, 0);
+        }
+    }
+    fill(f, buffer, totalCost, isNew);
+    // The total food cost goes into the formula as a number: it does not
+    // change while the form runs.
+    f.setFormula(kReqPct, singleText(totalCost, true) + "/ ((100 - DGPPrcnt) / 100)");
+
+    ItemFormSpec spec;
+    spec.screenName = "menu-item-form";
+    spec.displayMode = displayMode;
+    spec.descrField = kDescrip;
+    spec.noDescription = "The menu item must have a description before saving.";
+    spec.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
+        if (state.fieldChanged) {
+            // A changed price dates itself when it is left, or when a key
+            // ends the form while the cursor is still in it.
+            const bool left = state.current != state.previous;
+            const int field = left ? state.previous : state.current;
+            if (field == kPrice && (left || state.key != 0)) form.set(kPriceDate, todayDateText());
+            if (left) init = kFormDraw;
+        }
+        if (state.key != kKeyF8 && state.key != kKeyF9) return false;
+        if (state.key == kKeyF8) setDesiredDollars(form, totalCost, colors);
+        else setDesiredPercent(form, totalCost, colors);
+        init = kFormDraw;
+        return true;
+    };
+    spec.save = [&](const ItemForm& form) {
+        MenuBytes next = buffer;
+        takeTexts(form, next, recordNo);
+        if (!saveItemRecord(RecordFile{kMenuFile, kMenuRecordLen, kMenuNumAt}, recordNo, next.data(),
+                            "The menu item was NOT saved: MENU.DAT could not be written.", colors))
+            return false;
+        buffer = next;
+        return true;
+    };
+    return runItemForm(spec, f, colors) ? MenuFormEnd::Saved : MenuFormEnd::Left;
+}

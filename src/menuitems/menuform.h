@@ -1,0 +1,21 @@
+// "Define/Edit Menu Item": the fields of a menu item that are not component
+// lines, with the total food cost and the figures derived from it shown as
+// the user types, and the two actions that set the desired gross profit to
+// the actual one.
+#pragma once
+#include <cstdint>
+
+#include "console/screencolors.h"
+#include "menuitems/menurec.h"
+
+enum class MenuFormEnd {
+    Saved, // the record is on disk; the buffer must be read again
+    Left,  // Esc: nothing written
+};
+
+// Saves the screen, shows the form over it and runs it until a save or Esc,
+// then restores the screen. totalCost is T as the item screen computed it;
+// it stays fixed while the form runs. For a new item the buffer's lines are
+// cleared first. The selling price's date follows a changed price only.
+MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew,
+                            int displayMode, const ScreenColors& colors);

@@ -1,0 +1,109 @@
+#include "menuitems/menulst.h"
+
+#include <cstring>
+#include <span>
+
+#include "catalog/delete.h"
+#include "catalog/itemcat.h"
+#include "catalog/listing.h"
+#include "catalog/sortorders.h"
+#include "console/keys.h"
+#include "ingredients/ingrselect.h"
+#include "menuitems/menuedit.h"
+#include "menuitems/menuprice.h"
+#include "menuitems/menuprint.h"
+#include "menuitems/recipselect.h"
+
+using namespace menu;
+
+const RecordFile kMenuItemRecords{kMenuFile, kMenuRecordLen, kMenuNumAt};
+
+namespace {
+
+// Kept for the whole run: the highlighted menu item and component line.
+int gPosition = 1;
+int gLineIndex = 1;
+
+void fillEntry(uint8_t* e, const uint8_t* r) {
+    std::memcpy(e + menulst::kDescrAt, r + kDescripAt, kDescripLen);
+    std::memcpy(e + menulst::kDeptAt, r + kDeptAt, kDeptLen);
+}
+
+} // namespace
+
+void startMenuItemCatalogue() {
+    gPosition = 1;
+    gLineIndex = 1;
+    discardSelection(recipeSelection());
+    recipeSelection().highlight = 1;
+}
+
+bool buildMenuItemListing(Listing& listing) {
+    return buildListing(listing, kMenuItemRecords, fillEntry, kMenuItemSorts);
+}
+
+std::string menuItemListingLine(const uint8_t* entry, int order) {
+    return leadingColumns(kMenuItemSorts, order, entry);
+}
+
+bool deleteMenuItem(const Listing& listing, int& position, const ScreenColors& colors) {
+    static const MenuBytes kFree = freeMenuRecord();
+    DeleteSpec spec;
+    spec.file = kMenuItemRecords;
+    spec.freeRecord = kFree.data();
+    // The box is 57 wide: the question, a blank line and the warning, with
+    // the "Y" at row 11, column 49.
+    spec.question = "             Delete this menu item? (Y / N)                                    "
+                    "                                (This WILL also delete this item from all Menu "
+                    "Mix files)";
+    spec.questionRow = 10;
+    spec.questionWidth = 57;
+    spec.failedText = "The menu item was NOT deleted: MENU.DAT could not be written.";
+    return deleteListed(spec, listing, position, colors);
+}
+
+void runMenuItemCatalogue(const ScreenColors& colors, int displayMode) {
+    Listing listing;
+    MenuItemVisit item;
+
+    ItemCatalogue cat;
+    cat.listingScreen = "menu-item-listing";
+    cat.itemScreen = "menu-item";
+    cat.displayMode = displayMode;
+    cat.build = buildMenuItemListing;
+    cat.emptyQuestion = "There are no menu items in the file.  Would you like to define a new menu "
+                        "item? (Y / N)";
+    cat.runItem = [&](ItemVisit& v) {
+        if (v.runs == 0) item = MenuItemVisit{}; // each visit reads its item afresh
+        return runMenuItemScreen(v, item, gLineIndex, displayMode, colors);
+    };
+    cat.onLeave = [] {
+        discardIngredientSelection(ingredientSelection());
+        discardSelection(recipeSelection());
+    };
+
+    ListingScreen& screen = cat.listing;
+    screen.sorts = &kMenuItemSorts;
+    screen.top = 4;
+    screen.left = 22;
+    screen.width = 35;
+    screen.bottomLimit = 23;
+    screen.searchReveal = Reveal::Nearest;
+    screen.line = menuItemListingLine;
+    screen.keyBar = {{2, 10, kKeyF1},  {12, 20, kKeyF2},  {22, 29, kKeyF3}, {31, 41, kKeyF4},
+                     {43, 60, kKeyF9}, {62, 72, kKeyF10}, {74, 78, kKeyEsc}};
+    screen.helpScreen = "menu-item-listing-help";
+    screen.displayMode = displayMode;
+    screen.onKey = [&](int key, int& position) {
+        std::span<const uint8_t> entries = listing.bytes;
+        switch (key) {
+        case kKeyF3: return ListingStep::New;
+        case kKeyF4: return deleteMenuItem(listing, position, colors) ? ListingStep::Resort : ListingStep::Stay;
+        case kKeyF9: runPriceChanges(entries, displayMode, colors); break;
+        case kKeyF10: printMenuItemReport(entries, position, displayMode, colors); break;
+        default: break;
+        }
+        return ListingStep::Stay;
+    };
+    runItemCatalogue(cat, listing, gPosition, colors);
+}

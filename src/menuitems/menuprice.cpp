@@ -1,0 +1,273 @@
+#include "menuitems/menuprice.h"
+
+#include <cmath>
+
+#include "storage/settings.h"
+#include "console/console.h"
+#include "console/msgbox.h"
+#include "console/numtext.h"
+#include "console/scrndisp.h"
+#include "forms/conversions.h"
+#include "forms/datenum.h"
+#include "forms/formedit.h"
+#include "forms/formload.h"
+#include "menuitems/menucost.h"
+#include "menuitems/menurepcommon.h"
+#include "storage/bytes.h"
+
+// ---- The comparison --------------------------------------------------------
+
+PriceChange comparePrices(const MenuItem& m, float total, int64_t minPercent, int64_t minDollars) {
+    MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
+    PriceChange c;
+    c.price = m.currPrc;
+    c.reqPercent = f.reqPricePercent;
+    c.reqDollars = f.reqPriceDollars;
+    // Rounded first, so that 4.0004 against 4.0001 is no change at all.
+    double p3 = roundToThreeDecimals(c.price);
+    int64_t dPercent = currencyFromDouble(std::fabs(p3 - roundToThreeDecimals(c.reqPercent)));
+    int64_t dDollars = currencyFromDouble(std::fabs(p3 - roundToThreeDecimals(c.reqDollars)));
+    c.percent = minPercent <= dPercent;
+    c.dollars = minDollars <= dDollars;
+    return c;
+}
+
+int64_t criterionOfText(std::string_view text) {
+    bool error = false;
+    double v = parseNumber(text, error);
+    return error ? 0 : currencyFromDouble(v);
+}
+
+namespace {
+
+std::string priceText(double v) { return pictureOfDouble(v, "$$####,.##"); }
+std::string requiredText(double v) { return pictureOfDouble(v, "$$####,.###"); }
+
+// The item's columns with the gaps of the screen or the paper.
+std::string priceChangeLine(const MenuItem& m, const PriceChange& c, std::string_view lead,
+                            std::string_view afterDescr, std::string_view afterDept, std::string_view gap) {
+    std::string line = std::string(lead) + fitText(m.descrip, 25) + std::string(afterDescr) + fitText(m.dept, 8) +
+                       std::string(afterDept) + priceText(c.price);
+    if (c.percent) line += std::string(gap) + requiredText(c.reqPercent);
+    else if (c.dollars) line += std::string(gap.size() + 11, ' ');
+    if (c.dollars) line += std::string(gap) + requiredText(c.reqDollars);
+    return line;
+}
+
+} // namespace
+
+std::string priceChangeScreenLine(const MenuItem& m, const PriceChange& c) {
+    return priceChangeLine(m, c, "", " ", "  ", " ");
+}
+
+std::string priceChangePrintLine(const MenuItem& m, const PriceChange& c) {
+    return priceChangeLine(m, c, "    ", "  ", " ", "  ");
+}
+
+std::vector<std::string> priceChangeHeadings(std::string_view compare1, std::string_view compare2) {
+    return {"    " + todayShortDateText() + "                 MENU ITEM PRICE CHANGES                  ",
+            "",
+            "    Where change from current price is a minimum +/- " + std::string(compare1) + "   " +
+                std::string(compare2),
+            "",
+            "                                            Current    Price at     Price at  ",
+            "            Description          Dept        Price    Desired GP%  Desired GP$",
+            "    " + std::string(74, '-')};
+}
+
+struct PriceComparer::Files {
+    MenuReader menu;
+    CostingFiles costing;
+};
+
+PriceComparer::PriceComparer(int64_t minPercent, int64_t minDollars)
+    : files_(std::make_unique<Files>()), minPercent_(minPercent), minDollars_(minDollars) {
+    files_->menu.remember();
+    files_->costing.remember();
+}
+
+PriceComparer::~PriceComparer() = default;
+
+bool PriceComparer::compare(int32_t num, PriceChange& out) {
+    const uint8_t* rec = num > 0 ? files_->menu.find(num) : nullptr;
+    if (!rec) return false;
+    // Only what the comparison shows and needs; notes and lines stay unread.
+    item_.descrip = getText(rec + menu::kDescripAt, menu::kDescripLen);
+    item_.dept = getText(rec + menu::kDeptAt, menu::kDeptLen);
+    item_.dgpPrcnt = getF32(rec + menu::kDGPPrcntAt);
+    item_.dgpDllar = getF64(rec + menu::kDGPDllarAt);
+    item_.currPrc = getF64(rec + menu::kCurrPrcAt);
+    item_.menuNum = num;
+    MenuCost cost = costMenuItem(rec, files_->costing);
+    out = comparePrices(item_, cost.total, minPercent_, minDollars_);
+    return true;
+}
+
+bool printPriceChanges(PrintRun& run, std::span<const uint8_t> entries, std::string_view compare1,
+                       std::string_view compare2) {
+    run.columnHeadings = priceChangeHeadings(compare1, compare2);
+    run.headingsOnAllPages = true;
+    printTopMargin(run);
+    printColumnHeadings(run);
+    PriceComparer cmp(criterionOfText(compare1), criterionOfText(compare2));
+    bool listed = false;
+    int n = entryCount(entries);
+    for (int i = 1; i <= n && !run.cancelled; ++i) {
+        PriceChange c;
+        int32_t num = entryNumber(entries, i);
+        if (num == 0 || !cmp.compare(num, c) || !c.listed()) continue;
+        sendReportLine(run, priceChangePrintLine(cmp.item(), c));
+        listed = true;
+        // Checked after the line: a page filled by the last item is
+        // followed by one holding only the headings.
+        pageCheck(run, 1);
+    }
+    endReportPage(run);
+    return listed;
+}
+
+// ---- The criteria form, the display and the printout -------------------------
+
+namespace {
+
+enum : int { kCompare1 = 1, kCompare2 };
+const ButtonSpan kEscapeButton{18, 55, 64};
+constexpr int kPageItems = 13;
+constexpr const char* kNoRecords = "No records meet the criteria.";
+constexpr int kNoRecordsWidth = 29;
+
+void noRecordsBox(const ScreenColors& colors) {
+    locate(11, 1);
+    messageBox(kNoRecords, kNoRecordsWidth, colors);
+}
+
+// Waits between pages: any key or click goes on, Esc as well.
+void pagePause(bool nothingListed, const ScreenColors& colors) {
+    if (nothingListed) noRecordsBox(colors);
+    int row = 0, col = 0;
+    waitKeyOrClick(row, col);
+    if (nothingListed) messageBox("", 0, colors);
+    clearWindow(colors.screenAttr);
+    windowLocate(1, 1);
+    discardMousePresses();
+}
+
+// F6: the listed items in pages of 13.
+void displayPriceChanges(std::span<const uint8_t> entries, const FieldValues& values, int displayMode,
+                         const ScreenColors& colors) {
+    const std::string& c1 = values.text[kCompare1];
+    const std::string& c2 = values.text[kCompare2];
+    showNamedScreen("price-changes", displayMode);
+    writeAt(c1 + "  " + c2, 4, 53, 255);
+    defineWindow(9, 5, 21, 75);
+    // Nothing stands in the window while the first items are costed.
+    refreshScreen();
+    PriceComparer cmp(criterionOfText(c1), criterionOfText(c2));
+    int n = shownEntryCount(entries);
+    int onPage = 0;
+    bool any = false;
+    for (int i = 1; i <= n; ++i) {
+        PriceChange c;
+        if (cmp.compare(entryNumber(entries, i), c) && c.listed()) {
+            ++onPage;
+            any = true;
+            windowLocate(onPage, 1);
+            windowWrite(priceChangeScreenLine(cmp.item(), c), colors.screenAttr);
+        }
+        if (onPage == kPageItems || i == n) {
+            pagePause(!any, colors);
+            onPage = 0;
+        }
+    }
+    if (n == 0) pagePause(true, colors);
+}
+
+// The page settings of the menu item reports; here stored zeros give
+// margins of 2.
+PrintRun priceChangeRun(const ScreenColors& colors) {
+    loadSettings();
+    const Settings& s = settings();
+    PrintRun run;
+    run.topMargin = s.menuItemTopMargin == 0 ? 2 : std::max<int>(0, s.menuItemTopMargin);
+    run.bottomMargin = s.menuItemBottomMargin == 0 ? 2 : std::max<int>(0, s.menuItemBottomMargin);
+    run.linesPerPage = menuItemReportLayout(s).linesPerPage;
+    run.port = printerPort(s);
+    run.cancelButton = kEscapeButton;
+    run.colors = colors;
+    return run;
+}
+
+// F10.
+void printFromCriteria(std::span<const uint8_t> entries, const FieldValues& values, const ScreenColors& colors) {
+    PrintRun run = priceChangeRun(colors);
+    bool listed = false;
+    if (!beginPrintRun(run)) listed = printPriceChanges(run, entries, values.text[kCompare1], values.text[kCompare2]);
+    bool cancelled = run.cancelled;
+    endPrintRun(run);
+    if (!listed && !cancelled) {
+        delayTicks(18);
+        showNotice(11, kNoRecords, kNoRecordsWidth, 54, colors);
+    }
+}
+
+// F6 and F10 keep the criteria; a write that fails is said, and the
+// comparison still runs with the criteria on the screen.
+void saveCriteria(const FieldValues& values, const ScreenColors& colors) {
+    if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
+    loadSettings();
+    Settings& s = settings();
+    s.percentPriceMinimum = criterionOfText(values.text[kCompare1]);
+    s.dollarPriceMinimum = criterionOfText(values.text[kCompare2]);
+    if (!saveSettings()) {
+        chirp();
+        showNotice(11, "The price change criteria could not be saved: SETUP.DAT could not be written.", 45, 90,
+                   colors);
+    }
+}
+
+} // namespace
+
+void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const ScreenColors& colors) {
+    std::vector<Cell> saved;
+    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen("price-change-criteria", displayMode);
+
+    FieldTable table;
+    FieldValues values;
+    loadForm(formDefinitionText("pricechg"), table, values);
+    Settings& s = settings();
+    if (fileExists(kSettingsFile)) {
+        loadSettings();
+    } else {
+        createFile(kSettingsFile);
+        s.percentPriceMinimum = s.dollarPriceMinimum = 0;
+    }
+    s.percentPriceMinimum = percentPriceMinimum(s); // 0 is 0.01
+    s.dollarPriceMinimum = dollarPriceMinimum(s);
+    values.text[kCompare1] = doubleText(currencyToDouble(s.percentPriceMinimum), true);
+    values.text[kCompare2] = doubleText(currencyToDouble(s.dollarPriceMinimum), true);
+
+    FormState state;
+    state.current = kCompare1;
+    int16_t init = kFormDraw;
+    for (;;) {
+        editFormStep(values, table, state, colors, init);
+        if (state.key == kKeyEsc) break;
+        // Criteria from a damaged SETUP.DAT are checked like typed ones first.
+        if ((state.key == kKeyF6 || state.key == kKeyF10) && checkFormFields(values, table, state, colors) != 0)
+            continue;
+        if (state.key == kKeyF6) {
+            saveCriteria(values, colors);
+            resetFormEditor();
+            displayPriceChanges(entries, values, displayMode, colors);
+            break;
+        }
+        if (state.key == kKeyF10) {
+            saveCriteria(values, colors);
+            printFromCriteria(entries, values, colors);
+        }
+    }
+    resetFormEditor();
+    locate(1, 1);
+    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+}

@@ -1,0 +1,231 @@
+#include "menuitems/menuprint.h"
+
+#include <algorithm>
+
+#include "catalog/printscreen.h"
+#include "console/numtext.h"
+#include "forms/conversions.h"
+#include "forms/datenum.h"
+#include "ingredients/ingrrec.h"
+#include "menuitems/menucost.h"
+#include "menuitems/menurepcommon.h"
+#include "recipes/reciprec.h"
+#include "storage/bytes.h"
+#include "storage/fields.h"
+
+namespace {
+
+// text cut or padded to width, on the end of line.
+std::string& appendPadded(std::string& line, std::string_view text, size_t width) {
+    line.append(text.substr(0, width));
+    return line.append(width - std::min(width, text.size()), ' ');
+}
+
+// A note that is not blank (most are all blanks: compared whole first).
+bool noteToPrint(const std::string& note) {
+    static const std::string blanks(menu::kNoteLen, ' ');
+    return note != blanks && !isBlankText(note);
+}
+
+std::string pic(double v, std::string_view mask) { return pictureOfDouble(v, mask); }
+std::string picSingle(float v, std::string_view mask) { return pictureOfSingle(v, mask); }
+
+std::vector<const std::string*> notesToPrint(const MenuItem& m, bool notes) {
+    std::vector<const std::string*> out;
+    if (notes)
+        for (const std::string* n : {&m.note1, &m.note2, &m.note3})
+            if (noteToPrint(*n)) out.push_back(n);
+    return out;
+}
+
+} // namespace
+
+std::array<std::string, 3> menuReportChoices(std::span<const uint8_t> entries, int position) {
+    return {entryDescription(entries, position), "Dept=" + entryDepartment(entries, position), "All Menu Items"};
+}
+
+int menuReportChoiceOf(std::string_view text, const std::array<std::string, 3>& choices) {
+    for (int i = 0; i < 3; ++i)
+        if (trimRight(text) == trimRight(choices[size_t(i)])) return i + 1;
+    return 0;
+}
+
+std::vector<std::string> menuSummaryColumnHeadings() {
+    return {"  |------Description------| |-Dept-| |-Price date-|   |-Des GP%-| |-Des GP$-|",
+            "    CURRENT                 FOOD     GROSS     GROSS                         ",
+            "     PRICE    FOOD COST $  COST %   PROFIT $   PRFT %  REQ PRICE   REQ PRICE ",
+            "  ---------- ------------  ------ -----------  ------ ----------- -----------"};
+}
+
+void menuSummaryBlock(const MenuItem& m, float total, bool notes, std::vector<std::string>& lines) {
+    MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
+    // The strings are kept from item to item: a long report writes many.
+    lines.resize(2);
+    std::string& a = lines[0];
+    a.clear();
+    appendPadded(a.append("  "), m.descrip, 25).append(" ");
+    appendPadded(a, m.dept, 8).append("    ");
+    a.append(shortDateText(m.priceDate)).append(10, ' ').append(picSingle(m.dgpPrcnt, "###.#")).append("% ");
+    a.append(pic(m.dgpDllar, "$$####,.####"));
+    std::string& b = lines[1];
+    b.clear();
+    b.append("  ").append(pic(m.currPrc, "$$####,.##")).append(" ").append(picSingle(total, "$$####,.####"));
+    b.append("  ").append(pic(f.foodCostPct, "###.#")).append("%").append(pic(f.grossProfit, "$$####,.####"));
+    b.append("  ").append(pic(f.grossProfitPct, "###.#")).append("%").append(" ");
+    b.append(pic(f.reqPricePercent, "$$####,.###")).append(pic(f.reqPriceDollars, "$$####,.###"));
+    if (notes)
+        for (const std::string* n : {&m.note1, &m.note2, &m.note3})
+            if (noteToPrint(*n)) lines.push_back("   " + padTo(*n, 74));
+    lines.emplace_back();
+}
+
+std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool notes) {
+    std::vector<std::string> lines;
+    menuSummaryBlock(m, total, notes, lines);
+    return lines;
+}
+
+std::vector<std::string> menuDetailPage(const MenuItem& m, const MenuCost& cost, CostingFiles& files, bool notes) {
+    std::vector<std::string> lines = {
+        "     Report date: " + todayShortDateText(),
+        "",
+        "",
+        "     Description: " + fitText(m.descrip, 25),
+        "     Department : " + fitText(m.dept, 8),
+        "",
+        "SRC       DESCRIPTION           DEPT       QTY     UNIT   @ UNIT COST =   TOTAL ",
+        std::string(80, '-')};
+    for (const MenuLineCost& l : cost.line) {
+        if (!l.present()) continue;
+        std::string descr(25, ' '), dept(8, ' '), unit(7, ' ');
+        std::string unitCost, lineCost;
+        if (l.isRecipe()) {
+            if (const uint8_t* r = files.recipes.find(l.num)) {
+                descr = getText(r + recip::kDescripAt, recip::kDescripLen);
+                dept = getText(r + recip::kDeptAt, recip::kDeptLen);
+                unit = getText(r + recip::kUsedByAt, recip::kUsedByLen);
+            }
+            // Held in single precision, as the sum takes them.
+            unitCost = picSingle(float(l.unitCost), "$$###.####");
+            lineCost = picSingle(float(l.cost), "$$####,.####");
+        } else {
+            if (const uint8_t* r = files.ingredients.find(l.num)) {
+                descr = getText(r + ingr::kDescrAt, ingr::kDescrLen);
+                dept = getText(r + ingr::kDeptAt, ingr::kDeptLen);
+                unit = getText(r + ingr::kUsedByAt, ingr::kUsedByLen);
+            }
+            unitCost = pic(l.unitCost, "$$###.####");
+            lineCost = pic(l.cost, "$$####,.####");
+        }
+        lines.push_back(std::string(l.isRecipe() ? "R " : "I ") + descr + "  " + dept + "  " +
+                        picSingle(l.qty, "####,.##") + "  " + unit + "  " + unitCost + lineCost);
+    }
+    const float t = cost.total;
+    MenuFigures f = menuFigures(t, m.currPrc, m.dgpDllar, m.dgpPrcnt);
+    const std::string bar(40, ' ');
+    lines.push_back(std::string(80, '-'));
+    lines.push_back(bar + "| Total menu item food cost:" + picSingle(t, "$$####,.####"));
+    lines.push_back(bar + "|               Food cost %:  " + pic(f.foodCostPct, "####,.#") + "%");
+    lines.push_back(bar + "|");
+    lines.push_back(" DESIRED GROSS PROFIT    REQUIRED PRICE |     Current selling price:" +
+                    pic(m.currPrc, "$$####,.##"));
+    lines.push_back(" --------------------    -------------- |                Price date:    " +
+                    shortDateText(m.priceDate));
+    lines.push_back(" Gross $:" + pic(m.dgpDllar, "$$####,.####") + "  =  " + pic(f.reqPriceDollars, "$$####,.###") +
+                    "   |");
+    lines.push_back(" Gross %:    " + picSingle(m.dgpPrcnt, "###.#") + "%    =  " +
+                    pic(f.reqPricePercent, "$$####,.###") + "   |" + "              Gross profit:" +
+                    pic(f.grossProfit, "$$####,.####"));
+    lines.push_back(bar + "|            Gross profit %:  " + pic(f.grossProfitPct, "####,.#") + "%");
+    lines.push_back("");
+    lines.push_back("");
+    if (notes) {
+        for (const std::string* n : notesToPrint(m, notes)) lines.push_back("   " + fitText(*n, 74));
+        lines.push_back("");
+    }
+    return lines;
+}
+
+void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& position, int choice,
+                    std::string_view selection, bool detail, bool notes) {
+    if (choice < kMenuReportOne || choice > kMenuReportAll) return;
+    const int highlighted = position;
+    const std::string dept = entryDepartment(entries, highlighted);
+    MenuReader menu;
+    CostingFiles files;
+    menu.remember();
+    files.remember();
+
+    auto selected = [&](int i) {
+        if (choice == kMenuReportOne) return i == highlighted;
+        if (entryNumber(entries, i) == 0) return false;
+        return choice == kMenuReportAll || sameTextNoCase(entryDepartment(entries, i), dept);
+    };
+    auto item = [&](int i, MenuItem& m, MenuCost& cost) {
+        const uint8_t* rec = menu.find(entryNumber(entries, i));
+        if (!rec) return false;
+        decodeMenuItem(rec, m);
+        cost = costMenuItem(rec, files);
+        return true;
+    };
+
+    run.columnHeadings = menuSummaryColumnHeadings();
+    if (!detail) {
+        printTopMargin(run);
+        sendReportLine(run, "  Report date " + todayShortDateText() + "     Menu Item(s): " + fitText(selection, 33));
+        sendReportLine(run, "");
+        printColumnHeadings(run);
+    }
+    const int first = choice == kMenuReportOne ? highlighted : 1;
+    const int last = choice == kMenuReportOne ? highlighted : entryCount(entries);
+    MenuItem m;
+    MenuCost cost;
+    std::vector<std::string> block;
+    for (int i = first; i <= last && !run.cancelled; ++i) {
+        if (!selected(i) || !item(i, m, cost)) continue;
+        position = i;
+        if (detail) {
+            run.line = 1;
+            printTopMargin(run);
+            for (const auto& l : menuDetailPage(m, cost, files, notes)) sendReportLine(run, l);
+            endSingleItemReport(run);
+            continue;
+        }
+        menuSummaryBlock(m, cost.total, notes, block);
+        if (choice != kMenuReportOne) pageCheck(run, int(block.size()));
+        for (const auto& l : block) sendReportLine(run, l);
+    }
+    if (!detail) {
+        if (choice == kMenuReportOne) endSingleItemReport(run);
+        else endReportPage(run);
+    }
+    position = highlighted;
+}
+
+// ---- The "Menu Item Printing" screen -------------------------------------------
+
+void printMenuItemReport(std::span<const uint8_t> entries, int& position, int displayMode,
+                         const ScreenColors& colors) {
+    auto choices = menuReportChoices(entries, position);
+    PrintScreenSpec spec;
+    spec.screenName = "menu-item-printing";
+    spec.displayMode = displayMode;
+    spec.formName = "menuprint";
+    spec.kind = ReportKind::MenuItem;
+    spec.fields.choice = 1;
+    spec.fields.topMargin = 2;
+    spec.fields.bottomMargin = 3;
+    spec.fields.linesPerPage = 4;
+    spec.fields.style = 5;
+    spec.fields.notes = 6;
+    spec.fields.headings = 7;
+    spec.fields.port = 8;
+    spec.escButton = {21, 45, 49};
+    spec.choices.assign(choices.begin(), choices.end());
+    spec.saveOnEsc = true;
+    spec.redrawAfterPrint = true;
+    spec.print = [&](PrintRun& run, const PrintChoice& c) {
+        printMenuItems(run, entries, position, c.choice, c.selection, c.detail(), c.notes());
+    };
+    runPrintScreen(spec, colors);
+}

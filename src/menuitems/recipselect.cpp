@@ -1,0 +1,50 @@
+#include "menuitems/recipselect.h"
+
+#include <cstring>
+#include <string>
+
+#include "catalog/sortorders.h"
+#include "console/numtext.h"
+#include "recipes/recipcost.h"
+#include "storage/bytes.h"
+
+namespace {
+
+constexpr int kTextWidth = 57;
+
+std::string entryText(const uint8_t* e, int order) {
+    return leadingColumns(kRecipeSorts, order, e) + getText(e + recsel::kUsedByAt, recip::kUsedByLen) +
+           "  " + formatPicture(doubleText(getF64(e + recsel::kUnitCostAt)), "$$###.####") + "  ";
+}
+
+} // namespace
+
+Selection& recipeSelection() {
+    static Selection sel;
+    return sel;
+}
+
+bool buildRecipeSelection(Listing& list) {
+    // Recipes share ingredients: each ingredient record is read once.
+    IngredientReader ingredients;
+    ingredients.remember();
+    auto fill = [&](uint8_t* e, const uint8_t* r) {
+        std::memcpy(e + recsel::kDescrAt, r + recip::kDescripAt, recip::kDescripLen);
+        std::memcpy(e + recsel::kDeptAt, r + recip::kDeptAt, recip::kDeptLen);
+        std::memcpy(e + recsel::kUsedByAt, r + recip::kUsedByAt, recip::kUsedByLen);
+        putF64(e + recsel::kUnitCostAt, recipeNetUnitCostOf(r, ingredients));
+        std::memset(e + recsel::kBlanksAt, ' ', 12);
+    };
+    return buildListing(list, RecordFile{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt}, fill,
+                        kRecipeSorts);
+}
+
+bool prepareRecipeSelection(Selection& sel, const ScreenColors& colors) {
+    prepareSelection(sel, "Calculating and Sorting .....", 29, buildRecipeSelection, colors);
+    return sel.list.count() > 0;
+}
+
+bool runRecipeSelection(Selection& sel, int bottomLimit, int32_t& num, const ScreenColors& colors) {
+    static const SelectionView view{&kRecipeSorts, kTextWidth, entryText};
+    return runSelection(sel, view, bottomLimit, num, colors);
+}

@@ -1,0 +1,29 @@
+// The recipe selection list: the recipes offered when a recipe line is
+// inserted into a menu item, each with its cost per net usable unit from the
+// current ingredient records, in the recipe sort order of SETUP.DAT.
+#pragma once
+#include <cstdint>
+
+#include "catalog/selection.h"
+#include "console/screencolors.h"
+
+// 64-byte entries: description at 0, department 25, usage unit 33, recipe
+// unit cost (double) 40, 12 blanks 48, the record number (int32) 60.
+namespace recsel {
+constexpr int kDescrAt = 0, kDeptAt = 25, kUsedByAt = 33, kUnitCostAt = 40, kBlanksAt = 48,
+              kNumAt = 60;
+}
+
+// The one list of the menu item section.
+Selection& recipeSelection();
+
+// Reads RECIPE.DAT, costs every recipe in use and sorts by the recipe sort
+// order. True when a recipe exists.
+bool buildRecipeSelection(Listing& list);
+// Builds the list unless it was built during this visit, with "Calculating
+// and Sorting ....." at row 11 while it is built. True when it holds a recipe.
+bool prepareRecipeSelection(Selection& sel, const ScreenColors& colors);
+
+// The list at the cursor (its frame's top-left corner), text 57 columns
+// wide. True when a recipe was chosen: num is its record number.
+bool runRecipeSelection(Selection& sel, int bottomLimit, int32_t& num, const ScreenColors& colors);
