@@ -445,9 +445,11 @@ TEST(RecipeSection, SelectionListInTheIngredientOrder) {
     putI16(reinterpret_cast<uint8_t*>(setup.data()) + 10, 1);
     dir.write("SETUP.DAT", setup);
     Headless h;
+    Seen frames(h);
     toRecipes(h);
     h.hb.key(kKeyEnter).key(kKeyF3);
     EXPECT_FALSE(h.runProgram());
+    EXPECT_TRUE(frames.has("Sorting....."));
     EXPECT_EQ(h.text(15, 5, 71),
               "         DESCRIPTION           VENDOR      DEPT     UNIT    UNIT COST  ")
         << h.dump();
