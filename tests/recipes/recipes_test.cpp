@@ -478,3 +478,57 @@ TEST(RecipeSection, ALineChangeWritesTheRecordWithItsOwnNumber) {
     EXPECT_EQ(r.recipNum, 1);
     EXPECT_EQ(r.ingrQty[0], 9.0f);
 }
+
+TEST(RecipeSection, ListingOrdersAndLetterSearch) {
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessBackend&)> keys; // on the listing
+        const char* heading;                        // row 3 from column 22
+        const char* first;                          // row 5 from column 24
+        int litRow;                                 // the highlighted row
+        int setupBytes;                             // size of SETUP.DAT, -1 missing
+        int storedOrder;                            // at offset 10 of a whole record
+    };
+    const char* deptFirst = "    DEPT           DESCRIPTION         ";
+    const char* descrFirst = "         DESCRIPTION           DEPT    ";
+    const Case cases[] = {
+        {"as stored", [](HeadlessBackend&) {}, deptFirst, "Dessert   cobbler", 5, -1, 0},
+        {"c finds Chili after the highlight",
+         [](HeadlessBackend& hb) { hb.type("c"); }, deptFirst, "Dessert   cobbler", 7, -1, 0},
+        {"c twice", [](HeadlessBackend& hb) { hb.type("cc"); }, deptFirst, "Dessert   cobbler", 5, -1, 0},
+        {"a letter nothing starts with", [](HeadlessBackend& hb) { hb.key(kKeyDown).type("x"); },
+         deptFirst, "Dessert   cobbler", 6, -1, 0},
+        {"F2 to Description/Dept",
+         [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); }, descrFirst,
+         "Chili                      Soups", 5, 54, 3},
+        {"F2 on the current order", [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyEnter); },
+         deptFirst, "Dessert   cobbler", 5, 0, 0},
+        {"F2 left with Esc", [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEsc); },
+         deptFirst, "Dessert   cobbler", 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("INGRED.DAT", pantry());
+        Recipe chili = recipe(1, "Chili"), cobbler = recipe(2, "cobbler"), pie = recipe(3, "Pie");
+        chili.dept = "Soups";
+        cobbler.dept = pie.dept = "Dessert";
+        dir.write("RECIPE.DAT", recipes({chili, cobbler, pie}));
+        Headless h;
+        toRecipes(h);
+        c.keys(h.hb);
+        EXPECT_FALSE(h.runProgram()) << c.what;
+        EXPECT_EQ(h.text(3, 22, 39), c.heading) << c.what << "\n" << h.dump();
+        EXPECT_EQ(h.attr(3, 22), 0x70) << c.what;
+        EXPECT_EQ(h.text(5, 24, int(std::string(c.first).size())), c.first) << c.what;
+        EXPECT_EQ(h.attr(c.litRow, 24), 0x1F) << c.what << "\n" << h.dump();
+        const std::string setup = dir.read("SETUP.DAT");
+        if (c.setupBytes < 0) {
+            EXPECT_FALSE(fileExists("SETUP.DAT")) << c.what;
+        } else {
+            EXPECT_EQ(int(setup.size()), c.setupBytes) << c.what;
+        }
+        if (c.setupBytes == 54) {
+            EXPECT_EQ(getI16(reinterpret_cast<const uint8_t*>(setup.data()) + 10), c.storedOrder);
+        }
+    }
+}
