@@ -51,6 +51,7 @@ void discardIngredientSelection(IngredientSelection& sel) {
 bool runIngredientSelection(IngredientSelection& sel, int bottomLimit, int32_t& ingrNum,
                             const ScreenColors& colors) {
     // Its shadow beside the frame starts at the frame's top row.
-    static const SelectionView view{&kIngredientSorts, kTextWidth, entryText, true};
+    static const SelectionView view{
+        .sorts = &kIngredientSorts, .width = kTextWidth, .line = entryText, .shadowFromTop = true};
     return runSelection(sel, view, bottomLimit, ingrNum, colors);
 }
