@@ -61,6 +61,14 @@ int32_t scanFileRaw(std::string_view name, int recLen, int numOffset, RecordVisi
     return count;
 }
 
+bool recordFileReadable(std::string_view name) {
+    if (!fileExists(name)) return true;
+    int h = openFile(name);
+    if (h < 0) return false;
+    closeFile(h);
+    return true;
+}
+
 int32_t firstFreeSlotOf(int handle, int recLen, int numOffset) {
     if (numOffset < 0 || !validNumOffset(numOffset, recLen)) return 0;
     int32_t slot = 0;
@@ -83,10 +91,18 @@ int32_t firstFreeSlot(std::string_view name, int recLen, int numOffset) {
 }
 
 bool readWholeRecord(int handle, void* buf, int32_t recNo, int recLen) {
-    if (!buf || recNo < 1 || recLen <= 0 || recNo > recordCountOf(handle, recLen)) return false;
-    std::vector<uint8_t> scratch(static_cast<size_t>(recLen));
-    if (readRecord(handle, scratch.data(), recNo, recLen) != recLen) return false;
-    std::copy(scratch.begin(), scratch.end(), static_cast<uint8_t*>(buf));
+    if (!buf || recNo < 1 || recLen <= 0) return false;
+    // A record wholly in the file reads in full; no separate size check.
+    // Reports read every record through here, so small ones use the stack.
+    uint8_t local[1024];
+    std::vector<uint8_t> heap;
+    uint8_t* scratch = local;
+    if (size_t(recLen) > sizeof local) {
+        heap.resize(size_t(recLen));
+        scratch = heap.data();
+    }
+    if (readRecord(handle, scratch, recNo, recLen) != recLen) return false;
+    std::copy(scratch, scratch + recLen, static_cast<uint8_t*>(buf));
     return true;
 }
 
@@ -122,12 +138,14 @@ bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int
     return saveRecord(name, recNo, emptyRec, recLen);
 }
 
-bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen, int numOffset) {
+bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen,
+                     int numOffset) {
     if (recNo < 1 || !fileExists(name)) return false;
     int h = openFile(name);
     if (h < 0) return false;
     std::vector<uint8_t> rec(static_cast<size_t>(recLen));
-    bool ok = readWholeRecord(h, rec.data(), recNo, recLen) && ownNumber(rec.data(), numOffset) != 0 &&
+    bool ok = readWholeRecord(h, rec.data(), recNo, recLen) &&
+              ownNumber(rec.data(), numOffset) != 0 &&
               writeRecordSynced(h, emptyRec, recNo, recLen);
     closeFile(h);
     return ok;
