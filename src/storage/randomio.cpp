@@ -62,7 +62,7 @@ int32_t scanFileRaw(std::string_view name, int recLen, int numOffset, RecordVisi
 }
 
 bool recordFileReadable(std::string_view name) {
-    if (!fileExists(name)) return true;
+    if (!nameTaken(name)) return true;
     int h = openFile(name);
     if (h < 0) return false;
     closeFile(h);
