@@ -165,8 +165,8 @@ bool printerReady(int port);
 // take it (kept for a retry).
 bool printerFlush(int port);
 // The end of one report: the destination is closed (a command gets its end
-// of input).
-void printerEndJob(int port);
+// of input). False when the destination says the job failed.
+bool printerEndJob(int port);
 // Waits at most timeoutMs (console clock) until fd takes bytes or reports
 // an error, keeping input that arrives meanwhile. False on time-out.
 bool waitFdWritable(int fd, int timeoutMs);

@@ -8,15 +8,21 @@ namespace {
 
 constexpr const char* kPrintingText = "Please wait while printing .....";
 constexpr int kPrintingWidth = 32;
-constexpr const char* kNotReadyText = "Printer not ready. Press any key to resume, or Esc to cancel.";
+constexpr const char* kNotReadyText =
+    "Printer not ready. Press any key to resume, or Esc to cancel.";
 constexpr int kNotReadyWidth = 61;
 constexpr int kBoxRow = 11;
+constexpr const char* kJobFailedText =
+    "The printer command reported an error.  The report may not have been printed.";
+constexpr int kJobFailedWidth = 40;
 
 void openBox(std::string_view text, int width, const ScreenColors& colors) {
     locate(kBoxRow, 1);
     messageBox(text, width, colors);
 }
-void closeBox(const ScreenColors& colors) { messageBox("", 0, colors); }
+void closeBox(const ScreenColors& colors) {
+    messageBox("", 0, colors);
+}
 
 // The printer stopped: asks to resume or cancel. Returns true to resume.
 bool resumeAfterNotReady(PrintRun& run) {
@@ -28,7 +34,8 @@ bool resumeAfterNotReady(PrintRun& run) {
     // A key typed while the printer stalled answers the question.
     int code = waitKeyOrClick(row, col, false);
     closeBox(run.colors);
-    if (code == kKeyEsc || code == kClickRight || (code == kClickLeft && run.cancelButton.contains(row, col))) {
+    if (code == kKeyEsc || code == kClickRight ||
+        (code == kClickLeft && run.cancelButton.contains(row, col))) {
         dropMousePresses();
         run.cancelled = true;
         return false;
@@ -51,9 +58,13 @@ void sendBytes(PrintRun& run, std::string_view bytes) {
 
 } // namespace
 
-bool headingsOnAllPages(char setting) { return setting == 'A' || setting == 'a'; }
+bool headingsOnAllPages(char setting) {
+    return setting == 'A' || setting == 'a';
+}
 
-std::string pageFooterText(int page) { return std::string(36, ' ') + "Page " + " " + std::to_string(page); }
+std::string pageFooterText(int page) {
+    return std::string(36, ' ') + "Page " + " " + std::to_string(page);
+}
 
 bool beginPrintRun(PrintRun& run) {
     run.cancelled = false;
@@ -72,7 +83,8 @@ bool beginPrintRun(PrintRun& run) {
 // blank, so it can neither eject a page nor upset the line count.
 void pendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
     run.pending.assign(text);
-    for (char& ch : run.pending) ch = uint8_t(ch) < 32 ? ' ' : ch; // stored always: the loop vectorises
+    for (char& ch : run.pending)
+        ch = uint8_t(ch) < 32 ? ' ' : ch; // stored always: the loop vectorises
     run.pending.append(ending);
 }
 
@@ -118,12 +130,20 @@ void endReportPage(PrintRun& run) {
     ++run.page;
 }
 
-void endSingleItemReport(PrintRun& run) { sendBytes(run, "\f"); }
+void endSingleItemReport(PrintRun& run) {
+    sendBytes(run, "\f");
+}
 
 void endPrintRun(PrintRun& run) {
     // What the port still holds must reach the printer before the box goes.
     while (!run.cancelled && !printerFlush(run.port))
         if (!resumeAfterNotReady(run)) break;
-    printerEndJob(run.port);
-    if (!run.cancelled) closeBox(run.colors);
+    bool jobOk = printerEndJob(run.port);
+    if (run.cancelled) return;
+    closeBox(run.colors);
+    if (!jobOk) {
+        // The bytes were taken, but the command that took them failed.
+        chirp();
+        showWarning(kBoxRow, kJobFailedText, kJobFailedWidth, 90, run.colors);
+    }
 }
