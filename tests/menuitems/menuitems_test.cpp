@@ -386,3 +386,21 @@ TEST(MenuItemSection, ListingOrdersAndLetterSearch) {
         EXPECT_EQ(uint8_t(dir.read("SETUP.DAT")[kMenuItemSortOffset]), 3);
     }
 }
+
+TEST(MenuItemSection, ListingDoubleClickCountsInClockTicks) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("MENU.DAT", recordBytes(item(1, "Plate", {}, 6)));
+    struct Case {
+        int gap; // ticks between the two clicks
+        bool opens;
+    };
+    // Two presses closer than 6 ticks open the item, as in every pick list.
+    for (const Case& c : {Case{3, true}, Case{7, false}}) {
+        Headless h;
+        toMenuItems(h);
+        h.hb.click(5, 30).gapTicks(c.gap).click(5, 30);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(h.text(13, 17, 5) == "Plate", c.opens) << c.gap << "\n" << h.dump();
+    }
+}
