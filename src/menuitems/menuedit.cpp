@@ -1,6 +1,5 @@
 #include "menuitems/menuedit.h"
 
-#include <cmath>
 #include <vector>
 
 #include "catalog/complines.h"
@@ -26,12 +25,12 @@ const RecordFile kMenuRecords{kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
 constexpr std::string_view kNotSaved = "The change was NOT saved: MENU.DAT could not be written.";
 
 std::string picture(double v, std::string_view mask) {
-    return formatPicture(doubleText(std::isfinite(v) && !isBlankDouble(v) ? v : 0), mask);
+    return formatPicture(doubleText(usableMenuValue(v)), mask);
 }
 
 // Singles (T, the desired percent) show from their single-precision text.
 std::string picture(float v, std::string_view mask) {
-    return formatPicture(singleText(std::isfinite(v) && !isBlankSingle(v) ? v : 0), mask);
+    return formatPicture(singleText(usableMenuValue(v)), mask);
 }
 
 // Writes the whole record; the buffer must be read again either way.
