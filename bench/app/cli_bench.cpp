@@ -1,6 +1,8 @@
 // The menu export of the command line against costing the same items alone.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include "app/clicmds.h"
 #include "menuitems/menucost.h"
 #include "storage/randomio.h"
@@ -9,12 +11,16 @@
 static void BM_ExportMenuCsv(benchmark::State& state) {
     BenchDir dir;
     makeKitchen(10000, 1000, int32_t(state.range(0)), 10, true);
+    // Written as the command writes standard output: in large pieces.
+    std::FILE* sink = std::fopen("/dev/null", "wb");
     for (auto _ : state) {
         Output out;
+        out.file = sink;
         Problems p;
         exportMenuCsv(out, p, false);
-        benchmark::DoNotOptimize(out.buf.data());
+        out.flush();
     }
+    std::fclose(sink);
 }
 BENCHMARK(BM_ExportMenuCsv)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -136,6 +136,22 @@ static void BM_ExportLinesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportLinesOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Only the records read, in the listing's order (by description) and in
+// file order: the floor under printing and exporting.
+static void BM_ReadListedIngredients(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    const bool fileOrder = state.range(1) != 0;
+    IngredBytes rec{};
+    for (auto _ : state) {
+        int h = openFile(kIngredFile);
+        for (int i = 1; i <= cat.listing.shownCount(); ++i)
+            readRecord(h, rec.data(), fileOrder ? i : cat.listing.recordNo(i), kIngredRecordLen);
+        closeFile(h);
+        benchmark::DoNotOptimize(rec);
+    }
+}
+BENCHMARK(BM_ReadListedIngredients)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+
 static void BM_WriteExportBytes(benchmark::State& state) {
     Catalogue cat(int(state.range(0)));
     writeIngredientExport(cat.listing);

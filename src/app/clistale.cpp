@@ -101,7 +101,8 @@ void staleIngredients(int days, int today, bool csv, Output& out, Problems& p) {
     }
     t += "\n";
     t += tableLine({{"No.", 5},
-                    {" Ingredient", -27},
+                    {"", 1},
+                    {"Ingredient", -26},
                     {"Vendor", -11},
                     {"Cost date", -11},
                     {"Days", 5},
@@ -110,7 +111,8 @@ void staleIngredients(int days, int today, bool csv, Output& out, Problems& p) {
                     {"Menu items", 12}});
     for (const auto& r : rows)
         t += tableLine({{std::to_string(r.num), 5},
-                        {" " + utf8Text(r.descr), -27},
+                        {"", 1},
+                        {utf8Text(r.descr), -26},
                         {utf8Text(r.vendor), -11},
                         {r.dated ? isoDate(r.day) : "no date", -11},
                         {r.dated ? std::to_string(today - r.day) : "", 5},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "console/cp437.h"
 #include "console/numtext.h"
@@ -60,6 +61,8 @@ void CsvRow::sep() {
 CsvRow& CsvRow::text(std::string_view s) {
     sep();
     size_t n = s.size();
+    // Empty note lines are all blanks: skip them eight at a time.
+    while (n >= 8 && std::memcmp(s.data() + n - 8, "        ", 8) == 0) n -= 8;
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
     line += '"';
     for (size_t i = 0; i < n;) {
@@ -78,13 +81,13 @@ CsvRow& CsvRow::text(std::string_view s) {
 
 CsvRow& CsvRow::number(double v, int decimals) {
     sep();
-    line += fixedText(v, decimals);
+    line += fixedPointText(v, decimals);
     return *this;
 }
 
 CsvRow& CsvRow::single(float v, int decimals) {
     sep();
-    line += fixedSingleText(v, decimals);
+    line += fixedPointText(v, decimals, true);
     return *this;
 }
 

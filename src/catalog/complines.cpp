@@ -45,7 +45,8 @@ bool runQuantityForm(const QuantityForm& form, float& qty, const ScreenColors& c
     for (;;) {
         editFormStep(values, table, state, colors, init);
         if (state.key == kKeyEsc) break;
-        if (state.key == kKeyF6) {
+        // A quantity loaded from a damaged file is checked like a typed one.
+        if (state.key == kKeyF6 && checkFormFields(values, table, state, colors) == 0) {
             bool error = false;
             double v = size_t(kQtyField) < values.text.size() ? parseNumber(values.text[kQtyField], error) : 0;
             qty = error ? 0.0f : float(v);

@@ -26,7 +26,8 @@ bool runSelection(Selection& sel, const SelectionView& view, int bottomLimit, in
                   const ScreenColors& colors) {
     const int order = storedSortOrder(*view.sorts);
     const int top = cursorRow(), left = cursorCol();
-    writeAt(selectionHeadingOf(*view.sorts, order), top - 1, left, colors.textAttr);
+    const std::string_view heading = selectionHeadingOf(*view.sorts, order);
+    if (!view.headingInFrame) writeAt(heading, top - 1, left, colors.textAttr);
 
     ListBox box;
     box.cfg.top = top;
@@ -34,6 +35,8 @@ bool runSelection(Selection& sel, const SelectionView& view, int bottomLimit, in
     box.cfg.width = view.width;
     box.cfg.bottomLimit = bottomLimit;
     box.cfg.shadow = true;
+    box.cfg.shadowFromTop = view.shadowFromTop;
+    if (view.headingInFrame) box.cfg.headerLine = std::string(heading);
     box.cfg.count = sel.list.shownCount();
     box.cfg.rowText = [&](int i) { return view.line(sel.list.entry(i), order); };
     box.cfg.searchChar = [&](int i) { return char(sel.list.entry(i)[kListingDescrAt]); };

@@ -25,6 +25,8 @@ struct SelectionView {
     const SortOrderTable* sorts = nullptr;
     int width = 0;
     std::function<std::string(const uint8_t* entry, int order)> line;
+    bool headingInFrame = false; // the heading is the window's first row, a rule under it
+    bool shadowFromTop = false;  // the shadow beside the frame from its top row
 };
 
 // Builds the list unless it was built during this visit, with notice in the
@@ -35,7 +37,7 @@ void prepareSelection(Selection& sel, std::string_view notice, int noticeWidth,
 void discardSelection(Selection& sel);
 
 // The list window with its frame's top-left corner at the cursor, its heading
-// on the row above, a shadow, and the "Escape" button of row 25 (columns 36
+// on the row above (or inside the frame), a shadow, and the "Escape" button of row 25 (columns 36
 // to 45). True when an entry was chosen (Enter or a double click): num is
 // its record number and the highlight stays on it. The box area is restored
 // on return.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <climits>
 #include <cstring>
 
@@ -99,8 +101,54 @@ std::string resolveName(std::string_view name) {
     return best.empty() ? s : best;
 }
 
+// ---- Reading ahead -------------------------------------------------------
+// A report or export over a catalogue in file order reads one record after
+// another; one system call per record would cost more than making its
+// lines. A read that starts a little past where the last one on the same
+// handle ended is served from one block read ahead; scattered reads go
+// straight to the file. Any write, truncation, close or replacement made
+// here drops the block, so the program always reads what it wrote; a block
+// is kept for a moment only, so another program's changes are seen too.
+constexpr int kAheadBytes = 64 * 1024;
+constexpr auto kAheadFresh = std::chrono::milliseconds(500);
+
+struct ReadAhead {
+    int handle = -1;
+    int64_t start = 0, end = 0; // the block held
+    int64_t next = -1;          // where the last read on handle ended
+    std::chrono::steady_clock::time_point readAt;
+    std::vector<uint8_t> bytes;
+};
+
+ReadAhead& readAhead() {
+    static ReadAhead a;
+    return a;
+}
+
+void dropReadAhead() {
+    ReadAhead& a = readAhead();
+    a.handle = -1;
+    a.start = a.end = 0;
+    a.next = -1;
+}
+
+int preadAll(int fd, uint8_t* p, int64_t offset, int length) {
+    int got = 0;
+    while (got < length) {
+        ssize_t r = pread(fd, p + got, size_t(length - got), off_t(offset + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += int(r);
+    }
+    return got;
+}
+
 // Whole-buffer writes, resuming after interruptions and short writes.
 bool writeAll(int fd, const uint8_t* p, size_t n, off_t at, bool positioned) {
+    // A write past the file-size limit must fail as on a full disk (EFBIG),
+    // not end the program, whatever handler was set since the last write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    dropReadAhead();
     while (n > 0) {
         ssize_t w = positioned ? pwrite(fd, p, n, at) : write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
@@ -163,13 +211,33 @@ bool isRegularFile(std::string_view name) {
 int readAt(int handle, void* buffer, int64_t offset, int length) {
     if (!isOpen(handle) || !buffer || length <= 0 || offset < 0) return 0;
     auto* p = static_cast<uint8_t*>(buffer);
-    int got = 0;
-    while (got < length) {
-        ssize_t r = pread(handle, p + got, size_t(length - got), off_t(offset + got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += int(r);
+    ReadAhead& a = readAhead();
+    const bool small = length <= kAheadBytes / 4;
+    const bool inBlock = small && a.handle == handle && offset >= a.start && offset + length <= a.end;
+    const bool onward = small && a.handle == handle && a.next >= 0 && offset >= a.next && offset < a.next + kAheadBytes;
+    // The clock is asked only when the block may serve.
+    const auto now = inBlock || onward ? std::chrono::steady_clock::now() : a.readAt;
+    if (inBlock && now - a.readAt < kAheadFresh) {
+        std::memcpy(p, a.bytes.data() + (offset - a.start), size_t(length));
+        a.next = offset + length;
+        return length;
     }
+    if (onward) {
+        // Reading on through the file: fetch the block this read starts.
+        a.bytes.resize(kAheadBytes);
+        int got = preadAll(handle, a.bytes.data(), offset, kAheadBytes);
+        a.start = offset;
+        a.end = offset + got;
+        a.readAt = now;
+        int n = std::min(got, length);
+        std::memcpy(p, a.bytes.data(), size_t(n));
+        a.next = offset + n;
+        return n;
+    }
+    int got = preadAll(handle, p, offset, length);
+    if (a.handle != handle) dropReadAhead();
+    a.handle = handle;
+    a.next = offset + got;
     return got;
 }
 
@@ -200,6 +268,7 @@ int64_t handleFileSize(int handle) {
 
 bool truncateFile(int handle, int64_t size) {
     if (!isOpen(handle) || size < 0) return false;
+    dropReadAhead();
     int r;
     do r = ftruncate(handle, off_t(size));
     while (r != 0 && errno == EINTR);
@@ -212,6 +281,7 @@ bool flushFile(int handle) {
 
 bool closeFile(int handle) {
     if (!isOpen(handle)) return false;
+    if (readAhead().handle == handle) dropReadAhead();
     track(handle, false);
     // After an interrupted close the descriptor is gone on Linux; do not retry.
     return close(handle) == 0 || errno == EINTR;
@@ -220,6 +290,7 @@ bool closeFile(int handle) {
 bool createFile(std::string_view name) {
     std::string n = resolveName(name);
     if (n.empty()) return false;
+    dropReadAhead();
     int fd = open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return false;
     return close(fd) == 0;
@@ -227,6 +298,7 @@ bool createFile(std::string_view name) {
 
 bool deleteFile(std::string_view name) {
     std::string n = resolveName(name);
+    dropReadAhead();
     return !n.empty() && unlink(n.c_str()) == 0;
 }
 
@@ -284,6 +356,7 @@ bool commitReplace(FileReplacement& r) {
     bool ok = writeOut(r) && syncData(r.fd, true);
     ok = (close(r.fd) == 0) && ok;
     r.fd = -1;
+    dropReadAhead();
     ok = ok && rename(r.temp.c_str(), r.name.c_str()) == 0;
     if (!ok) {
         unlink(r.temp.c_str());

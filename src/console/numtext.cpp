@@ -2,37 +2,57 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <type_traits>
 
-namespace {
+// Reports format these for every line, so nothing here allocates or goes
+// through streams unless a value is absurdly long: digits are read where
+// they stand and the result is written into the caller's buffer.
 
-// A decimal number as text: value = 0.digits x 10^point, digits without
-// leading or trailing zeros (empty for zero).
-struct Decimal {
-    bool negative = false;
-    std::string digits;
-    int point = 0;
-};
+namespace {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The significant digits of a decimal number, read where they stand: value
+// = 0.d(0)d(1)...d(count-1) x 10^point. A point among the digits is skipped.
+struct Digits {
+    const char* base = nullptr; // the first digit character of the text
+    int dotAt = INT_MAX;        // digits before the point, when there is one
+    int lead = 0;               // leading zeros skipped
+    int count = 0;              // significant digits, 0 for zero
+    int point = 0;
+    bool negative = false;
+
+    char at(int k) const {
+        if (k < 0 || k >= count) return '0';
+        int j = lead + k;
+        return base[j < dotAt ? j : j + 1];
+    }
+};
+
 // Reads "[blanks][+|-]digits[.digits][E|D[+|-]digits][blanks]".
-bool parseDecimal(std::string_view t, Decimal& d) {
+bool parseDecimal(std::string_view t, Digits& d) {
     size_t i = 0, n = t.size();
     while (i < n && t[i] == ' ') ++i;
     while (n > i && t[n - 1] == ' ') --n;
-    d = Decimal{};
+    d = Digits{};
     if (i < n && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
-    std::string all;
-    int intDigits = 0;
+    const size_t start = i;
+    int all = 0, intDigits = 0, first = -1, last = -1;
     bool seenPoint = false;
     for (; i < n; ++i) {
         if (isDigit(t[i])) {
-            all += t[i];
+            if (t[i] != '0') {
+                if (first < 0) first = all;
+                last = all;
+            }
+            ++all;
             if (!seenPoint) ++intDigits;
         } else if (t[i] == '.' && !seenPoint) {
             seenPoint = true;
@@ -40,7 +60,7 @@ bool parseDecimal(std::string_view t, Decimal& d) {
             break;
         }
     }
-    if (all.empty()) return false;
+    if (all == 0) return false;
     long exponent = 0;
     if (i < n && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
         ++i;
@@ -53,12 +73,50 @@ bool parseDecimal(std::string_view t, Decimal& d) {
         if (expNegative) exponent = -exponent;
     }
     if (i != n) return false;
-    size_t lead = all.find_first_not_of('0');
-    if (lead == std::string::npos) return true; // zero
-    size_t last = all.find_last_not_of('0');
-    d.digits = all.substr(lead, last - lead + 1);
-    d.point = intDigits - static_cast<int>(lead) + static_cast<int>(exponent);
+    if (first < 0) return true; // zero
+    d.base = t.data() + start;
+    d.dotAt = seenPoint ? intDigits : INT_MAX;
+    d.lead = first;
+    d.count = last - first + 1;
+    d.point = intDigits - first + static_cast<int>(exponent);
     return true;
+}
+
+// Room for digits: on the stack, on the heap only for absurd exponents.
+class Scratch {
+public:
+    char* get(size_t n) {
+        if (n <= sizeof local_) return local_;
+        heap_.reset(new char[n]);
+        return heap_.get();
+    }
+
+private:
+    char local_[128];
+    std::unique_ptr<char[]> heap_;
+};
+
+// The integer digits (perhaps with leading zeros) then `decimals` decimals
+// of the value rounded half up on its decimal digits. Returns where they
+// start; len gets their count.
+const char* roundedDigits(const Digits& d, int decimals, Scratch& room, size_t& len) {
+    const int intLen = std::max(d.point, 0);
+    char* buf = room.get(size_t(intLen) + size_t(decimals) + 1);
+    char* whole = buf + 1; // buf[0] takes a carry out of the front
+    for (int k = 0; k < intLen; ++k) whole[k] = d.at(k);
+    for (int k = 0; k < decimals; ++k) whole[intLen + k] = d.at(d.point + k);
+    len = size_t(intLen) + size_t(decimals);
+    if (d.at(d.point + decimals) < '5') return whole;
+    for (size_t k = len; k-- > 0;) {
+        if (whole[k] != '9') {
+            ++whole[k];
+            return whole;
+        }
+        whole[k] = '0';
+    }
+    buf[0] = '1';
+    ++len;
+    return buf;
 }
 
 struct Picture {
@@ -95,217 +153,221 @@ bool parsePicture(std::string_view m, Picture& p) {
     return i == m.size();
 }
 
-// Adds one unit in the last place of a digit string; true when the carry
-// ran out of the front.
-bool incrementDigits(std::string& s) {
-    for (size_t k = s.size(); k-- > 0;) {
-        if (s[k] != '9') {
-            ++s[k];
-            return false;
-        }
-        s[k] = '0';
+// Digits with a comma before every group of three from the right.
+size_t groupThousands(const char* digits, size_t n, char* out) {
+    size_t o = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k > 0 && (n - k) % 3 == 0) out[o++] = ',';
+        out[o++] = digits[k];
     }
-    return true;
+    return o;
 }
 
-// The integer digits and the decimals of a value rounded half up on its
-// decimal digits.
-std::string roundedDigits(const Decimal& d, int decimals) {
-    const int n = static_cast<int>(d.digits.size());
-    const int start = std::min(d.point, 0), end = d.point + decimals;
-    std::string whole(static_cast<size_t>(std::max(end - start, 0)), '0');
-    const int from = std::max(start, 0), to = std::min(end, n);
-    if (from < to)
-        whole.replace(size_t(from - start), size_t(to - from), d.digits, size_t(from),
-                      size_t(to - from));
-    const bool up = end >= 0 && end < n && d.digits[size_t(end)] >= '5';
-    if (up && incrementDigits(whole)) whole.insert(0, 1, '1');
-    return whole;
-}
-
-std::string groupThousands(std::string_view digits) {
-    std::string out;
-    out.reserve(digits.size() + digits.size() / 3);
-    for (size_t k = 0; k < digits.size(); ++k) {
-        if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
-        out += digits[k];
-    }
-    return out;
+char* put(char* o, const char* s, size_t n) {
+    std::memcpy(o, s, n);
+    return o + n;
 }
 
 // What a value that cannot be read shows.
-std::string unreadable(int width) {
-    std::string s(size_t(width), ' ');
-    s[0] = '%';
-    return s;
+size_t unreadable(size_t width, char* out) {
+    out[0] = '%';
+    std::memset(out + 1, ' ', width - 1);
+    return width;
 }
 
-// The picture of a decimal number; width is the mask's.
-std::string formatDecimal(const Decimal& d, const Picture& pic, int width) {
-    const std::string whole = roundedDigits(d, pic.decimals);
-    const size_t intLen = whole.size() - pic.decimals;
-    std::string_view intDigits(whole.data(), intLen);
-    intDigits.remove_prefix(std::min(intDigits.find_first_not_of('0'), intDigits.size()));
-    const std::string_view decDigits(whole.data() + intLen, size_t(pic.decimals));
-    const bool zero = intDigits.empty() && decDigits.find_first_not_of('0') == std::string_view::npos;
+// The picture of a number, width the mask's, into out; returns the length.
+size_t pictureOfDigits(const Digits& d, const Picture& pic, size_t width, char* out) {
+    Scratch wholeRoom, groupRoom;
+    size_t wholeLen = 0;
+    const char* whole = roundedDigits(d, pic.decimals, wholeRoom, wholeLen);
+    const size_t decimals = size_t(pic.decimals);
+    const char* decDigits = whole + (wholeLen - decimals);
+    const char* intDigits = whole;
+    size_t intLen = wholeLen - decimals;
+    while (intLen > 0 && *intDigits == '0') ++intDigits, --intLen;
+    const bool zero = intLen == 0 && std::all_of(decDigits, decDigits + decimals, [](char c) { return c == '0'; });
 
     // A value that rounds to zero shows no minus sign.
-    const std::string sign = d.negative && !zero ? "-" : pic.plus ? "+" : "";
-    const size_t dollarLen = pic.dollar ? 1 : 0;
+    const char sign = d.negative && !zero ? '-' : pic.plus ? '+' : 0;
+    const size_t prefix = (sign ? 1 : 0) + (pic.dollar ? 1 : 0);
     const int digitPositions = pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0);
-    std::string intText = pic.commas ? groupThousands(intDigits) : std::string(intDigits);
-    auto fits = [&](size_t digits) { return static_cast<int>(sign.size() + dollarLen + digits) <= pic.field; };
-    if (intText.empty() && digitPositions > 0) {
-        // The leading "0" is dropped sooner than overflowing for it.
-        if (fits(1)) intText.assign(1, '0');
+    const size_t field = size_t(pic.field);
+    const char* intText = intDigits;
+    size_t intTextLen = intLen;
+    if (pic.commas && intLen > 0) {
+        char* grouped = groupRoom.get(intLen + intLen / 3);
+        intTextLen = groupThousands(intDigits, intLen, grouped);
+        intText = grouped;
     }
-    if (fits(intText.size())) {
-        std::string out;
-        out.reserve(size_t(width));
-        out.append(pic.field - (sign.size() + dollarLen + intText.size()), pic.stars ? '*' : ' ');
-        out.append(sign);
-        if (pic.dollar) out += '$';
-        out.append(intText);
-        if (pic.hasPoint) out.append(1, '.').append(decDigits);
-        return out;
+    auto fits = [&](size_t len) { return prefix + len <= field; };
+    auto putTail = [&](char* o) {
+        if (!pic.hasPoint) return o;
+        *o++ = '.';
+        return put(o, decDigits, decimals);
+    };
+    // The leading "0" is dropped sooner than overflowing for it.
+    if (intTextLen == 0 && digitPositions > 0 && fits(1)) {
+        intText = "0";
+        intTextLen = 1;
     }
-    std::string tail;
-    if (pic.hasPoint) tail.append(1, '.').append(decDigits);
+    char* o = out;
+    if (fits(intTextLen)) {
+        const size_t fill = field - prefix - intTextLen;
+        std::memset(o, pic.stars ? '*' : ' ', fill);
+        o += fill;
+        if (sign) *o++ = sign;
+        if (pic.dollar) *o++ = '$';
+        o = putTail(put(o, intText, intTextLen));
+        return size_t(o - out);
+    }
 
     // Too wide: "%" first, then the least significant digits. The minus
     // sign stays when there is room for it and a digit, so a negative value
     // never reads as positive; the dollar sign gives way.
-    if (pic.field == 0) {
-        std::string all = intText + tail;
-        return std::string(1, '%').append(all, all.size() - size_t(width - 1));
+    *o++ = '%';
+    if (field == 0) {
+        // The last width-1 characters of the digits and the tail.
+        const size_t tailLen = pic.hasPoint ? decimals + 1 : 0;
+        const size_t skip = intTextLen + tailLen - (width - 1);
+        if (skip < intTextLen) return size_t(putTail(put(o, intText + skip, intTextLen - skip)) - out);
+        size_t from = skip - intTextLen; // into "." + decimals
+        if (from == 0) o = put(o, ".", 1), from = 1;
+        o = put(o, decDigits + (from - 1), decimals - (from - 1));
+        return size_t(o - out);
     }
-    int room = pic.field - 1;
-    std::string lead = "%";
-    if (sign == "-" && room >= 2) {
-        lead += '-';
+    size_t room = field - 1;
+    if (sign == '-' && room >= 2) {
+        *o++ = '-';
         --room;
     }
-    return lead + intText.substr(intText.size() - std::min<size_t>(room, intText.size())) + tail;
+    const size_t take = std::min(room, intTextLen);
+    o = putTail(put(o, intText + intTextLen - take, take));
+    return size_t(o - out);
 }
 
 } // namespace
 
-std::string formatPicture(std::string_view valueText, std::string_view mask) {
+size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out) {
     Picture pic;
-    if (mask.empty() || !parsePicture(mask, pic)) return "";
-    const int width = static_cast<int>(mask.size());
-    Decimal d;
-    if (!parseDecimal(valueText, d)) return unreadable(width);
-    return formatDecimal(d, pic, width);
+    if (mask.empty() || !parsePicture(mask, pic)) return 0;
+    Digits d;
+    if (!parseDecimal(valueText, d)) return unreadable(mask.size(), out);
+    return pictureOfDigits(d, pic, mask.size(), out);
+}
+
+std::string formatPicture(std::string_view valueText, std::string_view mask) {
+    std::string out(mask.size(), ' ');
+    out.resize(formatPictureTo(valueText, mask, out.data()));
+    return out;
 }
 
 namespace {
 
-// Decimal digits (no leading/trailing zeros) and the exponent of the first
-// digit, of a finite non-zero value, rounded to at most maxDigits digits.
-template <typename T> void shortestDigits(T v, int maxDigits, std::string& digits, int& exponent) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    // "[-]d[.ddd]e[+|-]xx"
-    auto split = [&](const char* b, const char* end) {
-        if (*b == '-') ++b;
-        const char* e = std::find(b, end, 'e');
-        digits.assign(1, *b);
-        for (const char* d = b + 2; d < e; ++d) digits += *d;
-        const char* x = e + 1;
-        bool negative = *x == '-';
-        int value = 0;
-        for (++x; x < end; ++x) value = value * 10 + (*x - '0');
-        exponent = negative ? -value : value;
-    };
-    split(buf, r.ptr);
-    if (static_cast<int>(digits.size()) > maxDigits) {
-        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, maxDigits - 1);
-        split(buf, r.ptr);
+// Decimal digits (no trailing zeros) and the exponent of the first digit,
+// of a finite non-zero value, rounded to at most maxDigits digits. Returns
+// their count.
+template <typename T> int shortestDigits(T v, int maxDigits, char* digits, int& exponent) {
+    // A whole number of at most maxDigits digits that the type holds exactly
+    // is its own shortest text: counts, yields and prices in whole dollars
+    // need no search.
+    constexpr double kExact = std::is_same_v<T, float> ? 16777216.0 : 9007199254740992.0;
+    const double a = std::fabs(double(v));
+    if (a < kExact && a < (maxDigits >= 16 ? 1e16 : 1e7) && std::trunc(a) == a) {
+        int n = int(std::to_chars(digits, digits + 20, uint64_t(a)).ptr - digits);
+        exponent = n - 1;
+        while (n > 0 && digits[n - 1] == '0') --n;
+        return n;
     }
-    digits.erase(digits.find_last_not_of('0') + 1);
+    char buf[64];
+    auto split = [&](const char* end) {
+        int n = 0;
+        const char* p = buf;
+        for (; *p != 'e'; ++p)
+            if (isDigit(*p)) digits[n++] = *p;
+        ++p;
+        std::from_chars(p + (*p == '+' ? 1 : 0), end, exponent);
+        return n;
+    };
+    int n = split(std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr);
+    if (n > maxDigits) n = split(std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, maxDigits - 1).ptr);
+    while (n > 0 && digits[n - 1] == '0') --n;
+    return n;
 }
 
-std::string numberText(double v, int limit, char expLetter, bool signBlank,
-                       const std::string& digits, int e) {
-    std::string out = std::signbit(v) && v != 0 ? "-" : signBlank ? " " : "";
-    if (std::isnan(v)) return out + "NAN";
-    if (std::isinf(v)) return out + "INF";
-    if (v == 0) return out + "0";
-    const int n = static_cast<int>(digits.size());
+size_t numberText(double v, int limit, char expLetter, bool signBlank, const char* digits, int n, int e,
+                  char* out) {
+    char* o = out;
+    if (std::signbit(v) && v != 0) *o++ = '-';
+    else if (signBlank) *o++ = ' ';
+    if (std::isnan(v)) return size_t(put(o, "NAN", 3) - out);
+    if (std::isinf(v)) return size_t(put(o, "INF", 3) - out);
+    if (v == 0) {
+        *o++ = '0';
+        return size_t(o - out);
+    }
     // Fixed notation while it needs no more digit places than the limit.
     const bool fixed = e >= 0 ? e < limit : (-e - 1) + n <= limit;
     if (fixed) {
         if (e >= 0) {
-            for (int k = 0; k <= e; ++k) out += k < n ? digits[k] : '0';
-            if (n > e + 1) out.append(1, '.').append(digits, e + 1);
+            for (int k = 0; k <= e; ++k) *o++ = k < n ? digits[k] : '0';
+            if (n > e + 1) {
+                *o++ = '.';
+                o = put(o, digits + e + 1, size_t(n - e - 1));
+            }
         } else {
-            out.append(1, '.').append(-e - 1, '0').append(digits);
+            *o++ = '.';
+            std::memset(o, '0', size_t(-e - 1));
+            o = put(o + (-e - 1), digits, size_t(n));
         }
-        return out;
+        return size_t(o - out);
     }
-    out += digits[0];
-    if (n > 1) out.append(1, '.').append(digits, 1);
-    out += expLetter;
-    out += e < 0 ? '-' : '+';
-    std::string ex = std::to_string(e < 0 ? -e : e);
-    if (ex.size() < 2) ex.insert(0, 1, '0');
-    return out + ex;
+    *o++ = digits[0];
+    if (n > 1) {
+        *o++ = '.';
+        o = put(o, digits + 1, size_t(n - 1));
+    }
+    *o++ = expLetter;
+    *o++ = e < 0 ? '-' : '+';
+    const int x = e < 0 ? -e : e;
+    if (x < 10) *o++ = '0';
+    return size_t(std::to_chars(o, out + kNumberTextMax, x).ptr - out);
+}
+
+template <typename T> size_t textOf(T v, int limit, char expLetter, bool signBlank, char* out) {
+    char digits[32];
+    int n = 0, e = 0;
+    if (std::isfinite(v) && v != 0) n = shortestDigits(v, limit, digits, e);
+    return numberText(v, limit, expLetter, signBlank, digits, n, e, out);
 }
 
 } // namespace
 
+size_t singleTextTo(float v, char* out, bool signBlank) {
+    return textOf(v, 7, 'E', signBlank, out);
+}
+
+size_t doubleTextTo(double v, char* out, bool signBlank) {
+    return textOf(v, 16, 'D', signBlank, out);
+}
+
 std::string singleText(float v, bool signBlank) {
-    std::string digits;
-    int e = 0;
-    if (std::isfinite(v) && v != 0) shortestDigits(v, 7, digits, e);
-    return numberText(v, 7, 'E', signBlank, digits, e);
+    char buf[kNumberTextMax];
+    return std::string(buf, singleTextTo(v, buf, signBlank));
 }
 
 std::string doubleText(double v, bool signBlank) {
-    std::string digits;
-    int e = 0;
-    if (std::isfinite(v) && v != 0) shortestDigits(v, 16, digits, e);
-    return numberText(v, 16, 'D', signBlank, digits, e);
+    char buf[kNumberTextMax];
+    return std::string(buf, doubleTextTo(v, buf, signBlank));
 }
-
 
 namespace {
-
-// The picture of v's shortest decimal text of at most maxDigits digits.
-// The digits of v's shortest text of at most maxDigits digits, without
-// trailing zeros, into buf (room for 20); returns their count and sets
-// exponent (of the first digit).
-template <typename T>
-int shortestDigitsInto(T v, int maxDigits, char* out, int& exponent) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    auto split = [&](const char* end) {
-        int n = 0;
-        const char* p = buf;
-        for (; p < end && *p != 'e'; ++p)
-            if (isDigit(*p) && n < 20) out[n++] = *p;
-        int x = 0;
-        if (p < end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, x);
-        exponent = x;
-        return n;
-    };
-    int n = split(r.ptr);
-    if (n > maxDigits) {
-        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, maxDigits - 1);
-        n = split(r.ptr);
-    }
-    while (n > 0 && out[n - 1] == '0') --n;
-    return n;
-}
 
 // v rounded half up at `decimals` as a whole number of those units, when
 // that is sure to be what rounding its shortest text gives: the text lies
 // within a few parts in 10^16 (a single's 7 digits: 10^7) of v, so only a
 // value that close to a half unit needs the text itself. False then, and
 // for values too large to count this way.
-template <typename T>
-bool roundedUnits(T v, int decimals, uint64_t& units) {
+template <typename T> bool roundedUnits(T v, int decimals, uint64_t& units) {
     static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
     constexpr bool single = std::is_same_v<T, float>;
     const double a = std::fabs(double(v));
@@ -318,86 +380,81 @@ bool roundedUnits(T v, int decimals, uint64_t& units) {
     return true;
 }
 
-// The picture of v's shortest decimal text, written straight into the
-// result; values too wide for it, or far from 1, take the general way.
-template <typename T>
-std::string pictureOf(T v, int maxDigits, std::string_view mask) {
+// The digits of v rounded at `decimals` from the whole units, when sure.
+template <typename T> bool unitDigits(T v, int decimals, char* digits, Digits& d) {
+    uint64_t units = 0;
+    if (!roundedUnits(v, decimals, units)) return false;
+    auto r = std::to_chars(digits, digits + 32, units);
+    d.count = units == 0 ? 0 : int(r.ptr - digits);
+    d.point = d.count - decimals;
+    return true;
+}
+
+} // namespace
+
+std::string fixedPointText(double v, int decimals, bool single) {
+    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
+    decimals = std::max(decimals, 0);
+    char digits[32];
+    Digits d;
+    if (v != 0 && !(single ? unitDigits(float(v), decimals, digits, d) : unitDigits(v, decimals, digits, d))) {
+        int e = 0;
+        d.count = single ? shortestDigits(float(v), 7, digits, e) : shortestDigits(v, 16, digits, e);
+        d.point = e + 1;
+    }
+    d.base = digits;
+    d.negative = v < 0;
+    Scratch room;
+    size_t len = 0;
+    const char* whole = roundedDigits(d, decimals, room, len);
+    const size_t intLen = len - size_t(decimals);
+    size_t lead = 0;
+    while (lead < intLen && whole[lead] == '0') ++lead;
+    const bool zero = std::all_of(whole, whole + len, [](char c) { return c == '0'; });
+    std::string out = d.negative && !zero ? "-" : "";
+    if (lead == intLen) out += '0';
+    out.append(whole + lead, intLen - lead);
+    if (decimals > 0) out.append(1, '.').append(whole + intLen, size_t(decimals));
+    return out;
+}
+
+namespace {
+
+// The picture of v's shortest decimal text without writing that text: the
+// digits come from the rounded units when they are sure, else from the
+// shortest digits themselves.
+template <typename T> std::string pictureOf(T v, int maxDigits, std::string_view mask) {
     Picture pic;
     if (mask.empty() || !parsePicture(mask, pic)) return "";
-    const int width = static_cast<int>(mask.size());
-    if (!std::isfinite(v)) return unreadable(width);
-    char digits[20];
-    int n = 0, point = 0; // value = 0.digits x 10^point
-    uint64_t units = 0;
+    std::string out(mask.size(), ' ');
+    if (!std::isfinite(v)) {
+        unreadable(mask.size(), out.data());
+        return out;
+    }
+    char digits[32];
+    Digits d;
     if (v == 0) {
-    } else if (roundedUnits(v, pic.decimals, units)) {
-        char rev[20];
-        for (; units > 0; units /= 10) rev[n++] = char('0' + units % 10);
-        for (int k = 0; k < n; ++k) digits[k] = rev[n - 1 - k];
-        point = n - pic.decimals;
+    } else if (unitDigits(v, pic.decimals, digits, d)) {
     } else {
         int e = 0;
-        n = shortestDigitsInto(v, maxDigits, digits, e);
-        point = e + 1;
+        d.count = shortestDigits(v, maxDigits, digits, e);
+        d.point = e + 1;
     }
-    auto general = [&] {
-        Decimal d;
-        d.negative = v < 0;
-        d.digits.assign(digits, size_t(n));
-        d.point = point;
-        return formatDecimal(d, pic, width);
-    };
-    if (point > 30 || point < -30 || pic.decimals > 30) return general();
-
-    // Integer and decimal digits, rounded half up at the last decimal.
-    auto digitAt = [&](int k) { return k >= 0 && k < n ? digits[k] : '0'; };
-    const int start = std::min(point, 0);
-    const int len = std::max(point, 0) + pic.decimals;
-    char whole[64];
-    whole[0] = '0'; // room for a carry out of the front
-    for (int k = 0; k < len; ++k) whole[k + 1] = digitAt(start + k);
-    int first = 1;
-    if (digitAt(point + pic.decimals) >= '5') {
-        int k = len;
-        while (k >= 1 && whole[k] == '9') whole[k--] = '0';
-        ++whole[k];
-        if (k == 0) first = 0;
-    }
-    const int intEnd = 1 + len - pic.decimals; // whole[first, intEnd) is the integer part
-    int intStart = first;
-    while (intStart < intEnd && whole[intStart] == '0') ++intStart;
-    bool zero = intStart == intEnd;
-    for (int k = intEnd; zero && k < 1 + len; ++k) zero = whole[k] == '0';
-
-    const char sign = v < 0 && !zero ? '-' : pic.plus ? '+' : 0;
-    int intDigits = intEnd - intStart;
-    const int digitPositions = pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0);
-    const bool leadingZero = intDigits == 0 && digitPositions > 0;
-    const int intText = (leadingZero ? 1 : intDigits) + (pic.commas && intDigits > 3 ? (intDigits - 1) / 3 : 0);
-    const int lead = (sign ? 1 : 0) + (pic.dollar ? 1 : 0);
-    if (lead + intText > pic.field) return general();
-
-    std::string out(size_t(width), pic.stars ? '*' : ' ');
-    int at = width;
-    if (pic.hasPoint) {
-        at -= pic.decimals;
-        for (int k = 0; k < pic.decimals; ++k) out[size_t(at + k)] = whole[intEnd + k];
-        out[size_t(--at)] = '.';
-    }
-    if (leadingZero) out[size_t(--at)] = '0';
-    for (int k = intEnd - 1, c = 0; k >= intStart; --k, ++c) {
-        if (pic.commas && c > 0 && c % 3 == 0) out[size_t(--at)] = ',';
-        out[size_t(--at)] = whole[k];
-    }
-    if (pic.dollar) out[size_t(--at)] = '$';
-    if (sign) out[size_t(--at)] = sign;
+    d.base = digits;
+    d.negative = v < 0;
+    out.resize(pictureOfDigits(d, pic, mask.size(), out.data()));
     return out;
 }
 
 } // namespace
 
-std::string pictureOfDouble(double v, std::string_view mask) { return pictureOf(v, 16, mask); }
-std::string pictureOfSingle(float v, std::string_view mask) { return pictureOf(v, 7, mask); }
+std::string pictureOfDouble(double v, std::string_view mask) {
+    return pictureOf(v, 16, mask);
+}
+
+std::string pictureOfSingle(float v, std::string_view mask) {
+    return pictureOf(v, 7, mask);
+}
 
 double roundToThreeDecimals(double v) {
     if (!std::isfinite(v) || v == 0) return v;
@@ -407,28 +464,4 @@ double roundToThreeDecimals(double v) {
     double out = 0;
     std::from_chars(text.data(), text.data() + text.size(), out);
     return out == 0 ? 0.0 : out;
-}
-
-std::string fixedPointText(double v, int decimals, bool single) {
-    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
-    decimals = std::max(decimals, 0);
-    Decimal d;
-    if (v != 0) {
-        int e = 0;
-        if (single)
-            shortestDigits(float(v), 7, d.digits, e);
-        else
-            shortestDigits(v, 16, d.digits, e);
-        d.negative = v < 0;
-        d.point = e + 1;
-    }
-    std::string whole = roundedDigits(d, decimals);
-    const size_t intLen = whole.size() - size_t(decimals);
-    size_t lead = std::min(whole.find_first_not_of('0'), intLen);
-    const bool zero = whole.find_first_not_of('0') == std::string::npos;
-    std::string out = d.negative && !zero ? "-" : "";
-    if (lead == intLen) out += '0';
-    out.append(whole, lead, intLen - lead);
-    if (decimals > 0) out.append(1, '.').append(whole, intLen, std::string::npos);
-    return out;
 }

@@ -1,5 +1,6 @@
 // Number pictures and the program's number-to-text conversions.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@
 // it and a digit). A value rounding to zero shows no minus sign. A mask with
 // any other character gives ""; an unreadable value gives "%" and blanks.
 std::string formatPicture(std::string_view valueText, std::string_view mask);
+// The same into out, which has room for mask.size() characters; returns how
+// many were written. Allocates nothing for any value a number text gives.
+size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out);
 // formatPicture of the shortest decimal text of a double (doubleText) or a
 // single (singleText), without writing that text out first.
 std::string pictureOfDouble(double v, std::string_view mask);
@@ -25,6 +29,10 @@ std::string pictureOfSingle(float v, std::string_view mask);
 // "NAN", "INF" and "-INF".
 std::string singleText(float v, bool signBlank = false);
 std::string doubleText(double v, bool signBlank = false);
+// The same into out (room for kNumberTextMax); returns the length.
+constexpr size_t kNumberTextMax = 32;
+size_t singleTextTo(float v, char* out, bool signBlank = false);
+size_t doubleTextTo(double v, char* out, bool signBlank = false);
 
 // A number with a fixed count of decimals, rounded as formatPicture rounds
 // the value's shortest text (as a single when single): no separators, "0"

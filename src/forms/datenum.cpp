@@ -90,7 +90,7 @@ int dateToDay(std::string_view s, bool dayFirst) {
 
 std::string shortDateText(int dayNo) {
     std::string t = dayToDate(dayNo); // mm-dd-yyyy
-    return t.substr(0, 6) + t.substr(8, 2);
+    return t.erase(6, 2);
 }
 
 int todayDayNumber() {

@@ -9,13 +9,15 @@
 
 namespace {
 
-std::string quoted(std::string_view s) {
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + '"';
+// A field in quotes, cut or blank-padded to its width, quotes doubled.
+void appendQuoted(std::string& out, std::string_view s, size_t width) {
+    s = s.substr(0, width);
+    const size_t pad = width - s.size();
+    out += '"';
+    for (size_t q; (q = s.find('"')) != std::string_view::npos; s.remove_prefix(q + 1))
+        out.append(s.substr(0, q + 1)) += '"';
+    out.append(s).append(pad, ' ');
+    out += '"';
 }
 
 // The unit cost as the file gives it: to 7 decimals, half up, as a single.
@@ -27,13 +29,35 @@ float exportedUnitCost(double v) {
 } // namespace
 
 std::string ingredientExportLine(const Ingredient& in) {
-    const std::string c = ",";
-    return quoted(padTo(in.descr, 25)) + c + quoted(padTo(in.vendor, 10)) + c + quoted(padTo(in.dept, 8)) + c +
-           quoted(padTo(in.purcUnit, 7)) + c + quoted(padTo(in.packUnit, 7)) + c + singleText(in.packCnt) + c +
-           quoted(padTo(in.usedBy, 7)) + c + singleText(in.cntPerPk) + c + singleText(in.yield) + c +
-           doubleText(in.purcCost) + c + singleText(exportedUnitCost(in.unitCost)) + c +
-           quoted(dayToDate(in.costDate)) + c + quoted(padTo(in.note1, 53)) + c + quoted(padTo(in.note2, 53)) + c +
-           quoted(padTo(in.note3, 53));
+    // Appended field by field: the export makes one for every ingredient.
+    std::string line;
+    line.reserve(320);
+    char num[kNumberTextMax];
+    auto single = [&](float v) { line.append(num, singleTextTo(v, num)) += ','; };
+    appendQuoted(line, in.descr, 25);
+    line += ',';
+    appendQuoted(line, in.vendor, 10);
+    line += ',';
+    appendQuoted(line, in.dept, 8);
+    line += ',';
+    appendQuoted(line, in.purcUnit, 7);
+    line += ',';
+    appendQuoted(line, in.packUnit, 7);
+    line += ',';
+    single(in.packCnt);
+    appendQuoted(line, in.usedBy, 7);
+    line += ',';
+    single(in.cntPerPk);
+    single(in.yield);
+    line.append(num, doubleTextTo(in.purcCost, num)) += ',';
+    single(exportedUnitCost(in.unitCost));
+    const std::string date = dayToDate(in.costDate);
+    appendQuoted(line, date, date.size());
+    for (const std::string* n : {&in.note1, &in.note2, &in.note3}) {
+        line += ',';
+        appendQuoted(line, *n, 53);
+    }
+    return line;
 }
 
 bool writeIngredientExport(const IngredientListing& listing) {

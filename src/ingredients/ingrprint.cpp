@@ -79,18 +79,42 @@ std::vector<std::string> ingredientColumnHeadings() {
 }
 
 std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes) {
-    std::vector<std::string> lines;
-    lines.push_back(padTo(in.descr, 25) + "    " + padTo(in.vendor, 10) + "    " + padTo(in.dept, 8) + "    " +
-                    shortDateText(in.costDate));
-    lines.push_back(formatPicture(doubleText(in.purcCost), "$$###.##") + "   " + padTo(in.purcUnit, 7) + "   " +
-                    padTo(in.packUnit, 7) + "    " + formatPicture(singleText(in.packCnt), "####,.#") + "   " +
-                    padTo(in.usedBy, 7) + "   " + formatPicture(singleText(in.cntPerPk), "####,.#") + "    " +
-                    formatPicture(singleText(in.yield), "###.#") + "%" + " " +
-                    formatPicture(doubleText(in.unitCost), "$$###.####"));
+    // Built by appending: a report makes these for every ingredient.
+    std::vector<std::string> lines(2);
+    lines.reserve(notes ? 6 : 3);
+    std::string& l1 = lines[0];
+    l1.reserve(80);
+    appendPadded(l1, in.descr, 25);
+    l1 += "    ";
+    appendPadded(l1, in.vendor, 10);
+    l1 += "    ";
+    appendPadded(l1, in.dept, 8);
+    l1 += "    ";
+    l1 += shortDateText(in.costDate);
+    std::string& l2 = lines[1];
+    l2.reserve(80);
+    l2 += pictureOfDouble(in.purcCost, "$$###.##");
+    l2 += "   ";
+    appendPadded(l2, in.purcUnit, 7);
+    l2 += "   ";
+    appendPadded(l2, in.packUnit, 7);
+    l2 += "    ";
+    l2 += pictureOfSingle(in.packCnt, "####,.#");
+    l2 += "   ";
+    appendPadded(l2, in.usedBy, 7);
+    l2 += "   ";
+    l2 += pictureOfSingle(in.cntPerPk, "####,.#");
+    l2 += "    ";
+    l2 += pictureOfSingle(in.yield, "###.#");
+    l2 += "% ";
+    l2 += pictureOfDouble(in.unitCost, "$$###.####");
     if (notes)
         for (const std::string* n : {&in.note1, &in.note2, &in.note3})
-            if (!isBlankText(*n)) lines.push_back(std::string(9, ' ') + padTo(*n, 53));
-    lines.push_back("");
+            if (!isBlankText(*n)) {
+                std::string& l = lines.emplace_back(9, ' ');
+                appendPadded(l, *n, 53);
+            }
+    lines.emplace_back();
     return lines;
 }
 

@@ -15,12 +15,6 @@
 
 namespace {
 
-// text cut or padded to width, on the end of line.
-std::string& appendPadded(std::string& line, std::string_view text, size_t width) {
-    line.append(text.substr(0, width));
-    return line.append(width - std::min(width, text.size()), ' ');
-}
-
 // A note that is not blank (most are all blanks: compared whole first).
 bool noteToPrint(const std::string& note) {
     static const std::string blanks(menu::kNoteLen, ' ');

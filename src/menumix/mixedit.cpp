@@ -2,13 +2,13 @@
 // totals of the whole mix; insert, change, delete and print. Every change is
 // saved at once and the mix is loaded and costed afresh from the file.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalog/complines.h"
 #include "catalog/listing.h"
 #include "catalog/listrun.h"
+#include "catalog/selection.h"
 #include "catalog/sortorders.h"
 #include "console/console.h"
 #include "console/listbox.h"
@@ -36,11 +36,12 @@ struct ShownMix {
     MixList entries;
     std::vector<MixLine> lines;
     MixTotals totals;
+    bool readable = true; // false: the file is kept as it is, never saved over
 };
 
 ShownMix loadAndCost(std::string_view fileName) {
     ShownMix m;
-    m.entries = loadMix(fileName);
+    m.entries = loadMix(fileName, m.readable);
     RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
     CostingFiles costing;
@@ -55,7 +56,8 @@ ShownMix loadAndCost(std::string_view fileName) {
 
 void showMixScreen(std::string_view fileName, const ShownMix& m, const ScreenColors& colors, int displayMode) {
     showNamedScreen("menu-mix-editor", displayMode);
-    writeAt(fileName, 1, 42, colors.screenAttr);
+    // The name stands out from the white "Current file =" before it.
+    writeAt(fileName, 1, 42, colors.accentAttr);
     // The whole row inside the box: "$ TOTALS:" where the screen has it, the
     // totals from column 42 (further left when one is too wide for its picture).
     writeAt(mixTableTotals(m.totals), 22, 2, 255);
@@ -65,70 +67,47 @@ void noEntriesNotice(const ScreenColors& colors) {
     showWarning(11, "There are no menu items in this file.", 37, 54, colors);
 }
 
-void saveFailedNotice(const ScreenColors& colors) {
-    showWarning(11, "The mix file could not be saved.  It keeps what it held before.", 36, 90, colors);
+void unreadableNotice(const ScreenColors& colors) {
+    showWarning(11, "The mix file could not be read.  It is left as it is.", 31, 90, colors);
 }
 
-// The menu items to insert from, built on the first F3 and kept while the
-// editor runs.
-struct Picker {
-    Listing listing;
-    int order = 2;
-    int current = 1;
-};
+// Writes the changed list over the file shown; what could not be read is
+// never written over.
+void saveChange(const ShownMix& shown, const MixList& mix, std::string_view fileName, const ScreenColors& colors) {
+    if (!shown.readable)
+        unreadableNotice(colors);
+    else if (!saveMix(mix, fileName))
+        showWarning(11, "The mix file could not be saved.  It keeps what it held before.", 36, 90, colors);
+}
 
-void buildPicker(Picker& p, const ScreenColors& colors) {
-    locate(11, 1, false);
-    messageBox("Calculating and Sorting .....", 29, colors);
-    refreshScreen();
-    p.order = storedSortOrder(kMenuItemSorts);
-    buildMenuItemListing(p.listing);
-    // Each item's food cost summed in double, kept as a single.
+// The menu items to insert from: built on the first F3, kept while the
+// editor runs; each item's food cost is kept beside its listing fields.
+void buildPicker(Listing& list) {
+    buildMenuItemListing(list);
+    // Summed in double, kept as a single.
     RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     CostingFiles costing;
     costing.remember();
-    for (int i = 1; i <= p.listing.count(); ++i) {
-        const uint8_t* rec = items.find(p.listing.recordNo(i));
-        putF32(p.listing.entry(i) + kPickerCostAt, rec ? float(costMenuItem(rec, costing).totalDouble) : 0.0f);
+    for (int i = 1; i <= list.count(); ++i) {
+        const uint8_t* rec = items.find(list.recordNo(i));
+        putF32(list.entry(i) + kPickerCostAt, rec ? float(costMenuItem(rec, costing).totalDouble) : 0.0f);
     }
-    messageBox("", 0, colors);
 }
 
-// The picker window; the chosen menu item's record number, or 0 on Esc.
-int32_t pickMenuItem(Picker& p, const ScreenColors& colors) {
+std::string pickerLine(const uint8_t* e, int order) {
+    return menuItemListingLine(e, order) + formatPicture(singleText(getF32(e + kPickerCostAt)), "$$####,.####");
+}
+
+// The picker window under the "Escape" bar; true with the chosen menu item.
+bool pickMenuItem(Selection& picker, int32_t& num, const ScreenColors& colors, int displayMode) {
+    prepareSelection(picker, "Calculating and Sorting .....", 29, buildPicker, colors);
     std::vector<Cell> bar;
     saveRect(25, 1, 25, kScreenCols, bar);
-    writeAt(std::string(kScreenCols, ' '), 25, 1, colors.screenAttr);
-    writeAt(" Escape ", 25, 37, colors.textAttr);
-
-    const std::string_view heading = selectionHeadingOf(kMenuItemSorts, p.order);
-    ListBox box;
-    box.cfg.top = 13;
-    box.cfg.left = 15;
-    box.cfg.width = int(heading.size());
-    box.cfg.shadow = true;
-    box.cfg.headerLine = std::string(heading);
-    box.cfg.count = p.listing.shownCount();
-    box.cfg.rowText = [&](int i) {
-        const uint8_t* e = p.listing.entry(i);
-        return menuItemListingLine(e, p.order) +
-               formatPicture(singleText(getF32(e + kPickerCostAt)), "$$####,.####");
-    };
-    box.cfg.searchChar = [&](int i) { return char(p.listing.entry(i)[kMenuItemSorts.descr.offset]); };
-    box.cfg.keyBar = {{37, 44, kKeyEsc}};
-    box.current = p.current;
-    openListBox(box, colors);
-    int32_t chosen = 0;
-    for (;;) {
-        ListKey k = runListBox(box, colors);
-        if (k.key == kKeyEsc) break;
-        if (k.key == kKeyEnter && box.cfg.count > 0) {
-            chosen = p.listing.recordNo(box.current);
-            break;
-        }
-    }
-    p.current = box.current;
-    closeListBox(box);
+    showNamedScreen("menu-mix-escape", displayMode);
+    const int width = int(selectionHeadingOf(kMenuItemSorts, storedSortOrder(kMenuItemSorts)).size());
+    const SelectionView view{&kMenuItemSorts, width, pickerLine, true};
+    locate(13, 15, false);
+    bool chosen = runSelection(picker, view, 0, num, colors);
     restoreRect(25, 1, 25, kScreenCols, bar);
     return chosen;
 }
@@ -142,10 +121,7 @@ bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
     saveRect(1, 1, kScreenRows, kScreenCols, saved);
     paintAttr(16, 74, 23, 75, 0x08);
     paintAttr(23, 9, 23, 75, 0x08);
-    std::string hint(kScreenCols, ' ');
-    hint.replace(3, 24, "F1 = HELP with any field");
-    hint.replace(31, 47, "Tab, Shift-Tab, <Enter> or Click to select field");
-    writeAt(hint, 25, 1, colors.screenAttr);
+    showNamedScreen("menu-mix-hint", displayMode);
 
     QuantityForm form;
     form.screenName = "menu-mix-quantity";
@@ -170,8 +146,9 @@ bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
 void runMixEditor(std::string_view fileName, const ScreenColors& colors, int displayMode) {
     std::vector<Cell> saved;
     saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    std::optional<Picker> picker;
+    Selection picker;
     int position = 1;
+    bool told = false;
     for (bool leave = false; !leave;) {
         ShownMix m = loadAndCost(fileName);
         showMixScreen(fileName, m, colors, displayMode);
@@ -191,6 +168,11 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
         position = std::clamp(position, 1, std::max(1, box.cfg.count));
         box.current = position;
         openListBox(box, colors);
+        // Why the list is empty, once.
+        if (!m.readable && !told) {
+            unreadableNotice(colors);
+            told = true;
+        }
 
         for (bool changed = false; !changed && !leave;) {
             ListKey k = runListBox(box, colors);
@@ -204,22 +186,18 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
                 }
                 MixList mix = m.entries;
                 if (editQuantity(mix[size_t(position - 1)], colors, displayMode)) {
-                    if (!saveMix(mix, fileName)) saveFailedNotice(colors);
+                    saveChange(m, mix, fileName, colors);
                     changed = true;
                 }
                 break;
             }
             case kKeyF3: {
-                if (!picker) {
-                    picker.emplace();
-                    buildPicker(*picker, colors);
-                }
-                int32_t num = pickMenuItem(*picker, colors);
-                if (num == 0) break;
+                int32_t num = 0;
+                if (!pickMenuItem(picker, num, colors, displayMode)) break;
                 MixList mix = m.entries;
                 size_t at = empty ? 0 : size_t(position - 1);
                 mix.insert(mix.begin() + std::ptrdiff_t(at), MixEntry{"", 0, num});
-                if (editQuantity(mix[at], colors, displayMode) && !saveMix(mix, fileName)) saveFailedNotice(colors);
+                if (editQuantity(mix[at], colors, displayMode)) saveChange(m, mix, fileName, colors);
                 changed = true;
                 break;
             }
@@ -231,7 +209,7 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
                 if (askYesNo(13, "Delete the highlighted menu item? (Y / N)", 41, colors)) {
                     MixList mix = m.entries;
                     mix.erase(mix.begin() + std::ptrdiff_t(position - 1));
-                    if (!saveMix(mix, fileName)) saveFailedNotice(colors);
+                    saveChange(m, mix, fileName, colors);
                     changed = true;
                 }
                 break;

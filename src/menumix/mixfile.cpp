@@ -37,21 +37,35 @@ MixEntry decodeMixEntry(const uint8_t* in) {
 }
 
 MixList loadMix(std::string_view fileName) {
+    bool readable = true;
+    return loadMix(fileName, readable);
+}
+
+MixList loadMix(std::string_view fileName, bool& readable) {
     MixList mix;
+    readable = true;
     if (!fileExists(fileName)) return mix;
-    int32_t size = fileSize(fileName);
-    int32_t count = size > 0 ? size / kMixRecordLen : 0;
+    int64_t size = fileSize(fileName);
+    int64_t count = size > 0 ? size / kMixRecordLen : 0;
     if (count == 0) return mix;
-    int h = openFile(fileName);
-    if (h < 0) return mix;
+    // Beyond one read's reach is no mix this program wrote.
+    readable = count * kMixRecordLen <= INT32_MAX;
+    int h = readable ? openFile(fileName) : -1;
+    if (h < 0) {
+        readable = false;
+        return mix;
+    }
     std::vector<uint8_t> bytes(size_t(count) * kMixRecordLen);
     int got = readAt(h, bytes.data(), 0, int(bytes.size()));
     closeFile(h);
-    count = got > 0 ? got / kMixRecordLen : 0;
+    if (got != int(bytes.size())) {
+        readable = false;
+        return mix;
+    }
 
     // A record beyond the file's end or a free slot names no menu item.
     RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
-    for (int32_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         const uint8_t* stored = bytes.data() + size_t(i) * kMixRecordLen;
         MixEntry e = decodeMixEntry(stored);
         if (e.menuNum == 0) continue;

@@ -27,6 +27,9 @@ using MixList = std::vector<MixEntry>;
 // case aside) carries the confirm marker. A missing, empty or unreadable
 // file gives an empty list; nothing is written.
 MixList loadMix(std::string_view fileName);
+// The same; readable is false when the file is there but could not be read
+// whole: its list is empty and the file must not be saved over.
+MixList loadMix(std::string_view fileName, bool& readable);
 
 // Replaces the file with exactly these entries, in order. True once they are
 // on disk; on failure the file keeps what it held.

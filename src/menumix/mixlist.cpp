@@ -68,8 +68,7 @@ void newMixFile(const ScreenColors& colors, int displayMode) {
             showWarning(10, "The file " + name + " could not be created.", 40, 72, colors);
             continue;
         }
-        restoreRect(1, 1, kScreenRows, kScreenCols, saved);
-        openMix(name, colors, displayMode);
+        openMix(name, colors, displayMode); // the window closes afterwards
         if (fileSize(name) < kMixRecordLen) deleteFile(name);
         break;
     }
@@ -109,13 +108,12 @@ void mixFileList(const ScreenColors& colors, int displayMode) {
             case kKeyEnter:
                 // The whole name of the entry: a longer name is never cut to another file's.
                 if (none) break;
-                closeListBox(box);
                 openMix(names[size_t(current - 1)], colors, displayMode);
                 rebuild = true;
                 break;
             case kKeyF1: showHelpPage("menu-mix-help", displayMode); break;
             case kKeyF3:
-                closeListBox(box);
+                // The list stays in sight under the window and the notices.
                 newMixFile(colors, displayMode);
                 rebuild = true;
                 break;

@@ -85,7 +85,8 @@ void printMix(const MixList& mix, std::string_view fileName, const MixTotals& to
     for (;;) {
         editFormStep(values, table, state, colors, init);
         if (state.key == kKeyEsc) break;
-        if (state.key == kKeyF10) {
+        // Values from a damaged SETUP.DAT are checked like typed ones first.
+        if (state.key == kKeyF10 && checkFormFields(values, table, state, colors) == 0) {
             print = true;
             break;
         }

@@ -1,5 +1,8 @@
 #include "storage/fields.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 bool blank(char c) { return c == ' ' || c == '\0'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
@@ -19,14 +22,27 @@ std::string trimBoth(std::string_view s) {
 }
 
 std::string padTo(std::string_view s, size_t width) {
-    std::string r(s.substr(0, width));
-    r.resize(width, ' ');
+    std::string r;
+    appendPadded(r, s, width);
     return r;
 }
 
+std::string& appendPadded(std::string& out, std::string_view s, size_t width) {
+    s = s.substr(0, width);
+    return out.append(s).append(width - s.size(), ' ');
+}
+
 bool isBlankText(std::string_view s) {
-    for (char c : s)
-        if (!blank(c)) return false;
+    // Eight at a time: a byte is a blank or 0 exactly when nothing but its
+    // 0x20 bit may be set. Reports test every note of every item.
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if ((w & ~uint64_t(0x2020202020202020)) != 0) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (!blank(s[i])) return false;
     return true;
 }
 

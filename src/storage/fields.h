@@ -15,6 +15,8 @@ std::string trimRight(std::string_view s);
 std::string trimBoth(std::string_view s);
 // Fixed width: cut or blank-padded.
 std::string padTo(std::string_view s, size_t width);
+// The same appended to out: a line built field by field allocates once.
+std::string& appendPadded(std::string& out, std::string_view s, size_t width);
 // Nothing but blanks and characters 0.
 bool isBlankText(std::string_view s);
 // a-z raised to A-Z; nothing else changes.

@@ -83,10 +83,18 @@ int32_t firstFreeSlot(std::string_view name, int recLen, int numOffset) {
 }
 
 bool readWholeRecord(int handle, void* buf, int32_t recNo, int recLen) {
-    if (!buf || recNo < 1 || recLen <= 0 || recNo > recordCountOf(handle, recLen)) return false;
-    std::vector<uint8_t> scratch(static_cast<size_t>(recLen));
-    if (readRecord(handle, scratch.data(), recNo, recLen) != recLen) return false;
-    std::copy(scratch.begin(), scratch.end(), static_cast<uint8_t*>(buf));
+    if (!buf || recNo < 1 || recLen <= 0) return false;
+    // A record wholly in the file reads in full; no separate size check.
+    // Reports read every record through here, so small ones use the stack.
+    uint8_t local[1024];
+    std::vector<uint8_t> heap;
+    uint8_t* scratch = local;
+    if (size_t(recLen) > sizeof local) {
+        heap.resize(size_t(recLen));
+        scratch = heap.data();
+    }
+    if (readRecord(handle, scratch, recNo, recLen) != recLen) return false;
+    std::copy(scratch, scratch + recLen, static_cast<uint8_t*>(buf));
     return true;
 }
 

@@ -21,11 +21,12 @@ TEST(DamagedMix, OpensPrintsAndSaves) {
         const char* what;
         std::string mix;
         size_t kept; // entries shown
+        bool outOfRange = false; // F6 refuses the first entry's quantity
     };
     const Case cases[] = {
         {"not a number", entry(nan, 1), 1},
         {"infinite", entry(-inf, 1), 1},
-        {"huge", entry(3e38f, 1) + entry(-3e38f, 1), 2},
+        {"huge", entry(3e38f, 1) + entry(-3e38f, 1), 2, true},
         {"numbers nowhere", entry(1, -5) + entry(1, 2147483647) + entry(1, 0), 0},
         {"control bytes", entry(2, 1, '\0') + entry(2, 1, '\x1b'), 2},
         {"a partial record", entry(1, 1) + "abc", 1},
@@ -43,6 +44,7 @@ TEST(DamagedMix, OpensPrintsAndSaves) {
         toMixFiles(h);
         h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10);
         if (c.kept) h.hb.key(kKeyEnter).key(kKeyF6); // a save writes what was shown
+        if (c.outOfRange) h.hb.key(kKeyEsc).key(kKeyEsc); // ...or, refused (the notice, the window), nothing
         EXPECT_FALSE(h.runProgram()) << c.what;
         EXPECT_EQ(printedPages(lpt1->received).size(), 1u) << c.what;
         if (c.kept) {

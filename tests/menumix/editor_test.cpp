@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mixfix.h"
+#include "support/frames.h"
 #include "support/fsfaults.h"
 #include "storage/fields.h"
 
@@ -31,6 +32,7 @@ TEST(MixEditor, EntryFiguresAndTotals) {
     openWeek(h);
     EXPECT_FALSE(h.runProgram());
     EXPECT_EQ(h.text(1, 27, 23), "Current file = WEEK.MMX") << h.dump();
+    EXPECT_EQ(h.attr(1, 42), kMixColors.accentAttr);
     EXPECT_EQ(entryRow(h, 1), padTo("Chili", 25) + "   10.0    4.50    45.00    1.234    12.34     32.66") << h.dump();
     // 2.5 x 12.95 = 32.375 -> 32.38; 2.5 x 3.4567 = 8.64175 -> 8.64; profit 32.38 - 8.64.
     EXPECT_EQ(entryRow(h, 2), padTo("Burger", 25) + "    2.5   12.95    32.38    3.457     8.64     23.74");
@@ -163,4 +165,35 @@ TEST(MixEditor, FailedSaveSaysSoAndKeepsTheFile) {
     EXPECT_TRUE(told);
     EXPECT_EQ(dir.read("WEEK.MMX"), before);
     EXPECT_EQ(h.text(6, 2, 3), "Pie") << "shown again from the file\n" << h.dump();
+}
+
+TEST(MixEditor, UnreadableFileIsNeverWrittenOver) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}}));
+    // Too large for one read: it cannot be loaded, so it must not be replaced.
+    constexpr off_t kHuge = 3'000'000'000;
+    ASSERT_EQ(truncate("WEEK.MMX", kHuge), 0);
+    Headless h;
+    Frames f(h);
+    openWeek(h);
+    h.hb.key(kKeyF3).key(kKeyEnter).type("5").key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(fileSize("WEEK.MMX"), kHuge);
+    EXPECT_TRUE(f.has("The mix file could not be read."));
+    EXPECT_EQ(h.text(5, 2, 25), std::string(25, ' ')) << h.dump();
+}
+
+TEST(MixEditor, StoredQuantityOutOfRangeIsNotSavedBack) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    const std::string before = mixBytes({{"Chili", 1e30f, 1}});
+    dir.write("WEEK.MMX", before);
+    Headless h;
+    Frames f(h);
+    openWeek(h);
+    h.hb.key(kKeyEnter).key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_TRUE(f.has("Value out of range!"));
+    EXPECT_EQ(dir.read("WEEK.MMX"), before);
 }

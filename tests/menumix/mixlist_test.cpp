@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mixfix.h"
+#include "support/frames.h"
 #include "storage/fields.h"
 
 namespace {
@@ -76,6 +77,37 @@ TEST(MixFileList, NewFileNames) {
         }
         EXPECT_EQ(listFiles("*").size(), 3u) << c.typed; // INGRED.DAT, MENU.DAT, WEEK.MMX
     }
+}
+
+TEST(MixFileList, NewFileWindowOverTheList) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", "");
+    Headless h;
+    toMixFiles(h);
+    h.hb.key(kKeyF3);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(h.text(9, 32, 17), "New Menu Mix File") << h.dump();
+    EXPECT_EQ(h.text(5, 23, 8), "WEEK.MMX");
+    EXPECT_EQ(h.attr(9, 55), 0x08); // the shadow
+}
+
+TEST(MixFileList, NewFileWithoutMenuItemsTellsOverTheWindow) {
+    TempDir dir;
+    Headless h;
+    Frames f(h);
+    toMixFiles(h);
+    h.hb.key(kKeyF3).type("LUNCH").key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    // Some frame holds the notice (rows 10-11) with the window's buttons under it (row 13).
+    bool both = false;
+    for (size_t at = 0; at + 25 * 81 <= f.all.size() && !both; at += 25 * 81) {
+        std::string_view frame(f.all.data() + at, 25 * 81);
+        both = frame.substr(9 * 81, 81).find("The MENU.DAT file is missing") != std::string::npos &&
+               frame.substr(12 * 81, 81).find("F6=OK") != std::string::npos;
+    }
+    EXPECT_TRUE(both);
+    EXPECT_FALSE(fileExists("LUNCH.MMX"));
 }
 
 TEST(MixFileList, NewFileKeptOnceItHoldsAnEntry) {

@@ -3,6 +3,7 @@
 #include "menumix/mixprint.h"
 #include "mixfix.h"
 #include "storage/fields.h"
+#include "support/frames.h"
 #include "support/printout.h"
 
 namespace {
@@ -154,4 +155,21 @@ TEST(MixPrintWindow, PrinterNotReadyResumesTheLine) {
     EXPECT_EQ(pages[0][4], kHeader[4]);
     EXPECT_EQ(pages[0][5], kHeader[5]);
     EXPECT_EQ(pages[0][7], kEntry);
+}
+
+TEST(MixPrintWindow, DamagedSettingsAreCheckedBeforePrinting) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 10, 1}}));
+    std::string setup(54, '\0');
+    setup[31] = 3; // three lines a page: outside 55 to 100
+    dir.write("SETUP.DAT", setup);
+    OnPort<> lpt1(1);
+    Headless h;
+    Frames f(h);
+    toMixFiles(h);
+    h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_TRUE(f.has("Value out of range!"));
+    EXPECT_EQ(lpt1->received, "");
 }

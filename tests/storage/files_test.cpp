@@ -1,8 +1,11 @@
 // The console's file services on a real directory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -120,6 +123,24 @@ TEST(Files, ShortWriteLeavesNoPartialRecord) {
     EXPECT_EQ(dir.read("R.DAT"), std::string(300, 'a'));
 }
 
+TEST(Files, AWritePastTheSizeLimitFailsAndTheProgramGoesOn) {
+    TempDir dir;
+    dir.write("R.DAT", std::string(300, 'a'));
+    // In a child with the signal's default action, as the program starts.
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit lim{};
+            getrlimit(RLIMIT_FSIZE, &lim);
+            lim.rlim_cur = 400;
+            setrlimit(RLIMIT_FSIZE, &lim);
+            int h = openFile("R.DAT");
+            bool written = writeRecord(h, std::string(300, 'b').data(), 2, 300);
+            std::_Exit(!written && handleFileSize(h) == 300 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(Files, ReplacingKeepsTheOldContentsUntilTheNewAreWhole) {
     struct Case {
         const char* what;
@@ -158,4 +179,72 @@ TEST(Files, FreeDiskBytes) {
     EXPECT_GT(freeDiskBytes(""), 0);
     EXPECT_GT(freeDiskBytes("c:"), 0);
     EXPECT_EQ(freeDiskBytes("1"), 0);
+}
+
+// Records read one after another come from a block read ahead; whatever is
+// written, truncated or reopened in between must still read as the file is.
+TEST(Files, ReadingOnThroughAFileSeesEveryChange) {
+    TempDir dir;
+    constexpr int kLen = 100, kCount = 1500; // several 64 KiB blocks
+    auto recordOf = [](int n, char tag) {
+        std::string r(kLen, tag);
+        std::string num = std::to_string(n);
+        r.replace(0, num.size(), num);
+        return r;
+    };
+    {
+        std::string all;
+        for (int n = 1; n <= kCount; ++n) all += recordOf(n, 'a');
+        dir.write("R.DAT", all);
+    }
+    int h = openFile("R.DAT");
+    int other = openFile("R.DAT");
+    ASSERT_GE(h, 0);
+    ASSERT_GE(other, 0);
+    char buf[kLen];
+    auto read = [&](int n) {
+        int got = readRecord(h, buf, n, kLen);
+        return std::string(buf, size_t(std::max(got, 0)));
+    };
+    for (int n = 1; n <= kCount; n += (n % 7 == 0 ? 3 : 1)) ASSERT_EQ(read(n), recordOf(n, 'a')) << n;
+
+    struct Step {
+        const char* what;
+        int written, through; // record written (0: none), 1 = same handle, 2 = the other
+        int readFirst, readNext;
+        char tagNext;
+    };
+    const Step steps[] = {
+        {"written through the same handle", 12, 1, 11, 12, 'b'},
+        {"written through another handle", 22, 2, 21, 22, 'b'},
+        {"written behind the read", 30, 2, 32, 30, 'b'},
+        {"nothing written", 0, 0, 40, 41, 'a'},
+    };
+    for (const Step& s : steps) {
+        // Two reads in a row: the second fetches the block ahead.
+        EXPECT_EQ(read(s.readFirst - 1), recordOf(s.readFirst - 1, 'a')) << s.what;
+        EXPECT_EQ(read(s.readFirst), recordOf(s.readFirst, 'a')) << s.what;
+        if (s.written) {
+            EXPECT_TRUE(writeRecord(s.through == 1 ? h : other, recordOf(s.written, 'b').data(), s.written, kLen));
+        }
+        EXPECT_EQ(read(s.readNext), recordOf(s.readNext, s.tagNext)) << s.what;
+    }
+
+    // Cut short through the other handle: the rest is gone at once.
+    EXPECT_EQ(read(50), recordOf(50, 'a'));
+    EXPECT_TRUE(truncateFile(other, int64_t(kLen) * 52 + 10));
+    EXPECT_EQ(read(51), recordOf(51, 'a'));
+    EXPECT_EQ(read(53), recordOf(53, 'a').substr(0, 10));
+    EXPECT_EQ(read(54), "");
+    closeFile(other);
+
+    // A handle closed and its number given to another file reads that file.
+    EXPECT_EQ(read(1), recordOf(1, 'a'));
+    EXPECT_EQ(read(2), recordOf(2, 'a'));
+    closeFile(h);
+    dir.write("S.DAT", recordOf(1, 's') + recordOf(2, 's') + recordOf(3, 's'));
+    h = openFile("S.DAT");
+    ASSERT_GE(h, 0);
+    for (int n = 2; n <= 3; ++n) EXPECT_EQ(read(n), recordOf(n, 's')) << n;
+    closeFile(h);
 }
