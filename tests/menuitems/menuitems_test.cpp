@@ -276,6 +276,7 @@ TEST(MenuItemSection, NoRecipesToInsert) {
     EXPECT_EQ(h.hb.chirps(), 0);
     EXPECT_EQ(dir.read("MENU.DAT"), before);
     EXPECT_EQ(h.text(4, 3, 7), "I  Unit");
+    EXPECT_EQ(h.attr(4, 3), 0x1F); // the screen goes on with its highlight
 }
 
 TEST(MenuItemSection, FailedWritesAreSaidAndChangeNothing) {
