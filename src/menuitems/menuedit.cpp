@@ -36,6 +36,7 @@ std::string picture(float v, std::string_view mask) {
 // Writes the whole record; the buffer must be read again either way.
 void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const ScreenColors& colors) {
     MenuBytes bytes = encodeMenuItem(m);
+    putI32(bytes.data() + menu::kMenuNumAt, recordNo); // a saved record holds its own number
     v.bufferValid = false;
     saveItemRecord(kMenuRecords, recordNo, bytes.data(), kNotSaved, colors);
 }

@@ -405,3 +405,18 @@ TEST(MenuItemSection, ListingDoubleClickCountsInClockTicks) {
         EXPECT_EQ(h.text(13, 17, 5) == "Plate", c.opens) << c.gap << "\n" << h.dump();
     }
 }
+
+TEST(MenuItemSection, AQuantitySavedPutsTheRecordsOwnNumberBack) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    MenuItem m = item(1, "Plate", {{kLineIngredient, 3, 1}}, 6);
+    m.menuNum = 77; // changed outside the program
+    dir.write("MENU.DAT", recordBytes(m));
+    Headless h;
+    toMenuItems(h);
+    h.hb.key(kKeyEnter).key(kKeyEnter).type("2").key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    m.menuNum = 1;
+    m.lineQty[0] = 2;
+    EXPECT_EQ(dir.read("MENU.DAT"), recordBytes(m)) << h.dump();
+}
