@@ -112,6 +112,8 @@ void chirp();
 
 // ---- Files (current directory, record numbers from 1) ---------------------
 bool fileExists(std::string_view name);
+// Something of any kind (a directory too) stands under that name.
+bool nameTaken(std::string_view name);
 int64_t fileSize(std::string_view name); // -1 when missing; 0 for a device
 // A plain file, the only kind that can hold data (not a device or pipe).
 bool isRegularFile(std::string_view name);

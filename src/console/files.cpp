@@ -177,6 +177,12 @@ bool fileExists(std::string_view name) {
     return !n.empty() && stat(n.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool nameTaken(std::string_view name) {
+    std::string n = resolveName(name);
+    struct stat st;
+    return !n.empty() && lstat(n.c_str(), &st) == 0;
+}
+
 int64_t fileSize(std::string_view name) {
     std::string n = resolveName(name);
     struct stat st;
