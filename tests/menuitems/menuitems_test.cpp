@@ -420,3 +420,26 @@ TEST(MenuItemSection, AQuantitySavedPutsTheRecordsOwnNumberBack) {
     m.lineQty[0] = 2;
     EXPECT_EQ(dir.read("MENU.DAT"), recordBytes(m)) << h.dump();
 }
+
+TEST(MenuItemSection, TheRecipeListIsBuiltOncePerVisitOfTheSection) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("RECIPE.DAT", sauce());
+    dir.write("MENU.DAT", recordBytes(item(1, "Plate", {}, 6)));
+    Headless h;
+    int builds = 0;
+    bool showing = false;
+    h.hb.onPresent = [&](const Grid& g) {
+        std::string row;
+        for (int c = 1; c <= 80; ++c) row += char(g.at(12, c).ch);
+        const bool now = row.find("Calculating and Sorting .....") != std::string::npos;
+        if (now && !showing) ++builds;
+        showing = now;
+    };
+    toMenuItems(h);
+    // Twice in the item, then again after the section was left and entered.
+    h.hb.key(kKeyEnter).key(kKeyF9).key(kKeyEsc).key(kKeyF9).key(kKeyEsc).key(kKeyEsc).key(kKeyEsc);
+    h.hb.type("3").key(kKeyEnter).key(kKeyF9).key(kKeyEsc);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(builds, 2) << h.dump();
+}
