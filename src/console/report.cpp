@@ -66,10 +66,19 @@ bool beginPrintRun(PrintRun& run) {
     return run.cancelled;
 }
 
+// The line's text with its ending in run.pending (one buffer for the whole
+// run: a long report sends many lines). Only the endings and the page steps
+// steer the printer: a control byte from a damaged record goes out as a
+// blank, so it can neither eject a page nor upset the line count.
+void pendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
+    run.pending.assign(text);
+    for (char& ch : run.pending) ch = uint8_t(ch) < 32 ? ' ' : ch; // stored always: the loop vectorises
+    run.pending.append(ending);
+}
+
 bool sendReportLine(PrintRun& run, std::string_view text) {
     if (run.cancelled) return true;
-    // One buffer for the whole run: a long report sends many lines.
-    run.pending.assign(text).append("\n\r");
+    pendingLine(run, text, "\n\r");
     sendBytes(run, run.pending);
     ++run.line;
     return run.cancelled;
@@ -77,7 +86,8 @@ bool sendReportLine(PrintRun& run, std::string_view text) {
 
 bool sendOverprintLine(PrintRun& run, std::string_view text) {
     if (run.cancelled) return true;
-    sendBytes(run, std::string(text) + "\r");
+    pendingLine(run, text, "\r");
+    sendBytes(run, run.pending);
     return run.cancelled;
 }
 

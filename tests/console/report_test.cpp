@@ -56,6 +56,30 @@ TEST(PrintRun, LineEndingsFooterAndFormFeeds) {
     EXPECT_EQ(pageFooterText(12), std::string(36, ' ') + "Page  12");
 }
 
+// A damaged record's text may hold any byte; only the endings steer the paper.
+TEST(PrintRun, ControlBytesInALineGoOutAsBlanks) {
+    struct Case {
+        std::string text, sent;
+    };
+    const Case cases[] = {
+        {std::string("Pie\0\0", 5), "Pie  \n\r"},
+        {"a\fb\x1b" "E\tc", "a b E c\n\r"},
+        {"\r\n", "  \n\r"},
+        {"Cr\xe8me \x7f", "Cr\xe8me \x7f\n\r"},
+    };
+    for (const auto& c : cases) {
+        OnPort<> lpt;
+        PrintRun run = runOn(1);
+        sendReportLine(run, c.text);
+        EXPECT_EQ(lpt->received, c.sent) << c.sent;
+        EXPECT_EQ(run.line, 2);
+    }
+    OnPort<> lpt;
+    PrintRun run = runOn(1);
+    sendOverprintLine(run, "x\fy");
+    EXPECT_EQ(lpt->received, "x y\r");
+}
+
 TEST(PrintRun, PageCheckAtTheFoot) {
     // 60 lines, bottom margin 0: a block of 3 still starts on line 56, not on 57.
     struct Case {
