@@ -13,6 +13,7 @@
 #include <csignal>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "console/console.h"
 
@@ -260,8 +261,13 @@ bool writeRecord(int handle, const void* buffer, int32_t recNo, int length) {
     // Appending is one record past the end; anything further would leave a
     // gap of made-up records.
     if (at > st.st_size) return false;
+    // The bytes a rewrite covers: a write cut short puts them back.
+    std::vector<uint8_t> old(size_t(std::min<int64_t>(length, st.st_size - at)));
+    if (!old.empty() && preadAll(handle, old.data(), at, int(old.size())) != int(old.size())) return false;
     if (writeAll(handle, static_cast<const uint8_t*>(buffer), size_t(length), at, true)) return true;
-    // A short write (a full disk) must not leave part of a record behind.
+    // A short write (a full disk) must not leave part of a record behind:
+    // what it reached can be written again, the rest was never changed.
+    if (!old.empty()) writeAll(handle, old.data(), old.size(), at, true);
     if (at + length > st.st_size) truncateFile(handle, st.st_size);
     return false;
 }

@@ -110,17 +110,21 @@ TEST(Files, OnlyPlainFilesHoldRecords) {
 }
 
 TEST(Files, ShortWriteLeavesNoPartialRecord) {
-    TempDir dir;
-    dir.write("R.DAT", std::string(300, 'a'));
-    int h = openFile("R.DAT");
-    ASSERT_GE(h, 0);
-    {
-        FileSizeLimit disk(400); // room for 100 of the record.s 300 bytes
-        EXPECT_FALSE(writeRecord(h, std::string(300, 'b').data(), 2, 300));
+    // Record 2 of 300 bytes with room for 100 of them: appended, or
+    // rewritten in place, the file stays as it was.
+    for (size_t records : {1, 2}) {
+        TempDir dir;
+        dir.write("R.DAT", std::string(300 * records, 'a'));
+        int h = openFile("R.DAT");
+        ASSERT_GE(h, 0);
+        {
+            FileSizeLimit disk(400); // room for 100 of the record.s 300 bytes
+            EXPECT_FALSE(writeRecord(h, std::string(300, 'b').data(), 2, 300)) << records;
+        }
+        EXPECT_EQ(handleFileSize(h), int64_t(300 * records)) << records;
+        closeFile(h);
+        EXPECT_EQ(dir.read("R.DAT"), std::string(300 * records, 'a')) << records;
     }
-    EXPECT_EQ(handleFileSize(h), 300);
-    closeFile(h);
-    EXPECT_EQ(dir.read("R.DAT"), std::string(300, 'a'));
 }
 
 TEST(Files, AWritePastTheSizeLimitFailsAndTheProgramGoesOn) {
