@@ -8,7 +8,12 @@ bool deleteWithUseCheck(const DeleteSpec& spec, int32_t recordNo, const ScreenCo
     bool deleted = false;
     locate(spec.questionRow, 1);
     if (askYesNo(spec.questionRow, spec.question, spec.questionWidth, colors)) {
-        if (spec.inUse && spec.inUse()) {
+        std::string_view unreadable;
+        for (std::string_view f : spec.checkedFiles)
+            if (unreadable.empty() && !recordFileReadable(f)) unreadable = f;
+        if (!unreadable.empty()) {
+            showWarning(11, spec.unreadableText, spec.unreadableWidth, 90, colors);
+        } else if (spec.inUse && spec.inUse()) {
             showWarning(11, spec.neededText, spec.neededWidth, 90, colors);
         } else if (blankUsedRecord(spec.file.name, recordNo, spec.freeRecord, spec.file.recordLen,
                                    spec.file.numOffset)) {
@@ -21,7 +26,8 @@ bool deleteWithUseCheck(const DeleteSpec& spec, int32_t recordNo, const ScreenCo
     return deleted;
 }
 
-bool deleteListed(const DeleteSpec& spec, const Listing& listing, int& position, const ScreenColors& colors) {
+bool deleteListed(const DeleteSpec& spec, const Listing& listing, int& position,
+                  const ScreenColors& colors) {
     if (!listing.valid(position)) return false;
     if (!deleteWithUseCheck(spec, listing.recordNo(position), colors)) return false;
     --position;

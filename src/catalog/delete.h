@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "catalog/listing.h"
 #include "console/screencolors.h"
@@ -19,6 +20,11 @@ struct DeleteSpec {
     std::function<bool()> inUse;
     std::string_view neededText;
     int neededWidth = 0;
+    // The files the use check reads: one that exists but cannot be read
+    // refuses the delete with unreadableText, as a use there cannot be ruled out.
+    std::vector<std::string_view> checkedFiles;
+    std::string_view unreadableText;
+    int unreadableWidth = 40;
     // Shown when the file cannot be written (the record is then unchanged).
     std::string_view failedText;
     int failedWidth = 40;

@@ -40,10 +40,27 @@ PrintChoice saveFromForm(const PrintScreenSpec& spec, const FieldValues& values,
     return c;
 }
 
+// The values in effect of settings as stored: margins below 0 count as 0,
+// and a 0 page length, port or multiplier takes its default.
+PrintSettings inEffect(const Settings& st, ReportKind kind) {
+    return {reportLayout(st, kind), printerPort(st), recipeMultiplier(st)};
+}
+void store(Settings& st, ReportKind kind, const PrintSettings& p) {
+    storeReportLayout(st, kind, p.layout);
+    st.printerPort = int16_t(p.port);
+    if (kind == ReportKind::Recipe) st.recipeMultiplier = p.multiplier;
+}
+
 // F10: saves the settings, then prints the chosen report.
 void printFromForm(const PrintScreenSpec& spec, const FieldValues& values, const ScreenColors& colors) {
     // The report still prints with the values on the screen.
     PrintChoice c = saveFromForm(spec, values, colors);
+    // A field left blank is stored as 0, which the screen offers next time
+    // as its default; the report uses that default too, not a page length
+    // of 0 (a footer after every block), port 0 or a multiplier of 0.
+    Settings typed{};
+    store(typed, spec.kind, c.settings);
+    c.settings = inEffect(typed, spec.kind);
     if (c.choice == 0) return;
     if (spec.beforePrint && !spec.beforePrint(c)) return;
     PrintRun run = printRunFor(c, spec.escButton, colors);
@@ -56,16 +73,12 @@ void printFromForm(const PrintScreenSpec& spec, const FieldValues& values, const
 PrintSettings loadPrintSettings(ReportKind kind) {
     if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
     loadSettings();
-    const Settings& st = settings();
-    return {reportLayout(st, kind), printerPort(st), recipeMultiplier(st)};
+    return inEffect(settings(), kind);
 }
 
 bool savePrintSettings(ReportKind kind, const PrintSettings& p) {
     loadSettings(); // the other settings as they are now
-    Settings& st = settings();
-    storeReportLayout(st, kind, p.layout);
-    st.printerPort = int16_t(p.port);
-    if (kind == ReportKind::Recipe) st.recipeMultiplier = p.multiplier;
+    store(settings(), kind, p);
     return saveSettings();
 }
 

@@ -35,6 +35,7 @@ bool runSelection(Selection& sel, const SelectionView& view, int bottomLimit, in
     box.cfg.width = view.width;
     box.cfg.bottomLimit = bottomLimit;
     box.cfg.shadow = true;
+    box.cfg.shadowFromTop = view.shadowFromTop;
     if (view.headingInFrame) box.cfg.headerLine = std::string(heading);
     box.cfg.count = sel.list.shownCount();
     box.cfg.rowText = [&](int i) { return view.line(sel.list.entry(i), order); };

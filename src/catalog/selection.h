@@ -26,6 +26,7 @@ struct SelectionView {
     int width = 0;
     std::function<std::string(const uint8_t* entry, int order)> line;
     bool headingInFrame = false; // the heading is the window's first row, a rule under it
+    bool shadowFromTop = false;  // the shadow beside the frame from its top row
 };
 
 // Builds the list unless it was built during this visit, with notice in the

@@ -112,6 +112,8 @@ void chirp();
 
 // ---- Files (current directory, record numbers from 1) ---------------------
 bool fileExists(std::string_view name);
+// Something of any kind (a directory too) stands under that name.
+bool nameTaken(std::string_view name);
 int64_t fileSize(std::string_view name); // -1 when missing; 0 for a device
 // A plain file, the only kind that can hold data (not a device or pipe).
 bool isRegularFile(std::string_view name);
@@ -166,8 +168,8 @@ bool printerReady(int port);
 // take it (kept for a retry).
 bool printerFlush(int port);
 // The end of one report: the destination is closed (a command gets its end
-// of input).
-void printerEndJob(int port);
+// of input). False when the destination says the job failed.
+bool printerEndJob(int port);
 // Waits at most timeoutMs (console clock) until fd takes bytes or reports
 // an error, keeping input that arrives meanwhile. False on time-out.
 bool waitFdWritable(int fd, int timeoutMs);

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "console/console.h"
 
@@ -144,6 +146,9 @@ int preadAll(int fd, uint8_t* p, int64_t offset, int length) {
 
 // Whole-buffer writes, resuming after interruptions and short writes.
 bool writeAll(int fd, const uint8_t* p, size_t n, off_t at, bool positioned) {
+    // A write past the file-size limit must fail as on a full disk (EFBIG),
+    // not end the program, whatever handler was set since the last write.
+    std::signal(SIGXFSZ, SIG_IGN);
     dropReadAhead();
     while (n > 0) {
         ssize_t w = positioned ? pwrite(fd, p, n, at) : write(fd, p, n);
@@ -170,6 +175,12 @@ bool fileExists(std::string_view name) {
     std::string n = resolveName(name);
     struct stat st;
     return !n.empty() && stat(n.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool nameTaken(std::string_view name) {
+    std::string n = resolveName(name);
+    struct stat st;
+    return !n.empty() && lstat(n.c_str(), &st) == 0;
 }
 
 int64_t fileSize(std::string_view name) {
@@ -255,8 +266,13 @@ bool writeRecord(int handle, const void* buffer, int32_t recNo, int length) {
     // Appending is one record past the end; anything further would leave a
     // gap of made-up records.
     if (at > st.st_size) return false;
+    // The bytes a rewrite covers: a write cut short puts them back.
+    std::vector<uint8_t> old(size_t(std::min<int64_t>(length, st.st_size - at)));
+    if (!old.empty() && preadAll(handle, old.data(), at, int(old.size())) != int(old.size())) return false;
     if (writeAll(handle, static_cast<const uint8_t*>(buffer), size_t(length), at, true)) return true;
-    // A short write (a full disk) must not leave part of a record behind.
+    // A short write (a full disk) must not leave part of a record behind:
+    // what it reached can be written again, the rest was never changed.
+    if (!old.empty()) writeAll(handle, old.data(), old.size(), at, true);
     if (at + length > st.st_size) truncateFile(handle, st.st_size);
     return false;
 }

@@ -123,7 +123,7 @@ void drawFrame(ListBox& b, const ScreenColors& colors) {
         writeAt(std::string(size_t(w + 2), char(196)), g.top + 2, g.col + 1, colors.frameAttr);
     }
     if (b.cfg.shadow) {
-        paintAttr(g.first, g.right + 1, g.last + 1, g.right + 2, 0x08);
+        paintAttr(b.cfg.shadowFromTop ? g.top : g.first, g.right + 1, g.last + 1, g.right + 2, 0x08);
         paintAttr(g.last + 2, g.col + 2, g.last + 2, g.right + 2, 0x08);
     }
 }

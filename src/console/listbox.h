@@ -60,6 +60,7 @@ struct ListBoxConfig {
     int bottomLimit = 0;   // lowest row the list may use; 0 or beyond 24: row 24
     int textIndent = 2;    // entry text starts at column C + textIndent (1 or more)
     bool shadow = false;   // attribute 8 right of and below the frame
+    bool shadowFromTop = false; // beside the frame from its top row (else from the first entry row)
     bool saveUnder = true; // save the cells under the window and restore them on close
     std::string bottomCaption; // centred in the bottom frame line ("" plain)
     std::string headerLine;    // shown on the first row inside the frame with a rule under it

@@ -48,8 +48,10 @@ constexpr int kEndJobStepMs = 10;
 // the command always gets a moment of real time.
 void pauseAStep() {
     ::poll(nullptr, 0, 1);
-    if (hasBackend()) backend().sleepMs(kEndJobStepMs - 1);
-    else ::poll(nullptr, 0, kEndJobStepMs - 1);
+    if (hasBackend())
+        backend().sleepMs(kEndJobStepMs - 1);
+    else
+        ::poll(nullptr, 0, kEndJobStepMs - 1);
 }
 // Bytes gathered before they go out in one write.
 constexpr size_t kBlockBytes = 64 * 1024;
@@ -126,7 +128,8 @@ void letGo(pid_t pid) {
 
 // Non-blocking open, so a FIFO without a reader fails instead of hanging.
 int openForAppend(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
 }
 
 bool pathReady(const std::string& path) {
@@ -150,7 +153,7 @@ bool pathReady(const std::string& path) {
 // nothing, and a resume tries the held bytes first, so nothing is lost or
 // sent twice.
 class DefaultPort : public PrinterPort {
-public:
+  public:
     explicit DefaultPort(int port) : port_(port) {}
     ~DefaultPort() override { close(false); }
 
@@ -185,13 +188,13 @@ public:
 
     bool flush() override { return fd_ < 0 || drain(); }
 
-    void endJob() override {
+    bool endJob() override {
         // After a failure the user has cancelled: what is held is dropped.
         if (!blocked_) drain();
-        close(true);
+        return close(true);
     }
 
-private:
+  private:
     int port_;
     Destination dest_; // what fd_ is open on
     int fd_ = -1;
@@ -200,7 +203,9 @@ private:
     bool blocked_ = false; // the last attempt to send failed
     std::string held_;
 
-    bool sameDestination(const Destination& d) const { return d.command == dest_.command && d.target == dest_.target; }
+    bool sameDestination(const Destination& d) const {
+        return d.command == dest_.command && d.target == dest_.target;
+    }
 
     bool pipeBroken() const {
         pollfd p{fd_, POLLOUT, 0};
@@ -290,7 +295,10 @@ private:
     // Closing gives a command its end of input. At the end of a job it is
     // waited for (a while) so that its output is complete; one still busy
     // after that is reaped when it exits.
-    void close(bool wait) {
+    // False when a command ended within the wait with an error status or by
+    // a signal; one still running is given the benefit of the doubt.
+    bool close(bool wait) {
+        bool ok = true;
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         held_.clear();
@@ -305,8 +313,10 @@ private:
                 pauseAStep();
             }
             if (r == 0) letGo(child_);
+            if (r == child_) ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
         child_ = -1;
+        return ok;
     }
 };
 
@@ -324,7 +334,9 @@ PrinterPort* portFor(int port) {
 
 } // namespace
 
-void setPrinterTimeoutMs(int ms) { timeoutMs = ms > 0 ? ms : 1; }
+void setPrinterTimeoutMs(int ms) {
+    timeoutMs = ms > 0 ? ms : 1;
+}
 
 void setPrinterPort(int port, std::unique_ptr<PrinterPort> p) {
     if (port < 1 || port > 3) return;
@@ -357,6 +369,7 @@ bool printerFlush(int port) {
     return p != nullptr && p->flush();
 }
 
-void printerEndJob(int port) {
-    if (port >= 1 && port <= 3 && portSlot(port)) portSlot(port)->endJob();
+bool printerEndJob(int port) {
+    if (port >= 1 && port <= 3 && portSlot(port)) return portSlot(port)->endJob();
+    return true;
 }

@@ -17,8 +17,9 @@ public:
     // does not take it (it stays held for a retry).
     virtual bool flush() { return true; }
     // End of a report: what is held goes out, the destination is closed
-    // (a command sees the end of its input).
-    virtual void endJob() {}
+    // (a command sees the end of its input). False when the destination says
+    // the job failed: a command that ended with an error status.
+    virtual bool endJob() { return true; }
 };
 
 // Replace port n (1..3); nullptr puts the default destination back.
@@ -35,7 +36,11 @@ public:
     bool notReady = false;
     long failAfter = -1; // accept this many more bytes, then fail (-1: never)
     int endJobs = 0;
+    bool jobFails = false; // endJob reports a failed job
     bool ready() override { return !notReady && failAfter != 0; }
     size_t send(std::string_view bytes) override;
-    void endJob() override { ++endJobs; }
+    bool endJob() override {
+        ++endJobs;
+        return !jobFails;
+    }
 };

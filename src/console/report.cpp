@@ -11,15 +11,21 @@ namespace {
 
 constexpr const char* kPrintingText = "Please wait while printing .....";
 constexpr int kPrintingWidth = 32;
-constexpr const char* kNotReadyText = "Printer not ready. Press any key to resume, or Esc to cancel.";
+constexpr const char* kNotReadyText =
+    "Printer not ready. Press any key to resume, or Esc to cancel.";
 constexpr int kNotReadyWidth = 61;
 constexpr int kBoxRow = 11;
+constexpr const char* kJobFailedText =
+    "The printer command reported an error.  The report may not have been printed.";
+constexpr int kJobFailedWidth = 40;
 
 void openBox(std::string_view text, int width, const ScreenColors& colors) {
     locate(kBoxRow, 1);
     messageBox(text, width, colors);
 }
-void closeBox(const ScreenColors& colors) { messageBox("", 0, colors); }
+void closeBox(const ScreenColors& colors) {
+    messageBox("", 0, colors);
+}
 
 // The printer stopped: asks to resume or cancel. Returns true to resume.
 bool resumeAfterNotReady(PrintRun& run) {
@@ -31,7 +37,8 @@ bool resumeAfterNotReady(PrintRun& run) {
     // A key typed while the printer stalled answers the question.
     int code = waitKeyOrClick(row, col, false);
     closeBox(run.colors);
-    if (code == kKeyEsc || code == kClickRight || (code == kClickLeft && run.cancelButton.contains(row, col))) {
+    if (code == kKeyEsc || code == kClickRight ||
+        (code == kClickLeft && run.cancelButton.contains(row, col))) {
         dropMousePresses();
         run.cancelled = true;
         return false;
@@ -52,22 +59,15 @@ void sendBytes(PrintRun& run, std::string_view bytes) {
     }
 }
 
-// Lines with their endings in one send. One buffer for the whole run: a
-// long report sends many lines.
-template <class Lines> bool sendLines(PrintRun& run, const Lines& lines) {
-    if (run.cancelled) return true;
-    run.pending.clear();
-    for (std::string_view l : lines) run.pending.append(l).append("\n\r");
-    sendBytes(run, run.pending);
-    run.line += int(std::size(lines));
-    return run.cancelled;
-}
-
 } // namespace
 
-bool headingsOnAllPages(char setting) { return setting == 'A' || setting == 'a'; }
+bool headingsOnAllPages(char setting) {
+    return setting == 'A' || setting == 'a';
+}
 
-std::string pageFooterText(int page) { return std::string(36, ' ') + "Page " + " " + std::to_string(page); }
+std::string pageFooterText(int page) {
+    return std::string(36, ' ') + "Page " + " " + std::to_string(page);
+}
 
 bool beginPrintRun(PrintRun& run) {
     run.cancelled = false;
@@ -77,6 +77,33 @@ bool beginPrintRun(PrintRun& run) {
         if (!resumeAfterNotReady(run)) break;
     run.line = 1;
     run.page = 1;
+    return run.cancelled;
+}
+
+// The line's text with its ending in run.pending (one buffer for the whole
+// run: a long report sends many lines). Only the endings and the page steps
+// steer the printer: a control byte from a damaged record goes out as a
+// blank, so it can neither eject a page nor upset the line count.
+void appendPendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
+    const size_t at = run.pending.size();
+    run.pending.append(text);
+    for (char* ch = run.pending.data() + at; ch != run.pending.data() + run.pending.size(); ++ch)
+        *ch = uint8_t(*ch) < 32 ? ' ' : *ch; // stored always: the loop vectorises
+    run.pending.append(ending);
+}
+
+void pendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
+    run.pending.clear();
+    appendPendingLine(run, text, ending);
+}
+
+// Lines with their endings in one send.
+template <class Lines> bool sendLines(PrintRun& run, const Lines& lines) {
+    if (run.cancelled) return true;
+    run.pending.clear();
+    for (std::string_view l : lines) appendPendingLine(run, l, "\n\r");
+    sendBytes(run, run.pending);
+    run.line += int(std::size(lines));
     return run.cancelled;
 }
 
@@ -90,7 +117,8 @@ bool sendReportLines(PrintRun& run, const std::vector<std::string>& lines) {
 
 bool sendOverprintLine(PrintRun& run, std::string_view text) {
     if (run.cancelled) return true;
-    sendBytes(run, std::string(text) + "\r");
+    pendingLine(run, text, "\r");
+    sendBytes(run, run.pending);
     return run.cancelled;
 }
 
@@ -121,12 +149,20 @@ void endReportPage(PrintRun& run) {
     ++run.page;
 }
 
-void endSingleItemReport(PrintRun& run) { sendBytes(run, "\f"); }
+void endSingleItemReport(PrintRun& run) {
+    sendBytes(run, "\f");
+}
 
 void endPrintRun(PrintRun& run) {
     // What the port still holds must reach the printer before the box goes.
     while (!run.cancelled && !printerFlush(run.port))
         if (!resumeAfterNotReady(run)) break;
-    printerEndJob(run.port);
-    if (!run.cancelled) closeBox(run.colors);
+    bool jobOk = printerEndJob(run.port);
+    if (run.cancelled) return;
+    closeBox(run.colors);
+    if (!jobOk) {
+        // The bytes were taken, but the command that took them failed.
+        chirp();
+        showWarning(kBoxRow, kJobFailedText, kJobFailedWidth, 90, run.colors);
+    }
 }

@@ -50,6 +50,8 @@ void discardIngredientSelection(IngredientSelection& sel) {
 
 bool runIngredientSelection(IngredientSelection& sel, int bottomLimit, int32_t& ingrNum,
                             const ScreenColors& colors) {
-    static const SelectionView view{&kIngredientSorts, kTextWidth, entryText};
+    // Its shadow beside the frame starts at the frame's top row.
+    static const SelectionView view{
+        .sorts = &kIngredientSorts, .width = kTextWidth, .line = entryText, .shadowFromTop = true};
     return runSelection(sel, view, bottomLimit, ingrNum, colors);
 }

@@ -32,6 +32,8 @@ void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, 
     spec.questionRow = 11;
     spec.questionWidth = 31;
     spec.inUse = [&] { return ingredientInUse(listing, position); };
+    spec.checkedFiles = {kRecipeFile, kMenuFile};
+    spec.unreadableText = "RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.";
     spec.neededText = "This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "
                       "will list all uses of this ingredient.";
     spec.neededWidth = 61;

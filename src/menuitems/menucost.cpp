@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "storage/bytes.h"
+#include "storage/fields.h"
 
 using namespace menu;
 
@@ -90,8 +91,19 @@ MenuCost costMenuItem(const MenuItem& m, CostingFiles& files) {
     return costMenuItem(encodeMenuItem(m).data(), files);
 }
 
+double usableMenuValue(double v) {
+    return std::isfinite(v) && !isBlankDouble(v) ? v : 0;
+}
+
+float usableMenuValue(float v) {
+    return usableSingle(v) ? v : 0;
+}
+
 MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpPrcnt) {
     MenuFigures f;
+    currPrc = usableMenuValue(currPrc);
+    dgpDllar = usableMenuValue(dgpDllar);
+    dgpPrcnt = usableMenuValue(dgpPrcnt);
     double t = total;
     f.grossProfit = currPrc - t;
     if (currPrc != 0) {

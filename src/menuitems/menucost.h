@@ -74,5 +74,10 @@ struct MenuFigures {
     double reqPricePercent = 0; // T / (100 - DGPPrcnt) x 100; 0 when DGPPrcnt is 100
 };
 
+// A stored price, desired gross profit or percent that is damaged (not
+// finite) or blank counts as 0, here and wherever an item's values are shown.
+double usableMenuValue(double v);
+float usableMenuValue(float v);
+
 MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpPrcnt);
 MenuFigures menuFigures(float total, const uint8_t* menuRecord);

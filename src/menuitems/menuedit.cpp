@@ -1,6 +1,5 @@
 #include "menuitems/menuedit.h"
 
-#include <cmath>
 #include <vector>
 
 #include "catalog/complines.h"
@@ -26,17 +25,18 @@ const RecordFile kMenuRecords{kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
 constexpr std::string_view kNotSaved = "The change was NOT saved: MENU.DAT could not be written.";
 
 std::string picture(double v, std::string_view mask) {
-    return formatPicture(doubleText(std::isfinite(v) && !isBlankDouble(v) ? v : 0), mask);
+    return formatPicture(doubleText(usableMenuValue(v)), mask);
 }
 
 // Singles (T, the desired percent) show from their single-precision text.
 std::string picture(float v, std::string_view mask) {
-    return formatPicture(singleText(std::isfinite(v) && !isBlankSingle(v) ? v : 0), mask);
+    return formatPicture(singleText(usableMenuValue(v)), mask);
 }
 
 // Writes the whole record; the buffer must be read again either way.
 void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const ScreenColors& colors) {
     MenuBytes bytes = encodeMenuItem(m);
+    putI32(bytes.data() + menu::kMenuNumAt, recordNo); // a saved record holds its own number
     v.bufferValid = false;
     saveItemRecord(kMenuRecords, recordNo, bytes.data(), kNotSaved, colors);
 }
@@ -114,8 +114,8 @@ void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int
 }
 
 // F3 or F9: the chosen ingredient or recipe goes before the highlighted line.
-// False when there is nothing to choose from (the item stays as it is).
-bool insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int lineIndex,
+// For F9 the recipe list is already built and holds a recipe.
+void insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int lineIndex,
                 int16_t source, int displayMode, const ScreenColors& colors) {
     int32_t chosen = 0;
     bool picked;
@@ -127,17 +127,13 @@ bool insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int 
                               [&] { return runIngredientSelection(sel, 23, chosen, colors); });
     } else {
         Selection& sel = recipeSelection();
-        if (!prepareRecipeSelection(sel, colors)) {
-            showNotice(11, "No recipes exist.", 17, 54, colors);
-            return false;
-        }
         picked = pickOnScreen("menu-recipe-select", displayMode, 14, 10,
                               [&] { return runRecipeSelection(sel, 23, chosen, colors); });
     }
     v.bufferValid = false;
     if (!picked) {
         discardMousePresses();
-        return true;
+        return;
     }
     const int pos = lines == 0 ? 1 : lineIndex;
     insertLineSlot(pos, lines, m.lineSrc, m.lineNum, m.lineQty);
@@ -146,7 +142,6 @@ bool insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int 
     m.lineQty[size_t(pos - 1)] = 0;
     v.freshInsertion = true;
     editQuantity(v, visit.recordNo, m, pos, displayMode, colors);
-    return true;
 }
 
 } // namespace
@@ -212,9 +207,15 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
                 showWarning(11, "This menu item contains the maximum 30 items.", 45, 54, colors);
                 return false;
             }
+            // Without a recipe the window goes on as it was, highlight and all.
+            if (key == kKeyF9 && !prepareRecipeSelection(recipeSelection(), colors)) {
+                showNotice(11, "No recipes exist.", 17, 54, colors);
+                return false;
+            }
             unlightListBox(box, colors);
-            return insertLine(visit, v, m, screen.count, line,
-                              key == kKeyF3 ? kLineIngredient : kLineRecipe, displayMode, colors);
+            insertLine(visit, v, m, screen.count, line, key == kKeyF3 ? kLineIngredient : kLineRecipe,
+                       displayMode, colors);
+            return true;
         case kKeyF7:
             unlightListBox(box, colors);
             if (runMenuItemForm(v.buffer, cost.total, visit.recordNo, false, displayMode, colors) ==

@@ -1,6 +1,5 @@
 #include "menuitems/menuform.h"
 
-#include <cmath>
 #include <string>
 
 #include "catalog/itemform.h"
@@ -37,11 +36,6 @@ enum : int {
     kNote3,
 };
 
-// A stored number the form can show (blank or damaged values show as 0).
-double usable(double v) {
-    return std::isfinite(v) && !isBlankDouble(v) ? v : 0;
-}
-
 void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
     const uint8_t* p = buffer.data();
     if (isNew) {
@@ -56,9 +50,9 @@ void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
     f.set(kNote1, getText(p + kNote1At, kNoteLen));
     f.set(kNote2, getText(p + kNote2At, kNoteLen));
     f.set(kNote3, getText(p + kNote3At, kNoteLen));
-    const double price = usable(getF64(p + kCurrPrcAt));
-    const double desDollar = usable(getF64(p + kDGPDllarAt));
-    const float desPct = float(usable(getF32(p + kDGPPrcntAt)));
+    const double price = usableMenuValue(getF64(p + kCurrPrcAt));
+    const double desDollar = usableMenuValue(getF64(p + kDGPDllarAt));
+    const float desPct = usableMenuValue(getF32(p + kDGPPrcntAt));
     f.set(kPrice, doubleText(price, true));
     f.set(kDesDollar, doubleText(desDollar, true));
     f.set(kDesPct, singleText(desPct, true));

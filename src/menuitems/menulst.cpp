@@ -89,6 +89,7 @@ void runMenuItemCatalogue(const ScreenColors& colors, int displayMode) {
     screen.width = 35;
     screen.bottomLimit = 23;
     screen.searchReveal = Reveal::Nearest;
+    screen.timing = ListTiming{}; // clicks are timed in clock ticks, as in the pick lists
     screen.line = menuItemListingLine;
     screen.keyBar = {{2, 10, kKeyF1},  {12, 20, kKeyF2},  {22, 29, kKeyF3}, {31, 41, kKeyF4},
                      {43, 60, kKeyF9}, {62, 72, kKeyF10}, {74, 78, kKeyEsc}};

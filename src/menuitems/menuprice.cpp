@@ -182,15 +182,22 @@ void displayPriceChanges(std::span<const uint8_t> entries, const FieldValues& va
     if (n == 0) pagePause(true, colors);
 }
 
+// A stored page setting, or its default when it is 0 or one the printing
+// form would refuse (only a damaged SETUP.DAT holds such a value, and a
+// margin of thousands of lines would run out reams of blank paper).
+int pageSetting(int stored, int lowest, int highest, int fallback) {
+    return stored == 0 || stored < lowest || stored > highest ? fallback : stored;
+}
+
 // The page settings of the menu item reports; here stored zeros give
 // margins of 2.
 PrintRun priceChangeRun(const ScreenColors& colors) {
     loadSettings();
     const Settings& s = settings();
     PrintRun run;
-    run.topMargin = s.menuItemTopMargin == 0 ? 2 : std::max<int>(0, s.menuItemTopMargin);
-    run.bottomMargin = s.menuItemBottomMargin == 0 ? 2 : std::max<int>(0, s.menuItemBottomMargin);
-    run.linesPerPage = menuItemReportLayout(s).linesPerPage;
+    run.topMargin = pageSetting(s.menuItemTopMargin, 0, 6, 2);
+    run.bottomMargin = pageSetting(s.menuItemBottomMargin, 0, 6, 2);
+    run.linesPerPage = pageSetting(s.menuItemLinesPerPage, 55, 100, 60);
     run.port = printerPort(s);
     run.cancelButton = kEscapeButton;
     run.colors = colors;

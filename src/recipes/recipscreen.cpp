@@ -33,6 +33,7 @@ std::string picture(float v, std::string_view mask) {
 // again, so the screen shows what the file holds.
 bool writeRecipe(RecipeVisit& v, const Recipe& r, const ScreenColors& colors) {
     RecipeBytes bytes = encodeRecipe(r);
+    putI32(bytes.data() + kRecipNumAt, v.recordNo); // a damaged own number is mended
     v.bufferValid = false;
     if (saveRecord(kRecipeFile, v.recordNo, bytes.data(), kRecipeRecordLen)) {
         v.buffer = bytes;

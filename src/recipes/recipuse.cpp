@@ -49,6 +49,8 @@ void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted
     spec.questionRow = 10;
     spec.questionWidth = 27;
     spec.inUse = [num] { return recipeUsedByMenuItem(num); };
+    spec.checkedFiles = {kMenuFile};
+    spec.unreadableText = "MENU.DAT could not be read, so the recipe was not deleted.";
     spec.neededText =
         "This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
         "list all uses of this recipe.";

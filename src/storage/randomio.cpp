@@ -61,6 +61,14 @@ int32_t scanFileRaw(std::string_view name, int recLen, int numOffset, RecordVisi
     return count;
 }
 
+bool recordFileReadable(std::string_view name) {
+    if (!nameTaken(name)) return true;
+    int h = openFile(name);
+    if (h < 0) return false;
+    closeFile(h);
+    return true;
+}
+
 int32_t firstFreeSlotOf(int handle, int recLen, int numOffset) {
     if (numOffset < 0 || !validNumOffset(numOffset, recLen)) return 0;
     int32_t slot = 0;
@@ -130,12 +138,14 @@ bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int
     return saveRecord(name, recNo, emptyRec, recLen);
 }
 
-bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen, int numOffset) {
+bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen,
+                     int numOffset) {
     if (recNo < 1 || !fileExists(name)) return false;
     int h = openFile(name);
     if (h < 0) return false;
     std::vector<uint8_t> rec(static_cast<size_t>(recLen));
-    bool ok = readWholeRecord(h, rec.data(), recNo, recLen) && ownNumber(rec.data(), numOffset) != 0 &&
+    bool ok = readWholeRecord(h, rec.data(), recNo, recLen) &&
+              ownNumber(rec.data(), numOffset) != 0 &&
               writeRecordSynced(h, emptyRec, recNo, recLen);
     closeFile(h);
     return ok;

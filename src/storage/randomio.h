@@ -39,6 +39,9 @@ template <class Visit> int32_t scanRecordsOf(int handle, int recLen, int numOffs
 // The slot for a new item: the first free record, else count + 1 (1 for a
 // missing file).
 int32_t firstFreeSlot(std::string_view name, int recLen, int numOffset);
+// False when the file exists but cannot be opened for reading, so a scan of
+// it would find nothing that is there; a missing file is readable (empty).
+bool recordFileReadable(std::string_view name);
 int32_t firstFreeSlotOf(int handle, int recLen, int numOffset);
 
 // Reads record recNo into buf only when the whole record is in the file;

@@ -232,6 +232,7 @@ TEST(ListBox, CaptionShadowHeaderAndRestore) {
     EXPECT_EQ(h.ch(13, 2), 200);     // bottom frame
     EXPECT_EQ(h.text(13, 10, 7), " Press "); // centred in 22 frame columns
     EXPECT_EQ(h.attr(6, 26), 0x08);  // shadow right of the frame
+    EXPECT_NE(h.attr(3, 26), 0x08);  // from the first entry row, not beside the top frame
     EXPECT_EQ(h.attr(14, 4), 0x08);  // and below it
     closeListBox(f.box);
     EXPECT_EQ(screenGrid(), before);

@@ -71,7 +71,7 @@ TEST(Printer, FileDestinationsGetExactlyTheTextSent) {
         printText(1, "abc", result);
         EXPECT_EQ(result, -1);
         printText(1, "def\n\r", result);
-        printerEndJob(1); // held bytes go out at the end of the job
+        printerEndJob(1);                             // held bytes go out at the end of the job
         EXPECT_EQ(td.read("LPT1.PRN"), "abcdef\n\r"); // appended, no test bytes
     }
     {
@@ -91,7 +91,8 @@ TEST(Printer, FileDestinationsGetExactlyTheTextSent) {
 
 TEST(Printer, UnusableDestinations) {
     TempDir td;
-    for (const std::string& dest : {td.path(), std::string("|"), std::string("|  "), std::string("/dev/full")}) {
+    for (const std::string& dest :
+         {td.path(), std::string("|"), std::string("|  "), std::string("/dev/full")}) {
         Lpt lpt(2, dest);
         EXPECT_FALSE(printerReady(2)) << dest;
         int result = 0;
@@ -115,6 +116,25 @@ TEST(Printer, CommandGetsTheReportOnItsInput) {
         printerEndJob(3);
     }
     EXPECT_EQ(td.read("out.txt"), "job 1\n\r\fjob 2\n\r\f");
+}
+
+// A command that took the whole report but then failed says so at the end.
+TEST(Printer, CommandExitStatusEndsTheJob) {
+    struct Case {
+        const char* command;
+        bool ok;
+    };
+    const Case cases[] = {{"|cat >/dev/null", true},
+                          {"|cat >/dev/null; exit 3", false},
+                          {"|cat >/dev/null; kill -9 $$", false}};
+    for (const Case& c : cases) {
+        Lpt lpt(3, c.command);
+        ASSERT_TRUE(printerReady(3)) << c.command;
+        int result = 0;
+        printText(3, reportLine(), result);
+        EXPECT_EQ(result, -1) << c.command;
+        EXPECT_EQ(printerEndJob(3), c.ok) << c.command;
+    }
 }
 
 TEST(Printer, CommandThatStopsReadingIsAPartialSend) {

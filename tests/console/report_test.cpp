@@ -56,13 +56,59 @@ TEST(PrintRun, LineEndingsFooterAndFormFeeds) {
     EXPECT_EQ(pageFooterText(12), std::string(36, ' ') + "Page  12");
 }
 
+TEST(PrintRun, AFailedJobIsSaidAfterTheReport) {
+    for (bool fails : {false, true}) {
+        Headless h;
+        OnPort<> lpt(2);
+        lpt->jobFails = fails;
+        PrintRun run = runOn(2);
+        ASSERT_FALSE(beginPrintRun(run));
+        sendReportLine(run, "abc");
+        bool said = false;
+        h.hb.onPresent = [&](const Grid&) {
+            said = said || h.rowText(12).find("The printer command reported an error.") !=
+                               std::string::npos;
+        };
+        endPrintRun(run);
+        EXPECT_EQ(said, fails);
+        EXPECT_EQ(lpt->received, "abc\n\r");
+    }
+}
+
+// A damaged record's text may hold any byte; only the endings steer the paper.
+TEST(PrintRun, ControlBytesInALineGoOutAsBlanks) {
+    struct Case {
+        std::string text, sent;
+    };
+    const Case cases[] = {
+        {std::string("Pie\0\0", 5), "Pie  \n\r"},
+        {"a\fb\x1b"
+         "E\tc",
+         "a b E c\n\r"},
+        {"\r\n", "  \n\r"},
+        {"Cr\xe8me \x7f", "Cr\xe8me \x7f\n\r"},
+    };
+    for (const auto& c : cases) {
+        OnPort<> lpt;
+        PrintRun run = runOn(1);
+        sendReportLine(run, c.text);
+        EXPECT_EQ(lpt->received, c.sent) << c.sent;
+        EXPECT_EQ(run.line, 2);
+    }
+    OnPort<> lpt;
+    PrintRun run = runOn(1);
+    sendOverprintLine(run, "x\fy");
+    EXPECT_EQ(lpt->received, "x y\r");
+}
+
 TEST(PrintRun, PageCheckAtTheFoot) {
     // 60 lines, bottom margin 0: a block of 3 still starts on line 56, not on 57.
     struct Case {
         int line, bottom, block;
         bool breaks;
     };
-    const Case cases[] = {{56, 0, 3, false}, {57, 0, 3, true}, {54, 2, 3, false}, {55, 2, 3, true}, {1, 0, 59, true}};
+    const Case cases[] = {
+        {56, 0, 3, false}, {57, 0, 3, true}, {54, 2, 3, false}, {55, 2, 3, true}, {1, 0, 59, true}};
     for (const auto& c : cases) {
         OnPort<> lpt;
         PrintRun run = runOn(1);
@@ -131,7 +177,8 @@ TEST(PrintRun, NotReadyDialogueShowsAndClickElsewhereResumes) {
         endPrintRun(run);
     }));
     EXPECT_EQ(lpt->received, "hello\n\r");
-    EXPECT_EQ(seen.substr(7, 65), "\xBA Printer not ready. Press any key to resume, or Esc to cancel. \xBA");
+    EXPECT_EQ(seen.substr(7, 65),
+              "\xBA Printer not ready. Press any key to resume, or Esc to cancel. \xBA");
 }
 
 TEST(PrintRun, CancelAtTheReadinessTestSendsNothing) {
@@ -224,7 +271,7 @@ struct StalledFifo {
 TEST(PrintRun, DestinationsThatStallExitOrLinger) {
     struct Case {
         const char* name;
-        int fifo;          // 0 none, 1 empty with an idle reader, 2 already full
+        int fifo; // 0 none, 1 empty with an idle reader, 2 already full
         const char* command;
         long dialogueFrom, dialogueTo; // virtual ms; -1: no dialogue
     };
@@ -246,7 +293,8 @@ TEST(PrintRun, DestinationsThatStallExitOrLinger) {
         long dialogueAt = -1;
         bool boxFirst = false;
         h.hb.onPresent = [&](const Grid&) {
-            if (h.hb.presents == 1) boxFirst = h.rowText(12).find("Please wait while printing") != std::string::npos;
+            if (h.hb.presents == 1)
+                boxFirst = h.rowText(12).find("Please wait while printing") != std::string::npos;
             if (dialogueAt < 0 && h.rowText(12).find("Printer not ready.") != std::string::npos)
                 dialogueAt = long(h.hb.now);
         };
@@ -293,7 +341,8 @@ TEST(PrintRun, AStalledDestinationMendedGetsEveryByteOnce) {
     std::thread reader;
     // The printer is mended while the dialogue waits: from then on it reads.
     h.hb.onPresent = [&](const Grid&) {
-        if (reader.joinable() || h.rowText(12).find("Printer not ready.") == std::string::npos) return;
+        if (reader.joinable() || h.rowText(12).find("Printer not ready.") == std::string::npos)
+            return;
         reader = std::thread([&] {
             fcntl(fifo.reader, F_SETFL, fcntl(fifo.reader, F_GETFL) & ~O_NONBLOCK);
             char buf[65536];

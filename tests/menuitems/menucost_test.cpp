@@ -5,6 +5,7 @@
 
 #include "menuitems/menucost.h"
 #include "menuitems/menufile.h"
+#include "storage/fields.h"
 #include "storage/randomio.h"
 #include "support/costfiles.h"
 
@@ -133,6 +134,10 @@ TEST(MenuCosting, Figures) {
         {0, 12.5, 0, 0, {0, 12.5, 100, 0, 0}},
         {4, 5, 0, 50, {80, 1, 20, 4, 8}},
         {6, 5, 1, 0, {120, -1, -20, 7, 6}}, // sold below cost
+        // Damaged or blank stored values count as 0, as they are shown.
+        {3, NAN, 5, 70, {0, -3, 0, 8, 10}},
+        {3, blankDouble(), 5, 70, {0, -3, 0, 8, 10}},
+        {3, 10, INFINITY, NAN, {30, 7, 70, 3, 3}},
     };
     for (const auto& c : cases) {
         MenuFigures f = menuFigures(c.total, c.price, c.dgpDollars, c.dgpPercent);

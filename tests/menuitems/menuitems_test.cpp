@@ -276,6 +276,7 @@ TEST(MenuItemSection, NoRecipesToInsert) {
     EXPECT_EQ(h.hb.chirps(), 0);
     EXPECT_EQ(dir.read("MENU.DAT"), before);
     EXPECT_EQ(h.text(4, 3, 7), "I  Unit");
+    EXPECT_EQ(h.attr(4, 3), 0x1F); // the screen goes on with its highlight
 }
 
 TEST(MenuItemSection, FailedWritesAreSaidAndChangeNothing) {
@@ -385,4 +386,60 @@ TEST(MenuItemSection, ListingOrdersAndLetterSearch) {
             << c.keys << h.dump();
         EXPECT_EQ(uint8_t(dir.read("SETUP.DAT")[kMenuItemSortOffset]), 3);
     }
+}
+
+TEST(MenuItemSection, ListingDoubleClickCountsInClockTicks) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("MENU.DAT", recordBytes(item(1, "Plate", {}, 6)));
+    struct Case {
+        int gap; // ticks between the two clicks
+        bool opens;
+    };
+    // Two presses closer than 6 ticks open the item, as in every pick list.
+    for (const Case& c : {Case{3, true}, Case{7, false}}) {
+        Headless h;
+        toMenuItems(h);
+        h.hb.click(5, 30).gapTicks(c.gap).click(5, 30);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(h.text(13, 17, 5) == "Plate", c.opens) << c.gap << "\n" << h.dump();
+    }
+}
+
+TEST(MenuItemSection, AQuantitySavedPutsTheRecordsOwnNumberBack) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    MenuItem m = item(1, "Plate", {{kLineIngredient, 3, 1}}, 6);
+    m.menuNum = 77; // changed outside the program
+    dir.write("MENU.DAT", recordBytes(m));
+    Headless h;
+    toMenuItems(h);
+    h.hb.key(kKeyEnter).key(kKeyEnter).type("2").key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    m.menuNum = 1;
+    m.lineQty[0] = 2;
+    EXPECT_EQ(dir.read("MENU.DAT"), recordBytes(m)) << h.dump();
+}
+
+TEST(MenuItemSection, TheRecipeListIsBuiltOncePerVisitOfTheSection) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("RECIPE.DAT", sauce());
+    dir.write("MENU.DAT", recordBytes(item(1, "Plate", {}, 6)));
+    Headless h;
+    int builds = 0;
+    bool showing = false;
+    h.hb.onPresent = [&](const Grid& g) {
+        std::string row;
+        for (int c = 1; c <= 80; ++c) row += char(g.at(12, c).ch);
+        const bool now = row.find("Calculating and Sorting .....") != std::string::npos;
+        if (now && !showing) ++builds;
+        showing = now;
+    };
+    toMenuItems(h);
+    // Twice in the item, then again after the section was left and entered.
+    h.hb.key(kKeyEnter).key(kKeyF9).key(kKeyEsc).key(kKeyF9).key(kKeyEsc).key(kKeyEsc).key(kKeyEsc);
+    h.hb.type("3").key(kKeyEnter).key(kKeyF9).key(kKeyEsc);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(builds, 2) << h.dump();
 }

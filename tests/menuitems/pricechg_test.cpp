@@ -139,12 +139,14 @@ TEST(PriceChanges, Printout) {
         const char* what;
         int listed, topMargin;
         std::vector<int> perPage;
+        int16_t bottomMargin = 0, linesPerPage = 0; // as stored
     };
     const Case cases[] = {
         {"47 items on page 1", 50, 0, {47, 3}},
         {"a page of headings only after a full page", 47, 0, {47, 0}},
         {"a stored top margin of 1", 48, 1, {48, 0}},
         {"nothing listed", 0, 0, {0}},
+        {"settings no form accepts count as unset", 50, 100, {47, 3}, -3, 30000},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -154,14 +156,17 @@ TEST(PriceChanges, Printout) {
         auto items = platesListed(listed);
         writeKitchen(dir, items);
         std::string setup(54, '\0');
-        setup[27] = char(c.topMargin);
+        uint8_t* stored = reinterpret_cast<uint8_t*>(setup.data());
+        putI16(stored + 27, int16_t(c.topMargin));
+        putI16(stored + 29, c.bottomMargin);
+        putI16(stored + 31, c.linesPerPage);
         dir.write("SETUP.DAT", setup);
         OnPort<> lpt;
         h.hb.key(kKeyF10).key(kKeyEsc);
         ASSERT_TRUE(runSection(h, entriesOf(items))) << c.what << "\n" << h.dump();
         auto pages = printedPages(lpt->received);
         ASSERT_EQ(pages.size(), c.perPage.size()) << c.what;
-        const int top = c.topMargin == 0 ? 2 : c.topMargin;
+        const int top = c.topMargin == 0 || c.topMargin > 6 ? 2 : c.topMargin;
         const auto headings = priceChangeHeadings("    $0.010", "    $0.010");
         int plate = 1;
         for (size_t p = 0; p < pages.size(); ++p) {

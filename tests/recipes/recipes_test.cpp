@@ -434,3 +434,101 @@ TEST(RecipeSection, DamagedRecordsAreShownWithoutHarm) {
     EXPECT_EQ(dir.read("RECIPE.DAT"), noise);
     EXPECT_EQ(h.text(13, 33, 9), "2) Recipe") << h.dump();
 }
+
+TEST(RecipeSection, SelectionListInTheIngredientOrder) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("RECIPE.DAT", recipes({recipe(1, "Dressing", {{1, 2}})}));
+    // Ingredients by description, recipes unsorted.
+    std::string setup(54, '\0');
+    putI16(reinterpret_cast<uint8_t*>(setup.data()), 12);
+    putI16(reinterpret_cast<uint8_t*>(setup.data()) + 10, 1);
+    dir.write("SETUP.DAT", setup);
+    Headless h;
+    Seen frames(h);
+    toRecipes(h);
+    h.hb.key(kKeyEnter).key(kKeyF3);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_TRUE(frames.has("Sorting....."));
+    EXPECT_EQ(h.text(15, 5, 71),
+              "         DESCRIPTION           VENDOR      DEPT     UNIT    UNIT COST  ")
+        << h.dump();
+    EXPECT_EQ(h.attr(15, 5), 0x70);
+    EXPECT_EQ(h.ch(16, 5), 201);
+    EXPECT_EQ(h.ch(16, 75), 187);
+    EXPECT_EQ(h.text(17, 7, 10), "Oil, olive");
+    EXPECT_EQ(h.text(18, 7, 6), "Pepper");
+    // The shadow: columns 76-77 from the frame's top row to its bottom row,
+    // and the row below the frame from column 7 to 77.
+    for (auto [row, col] : {std::pair{16, 76}, {16, 77}, {21, 77}, {22, 76}, {22, 7}, {22, 77}})
+        EXPECT_EQ(h.attr(row, col), 0x08) << row << "," << col;
+    for (auto [row, col] : {std::pair{15, 76}, {22, 6}, {22, 78}})
+        EXPECT_NE(h.attr(row, col), 0x08) << row << "," << col;
+}
+
+TEST(RecipeSection, ALineChangeWritesTheRecordWithItsOwnNumber) {
+    TempDir dir;
+    dir.write("INGRED.DAT", pantry());
+    dir.write("RECIPE.DAT", recipes({recipe(77, "Dressing", {{1, 2}})})); // in slot 1
+    Headless h;
+    toRecipes(h);
+    h.hb.key(kKeyEnter).key(kKeyEnter).type("9").key(kKeyF6);
+    EXPECT_FALSE(h.runProgram());
+    Recipe r = stored(dir, 1);
+    EXPECT_EQ(r.recipNum, 1);
+    EXPECT_EQ(r.ingrQty[0], 9.0f);
+}
+
+TEST(RecipeSection, ListingOrdersAndLetterSearch) {
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessBackend&)> keys; // on the listing
+        const char* heading;                        // row 3 from column 22
+        const char* first;                          // row 5 from column 24
+        int litRow;                                 // the highlighted row
+        int setupBytes;                             // size of SETUP.DAT, -1 missing
+        int storedOrder;                            // at offset 10 of a whole record
+    };
+    const char* deptFirst = "    DEPT           DESCRIPTION         ";
+    const char* descrFirst = "         DESCRIPTION           DEPT    ";
+    const Case cases[] = {
+        {"as stored", [](HeadlessBackend&) {}, deptFirst, "Dessert   cobbler", 5, -1, 0},
+        {"c finds Chili after the highlight",
+         [](HeadlessBackend& hb) { hb.type("c"); }, deptFirst, "Dessert   cobbler", 7, -1, 0},
+        {"c twice", [](HeadlessBackend& hb) { hb.type("cc"); }, deptFirst, "Dessert   cobbler", 5, -1, 0},
+        {"a letter nothing starts with", [](HeadlessBackend& hb) { hb.key(kKeyDown).type("x"); },
+         deptFirst, "Dessert   cobbler", 6, -1, 0},
+        {"F2 to Description/Dept",
+         [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEnter); }, descrFirst,
+         "Chili                      Soups", 5, 54, 3},
+        {"F2 on the current order", [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyEnter); },
+         deptFirst, "Dessert   cobbler", 5, 0, 0},
+        {"F2 left with Esc", [](HeadlessBackend& hb) { hb.key(kKeyF2).key(kKeyDown).key(kKeyEsc); },
+         deptFirst, "Dessert   cobbler", 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("INGRED.DAT", pantry());
+        Recipe chili = recipe(1, "Chili"), cobbler = recipe(2, "cobbler"), pie = recipe(3, "Pie");
+        chili.dept = "Soups";
+        cobbler.dept = pie.dept = "Dessert";
+        dir.write("RECIPE.DAT", recipes({chili, cobbler, pie}));
+        Headless h;
+        toRecipes(h);
+        c.keys(h.hb);
+        EXPECT_FALSE(h.runProgram()) << c.what;
+        EXPECT_EQ(h.text(3, 22, 39), c.heading) << c.what << "\n" << h.dump();
+        EXPECT_EQ(h.attr(3, 22), 0x70) << c.what;
+        EXPECT_EQ(h.text(5, 24, int(std::string(c.first).size())), c.first) << c.what;
+        EXPECT_EQ(h.attr(c.litRow, 24), 0x1F) << c.what << "\n" << h.dump();
+        const std::string setup = dir.read("SETUP.DAT");
+        if (c.setupBytes < 0) {
+            EXPECT_FALSE(fileExists("SETUP.DAT")) << c.what;
+        } else {
+            EXPECT_EQ(int(setup.size()), c.setupBytes) << c.what;
+        }
+        if (c.setupBytes == 54) {
+            EXPECT_EQ(getI16(reinterpret_cast<const uint8_t*>(setup.data()) + 10), c.storedOrder);
+        }
+    }
+}

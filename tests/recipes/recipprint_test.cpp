@@ -156,3 +156,25 @@ TEST(RecipePrintScreen, FromTheListingInItsSortOrderWithTheHelpTexts) {
     EXPECT_NE(h.dump().find("The summary (\"S\") report"), std::string::npos) << h.dump();
     settings() = Settings{};
 }
+
+TEST(RecipePrintScreen, AFieldLeftBlankPrintsWithItsDefault) {
+    // Field 4 lines per page, 6 multiplier, 9 printer port: blank is stored
+    // as 0, offered next time as 60, 1.0 and 1, and printed that way.
+    std::string asDefaults;
+    for (int field : {0, 4, 6, 9}) {
+        PrintScreen p;
+        Headless h;
+        OnPort<> lpt;
+        // "All Recipes"; the pick moves on to the top margin (field 2).
+        h.hb.key(kKeyEnter).key(kKeyDown).key(kKeyDown).key(kKeyEnter);
+        for (int f = 3; f <= field; ++f) h.hb.key(kKeyTab);
+        if (field) h.hb.type(" ");
+        h.hb.key(kKeyF10).key(kKeyEsc);
+        ASSERT_TRUE(p.run(h)) << field;
+        if (field == 0)
+            asDefaults = lpt->received;
+        else
+            EXPECT_EQ(lpt->received, asDefaults) << "field " << field;
+    }
+    EXPECT_EQ(printedPages(asDefaults).size(), 1u);
+}

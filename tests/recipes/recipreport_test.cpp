@@ -1,6 +1,8 @@
 // The recipe reports, printed to a memory printer and read back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalog/listing.h"
 #include "recipes/recipreport.h"
 #include "storage/bytes.h"
@@ -192,4 +194,34 @@ TEST(RecipeReport, ChoicesFromTheHighlightedEntry) {
     auto c = recipeReportChoices(entries, 2);
     EXPECT_EQ(
         c, (std::vector<std::string>{"Bisque                   ", "Dept=Soups   ", "All Recipes"}));
+}
+
+TEST(RecipeReport, PageBreakCountsTheNonBlankNotesWhenPrinted) {
+    // 16 blocks without notes fill lines 7-54; the 17th recipe starts on 55.
+    struct Case {
+        char notes;
+        std::string note1, note3;
+        size_t pages; // the last recipe is on the last page
+    };
+    const Case cases[] = {
+        {'Y', "", "Keep warm.", 1},          // 55 + 1 + 3 < 60
+        {'Y', "Strain.", "Keep warm.", 2},   // 55 + 2 + 3 = 60
+        {'y', "Strain.", "Keep warm.", 2},
+        {'N', "Strain.", "Keep warm.", 1},   // notes not printed count 0
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Headless h;
+        std::vector<Recipe> list;
+        for (int i = 1; i <= 17; ++i) list.push_back(named(i, "Recipe " + std::to_string(100 + i), "Sauces"));
+        list.back().note1 = c.note1;
+        list.back().note2 = "   ";
+        list.back().note3 = c.note3;
+        auto entries = kitchen(dir, list);
+        auto pages = printedPages(printed(entries, 1, choiceOf(3, "All Recipes", 'S', 1, c.notes)));
+        ASSERT_EQ(pages.size(), c.pages) << c.notes << " " << c.note1;
+        const auto& last = pages.back();
+        EXPECT_NE(std::find(last.begin(), last.end(), "  Recipe 117               "), last.end());
+        EXPECT_EQ(last.back(), std::string(36, ' ') + "Page  " + std::to_string(c.pages) + "<CR>");
+    }
 }

@@ -1,5 +1,6 @@
 // Deleting a recipe with its use check, and the menu items that use it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "catalog/listing.h"
 #include "recipes/recipuse.h"
@@ -85,6 +86,29 @@ TEST(RecipeDelete, RefusedWhileAMenuItemUsesItAcceptedAfterwards) {
             EXPECT_GE(h.hb.now, 90 * 1000 / 18) << "the refusal stays about 5 seconds";
         }
     }
+}
+
+TEST(RecipeDelete, RefusedWhileMenuDatCannotBeRead) {
+    TempDir dir;
+    auto entries = recipes(dir, 3);
+    ASSERT_EQ(::mkdir((dir.path() + "/MENU.DAT").c_str(), 0755), 0);
+    std::string before = dir.read("RECIPE.DAT");
+    Headless h;
+    resetMouse();
+    bool said = false;
+    h.hb.onPresent = [&](const Grid& g) {
+        std::string row12;
+        for (int col = 1; col <= 80; ++col) row12 += char(g.at(12, col).ch);
+        said = said || row12.find("MENU.DAT could not be read") != std::string::npos;
+    };
+    h.hb.type("y");
+    int position = 2;
+    bool deleted = false;
+    EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, kColors); }));
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(dir.read("RECIPE.DAT"), before);
+    EXPECT_EQ(position, 2);
 }
 
 TEST(RecipeDelete, TheYOfTheQuestionCanBeClicked) {

@@ -1,8 +1,11 @@
 // The console's file services on a real directory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -107,17 +110,39 @@ TEST(Files, OnlyPlainFilesHoldRecords) {
 }
 
 TEST(Files, ShortWriteLeavesNoPartialRecord) {
+    // Record 2 of 300 bytes with room for 100 of them: appended, or
+    // rewritten in place, the file stays as it was.
+    for (size_t records : {1, 2}) {
+        TempDir dir;
+        dir.write("R.DAT", std::string(300 * records, 'a'));
+        int h = openFile("R.DAT");
+        ASSERT_GE(h, 0);
+        {
+            FileSizeLimit disk(400); // room for 100 of the record.s 300 bytes
+            EXPECT_FALSE(writeRecord(h, std::string(300, 'b').data(), 2, 300)) << records;
+        }
+        EXPECT_EQ(handleFileSize(h), int64_t(300 * records)) << records;
+        closeFile(h);
+        EXPECT_EQ(dir.read("R.DAT"), std::string(300 * records, 'a')) << records;
+    }
+}
+
+TEST(Files, AWritePastTheSizeLimitFailsAndTheProgramGoesOn) {
     TempDir dir;
     dir.write("R.DAT", std::string(300, 'a'));
-    int h = openFile("R.DAT");
-    ASSERT_GE(h, 0);
-    {
-        FileSizeLimit disk(400); // room for 100 of the record.s 300 bytes
-        EXPECT_FALSE(writeRecord(h, std::string(300, 'b').data(), 2, 300));
-    }
-    EXPECT_EQ(handleFileSize(h), 300);
-    closeFile(h);
-    EXPECT_EQ(dir.read("R.DAT"), std::string(300, 'a'));
+    // In a child with the signal's default action, as the program starts.
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit lim{};
+            getrlimit(RLIMIT_FSIZE, &lim);
+            lim.rlim_cur = 400;
+            setrlimit(RLIMIT_FSIZE, &lim);
+            int h = openFile("R.DAT");
+            bool written = writeRecord(h, std::string(300, 'b').data(), 2, 300);
+            std::_Exit(!written && handleFileSize(h) == 300 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(Files, ReplacingKeepsTheOldContentsUntilTheNewAreWhole) {
