@@ -295,30 +295,6 @@ template <typename T> int shortestDigits(T v, int maxDigits, char* digits, int& 
                 return n;
             }
         }
-    } else {
-        // The same for a single while such decimals lie further apart than
-        // its neighbours. The decimal is taken through a double to the
-        // single it reads back as; near a halfway point between singles
-        // that could differ from reading it directly, and the search decides.
-        const float fa = std::fabs(v);
-        const double ulp = double(std::nextafter(fa, INFINITY)) - double(fa);
-        double scale = 1;
-        for (int k = 1; k <= 6; ++k) {
-            scale *= 10;
-            if (1 / scale <= 2 * ulp) break;
-            const double r = std::nearbyint(a * scale);
-            const double d = r / scale;
-            const float f = float(d);
-            const double below = (double(std::nextafter(f, 0.0f)) + double(f)) / 2;
-            const double above = (double(std::nextafter(f, INFINITY)) + double(f)) / 2;
-            if (std::fabs(d - below) <= d * 0x1p-48 || std::fabs(above - d) <= d * 0x1p-48) break;
-            if (f != fa) continue;
-            int n = int(std::to_chars(digits, digits + 20, uint64_t(r)).ptr - digits);
-            if (n > maxDigits) break;
-            exponent = n - 1 - k;
-            while (n > 0 && digits[n - 1] == '0') --n;
-            return n;
-        }
     }
     char buf[64];
     auto split = [&](const char* end) {
