@@ -87,7 +87,8 @@ bool beginPrintRun(PrintRun& run) {
 void appendPendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
     const size_t at = run.pending.size();
     run.pending.append(text);
-    for (char* ch = run.pending.data() + at; ch != run.pending.data() + run.pending.size(); ++ch)
+    char* const end = run.pending.data() + run.pending.size();
+    for (char* ch = run.pending.data() + at; ch != end; ++ch)
         *ch = uint8_t(*ch) < 32 ? ' ' : *ch; // stored always: the loop vectorises
     run.pending.append(ending);
 }
