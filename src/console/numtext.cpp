@@ -175,11 +175,12 @@ size_t unreadable(size_t width, char* out) {
     return width;
 }
 
-// The picture of a number, width the mask's, into out; returns the length.
-size_t pictureOfDigits(const Digits& d, const Picture& pic, size_t width, char* out) {
-    Scratch wholeRoom, groupRoom;
-    size_t wholeLen = 0;
-    const char* whole = roundedDigits(d, pic.decimals, wholeRoom, wholeLen);
+// The picture, width the mask's, of a value given as its rounded digits:
+// whole[0..wholeLen) holds the integer digits (perhaps with leading zeros)
+// then the mask's decimals. Into out; returns the length.
+size_t pictureOfWhole(const char* whole, size_t wholeLen, bool negative, const Picture& pic, size_t width,
+                      char* out) {
+    Scratch groupRoom;
     const size_t decimals = size_t(pic.decimals);
     const char* decDigits = whole + (wholeLen - decimals);
     const char* intDigits = whole;
@@ -188,7 +189,7 @@ size_t pictureOfDigits(const Digits& d, const Picture& pic, size_t width, char* 
     const bool zero = intLen == 0 && std::all_of(decDigits, decDigits + decimals, [](char c) { return c == '0'; });
 
     // A value that rounds to zero shows no minus sign.
-    const char sign = d.negative && !zero ? '-' : pic.plus ? '+' : 0;
+    const char sign = negative && !zero ? '-' : pic.plus ? '+' : 0;
     const size_t prefix = (sign ? 1 : 0) + (pic.dollar ? 1 : 0);
     const int digitPositions = pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0);
     const size_t field = size_t(pic.field);
@@ -243,6 +244,14 @@ size_t pictureOfDigits(const Digits& d, const Picture& pic, size_t width, char* 
     const size_t take = std::min(room, intTextLen);
     o = putTail(put(o, intText + intTextLen - take, take));
     return size_t(o - out);
+}
+
+// The picture of a number, width the mask's, into out; returns the length.
+size_t pictureOfDigits(const Digits& d, const Picture& pic, size_t width, char* out) {
+    Scratch wholeRoom;
+    size_t wholeLen = 0;
+    const char* whole = roundedDigits(d, pic.decimals, wholeRoom, wholeLen);
+    return pictureOfWhole(whole, wholeLen, d.negative, pic, width, out);
 }
 
 } // namespace
@@ -445,11 +454,19 @@ template <typename T> size_t pictureOfTo(T v, int maxDigits, std::string_view ma
     Picture pic;
     if (mask.empty() || !parsePicture(mask, pic)) return 0;
     if (!std::isfinite(v)) return unreadable(mask.size(), out);
+    // The whole units are the rounded digits themselves, with zeros in
+    // front up to the decimals (at most 6, so the room before suffices).
+    uint64_t units = 0;
+    if (roundedUnits(v, pic.decimals, units)) {
+        char room[40];
+        char* whole = room + 8;
+        size_t n = size_t(std::to_chars(whole, room + sizeof room, units).ptr - whole);
+        for (; n < size_t(pic.decimals); ++n) *--whole = '0';
+        return pictureOfWhole(whole, n, v < 0, pic, mask.size(), out);
+    }
     char digits[32];
     Digits d;
-    if (v == 0) {
-    } else if (unitDigits(v, pic.decimals, digits, d)) {
-    } else {
+    if (v != 0) {
         int e = 0;
         d.count = shortestDigits(v, maxDigits, digits, e);
         d.point = e + 1;
@@ -481,6 +498,20 @@ size_t pictureOfDoubleTo(double v, std::string_view mask, char* out) {
 
 size_t pictureOfSingleTo(float v, std::string_view mask, char* out) {
     return pictureOfTo(v, 7, mask, out);
+}
+
+std::string& appendPictureOfDouble(std::string& line, double v, std::string_view mask) {
+    const size_t at = line.size();
+    line.resize(at + mask.size());
+    line.resize(at + pictureOfDoubleTo(v, mask, line.data() + at));
+    return line;
+}
+
+std::string& appendPictureOfSingle(std::string& line, float v, std::string_view mask) {
+    const size_t at = line.size();
+    line.resize(at + mask.size());
+    line.resize(at + pictureOfSingleTo(v, mask, line.data() + at));
+    return line;
 }
 
 double roundToThreeDecimals(double v) {

@@ -21,6 +21,9 @@ std::string pictureOfSingle(float v, std::string_view mask);
 // The same into out (room for mask.size()); returns the length.
 size_t pictureOfDoubleTo(double v, std::string_view mask, char* out);
 size_t pictureOfSingleTo(float v, std::string_view mask, char* out);
+// The same appended to a line; returns it.
+std::string& appendPictureOfDouble(std::string& line, double v, std::string_view mask);
+std::string& appendPictureOfSingle(std::string& line, float v, std::string_view mask);
 
 // Shortest decimal text of a single (7 significant digits) or double (16,
 // exponent with "D"); no "0" before the point (".5556"). signBlank puts a

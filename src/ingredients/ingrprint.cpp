@@ -77,16 +77,6 @@ std::vector<std::string> ingredientColumnHeadings() {
 
 namespace {
 
-// A picture of a number appended to a line.
-void appendSingle(std::string& l, float v, std::string_view mask) {
-    char out[16];
-    l.append(out, pictureOfSingleTo(v, mask, out));
-}
-void appendDouble(std::string& l, double v, std::string_view mask) {
-    char out[16];
-    l.append(out, pictureOfDoubleTo(v, mask, out));
-}
-
 // The block into lines, reusing their room: a report makes one for every
 // ingredient.
 void ingredientBlockTo(std::vector<std::string>& lines, const Ingredient& in, bool notes) {
@@ -106,21 +96,21 @@ void ingredientBlockTo(std::vector<std::string>& lines, const Ingredient& in, bo
     l1 += "    ";
     l1 += shortDateText(in.costDate);
     std::string& l2 = lines[1];
-    appendDouble(l2, in.purcCost, "$$###.##");
+    appendPictureOfDouble(l2, in.purcCost, "$$###.##");
     l2 += "   ";
     appendPadded(l2, in.purcUnit, 7);
     l2 += "   ";
     appendPadded(l2, in.packUnit, 7);
     l2 += "    ";
-    appendSingle(l2, in.packCnt, "####,.#");
+    appendPictureOfSingle(l2, in.packCnt, "####,.#");
     l2 += "   ";
     appendPadded(l2, in.usedBy, 7);
     l2 += "   ";
-    appendSingle(l2, in.cntPerPk, "####,.#");
+    appendPictureOfSingle(l2, in.cntPerPk, "####,.#");
     l2 += "    ";
-    appendSingle(l2, in.yield, "###.#");
+    appendPictureOfSingle(l2, in.yield, "###.#");
     l2 += "% ";
-    appendDouble(l2, in.unitCost, "$$###.####");
+    appendPictureOfDouble(l2, in.unitCost, "$$###.####");
     for (size_t i = 0; i < noteLines; ++i) appendPadded(lines[2 + i].append(9, ' '), *shown[i], 53);
 }
 

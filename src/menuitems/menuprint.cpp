@@ -12,6 +12,8 @@
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
+#include "storage/randomio.h"
+#include "storage/recgather.h"
 
 namespace {
 
@@ -53,24 +55,29 @@ std::vector<std::string> menuSummaryColumnHeadings() {
 
 void menuSummaryBlock(const MenuItem& m, float total, bool notes, std::vector<std::string>& lines) {
     MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
-    // The strings are kept from item to item: a long report writes many.
-    lines.resize(2);
-    std::string& a = lines[0];
-    a.clear();
-    appendPadded(a.append("  "), m.descrip, 25).append(" ");
-    appendPadded(a, m.dept, 8).append("    ");
-    a.append(shortDateText(m.priceDate)).append(10, ' ').append(picSingle(m.dgpPrcnt, "###.#")).append("% ");
-    a.append(pic(m.dgpDllar, "$$####,.####"));
-    std::string& b = lines[1];
-    b.clear();
-    b.append("  ").append(pic(m.currPrc, "$$####,.##")).append(" ").append(picSingle(total, "$$####,.####"));
-    b.append("  ").append(pic(f.foodCostPct, "###.#")).append("%").append(pic(f.grossProfit, "$$####,.####"));
-    b.append("  ").append(pic(f.grossProfitPct, "###.#")).append("%").append(" ");
-    b.append(pic(f.reqPricePercent, "$$####,.###")).append(pic(f.reqPriceDollars, "$$####,.###"));
+    const std::string* shown[3];
+    size_t noteLines = 0;
     if (notes)
         for (const std::string* n : {&m.note1, &m.note2, &m.note3})
-            if (noteToPrint(*n)) lines.push_back("   " + padTo(*n, 74));
-    lines.emplace_back();
+            if (noteToPrint(*n)) shown[noteLines++] = n;
+    // The strings are kept from item to item: a long report writes many.
+    lines.resize(3 + noteLines);
+    for (auto& l : lines) l.clear();
+    std::string& a = lines[0];
+    appendPadded(a.append("  "), m.descrip, 25).append(" ");
+    appendPadded(a, m.dept, 8).append("    ");
+    a.append(shortDateText(m.priceDate)).append(10, ' ');
+    appendPictureOfSingle(a, m.dgpPrcnt, "###.#").append("% ");
+    appendPictureOfDouble(a, m.dgpDllar, "$$####,.####");
+    std::string& b = lines[1];
+    appendPictureOfDouble(b.append("  "), m.currPrc, "$$####,.##").append(" ");
+    appendPictureOfSingle(b, total, "$$####,.####").append("  ");
+    appendPictureOfDouble(b, f.foodCostPct, "###.#").append("%");
+    appendPictureOfDouble(b, f.grossProfit, "$$####,.####").append("  ");
+    appendPictureOfDouble(b, f.grossProfitPct, "###.#").append("%").append(" ");
+    appendPictureOfDouble(b, f.reqPricePercent, "$$####,.###");
+    appendPictureOfDouble(b, f.reqPriceDollars, "$$####,.###");
+    for (size_t i = 0; i < noteLines; ++i) appendPadded(lines[2 + i].append("   "), *shown[i], 74);
 }
 
 std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool notes) {
@@ -147,20 +154,12 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
     const std::string dept = entryDepartment(entries, highlighted);
     MenuReader menu;
     CostingFiles files;
-    menu.remember();
     files.remember();
 
     auto selected = [&](int i) {
         if (choice == kMenuReportOne) return i == highlighted;
         if (entryNumber(entries, i) == 0) return false;
         return choice == kMenuReportAll || sameTextNoCase(entryDepartment(entries, i), dept);
-    };
-    auto item = [&](int i, MenuItem& m, MenuCost& cost) {
-        const uint8_t* rec = menu.find(entryNumber(entries, i));
-        if (!rec) return false;
-        decodeMenuItem(rec, m);
-        cost = costMenuItem(rec, files);
-        return true;
     };
 
     run.columnHeadings = menuSummaryColumnHeadings();
@@ -170,24 +169,37 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
         sendReportLine(run, "");
         printColumnHeadings(run);
     }
-    const int first = choice == kMenuReportOne ? highlighted : 1;
-    const int last = choice == kMenuReportOne ? highlighted : entryCount(entries);
     MenuItem m;
-    MenuCost cost;
     std::vector<std::string> block;
-    for (int i = first; i <= last && !run.cancelled; ++i) {
-        if (!selected(i) || !item(i, m, cost)) continue;
+    auto print = [&](int i, const uint8_t* rec) {
+        decodeMenuItem(rec, m);
+        const MenuCost cost = costMenuItem(rec, files);
         position = i;
         if (detail) {
             run.line = 1;
             printTopMargin(run);
             for (const auto& l : menuDetailPage(m, cost, files, notes)) sendReportLine(run, l);
             endSingleItemReport(run);
-            continue;
+            return;
         }
         menuSummaryBlock(m, cost.total, notes, block);
         if (choice != kMenuReportOne) pageCheck(run, int(block.size()));
-        for (const auto& l : block) sendReportLine(run, l);
+        sendReportLines(run, block);
+    };
+    if (choice == kMenuReportOne) {
+        if (const uint8_t* rec = menu.find(entryNumber(entries, highlighted))) print(highlighted, rec);
+    } else {
+        // Read a batch at a time in file order, printed in the listing's.
+        const int h = fileExists(kMenuFile) ? openFile(kMenuFile) : -1;
+        gatherRecords(
+            h, kMenuRecordLen, entryCount(entries),
+            [&](int i) { return selected(i) ? entryNumber(entries, i) : 0; },
+            [&](int i, const uint8_t* rec) {
+                // A free slot is no menu item.
+                if (rec && ownNumber(rec, menu::kMenuNumAt) != 0) print(i, rec);
+                return !run.cancelled;
+            });
+        if (h >= 0) closeFile(h);
     }
     if (!detail) {
         if (choice == kMenuReportOne) endSingleItemReport(run);

@@ -6,6 +6,8 @@
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
+#include "storage/randomio.h"
+#include "storage/recgather.h"
 
 using namespace recip;
 
@@ -16,23 +18,19 @@ std::string field(const uint8_t* p, int at, int len) {
 }
 
 std::string pic(float v, std::string_view mask) {
-    return formatPicture(singleText(v), mask);
+    return pictureOfSingle(v, mask);
 }
 std::string pic(double v, std::string_view mask) {
-    return formatPicture(doubleText(v), mask);
+    return pictureOfDouble(v, mask);
 }
 
 bool blankNote(const uint8_t* r, int at) {
-    return isBlankText(getText(r + at, kNoteLen));
+    return isBlankText(std::string_view(reinterpret_cast<const char*>(r + at), kNoteLen));
 }
 
 void appendNotes(std::vector<std::string>& out, const uint8_t* r) {
     for (int at : {kNote1At, kNote2At, kNote3At})
         if (!blankNote(r, at)) out.push_back("   " + field(r, at, kNoteLen));
-}
-
-int noteCount(const uint8_t* r) {
-    return !blankNote(r, kNote1At) + !blankNote(r, kNote2At) + !blankNote(r, kNote3At);
 }
 
 // Departments match over all 8 characters in any case; padding counts as blanks.
@@ -167,35 +165,34 @@ const std::vector<std::string>& recipeSummaryHeadings() {
 
 namespace {
 
-// mText: the multiplier as every block of a report shows it, made once.
-std::vector<std::string> summaryBlock(const uint8_t* r, float m, const std::string& mText,
-                                      bool notes, IngredientReader& ingredients) {
+// The block into lines, reusing their room: a report makes one for every
+// recipe. mText: the multiplier as every block of a report shows it, made once.
+void summaryBlockTo(std::vector<std::string>& lines, const uint8_t* r, float m,
+                    const std::string& mText, bool notes, IngredientReader& ingredients) {
     // The batch cost of the stored quantities, then scaled as a single.
     Scaled s = scaledFigures(r, float(double(costRecipe(r, ingredients).batch) * double(m)), m);
-    std::vector<std::string> out;
-    out.reserve(6);
-    std::string& first = out.emplace_back("  ");
-    first.append(reinterpret_cast<const char*>(r + kDescripAt), kDescripLen);
-    std::string& l = out.emplace_back();
-    l.reserve(80);
-    l += "  ";
-    l.append(reinterpret_cast<const char*>(r + kDeptAt), kDeptLen);
-    l += "  ";
-    l.append(reinterpret_cast<const char*>(r + kUsedByAt), kUsedByLen);
-    l += "  ";
-    l += mText;
-    l += "   ";
-    l += pic(s.qty, "####,.#");
-    l += "  ";
-    l += pic(s.yield, "###.#");
-    l += "%   ";
-    l += pic(s.netQty, "####,.#");
-    l += " ";
-    l += pic(s.batch, "$$####,.####");
-    l += pic(s.netUnitCost, "$$####,.####");
-    if (notes) appendNotes(out, r);
-    out.emplace_back();
-    return out;
+    const int* shown[3];
+    size_t noteLines = 0;
+    static constexpr int kNotes[] = {kNote1At, kNote2At, kNote3At};
+    if (notes)
+        for (const int& at : kNotes)
+            if (!blankNote(r, at)) shown[noteLines++] = &at;
+    lines.resize(3 + noteLines);
+    for (auto& l : lines) l.clear();
+    auto text = [&](std::string& l, int at, int len) {
+        l.append(reinterpret_cast<const char*>(r + at), size_t(len));
+    };
+    text(lines[0].append("  "), kDescripAt, kDescripLen);
+    std::string& l = lines[1];
+    text(l.append("  "), kDeptAt, kDeptLen);
+    text(l.append("  "), kUsedByAt, kUsedByLen);
+    l.append("  ").append(mText).append("   ");
+    appendPictureOfSingle(l, s.qty, "####,.#").append("  ");
+    appendPictureOfSingle(l, s.yield, "###.#").append("%   ");
+    appendPictureOfSingle(l, s.netQty, "####,.#").append(" ");
+    appendPictureOfSingle(l, s.batch, "$$####,.####");
+    appendPictureOfSingle(l, s.netUnitCost, "$$####,.####");
+    for (size_t i = 0; i < noteLines; ++i) lines[2 + i] = "   " + field(r, *shown[i], kNoteLen);
 }
 
 } // namespace
@@ -214,17 +211,24 @@ void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
     const std::string dept8 = e.valid(position) ? e.dept(position) : std::string();
 
     // The recipes the choice selects, in listing order; stops at a cancel.
+    // Several are read a batch at a time in file order.
     auto each = [&](auto&& print) {
         if (c.choice == kRecipeReportOne) {
             int32_t num = e.valid(position) ? e.recipNum(position) : 0;
             if (const uint8_t* r = num ? recipes.find(num) : nullptr) print(r);
             return;
         }
-        for (int i = 1; i <= e.count() && !run.cancelled; ++i) {
-            int32_t num = e.recipNum(i);
-            const uint8_t* r = num ? recipes.find(num) : nullptr;
-            if (r && (c.choice == kRecipeReportAll || sameDept(r, dept8))) print(r);
-        }
+        const int h = fileExists(kRecipeFile) ? openFile(kRecipeFile) : -1;
+        gatherRecords(
+            h, kRecipeRecordLen, e.count(), [&](int i) { return e.recipNum(i); },
+            [&](int, const uint8_t* r) {
+                // A free slot is no recipe.
+                if (r && ownNumber(r, kRecipNumAt) != 0 &&
+                    (c.choice == kRecipeReportAll || sameDept(r, dept8)))
+                    print(r);
+                return !run.cancelled;
+            });
+        if (h >= 0) closeFile(h);
     };
 
     if (c.detail()) {
@@ -240,9 +244,11 @@ void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
     sendReportLine(run, "  Report date " + today + "     Recipe(s): " + padTo(c.selection, 33));
     sendReportLine(run, "");
     printColumnHeadings(run);
+    std::vector<std::string> block;
     each([&](const uint8_t* r) {
-        if (c.choice != kRecipeReportOne) pageCheck(run, (notes ? noteCount(r) : 0) + 3);
-        for (const auto& l : summaryBlock(r, m, mText, notes, ingredients)) sendReportLine(run, l);
+        summaryBlockTo(block, r, m, mText, notes, ingredients);
+        if (c.choice != kRecipeReportOne) pageCheck(run, int(block.size()));
+        sendReportLines(run, block);
     });
     if (c.choice == kRecipeReportOne)
         endSingleItemReport(run);
