@@ -305,6 +305,27 @@ template <typename T> int shortestDigits(T v, int maxDigits, char* digits, int& 
             }
         }
     }
+    if constexpr (std::is_same_v<T, float>) {
+        // A single's text is its exact value rounded to 7 digits (half to
+        // even, as the search rounds) whenever the singles lie closer
+        // together than units of the 7th digit: the shortest text within
+        // half a single's step is then that rounding itself. From 1E-6 to
+        // 1E7 the value times 10^k (k <= 12) is exact in a double.
+        static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+        if (maxDigits == 7 && a < 1e7) {
+            int k = 12;
+            while (k > 0 && a * kPow10[k] >= 1e7) --k;
+            const double scaled = a * kPow10[k]; // 1E6 <= scaled < 1E7: 7 digits before the point
+            const float fa = std::fabs(v);
+            if (scaled >= 1e6 && (double(std::nextafter(fa, INFINITY)) - double(fa)) * kPow10[k] < 1) {
+                const double r = std::nearbyint(scaled);
+                int n = int(std::to_chars(digits, digits + 20, uint64_t(r)).ptr - digits);
+                exponent = 6 - k + (n - 7);
+                while (n > 0 && digits[n - 1] == '0') --n;
+                return n;
+            }
+        }
+    }
     char buf[64];
     auto split = [&](const char* end) {
         int n = 0;
