@@ -197,3 +197,27 @@ TEST(MixEditor, StoredQuantityOutOfRangeIsNotSavedBack) {
     EXPECT_TRUE(f.has("Value out of range!"));
     EXPECT_EQ(dir.read("WEEK.MMX"), before);
 }
+
+TEST(MixEditor, ThePickersShadowLeavesTheEscapeButtonAsDrawn) {
+    TempDir dir;
+    std::vector<KitchenItem> many;
+    for (int i = 0; i < 12; ++i) many.push_back({"Item " + std::string(1, char('A' + i)), "Grill", 5, 1});
+    writeKitchen(dir, many);
+    dir.write("WEEK.MMX", mixBytes({{"Item A", 1, 1}}));
+    for (bool click : {false, true}) {
+        Headless h;
+        openWeek(h);
+        h.hb.key(kKeyF3);
+        if (click) h.hb.click(25, 40);
+        EXPECT_FALSE(h.runProgram());
+        if (click) { // the button closes the picker
+            EXPECT_EQ(h.text(25, 5, 7), "F1=Help") << h.dump();
+            EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes({{"Item A", 1, 1}}));
+            continue;
+        }
+        EXPECT_EQ(h.text(25, 36, 10), "  Escape  ") << h.dump();
+        for (int c = 36; c <= 45; ++c) EXPECT_EQ(h.attr(25, c), 0x70) << c;
+        EXPECT_EQ(h.ch(23, 15), 0xC8) << h.dump(); // the bottom left corner
+        EXPECT_EQ(h.attr(24, 20), 0x08);           // its shadow
+    }
+}
