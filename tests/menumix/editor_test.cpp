@@ -221,3 +221,15 @@ TEST(MixEditor, ThePickersShadowLeavesTheEscapeButtonAsDrawn) {
         EXPECT_EQ(h.attr(24, 20), 0x08);           // its shadow
     }
 }
+
+TEST(MixEditor, TheQuantityFormsButtonsAreWordedAsInTheOtherForms) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}}));
+    Headless h;
+    openWeek(h);
+    h.hb.key(kKeyEnter);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(h.text(21, 28, 26), "  F6=Save         Escape  ") << h.dump();
+    for (int c = 44; c <= 53; ++c) EXPECT_EQ(h.attr(21, c), 0x70) << c;
+}
