@@ -233,3 +233,23 @@ TEST(MixEditor, TheQuantityFormsButtonsAreWordedAsInTheOtherForms) {
     EXPECT_EQ(h.text(21, 28, 26), "  F6=Save         Escape  ") << h.dump();
     for (int c = 44; c <= 53; ++c) EXPECT_EQ(h.attr(21, c), 0x70) << c;
 }
+
+TEST(MixEditor, ARenamedMenuItemAsksForConfirmationAndTheHelpSaysWhy) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili con carne", 2, 1}})); // the item's name when it was saved
+    for (bool help : {false, true}) {
+        Headless h;
+        openWeek(h);
+        if (help) h.hb.key(kKeyF1);
+        EXPECT_FALSE(h.runProgram());
+        if (!help) {
+            EXPECT_EQ(entryRow(h, 1).substr(0, 25), "****** CONFIRM THIS ITEM!") << h.dump();
+            continue;
+        }
+        EXPECT_NE(h.rowText(17).find("CONFIRM THIS ITEM!  stands in place of an item whose menu item has"),
+                  std::string::npos)
+            << h.dump();
+        EXPECT_NE(h.rowText(18).find("been renamed since the item was saved"), std::string::npos);
+    }
+}
