@@ -284,6 +284,7 @@ bool isCommandLine(int argc, char** argv) {
 }
 
 int runCommandLine(int argc, char** argv) {
+    readFilesOnly();
     std::vector<std::string> args(argv + 1, argv + argc);
     Request r;
     if (int rc = parse(args, r)) return rc;

@@ -1,6 +1,7 @@
 // The command line, run as the built program on fixture kitchens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -436,6 +437,34 @@ void writeWorksheetKitchen(const TempDir& dir) {
     dir.write(kIngredFile, ingredients);
     dir.write(kMenuFile, menuFile(items));
     dir.write("WEEK.MMX", mix);
+}
+
+// Byte comparisons cannot tell a file opened for writing and left alone:
+// the kernel says so when such a file is closed.
+TEST(CommandLine, NoDataFileIsOpenedForWriting) {
+    TempDir dir;
+    writeWorksheetKitchen(dir);
+    dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}}}}));
+    int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(inotify_add_watch(fd, dir.path().c_str(),
+                                IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_TO),
+              0);
+    const std::vector<std::string> runs[] = {
+        {"export", "ingredients"}, {"export", "recipes", "--lines"}, {"export", "menu"},
+        {"export", "mix", "WEEK"}, {"analyse", "WEEK", "-o", "week.txt"}, {"stale"}};
+    for (const auto& args : runs) EXPECT_EQ(zarvo(args).status, 0) << args[0];
+    std::string named;
+    alignas(inotify_event) char buf[8192];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            std::string name = e->len ? e->name : "";
+            if (name.rfind("week.txt", 0) != 0) named += name + " ";
+            p += sizeof(inotify_event) + e->len;
+        }
+    close(fd);
+    EXPECT_EQ(named, "");
 }
 
 TEST(CommandLine, MenuEngineeringWorksheet) {
