@@ -51,20 +51,18 @@ void exportIngredientsCsv(Output& out, Problems& p) {
     eachInUse(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, p,
               [&](int32_t recNo, const uint8_t* rec) {
                   Ingredient in = decodeIngredient(rec);
-                  auto single = [&](float v, int dec) -> CsvRow& {
-                      return isBlankSingle(v) ? row.empty() : row.single(v, dec);
-                  };
                   row.integer(recNo)
                       .text(in.descr)
                       .text(in.vendor)
                       .text(in.dept)
                       .text(in.purcUnit)
-                      .text(in.packUnit);
-                  single(in.packCnt, 2).text(in.usedBy);
-                  single(in.cntPerPk, 2);
-                  single(in.yield, 1);
-                  (isBlankDouble(in.purcCost) ? row.empty() : row.number(in.purcCost, 2));
-                  row.date(in.costDate)
+                      .text(in.packUnit)
+                      .single(in.packCnt, 2)
+                      .text(in.usedBy)
+                      .single(in.cntPerPk, 2)
+                      .single(in.yield, 1)
+                      .number(in.purcCost, 2)
+                      .date(in.costDate)
                       .number(in.unitCost, 4)
                       .text(in.note1)
                       .text(in.note2)

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -362,6 +364,38 @@ TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
     auto after = filesOf(dir.path());
     after.erase(kIngredFile + std::string(".bak"));
     EXPECT_EQ(after, before);
+}
+
+// A field never filled in is an empty cell, and so is a stored number that
+// is no number.
+TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
+    TempDir dir;
+    writeKitchen(dir);
+    MenuItem a = makeMenuItem(1, {{1, 1, 2}}, 0);
+    a.currPrc = blankDouble();
+    a.dgpDllar = blankDouble();
+    a.dgpPrcnt = blankSingle();
+    MenuItem b = makeMenuItem(2, {{1, 2, 4}}, std::nan(""));
+    dir.write(kMenuFile, menuFile({a, b}));
+    std::string ingr = ingredient(1, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today());
+    const double nan = std::nan("");
+    std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
+    std::memcpy(&ingr[kIngredRecordLen + ingr::kPurcCostAt], &nan, 8);
+    dir.write(kIngredFile, ingr);
+
+    ProcessRun m = zarvo({"export", "menu"});
+    Table t = parseCsv(m.out);
+    ASSERT_EQ(t.size(), 3u);
+    for (const char* col : {"Price", "Desired gross profit $", "Desired gross profit %"})
+        EXPECT_EQ(cell(t, 1, col), "") << col;
+    EXPECT_EQ(cell(t, 2, "Price"), "");
+
+    ProcessRun i = zarvo({"export", "ingredients"});
+    Table ti = parseCsv(i.out);
+    ASSERT_EQ(ti.size(), 3u);
+    EXPECT_EQ(cell(ti, 1, "Yield %"), "");
+    EXPECT_EQ(cell(ti, 2, "Purchase cost"), "");
+    EXPECT_EQ(cell(ti, 2, "Cost per usable unit"), "0.5000");
 }
 
 TEST(CommandLine, UnreadableFilesWriteNothing) {
