@@ -366,8 +366,8 @@ TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
     EXPECT_EQ(after, before);
 }
 
-// A field never filled in is an empty cell, and so is a stored number that
-// is no number.
+// A field never filled in is an empty cell; a stored number that is no
+// number is an empty cell too, and is named.
 TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
     TempDir dir;
     writeKitchen(dir);
@@ -384,6 +384,11 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
     dir.write(kIngredFile, ingr);
 
     ProcessRun m = zarvo({"export", "menu"});
+    EXPECT_EQ(m.status, 1);
+    EXPECT_NE(m.err.find("MENU.DAT: menu item 2 \"Item 2\" holds no number in: price"),
+              std::string::npos)
+        << m.err;
+    EXPECT_EQ(m.err.find("menu item 1"), std::string::npos) << m.err; // blank is no damage
     Table t = parseCsv(m.out);
     ASSERT_EQ(t.size(), 3u);
     for (const char* col : {"Price", "Desired gross profit $", "Desired gross profit %"})
@@ -391,6 +396,13 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
     EXPECT_EQ(cell(t, 2, "Price"), "");
 
     ProcessRun i = zarvo({"export", "ingredients"});
+    EXPECT_EQ(i.status, 1);
+    EXPECT_NE(i.err.find("INGRED.DAT: ingredient 1 \"Salt\" holds no number in: yield %"),
+              std::string::npos)
+        << i.err;
+    EXPECT_NE(i.err.find("ingredient 2 \"Pepper\" holds no number in: purchase cost"),
+              std::string::npos)
+        << i.err;
     Table ti = parseCsv(i.out);
     ASSERT_EQ(ti.size(), 3u);
     EXPECT_EQ(cell(ti, 1, "Yield %"), "");
