@@ -560,6 +560,31 @@ TEST(CommandLine, MenuEngineeringWorksheet) {
     EXPECT_EQ(filesOf(dir.path()), before);
 }
 
+TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
+    TempDir dir;
+    writeWorksheetKitchen(dir);
+    std::string mix = slurp(dir.path() + "/WEEK.MMX");
+    uint8_t e[kMixRecordLen];
+    encodeMixEntry({"Ghost", 5, 99}, e);
+    mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
+    std::memcpy(&mix[25], "\x00\x00\xC0\x7F", 4); // entry 1's quantity: a float NaN
+    dir.write("WEEK.MMX", mix);
+    for (const char* command : {"analyse", "export"}) {
+        std::vector<std::string> args{command, "WEEK"};
+        if (args[0] == "export") args.insert(args.begin() + 1, "mix");
+        ProcessRun r = zarvo(args);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find("WEEK.MMX: entry 6 names menu item 99, which is not in MENU.DAT"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("WEEK.MMX: entry 1 holds a quantity that is no number"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.out.find("Lobster"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Ghost"), std::string::npos) << r.out;
+    }
+}
+
 TEST(MenuEngineering, Boundaries) {
     struct Case {
         const char* what;
