@@ -2,9 +2,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -433,6 +435,40 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     Table t = parseCsv(ing.out);
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(cell(t, 1, "Number"), "1");
+}
+
+// -o follows a link to the file it names, writes a pipe or device straight
+// (renaming over it would leave a plain file there) and refuses a link to a
+// data file.
+TEST(CommandLine, OutputThroughLinksAndPipes) {
+    TempDir dir;
+    writeKitchen(dir);
+    namespace fs = std::filesystem;
+    const std::string d = dir.path() + "/";
+    dir.write("real.csv", "old");
+    fs::create_symlink("real.csv", d + "link.csv");
+    EXPECT_EQ(zarvo({"stale", "--csv", "-o", "link.csv"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(d + "link.csv"));
+    EXPECT_EQ(slurp(d + "real.csv").rfind("\"Number\",", 0), 0u);
+
+    ASSERT_EQ(mkfifo((d + "pipe").c_str(), 0644), 0);
+    int reader = open((d + "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(zarvo({"stale", "--csv", "-o", "pipe"}).status, 0);
+    char buf[4096];
+    ssize_t n = read(reader, buf, sizeof buf);
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(d + "pipe"));
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(std::string(buf, size_t(std::max<ssize_t>(n, 0))).rfind("\"Number\",", 0), 0u);
+
+    auto before = slurp(d + kIngredFile);
+    fs::create_symlink(kIngredFile, d + "ingredients.csv");
+    ProcessRun r = zarvo({"stale", "-o", "ingredients.csv"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("never writes over a data file"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_symlink(d + "ingredients.csv"));
+    EXPECT_EQ(slurp(d + kIngredFile), before);
 }
 
 TEST(CommandLine, StaleCostsOldestFirstWithTheirUses) {
