@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/clifiles.h"
 #include "app/csv.h"
 #include "app/menueng.h"
 #include "forms/datenum.h"
@@ -410,6 +411,21 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
     EXPECT_EQ(cell(ti, 1, "Yield %"), "");
     EXPECT_EQ(cell(ti, 2, "Purchase cost"), "");
     EXPECT_EQ(cell(ti, 2, "Cost per usable unit"), "0.5000");
+}
+
+// Past 4 GiB the torn tail is still counted right (a sparse file: no disk used).
+TEST(CommandLine, TornTailOfAHugeFile) {
+    TempDir dir;
+    const int64_t size = int64_t(1) << 32 | 104; // 16 711 935 records and 105 bytes
+    int fd = open((dir.path() + "/" + kIngredFile).c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+    Problems p;
+    EXPECT_TRUE(checkDataFile(kIngredFile, kIngredRecordLen, p));
+    ASSERT_EQ(p.notes.size(), 1u);
+    EXPECT_EQ(p.notes[0], "INGRED.DAT: 105 bytes after record 16711935 are not a whole record of "
+                          "257 bytes; ignored");
 }
 
 TEST(CommandLine, UnreadableFilesWriteNothing) {
