@@ -248,6 +248,8 @@ int parse(const std::vector<std::string>& args, Request& r) {
             r.daysGiven = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return usageError("unknown option " + a);
+        } else if (words.empty() && monoWord(a)) {
+            // The colour switch before a command, as isCommandLine passes over it.
         } else {
             words.push_back(a);
         }

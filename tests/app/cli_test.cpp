@@ -232,6 +232,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"analyse", "NOPE.MMX"}, 1, "", "NOPE.MMX: no such mix file"},
         {{"analyse"}, 2, "", "analyse needs a mix file"},
         {{"stale", "--days=0"}, 0, "older than 0 days", ""},
+        {{"/B", "stale"}, 0, "older than 90 days", ""},
     };
     auto before = filesOf(dir.path());
     for (const auto& c : cases) {
