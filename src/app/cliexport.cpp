@@ -45,14 +45,14 @@ const char* faultWord(RecordFault f) {
 // A stored number that is no number (NaN or infinite) is damage the screens
 // pass over as blank or 0: it is named, and the record is still exported.
 void noteNoNumbers(Problems& p, const char* file, const char* kind, int32_t recNo,
-                   const std::string& quoted,
+                   const uint8_t* rec, int descrAt, int descrLen,
                    std::initializer_list<std::pair<const char*, double>> fields) {
     std::string bad;
     for (const auto& [name, v] : fields)
         if (!std::isfinite(v)) bad += (bad.empty() ? "" : ", ") + std::string(name);
     if (!bad.empty())
-        p.add(std::string(file) + ": " + kind + " " + std::to_string(recNo) + " " + quoted +
-              " holds no number in: " + bad + "; exported empty");
+        p.add(std::string(file) + ": " + kind + " " + std::to_string(recNo) + " " +
+              quotedName(rec, descrAt, descrLen) + " holds no number in: " + bad + "; exported empty");
 }
 
 } // namespace
@@ -68,7 +68,7 @@ void exportIngredientsCsv(Output& out, Problems& p) {
               [&](int32_t recNo, const uint8_t* rec) {
                   Ingredient in = decodeIngredient(rec);
                   noteNoNumbers(p, kIngredFile, "ingredient", recNo,
-                                quotedName(rec, ingr::kDescrAt, ingr::kDescrLen),
+                                rec, ingr::kDescrAt, ingr::kDescrLen,
                                 {{"pack count", in.packCnt},
                                  {"count per pack", in.cntPerPk},
                                  {"yield %", in.yield},
@@ -143,7 +143,7 @@ void exportRecipesCsv(Output& out, Problems& p, bool lines) {
             if (lines) return;
             Recipe r = decodeRecipe(rec);
             noteNoNumbers(p, kRecipeFile, "recipe", recNo,
-                          quotedName(rec, recip::kDescripAt, recip::kDescripLen),
+                          rec, recip::kDescripAt, recip::kDescripLen,
                           {{"quantity", r.qty}, {"yield %", r.yield}});
             row.integer(recNo).text(r.descrip).text(r.dept).text(r.usedBy).single(r.qty, 1).single(
                 r.yield, 1);
@@ -225,7 +225,7 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
             if (lines) return;
             MenuFigures f = menuFigures(c.total, rec);
             noteNoNumbers(p, kMenuFile, "menu item", recNo,
-                          quotedName(rec, kDescripAt, kDescripLen),
+                          rec, kDescripAt, kDescripLen,
                           {{"price", getF64(rec + kCurrPrcAt)},
                            {"desired gross profit $", getF64(rec + kDGPDllarAt)},
                            {"desired gross profit %", getF32(rec + kDGPPrcntAt)}});
