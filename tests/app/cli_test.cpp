@@ -73,6 +73,11 @@ ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdout
     return r;
 }
 
+// The run said this on standard error.
+void expectSaid(const ProcessRun& r, const std::string& text) {
+    EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
+}
+
 // RFC 4180 as written here: quoted or bare fields, doubled quotes, LF ends.
 using Table = std::vector<std::vector<std::string>>;
 Table parseCsv(const std::string& s) {
@@ -325,7 +330,7 @@ TEST(CommandLine, ExportsMatchTheCosting) {
     // Output that cannot be written is a failure, and -o leaves no trace.
     ProcessRun full = zarvo({"export", "menu"}, "/dev/full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_NE(full.err.find("standard output cannot be written"), std::string::npos) << full.err;
+    expectSaid(full, "standard output cannot be written");
     ProcessRun nowhere = zarvo({"export", "menu", "-o", "no/such/dir/menu.csv"});
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_NE(nowhere.err.find("no/such/dir/menu.csv: cannot be written"), std::string::npos);
@@ -345,16 +350,10 @@ TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
     auto before = filesOf(dir.path());
     ProcessRun r = zarvo({"export", "menu"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("MENU.DAT: 4 bytes after record 2 are not a whole record"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find(
-                  "menu item 2 \"Item 2\", line 1: ingredient 9 lies beyond the end of INGRED.DAT"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("line 2: recipe 2 is a free (deleted) record of RECIPE.DAT"),
-              std::string::npos)
-        << r.err;
+    expectSaid(r, "MENU.DAT: 4 bytes after record 2 are not a whole record");
+    expectSaid(r,
+               "menu item 2 \"Item 2\", line 1: ingredient 9 lies beyond the end of INGRED.DAT");
+    expectSaid(r, "line 2: recipe 2 is a free (deleted) record of RECIPE.DAT");
     Table t = parseCsv(r.out);
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(cell(t, 2, "Total food cost"), "0.4000");
@@ -389,9 +388,7 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
 
     ProcessRun m = zarvo({"export", "menu"});
     EXPECT_EQ(m.status, 1);
-    EXPECT_NE(m.err.find("MENU.DAT: menu item 2 \"Item 2\" holds no number in: price"),
-              std::string::npos)
-        << m.err;
+    expectSaid(m, "MENU.DAT: menu item 2 \"Item 2\" holds no number in: price");
     EXPECT_EQ(m.err.find("menu item 1"), std::string::npos) << m.err; // blank is no damage
     Table t = parseCsv(m.out);
     ASSERT_EQ(t.size(), 3u);
@@ -401,12 +398,8 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
 
     ProcessRun i = zarvo({"export", "ingredients"});
     EXPECT_EQ(i.status, 1);
-    EXPECT_NE(i.err.find("INGRED.DAT: ingredient 1 \"Salt\" holds no number in: yield %"),
-              std::string::npos)
-        << i.err;
-    EXPECT_NE(i.err.find("ingredient 2 \"Pepper\" holds no number in: purchase cost"),
-              std::string::npos)
-        << i.err;
+    expectSaid(i, "INGRED.DAT: ingredient 1 \"Salt\" holds no number in: yield %");
+    expectSaid(i, "ingredient 2 \"Pepper\" holds no number in: purchase cost");
     Table ti = parseCsv(i.out);
     ASSERT_EQ(ti.size(), 3u);
     EXPECT_EQ(cell(ti, 1, "Yield %"), "");
@@ -436,7 +429,7 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     std::filesystem::create_directory(dir.path() + "/" + kMenuFile);
     ProcessRun r = zarvo({"export", "menu", "-o", "menu.csv"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("MENU.DAT: cannot be read"), std::string::npos) << r.err;
+    expectSaid(r, "MENU.DAT: cannot be read");
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/menu.csv"));
     EXPECT_EQ(filesOf(dir.path()).size(), 3u); // the two files and the directory, nothing new
 
@@ -483,7 +476,7 @@ TEST(CommandLine, OutputThroughLinksAndPipes) {
     fs::create_symlink(kIngredFile, d + "ingredients.csv");
     ProcessRun r = zarvo({"stale", "-o", "ingredients.csv"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("never writes over a data file"), std::string::npos) << r.err;
+    expectSaid(r, "never writes over a data file");
     EXPECT_TRUE(fs::is_symlink(d + "ingredients.csv"));
     EXPECT_EQ(slurp(d + kIngredFile), before);
 }
@@ -627,12 +620,8 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
         if (args[0] == "export") args.insert(args.begin() + 1, "mix");
         ProcessRun r = zarvo(args);
         EXPECT_EQ(r.status, 1) << command;
-        EXPECT_NE(r.err.find("WEEK.MMX: entry 6 names menu item 99, which is not in MENU.DAT"),
-                  std::string::npos)
-            << r.err;
-        EXPECT_NE(r.err.find("WEEK.MMX: entry 1 holds a quantity that is no number"),
-                  std::string::npos)
-            << r.err;
+        expectSaid(r, "WEEK.MMX: entry 6 names menu item 99, which is not in MENU.DAT");
+        expectSaid(r, "WEEK.MMX: entry 1 holds a quantity that is no number");
         EXPECT_NE(r.out.find("Lobster"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Ghost"), std::string::npos) << r.out;
     }
