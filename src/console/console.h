@@ -128,6 +128,9 @@ void readFilesOnly();
 int readRecord(int handle, void* buffer, int32_t recNo, int length);
 // Reads length bytes from a byte position; returns the number read.
 int readAt(int handle, void* buffer, int64_t offset, int length);
+// The same in one read straight from the file, for callers that make their
+// own large reads in their own order.
+int readDirect(int handle, void* buffer, int64_t offset, int length);
 // Returns false when the whole record could not be written.
 bool writeRecord(int handle, const void* buffer, int32_t recNo, int length);
 // Size of an open file; -1 when the handle is not open.

@@ -255,6 +255,11 @@ int readAt(int handle, void* buffer, int64_t offset, int length) {
     return got;
 }
 
+int readDirect(int handle, void* buffer, int64_t offset, int length) {
+    if (!isOpen(handle) || !buffer || length <= 0 || offset < 0) return 0;
+    return preadAll(handle, static_cast<uint8_t*>(buffer), offset, length);
+}
+
 int readRecord(int handle, void* buffer, int32_t recNo, int length) {
     if (recNo < 1 || length <= 0) return 0;
     return readAt(handle, buffer, int64_t(recNo - 1) * length, length);
