@@ -17,6 +17,7 @@
 #include "ingredients/ingrexport.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrprint.h"
+#include "storage/recgather.h"
 #include "support.h"
 
 namespace {
@@ -160,3 +161,18 @@ static void BM_WriteExportBytes(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_WriteExportBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same records through the batched gather the reports use.
+static void BM_GatherListedIngredients(benchmark::State& state) {
+    Catalogue cat(int(state.range(0)));
+    for (auto _ : state) {
+        int h = openFile(kIngredFile);
+        size_t seen = 0;
+        gatherRecords(
+            h, kIngredRecordLen, cat.listing.shownCount(), [&](int i) { return cat.listing.recordNo(i); },
+            [&](int, const uint8_t* rec) { return seen += rec != nullptr, true; });
+        closeFile(h);
+        benchmark::DoNotOptimize(seen);
+    }
+}
+BENCHMARK(BM_GatherListedIngredients)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -278,6 +278,24 @@ template <typename T> int shortestDigits(T v, int maxDigits, char* digits, int& 
         while (n > 0 && digits[n - 1] == '0') --n;
         return n;
     }
+    if constexpr (std::is_same_v<T, double>) {
+        // A price in cents or a cost to a few decimals: the first decimal
+        // of up to six places that reads back as v exactly is its shortest
+        // text. Below 1E9 such decimals lie further apart than v's
+        // neighbours, so only one can read back as v.
+        if (a < 1e9) {
+            double scale = 1;
+            for (int k = 1; k <= 6; ++k) {
+                scale *= 10;
+                const double r = std::nearbyint(a * scale);
+                if (r / scale != a) continue;
+                int n = int(std::to_chars(digits, digits + 20, uint64_t(r)).ptr - digits);
+                exponent = n - 1 - k;
+                while (n > 0 && digits[n - 1] == '0') --n;
+                return n;
+            }
+        }
+    }
     char buf[64];
     auto split = [&](const char* end) {
         int n = 0;
@@ -423,14 +441,10 @@ namespace {
 // The picture of v's shortest decimal text without writing that text: the
 // digits come from the rounded units when they are sure, else from the
 // shortest digits themselves.
-template <typename T> std::string pictureOf(T v, int maxDigits, std::string_view mask) {
+template <typename T> size_t pictureOfTo(T v, int maxDigits, std::string_view mask, char* out) {
     Picture pic;
-    if (mask.empty() || !parsePicture(mask, pic)) return "";
-    std::string out(mask.size(), ' ');
-    if (!std::isfinite(v)) {
-        unreadable(mask.size(), out.data());
-        return out;
-    }
+    if (mask.empty() || !parsePicture(mask, pic)) return 0;
+    if (!std::isfinite(v)) return unreadable(mask.size(), out);
     char digits[32];
     Digits d;
     if (v == 0) {
@@ -442,7 +456,12 @@ template <typename T> std::string pictureOf(T v, int maxDigits, std::string_view
     }
     d.base = digits;
     d.negative = v < 0;
-    out.resize(pictureOfDigits(d, pic, mask.size(), out.data()));
+    return pictureOfDigits(d, pic, mask.size(), out);
+}
+
+template <typename T> std::string pictureOf(T v, int maxDigits, std::string_view mask) {
+    std::string out(mask.size(), ' ');
+    out.resize(pictureOfTo(v, maxDigits, mask, out.data()));
     return out;
 }
 
@@ -454,6 +473,14 @@ std::string pictureOfDouble(double v, std::string_view mask) {
 
 std::string pictureOfSingle(float v, std::string_view mask) {
     return pictureOf(v, 7, mask);
+}
+
+size_t pictureOfDoubleTo(double v, std::string_view mask, char* out) {
+    return pictureOfTo(v, 16, mask, out);
+}
+
+size_t pictureOfSingleTo(float v, std::string_view mask, char* out) {
+    return pictureOfTo(v, 7, mask, out);
 }
 
 double roundToThreeDecimals(double v) {

@@ -18,6 +18,9 @@ size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* 
 // single (singleText), without writing that text out first.
 std::string pictureOfDouble(double v, std::string_view mask);
 std::string pictureOfSingle(float v, std::string_view mask);
+// The same into out (room for mask.size()); returns the length.
+size_t pictureOfDoubleTo(double v, std::string_view mask, char* out);
+size_t pictureOfSingleTo(float v, std::string_view mask, char* out);
 
 // Shortest decimal text of a single (7 significant digits) or double (16,
 // exponent with "D"); no "0" before the point (".5556"). signBlank puts a

@@ -170,6 +170,12 @@ class DefaultPort : public PrinterPort {
 
     size_t send(std::string_view bytes) override {
         if (bytes.empty()) return 0;
+        // Within a job the destination stays: bytes that only join the held
+        // block need no look at the setting (a report sends many lines).
+        if (fd_ >= 0 && buffered_ && !blocked_ && held_.size() + bytes.size() < kBlockBytes) {
+            held_.append(bytes);
+            return bytes.size();
+        }
         if (!open(destinationOf(port_))) return 0;
         if (!blocked_ && held_.size() + bytes.size() <= kBlockBytes && buffered_) {
             held_.append(bytes);

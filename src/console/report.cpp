@@ -1,5 +1,8 @@
 #include "console/report.h"
 
+#include <iterator>
+#include <span>
+
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/printer.h"
@@ -81,19 +84,36 @@ bool beginPrintRun(PrintRun& run) {
 // run: a long report sends many lines). Only the endings and the page steps
 // steer the printer: a control byte from a damaged record goes out as a
 // blank, so it can neither eject a page nor upset the line count.
-void pendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
-    run.pending.assign(text);
-    for (char& ch : run.pending)
-        ch = uint8_t(ch) < 32 ? ' ' : ch; // stored always: the loop vectorises
+void appendPendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
+    const size_t at = run.pending.size();
+    run.pending.append(text);
+    char* const end = run.pending.data() + run.pending.size();
+    for (char* ch = run.pending.data() + at; ch != end; ++ch)
+        *ch = uint8_t(*ch) < 32 ? ' ' : *ch; // stored always: the loop vectorises
     run.pending.append(ending);
 }
 
-bool sendReportLine(PrintRun& run, std::string_view text) {
+void pendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
+    run.pending.clear();
+    appendPendingLine(run, text, ending);
+}
+
+// Lines with their endings in one send.
+template <class Lines> bool sendLines(PrintRun& run, const Lines& lines) {
     if (run.cancelled) return true;
-    pendingLine(run, text, "\n\r");
+    run.pending.clear();
+    for (std::string_view l : lines) appendPendingLine(run, l, "\n\r");
     sendBytes(run, run.pending);
-    ++run.line;
+    run.line += int(std::size(lines));
     return run.cancelled;
+}
+
+bool sendReportLine(PrintRun& run, std::string_view text) {
+    return sendLines(run, std::span(&text, 1));
+}
+
+bool sendReportLines(PrintRun& run, const std::vector<std::string>& lines) {
+    return sendLines(run, lines);
 }
 
 bool sendOverprintLine(PrintRun& run, std::string_view text) {

@@ -79,6 +79,8 @@ bool beginPrintRun(PrintRun& run);
 
 // One line with its ending; counts it. Returns true when cancelled.
 bool sendReportLine(PrintRun& run, std::string_view text);
+// Several lines, each with its ending, in one send; counts them.
+bool sendReportLines(PrintRun& run, const std::vector<std::string>& lines);
 // A line ended by a carriage return alone, so that the next line is printed
 // over it; the paper does not move, so it does not count.
 bool sendOverprintLine(PrintRun& run, std::string_view text);

@@ -6,12 +6,22 @@
 #include "console/msgbox.h"
 #include "console/numtext.h"
 #include "forms/datenum.h"
+#include "storage/recgather.h"
 
 namespace {
 
 // A field in quotes, cut or blank-padded to its width, quotes doubled.
 void appendQuoted(std::string& out, std::string_view s, size_t width) {
     s = s.substr(0, width);
+    if (s.find('"') == std::string_view::npos) {
+        // The usual field: blanks laid down once, the text copied over them.
+        const size_t at = out.size();
+        out.resize(at + width + 2, ' ');
+        out[at] = '"';
+        s.copy(out.data() + at + 1, s.size());
+        out.back() = '"';
+        return;
+    }
     const size_t pad = width - s.size();
     out += '"';
     for (size_t q; (q = s.find('"')) != std::string_view::npos; s.remove_prefix(q + 1))
@@ -29,9 +39,14 @@ float exportedUnitCost(double v) {
 } // namespace
 
 std::string ingredientExportLine(const Ingredient& in) {
-    // Appended field by field: the export makes one for every ingredient.
     std::string line;
     line.reserve(320);
+    appendIngredientExportLine(line, in);
+    return line;
+}
+
+void appendIngredientExportLine(std::string& line, const Ingredient& in) {
+    // Appended field by field: the export makes one for every ingredient.
     char num[kNumberTextMax];
     auto single = [&](float v) { line.append(num, singleTextTo(v, num)) += ','; };
     appendQuoted(line, in.descr, 25);
@@ -57,7 +72,6 @@ std::string ingredientExportLine(const Ingredient& in) {
         line += ',';
         appendQuoted(line, *n, 53);
     }
-    return line;
 }
 
 bool writeIngredientExport(const IngredientListing& listing) {
@@ -67,14 +81,20 @@ bool writeIngredientExport(const IngredientListing& listing) {
     // Line by line through the temporary file: memory stays small.
     FileReplacement out;
     bool ok = beginReplace(out, kExportFile);
-    IngredBytes rec{};
+    Ingredient in;
     std::string line;
-    for (int i = 1; i <= n && ok; ++i) {
-        ok = readRecord(h, rec.data(), listing.recordNo(i), kIngredRecordLen) == kIngredRecordLen;
-        line = ingredientExportLine(decodeIngredient(rec));
-        line += "\r\n";
-        ok = ok && appendReplace(out, line);
-    }
+    if (ok)
+        gatherRecords(
+            h, kIngredRecordLen, n, [&](int i) { return listing.recordNo(i); },
+            [&](int, const uint8_t* rec) {
+                ok = rec != nullptr;
+                if (!ok) return false;
+                decodeIngredientInto(rec, in);
+                line.clear();
+                appendIngredientExportLine(line, in);
+                line += "\r\n";
+                return ok = appendReplace(out, line);
+            });
     closeFile(h);
     if (!ok) {
         abandonReplace(out);

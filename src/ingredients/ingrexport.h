@@ -15,6 +15,8 @@ void exportIngredients(const IngredientListing& listing, const ScreenColors& col
 // One line of the file, without its CR LF: 15 items, texts quoted whole
 // (an inner double quote doubled), numbers in their shortest form.
 std::string ingredientExportLine(const Ingredient& in);
+// The same appended to line.
+void appendIngredientExportLine(std::string& line, const Ingredient& in);
 
 // Writes the entries up to the last one with a description. The file is
 // replaced whole, so a failure leaves an earlier INGRED.TXT as it was.

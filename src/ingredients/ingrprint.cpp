@@ -10,6 +10,7 @@
 #include "forms/conversions.h"
 #include "forms/datenum.h"
 #include "storage/randomio.h"
+#include "storage/recgather.h"
 #include "storage/bytes.h"
 
 namespace {
@@ -24,10 +25,6 @@ bool readIngredient(int handle, int32_t num, Ingredient& out) {
 }
 
 int openIngredients() { return fileExists(kIngredFile) ? openFile(kIngredFile) : -1; }
-
-int noteCount(const Ingredient& in) {
-    return !isBlankText(in.note1) + !isBlankText(in.note2) + !isBlankText(in.note3);
-}
 
 struct Selection {
     int choice = 0;
@@ -78,12 +75,29 @@ std::vector<std::string> ingredientColumnHeadings() {
             std::string(80, '-')};
 }
 
-std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes) {
-    // Built by appending: a report makes these for every ingredient.
-    std::vector<std::string> lines(2);
-    lines.reserve(notes ? 6 : 3);
+namespace {
+
+// A picture of a number appended to a line.
+void appendSingle(std::string& l, float v, std::string_view mask) {
+    char out[16];
+    l.append(out, pictureOfSingleTo(v, mask, out));
+}
+void appendDouble(std::string& l, double v, std::string_view mask) {
+    char out[16];
+    l.append(out, pictureOfDoubleTo(v, mask, out));
+}
+
+// The block into lines, reusing their room: a report makes one for every
+// ingredient.
+void ingredientBlockTo(std::vector<std::string>& lines, const Ingredient& in, bool notes) {
+    const std::string* shown[3];
+    size_t noteLines = 0;
+    if (notes)
+        for (const std::string* n : {&in.note1, &in.note2, &in.note3})
+            if (!isBlankText(*n)) shown[noteLines++] = n;
+    lines.resize(3 + noteLines);
+    for (auto& l : lines) l.clear();
     std::string& l1 = lines[0];
-    l1.reserve(80);
     appendPadded(l1, in.descr, 25);
     l1 += "    ";
     appendPadded(l1, in.vendor, 10);
@@ -92,38 +106,41 @@ std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes) {
     l1 += "    ";
     l1 += shortDateText(in.costDate);
     std::string& l2 = lines[1];
-    l2.reserve(80);
-    l2 += pictureOfDouble(in.purcCost, "$$###.##");
+    appendDouble(l2, in.purcCost, "$$###.##");
     l2 += "   ";
     appendPadded(l2, in.purcUnit, 7);
     l2 += "   ";
     appendPadded(l2, in.packUnit, 7);
     l2 += "    ";
-    l2 += pictureOfSingle(in.packCnt, "####,.#");
+    appendSingle(l2, in.packCnt, "####,.#");
     l2 += "   ";
     appendPadded(l2, in.usedBy, 7);
     l2 += "   ";
-    l2 += pictureOfSingle(in.cntPerPk, "####,.#");
+    appendSingle(l2, in.cntPerPk, "####,.#");
     l2 += "    ";
-    l2 += pictureOfSingle(in.yield, "###.#");
+    appendSingle(l2, in.yield, "###.#");
     l2 += "% ";
-    l2 += pictureOfDouble(in.unitCost, "$$###.####");
-    if (notes)
-        for (const std::string* n : {&in.note1, &in.note2, &in.note3})
-            if (!isBlankText(*n)) {
-                std::string& l = lines.emplace_back(9, ' ');
-                appendPadded(l, *n, 53);
-            }
-    lines.emplace_back();
+    appendDouble(l2, in.unitCost, "$$###.####");
+    for (size_t i = 0; i < noteLines; ++i) appendPadded(lines[2 + i].append(9, ' '), *shown[i], 53);
+}
+
+} // namespace
+
+std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes) {
+    std::vector<std::string> lines;
+    ingredientBlockTo(lines, in, notes);
     return lines;
 }
 
 bool anyZeroCostIngredient(const IngredientListing& listing) {
     int h = openIngredients();
     bool found = false;
-    Ingredient in;
-    for (int i = 1; i <= listing.count() && !found; ++i)
-        if (listing.recordNo(i) != 0 && readIngredient(h, listing.recordNo(i), in)) found = in.unitCost == 0;
+    gatherRecords(
+        h, kIngredRecordLen, listing.count(), [&](int i) { return listing.recordNo(i); },
+        [&](int, const uint8_t* rec) {
+            found = rec != nullptr && getF64(rec + ingr::kUnitCostAt) == 0;
+            return !found;
+        });
     if (h >= 0) closeFile(h);
     return found;
 }
@@ -151,11 +168,18 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
             sel.dept = getText(listing.entry(position) + lst::kDeptAt, 8);
             sel.vendor = getText(listing.entry(position) + lst::kVendorAt, 10);
         }
-        for (int i = 1; i <= listing.count() && !run.cancelled; ++i) {
-            if (listing.recordNo(i) == 0 || !readIngredient(h, listing.recordNo(i), in) || !sel.selects(in)) continue;
-            pageCheck(run, (notes ? noteCount(in) : 0) + 3);
-            for (const auto& l : ingredientBlock(in, notes)) sendReportLine(run, l);
-        }
+        // Read a batch at a time in file order, printed in the listing's.
+        std::vector<std::string> lines;
+        gatherRecords(
+            h, kIngredRecordLen, listing.count(), [&](int i) { return listing.recordNo(i); },
+            [&](int, const uint8_t* rec) {
+                if (rec == nullptr) return true;
+                decodeIngredientInto(rec, in);
+                if (!sel.selects(in)) return true;
+                ingredientBlockTo(lines, in, notes);
+                pageCheck(run, int(lines.size()));
+                return !sendReportLines(run, lines);
+            });
         endReportPage(run);
     }
     if (h >= 0) closeFile(h);

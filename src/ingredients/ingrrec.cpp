@@ -30,23 +30,30 @@ IngredBytes encodeIngredient(const Ingredient& in) {
 
 Ingredient decodeIngredient(const uint8_t* p) {
     Ingredient r;
-    r.descr = getText(p + kDescrAt, kDescrLen);
-    r.vendor = getText(p + kVendorAt, kVendorLen);
-    r.dept = getText(p + kDeptAt, kDeptLen);
-    r.purcUnit = getText(p + kPurcUnitAt, kPurcUnitLen);
-    r.packUnit = getText(p + kPackUnitAt, kPackUnitLen);
+    decodeIngredientInto(p, r);
+    return r;
+}
+
+void decodeIngredientInto(const uint8_t* p, Ingredient& r) {
+    auto text = [p](std::string& to, int at, int width) {
+        to.assign(reinterpret_cast<const char*>(p + at), size_t(width));
+    };
+    text(r.descr, kDescrAt, kDescrLen);
+    text(r.vendor, kVendorAt, kVendorLen);
+    text(r.dept, kDeptAt, kDeptLen);
+    text(r.purcUnit, kPurcUnitAt, kPurcUnitLen);
+    text(r.packUnit, kPackUnitAt, kPackUnitLen);
     r.packCnt = getF32(p + kPackCntAt);
-    r.usedBy = getText(p + kUsedByAt, kUsedByLen);
+    text(r.usedBy, kUsedByAt, kUsedByLen);
     r.cntPerPk = getF32(p + kCntPerPkAt);
     r.yield = getF32(p + kYieldAt);
     r.purcCost = getF64(p + kPurcCostAt);
     r.costDate = getI16(p + kCostDateAt);
-    r.note1 = getText(p + kNote1At, kNoteLen);
-    r.note2 = getText(p + kNote2At, kNoteLen);
-    r.note3 = getText(p + kNote3At, kNoteLen);
+    text(r.note1, kNote1At, kNoteLen);
+    text(r.note2, kNote2At, kNoteLen);
+    text(r.note3, kNote3At, kNoteLen);
     r.ingrNum = getI32(p + kIngrNumAt);
     r.unitCost = getF64(p + kUnitCostAt);
-    return r;
 }
 
 IngredBytes freeIngredientRecord() {

@@ -48,6 +48,8 @@ struct Ingredient {
 
 IngredBytes encodeIngredient(const Ingredient& in);
 Ingredient decodeIngredient(const uint8_t* bytes);
+// The same into out, reusing its texts' room: a report decodes every record.
+void decodeIngredientInto(const uint8_t* bytes, Ingredient& out);
 inline Ingredient decodeIngredient(const IngredBytes& b) {
     return decodeIngredient(b.data());
 }

@@ -1,0 +1,64 @@
+#include "storage/recgather.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/console.h"
+
+namespace {
+// Entries per batch (8 MB of ingredients), and the most bytes one read
+// spans. Fewer, larger batches leave smaller gaps between their records.
+constexpr size_t kBatchEntries = 32768;
+constexpr int64_t kChunkBytes = 256 * 1024;
+// Records this close together are read in one go: copying the records
+// between costs less than another read.
+constexpr int32_t kJoinGap = 32;
+} // namespace
+
+RecordGather::RecordGather(int handle, int recLen)
+    : handle_(handle), recLen_(std::max(recLen, 1)), batch_(kBatchEntries) {
+    nums_.reserve(batch_);
+    order_.reserve(batch_);
+    ok_.reserve(batch_);
+}
+
+void RecordGather::clear() {
+    nums_.clear();
+}
+
+void RecordGather::add(int32_t recNo) {
+    nums_.push_back(recNo);
+}
+
+void RecordGather::load() {
+    const size_t n = nums_.size();
+    ok_.assign(n, false);
+    store_.resize(n * size_t(recLen_));
+    order_.clear();
+    for (size_t k = 0; k < n; ++k)
+        if (nums_[k] > 0) order_.push_back(uint64_t(uint32_t(nums_[k])) << 32 | k);
+    if (handle_ < 0) return;
+    std::sort(order_.begin(), order_.end());
+    const int32_t maxSpan = int32_t(std::max<int64_t>(1, kChunkBytes / recLen_));
+    for (size_t i = 0; i < order_.size();) {
+        const int32_t first = int32_t(order_[i] >> 32);
+        int32_t last = first;
+        size_t j = i + 1;
+        for (; j < order_.size(); ++j) {
+            const int32_t num = int32_t(order_[j] >> 32);
+            if (num - last > kJoinGap || num - first >= maxSpan) break;
+            last = num;
+        }
+        const int64_t span = int64_t(last - first + 1) * recLen_;
+        if (chunk_.size() < size_t(span)) chunk_.resize(size_t(span));
+        const int64_t got =
+            readDirect(handle_, chunk_.data(), int64_t(first - 1) * recLen_, int(span));
+        for (; i < j; ++i) {
+            const int64_t at = int64_t(int32_t(order_[i] >> 32) - first) * recLen_;
+            if (at + recLen_ > got) continue;
+            const size_t k = size_t(order_[i] & 0xffffffffu);
+            std::memcpy(store_.data() + k * size_t(recLen_), chunk_.data() + at, size_t(recLen_));
+            ok_[k] = true;
+        }
+    }
+}
