@@ -218,6 +218,9 @@ TEST(MixEditor, ThePickersShadowLeavesTheEscapeButtonAsDrawn) {
         EXPECT_EQ(h.text(25, 36, 10), "  Escape  ") << h.dump();
         for (int c = 36; c <= 45; ++c) EXPECT_EQ(h.attr(25, c), 0x70) << c;
         EXPECT_EQ(h.ch(23, 15), 0xC8) << h.dump(); // the bottom left corner
+        EXPECT_EQ(h.ch(15, 15), 0xC7);             // the heading's rule joins the frame
+        EXPECT_EQ(h.ch(15, 16), 0xC4);
+        EXPECT_EQ(h.ch(15, 71), 0xB6);
         EXPECT_EQ(h.attr(24, 20), 0x08);           // its shadow
     }
 }
