@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,13 @@ bool isDataFileName(const std::string& path) {
            (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
 }
 
+// What -o FILE writes: the file a link names, not the link.
+std::string outputTarget(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path t = std::filesystem::weakly_canonical(path, ec);
+    return ec || t.empty() ? path : t.string();
+}
+
 int todayNumber() {
     if (hasBackend()) return todayDayNumber();
     std::time_t t = std::time(nullptr);
@@ -141,15 +149,28 @@ const char* commandOf(const char* usage) {
 }
 
 // Writes the output to its destination: standard output, or a temporary
-// file beside FILE renamed over it once complete.
+// file beside FILE renamed over it once complete. A device or pipe
+// (/dev/null, a named pipe) is written straight: renaming over it would put
+// a plain file in its place.
 struct Destination {
     std::string path, temp;
+    bool straight = false;
     bool open(Output& out) {
         if (path.empty()) {
             out.file = stdout;
             return true;
         }
-        temp = path + ".XXXXXX";
+        std::string target = outputTarget(path);
+        struct stat st;
+        if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            straight = true;
+            if (S_ISDIR(st.st_mode) || !(out.file = std::fopen(target.c_str(), "wb"))) {
+                std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
+                return false;
+            }
+            return true;
+        }
+        temp = target + ".XXXXXX";
         int fd = mkstemp(temp.data());
         if (fd < 0 || !(out.file = fdopen(fd, "wb"))) {
             if (fd >= 0) ::close(fd);
@@ -175,10 +196,16 @@ struct Destination {
             }
             return true;
         }
+        if (straight) {
+            bool ok = !out.failed && std::fclose(out.file) == 0;
+            out.file = nullptr;
+            if (keep && !ok) std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
+            return ok || !keep;
+        }
         bool ok = !out.failed && std::fflush(out.file) == 0 && fsync(fileno(out.file)) == 0;
         ok = std::fclose(out.file) == 0 && ok;
         out.file = nullptr;
-        if (!keep || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        if (!keep || !ok || std::rename(temp.c_str(), outputTarget(path).c_str()) != 0) {
             std::remove(temp.c_str());
             if (keep) std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
             return !keep;
@@ -202,7 +229,8 @@ int parse(const std::vector<std::string>& args, Request& r) {
             const std::string* v = value();
             if (!v || v->empty()) return usageError("-o needs a file name");
             if (!r.outFile.empty()) return usageError("-o given twice");
-            if (isDataFileName(*v)) return usageError(*v + ": -o never writes over a data file");
+            if (isDataFileName(*v) || isDataFileName(outputTarget(*v)))
+                return usageError(*v + ": -o never writes over a data file");
             r.outFile = *v;
         } else if (a == "--lines") {
             r.lines = true;
@@ -220,6 +248,8 @@ int parse(const std::vector<std::string>& args, Request& r) {
             r.daysGiven = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return usageError("unknown option " + a);
+        } else if (words.empty() && monoWord(a)) {
+            // The colour switch before a command, as isCommandLine passes over it.
         } else {
             words.push_back(a);
         }
@@ -284,6 +314,7 @@ bool isCommandLine(int argc, char** argv) {
 }
 
 int runCommandLine(int argc, char** argv) {
+    readFilesOnly();
     std::vector<std::string> args(argv + 1, argv + argc);
     Request r;
     if (int rc = parse(args, r)) return rc;

@@ -1,6 +1,9 @@
 // The CSV exports of the command line. Costs come from the costing of the
 // recipe and menu item screens; numbers carry the decimals the screens show.
+#include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "app/clicmds.h"
 #include "app/clifiles.h"
@@ -39,6 +42,19 @@ const char* faultWord(RecordFault f) {
     return "";
 }
 
+// A stored number that is no number (NaN or infinite) is damage the screens
+// pass over as blank or 0: it is named, and the record is still exported.
+void noteNoNumbers(Problems& p, const char* file, const char* kind, int32_t recNo,
+                   const uint8_t* rec, int descrAt, int descrLen,
+                   std::initializer_list<std::pair<const char*, double>> fields) {
+    std::string bad;
+    for (const auto& [name, v] : fields)
+        if (!std::isfinite(v)) bad += (bad.empty() ? "" : ", ") + std::string(name);
+    if (!bad.empty())
+        p.add(std::string(file) + ": " + kind + " " + std::to_string(recNo) + " " +
+              quotedName(rec, descrAt, descrLen) + " holds no number in: " + bad + "; exported empty");
+}
+
 } // namespace
 
 void exportIngredientsCsv(Output& out, Problems& p) {
@@ -51,20 +67,25 @@ void exportIngredientsCsv(Output& out, Problems& p) {
     eachInUse(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, p,
               [&](int32_t recNo, const uint8_t* rec) {
                   Ingredient in = decodeIngredient(rec);
-                  auto single = [&](float v, int dec) -> CsvRow& {
-                      return isBlankSingle(v) ? row.empty() : row.single(v, dec);
-                  };
+                  noteNoNumbers(p, kIngredFile, "ingredient", recNo,
+                                rec, ingr::kDescrAt, ingr::kDescrLen,
+                                {{"pack count", in.packCnt},
+                                 {"count per pack", in.cntPerPk},
+                                 {"yield %", in.yield},
+                                 {"purchase cost", in.purcCost},
+                                 {"cost per usable unit", in.unitCost}});
                   row.integer(recNo)
                       .text(in.descr)
                       .text(in.vendor)
                       .text(in.dept)
                       .text(in.purcUnit)
-                      .text(in.packUnit);
-                  single(in.packCnt, 2).text(in.usedBy);
-                  single(in.cntPerPk, 2);
-                  single(in.yield, 1);
-                  (isBlankDouble(in.purcCost) ? row.empty() : row.number(in.purcCost, 2));
-                  row.date(in.costDate)
+                      .text(in.packUnit)
+                      .single(in.packCnt, 2)
+                      .text(in.usedBy)
+                      .single(in.cntPerPk, 2)
+                      .single(in.yield, 1)
+                      .number(in.purcCost, 2)
+                      .date(in.costDate)
                       .number(in.unitCost, 4)
                       .text(in.note1)
                       .text(in.note2)
@@ -121,6 +142,9 @@ void exportRecipesCsv(Output& out, Problems& p, bool lines) {
             }
             if (lines) return;
             Recipe r = decodeRecipe(rec);
+            noteNoNumbers(p, kRecipeFile, "recipe", recNo,
+                          rec, recip::kDescripAt, recip::kDescripLen,
+                          {{"quantity", r.qty}, {"yield %", r.yield}});
             row.integer(recNo).text(r.descrip).text(r.dept).text(r.usedBy).single(r.qty, 1).single(
                 r.yield, 1);
             row.single(c.netQty, 1)
@@ -200,6 +224,11 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
             }
             if (lines) return;
             MenuFigures f = menuFigures(c.total, rec);
+            noteNoNumbers(p, kMenuFile, "menu item", recNo,
+                          rec, kDescripAt, kDescripLen,
+                          {{"price", getF64(rec + kCurrPrcAt)},
+                           {"desired gross profit $", getF64(rec + kDGPDllarAt)},
+                           {"desired gross profit %", getF32(rec + kDGPPrcntAt)}});
             row.integer(recNo).text(text(kDescripAt, kDescripLen)).text(text(kDeptAt, kDeptLen));
             row.number(getF64(rec + kCurrPrcAt), 2).date(getI16(rec + kPriceDateAt));
             row.single(c.total, 4).number(f.foodCostPct, 1).number(f.grossProfit, 4);

@@ -14,7 +14,7 @@ bool checkDataFile(const char* name, int recLen, Problems& p) {
         p.fatal = true;
         return false;
     }
-    int32_t size = handleFileSize(h);
+    int64_t size = handleFileSize(h);
     closeFile(h);
     if (size % recLen != 0)
         p.add(std::string(name) + ": " + std::to_string(size % recLen) + " bytes after record " +

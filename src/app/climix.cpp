@@ -37,7 +37,20 @@ bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p) {
         !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
         !checkDataFile(kIngredFile, kIngredRecordLen, p))
         return false;
-    mix.entries = loadMix(mix.name);
+    bool readable = true;
+    MixLoadNotes notes;
+    mix.entries = loadMix(mix.name, readable, &notes);
+    if (!readable) {
+        p.add(mix.name + ": cannot be read");
+        p.fatal = true;
+        return false;
+    }
+    for (const auto& [entry, num] : notes.noItem)
+        p.add(mix.name + ": entry " + std::to_string(entry) + " names menu item " +
+              std::to_string(num) + ", which is not in " + kMenuFile + "; left out");
+    for (int64_t entry : notes.noNumberQty)
+        p.add(mix.name + ": entry " + std::to_string(entry) +
+              " holds a quantity that is no number; counted as 0");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "console/cp437.h"
 #include "console/numtext.h"
 #include "forms/datenum.h"
+#include "storage/fields.h"
 
 std::string fixedText(double v, int decimals) {
     return fixedPointText(v, decimals);
@@ -81,13 +82,13 @@ CsvRow& CsvRow::text(std::string_view s) {
 
 CsvRow& CsvRow::number(double v, int decimals) {
     sep();
-    line += fixedPointText(v, decimals);
+    if (!isBlankDouble(v)) line += fixedPointText(v, decimals);
     return *this;
 }
 
 CsvRow& CsvRow::single(float v, int decimals) {
     sep();
-    line += fixedPointText(v, decimals, true);
+    if (!isBlankSingle(v)) line += fixedPointText(v, decimals, true);
     return *this;
 }
 

@@ -12,8 +12,8 @@ struct CsvRow {
     // Stored code page 437 text, trailing blanks dropped.
     CsvRow& text(std::string_view cp437);
     // Fixed decimals, rounded half up on the shortest decimal text of the
-    // value, as the screens' pictures round; a value that is no number
-    // gives an empty field.
+    // value, as the screens' pictures round; a value that is no number or
+    // the stored blank (a field never filled in) gives an empty field.
     CsvRow& number(double v, int decimals);
     CsvRow& single(float v, int decimals);
     CsvRow& integer(int64_t v);

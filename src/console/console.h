@@ -118,8 +118,11 @@ int64_t fileSize(std::string_view name); // -1 when missing; 0 for a device
 // A plain file, the only kind that can hold data (not a device or pipe).
 bool isRegularFile(std::string_view name);
 // Read/write, created if missing; -1 on failure and for anything that is
-// not a plain file.
+// not a plain file. After readFilesOnly: read only, and a missing file is
+// -1.
 int openFile(std::string_view name);
+// From now on no file is opened for writing, made, replaced or deleted.
+void readFilesOnly();
 // Reads length bytes of record recNo; a read past the end leaves the buffer
 // as it was. Returns the number of bytes read.
 int readRecord(int handle, void* buffer, int32_t recNo, int length);

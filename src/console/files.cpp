@@ -30,6 +30,12 @@ bool isOpen(int h) {
     return h >= 0 && size_t(h) < open.size() && open[size_t(h)];
 }
 
+// Set for a run that only reads: nothing is opened for writing or made.
+bool& readOnlyRun() {
+    static bool on = false;
+    return on;
+}
+
 void track(int fd, bool on) {
     auto& open = openHandles();
     if (size_t(fd) >= open.size()) open.resize(size_t(fd) + 1, false);
@@ -193,7 +199,8 @@ int64_t fileSize(std::string_view name) {
 int openFile(std::string_view name) {
     std::string n = resolveName(name);
     if (n.empty()) return -1;
-    int fd = open(n.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    int fd = readOnlyRun() ? open(n.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)
+                           : open(n.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     // A read-only file still lists; its writes fail and say so.
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY))
         fd = open(n.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -304,9 +311,13 @@ bool closeFile(int handle) {
     return close(handle) == 0 || errno == EINTR;
 }
 
+void readFilesOnly() {
+    readOnlyRun() = true;
+}
+
 bool createFile(std::string_view name) {
     std::string n = resolveName(name);
-    if (n.empty()) return false;
+    if (n.empty() || readOnlyRun()) return false;
     dropReadAhead();
     int fd = open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return false;
@@ -316,7 +327,7 @@ bool createFile(std::string_view name) {
 bool deleteFile(std::string_view name) {
     std::string n = resolveName(name);
     dropReadAhead();
-    return !n.empty() && unlink(n.c_str()) == 0;
+    return !n.empty() && !readOnlyRun() && unlink(n.c_str()) == 0;
 }
 
 namespace {
@@ -345,7 +356,7 @@ bool writeOut(FileReplacement& r) {
 bool beginReplace(FileReplacement& r, std::string_view name) {
     r = FileReplacement{};
     r.name = resolveName(name);
-    if (r.name.empty()) return false;
+    if (r.name.empty() || readOnlyRun()) return false;
     r.temp = r.name + ".tmp";
     r.fd = openTemp(r.temp);
     r.ok = r.fd >= 0;

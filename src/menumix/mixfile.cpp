@@ -42,6 +42,10 @@ MixList loadMix(std::string_view fileName) {
 }
 
 MixList loadMix(std::string_view fileName, bool& readable) {
+    return loadMix(fileName, readable, nullptr);
+}
+
+MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes) {
     MixList mix;
     readable = true;
     if (!fileExists(fileName)) return mix;
@@ -69,10 +73,14 @@ MixList loadMix(std::string_view fileName, bool& readable) {
         const uint8_t* stored = bytes.data() + size_t(i) * kMixRecordLen;
         MixEntry e = decodeMixEntry(stored);
         if (e.menuNum == 0) continue;
+        if (notes && !std::isfinite(getF32(stored + kQtyAt))) notes->noNumberQty.push_back(i + 1);
         const uint8_t* item = items.find(e.menuNum);
-        if (!item) continue;
-        std::string current = getText(item + menu::kDescripAt, menu::kDescripLen);
-        if (isBlankText(current)) continue;
+        std::string current =
+            item ? getText(item + menu::kDescripAt, menu::kDescripLen) : std::string();
+        if (isBlankText(current)) {
+            if (notes) notes->noItem.emplace_back(i + 1, e.menuNum);
+            continue;
+        }
         if (!sameDescription(e.descrip, current)) e.descrip = std::string(kConfirmMarker);
         mix.push_back(std::move(e));
     }

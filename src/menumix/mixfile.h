@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 constexpr int kMixRecordLen = 33;
@@ -30,6 +31,12 @@ MixList loadMix(std::string_view fileName);
 // The same; readable is false when the file is there but could not be read
 // whole: its list is empty and the file must not be saved over.
 MixList loadMix(std::string_view fileName, bool& readable);
+// What such a load passed over or mended, by entry (from 1) in the file.
+struct MixLoadNotes {
+    std::vector<std::pair<int64_t, int32_t>> noItem; // entry, the menu item it names
+    std::vector<int64_t> noNumberQty;                // a quantity that is no number, taken as 0
+};
+MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes);
 
 // Replaces the file with exactly these entries, in order. True once they are
 // on disk; on failure the file keeps what it held.

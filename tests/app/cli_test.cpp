@@ -1,9 +1,14 @@
 // The command line, run as the built program on fixture kitchens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +16,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/clifiles.h"
 #include "app/csv.h"
 #include "app/menueng.h"
 #include "forms/datenum.h"
@@ -65,6 +71,11 @@ ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdout
     }
     std::remove(errPath.c_str());
     return r;
+}
+
+// The run said this on standard error.
+void expectSaid(const ProcessRun& r, const std::string& text) {
+    EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
 }
 
 // RFC 4180 as written here: quoted or bare fields, doubled quotes, LF ends.
@@ -226,6 +237,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"analyse", "NOPE.MMX"}, 1, "", "NOPE.MMX: no such mix file"},
         {{"analyse"}, 2, "", "analyse needs a mix file"},
         {{"stale", "--days=0"}, 0, "older than 0 days", ""},
+        {{"/B", "stale"}, 0, "older than 90 days", ""},
     };
     auto before = filesOf(dir.path());
     for (const auto& c : cases) {
@@ -318,7 +330,7 @@ TEST(CommandLine, ExportsMatchTheCosting) {
     // Output that cannot be written is a failure, and -o leaves no trace.
     ProcessRun full = zarvo({"export", "menu"}, "/dev/full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_NE(full.err.find("standard output cannot be written"), std::string::npos) << full.err;
+    expectSaid(full, "standard output cannot be written");
     ProcessRun nowhere = zarvo({"export", "menu", "-o", "no/such/dir/menu.csv"});
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_NE(nowhere.err.find("no/such/dir/menu.csv: cannot be written"), std::string::npos);
@@ -338,16 +350,10 @@ TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
     auto before = filesOf(dir.path());
     ProcessRun r = zarvo({"export", "menu"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("MENU.DAT: 4 bytes after record 2 are not a whole record"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find(
-                  "menu item 2 \"Item 2\", line 1: ingredient 9 lies beyond the end of INGRED.DAT"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("line 2: recipe 2 is a free (deleted) record of RECIPE.DAT"),
-              std::string::npos)
-        << r.err;
+    expectSaid(r, "MENU.DAT: 4 bytes after record 2 are not a whole record");
+    expectSaid(r,
+               "menu item 2 \"Item 2\", line 1: ingredient 9 lies beyond the end of INGRED.DAT");
+    expectSaid(r, "line 2: recipe 2 is a free (deleted) record of RECIPE.DAT");
     Table t = parseCsv(r.out);
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(cell(t, 2, "Total food cost"), "0.4000");
@@ -363,6 +369,59 @@ TEST(CommandLine, DamagedFilesAreNamedAndTheRestIsUsed) {
     EXPECT_EQ(after, before);
 }
 
+// A field never filled in is an empty cell; a stored number that is no
+// number is an empty cell too, and is named.
+TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
+    TempDir dir;
+    writeKitchen(dir);
+    MenuItem a = makeMenuItem(1, {{1, 1, 2}}, 0);
+    a.currPrc = blankDouble();
+    a.dgpDllar = blankDouble();
+    a.dgpPrcnt = blankSingle();
+    MenuItem b = makeMenuItem(2, {{1, 2, 4}}, std::nan(""));
+    dir.write(kMenuFile, menuFile({a, b}));
+    std::string ingr = ingredient(1, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today());
+    const double nan = std::nan("");
+    std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
+    std::memcpy(&ingr[kIngredRecordLen + ingr::kPurcCostAt], &nan, 8);
+    dir.write(kIngredFile, ingr);
+
+    ProcessRun m = zarvo({"export", "menu"});
+    EXPECT_EQ(m.status, 1);
+    expectSaid(m, "MENU.DAT: menu item 2 \"Item 2\" holds no number in: price");
+    EXPECT_EQ(m.err.find("menu item 1"), std::string::npos) << m.err; // blank is no damage
+    Table t = parseCsv(m.out);
+    ASSERT_EQ(t.size(), 3u);
+    for (const char* col : {"Price", "Desired gross profit $", "Desired gross profit %"})
+        EXPECT_EQ(cell(t, 1, col), "") << col;
+    EXPECT_EQ(cell(t, 2, "Price"), "");
+
+    ProcessRun i = zarvo({"export", "ingredients"});
+    EXPECT_EQ(i.status, 1);
+    expectSaid(i, "INGRED.DAT: ingredient 1 \"Salt\" holds no number in: yield %");
+    expectSaid(i, "ingredient 2 \"Pepper\" holds no number in: purchase cost");
+    Table ti = parseCsv(i.out);
+    ASSERT_EQ(ti.size(), 3u);
+    EXPECT_EQ(cell(ti, 1, "Yield %"), "");
+    EXPECT_EQ(cell(ti, 2, "Purchase cost"), "");
+    EXPECT_EQ(cell(ti, 2, "Cost per usable unit"), "0.5000");
+}
+
+// Past 4 GiB the torn tail is still counted right (a sparse file: no disk used).
+TEST(CommandLine, TornTailOfAHugeFile) {
+    TempDir dir;
+    const int64_t size = int64_t(1) << 32 | 104; // 16 711 935 records and 105 bytes
+    int fd = open((dir.path() + "/" + kIngredFile).c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+    Problems p;
+    EXPECT_TRUE(checkDataFile(kIngredFile, kIngredRecordLen, p));
+    ASSERT_EQ(p.notes.size(), 1u);
+    EXPECT_EQ(p.notes[0], "INGRED.DAT: 105 bytes after record 16711935 are not a whole record of "
+                          "257 bytes; ignored");
+}
+
 TEST(CommandLine, UnreadableFilesWriteNothing) {
     TempDir dir;
     writeKitchen(dir);
@@ -370,7 +429,7 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     std::filesystem::create_directory(dir.path() + "/" + kMenuFile);
     ProcessRun r = zarvo({"export", "menu", "-o", "menu.csv"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("MENU.DAT: cannot be read"), std::string::npos) << r.err;
+    expectSaid(r, "MENU.DAT: cannot be read");
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/menu.csv"));
     EXPECT_EQ(filesOf(dir.path()).size(), 3u); // the two files and the directory, nothing new
 
@@ -386,6 +445,40 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     Table t = parseCsv(ing.out);
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(cell(t, 1, "Number"), "1");
+}
+
+// -o follows a link to the file it names, writes a pipe or device straight
+// (renaming over it would leave a plain file there) and refuses a link to a
+// data file.
+TEST(CommandLine, OutputThroughLinksAndPipes) {
+    TempDir dir;
+    writeKitchen(dir);
+    namespace fs = std::filesystem;
+    const std::string d = dir.path() + "/";
+    dir.write("real.csv", "old");
+    fs::create_symlink("real.csv", d + "link.csv");
+    EXPECT_EQ(zarvo({"stale", "--csv", "-o", "link.csv"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(d + "link.csv"));
+    EXPECT_EQ(slurp(d + "real.csv").rfind("\"Number\",", 0), 0u);
+
+    ASSERT_EQ(mkfifo((d + "pipe").c_str(), 0644), 0);
+    int reader = open((d + "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(zarvo({"stale", "--csv", "-o", "pipe"}).status, 0);
+    char buf[4096];
+    ssize_t n = read(reader, buf, sizeof buf);
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(d + "pipe"));
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(std::string(buf, size_t(std::max<ssize_t>(n, 0))).rfind("\"Number\",", 0), 0u);
+
+    auto before = slurp(d + kIngredFile);
+    fs::create_symlink(kIngredFile, d + "ingredients.csv");
+    ProcessRun r = zarvo({"stale", "-o", "ingredients.csv"});
+    EXPECT_EQ(r.status, 2);
+    expectSaid(r, "never writes over a data file");
+    EXPECT_TRUE(fs::is_symlink(d + "ingredients.csv"));
+    EXPECT_EQ(slurp(d + kIngredFile), before);
 }
 
 TEST(CommandLine, StaleCostsOldestFirstWithTheirUses) {
@@ -438,6 +531,34 @@ void writeWorksheetKitchen(const TempDir& dir) {
     dir.write("WEEK.MMX", mix);
 }
 
+// Byte comparisons cannot tell a file opened for writing and left alone:
+// the kernel says so when such a file is closed.
+TEST(CommandLine, NoDataFileIsOpenedForWriting) {
+    TempDir dir;
+    writeWorksheetKitchen(dir);
+    dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}}}}));
+    int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(inotify_add_watch(fd, dir.path().c_str(),
+                                IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_TO),
+              0);
+    const std::vector<std::string> runs[] = {
+        {"export", "ingredients"}, {"export", "recipes", "--lines"}, {"export", "menu"},
+        {"export", "mix", "WEEK"}, {"analyse", "WEEK", "-o", "week.txt"}, {"stale"}};
+    for (const auto& args : runs) EXPECT_EQ(zarvo(args).status, 0) << args[0];
+    std::string named;
+    alignas(inotify_event) char buf[8192];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            std::string name = e->len ? e->name : "";
+            if (name.rfind("week.txt", 0) != 0) named += name + " ";
+            p += sizeof(inotify_event) + e->len;
+        }
+    close(fd);
+    EXPECT_EQ(named, "");
+}
+
 TEST(CommandLine, MenuEngineeringWorksheet) {
     TempDir dir;
     writeWorksheetKitchen(dir);
@@ -483,6 +604,27 @@ TEST(CommandLine, MenuEngineeringWorksheet) {
     EXPECT_EQ(cell(tm, 6, "Revenue"), "950.00");
     EXPECT_EQ(cell(tm, 6, "Gross profit"), "598.00");
     EXPECT_EQ(filesOf(dir.path()), before);
+}
+
+TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
+    TempDir dir;
+    writeWorksheetKitchen(dir);
+    std::string mix = slurp(dir.path() + "/WEEK.MMX");
+    uint8_t e[kMixRecordLen];
+    encodeMixEntry({"Ghost", 5, 99}, e);
+    mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
+    std::memcpy(&mix[25], "\x00\x00\xC0\x7F", 4); // entry 1's quantity: a float NaN
+    dir.write("WEEK.MMX", mix);
+    for (const char* command : {"analyse", "export"}) {
+        std::vector<std::string> args{command, "WEEK"};
+        if (args[0] == "export") args.insert(args.begin() + 1, "mix");
+        ProcessRun r = zarvo(args);
+        EXPECT_EQ(r.status, 1) << command;
+        expectSaid(r, "WEEK.MMX: entry 6 names menu item 99, which is not in MENU.DAT");
+        expectSaid(r, "WEEK.MMX: entry 1 holds a quantity that is no number");
+        EXPECT_NE(r.out.find("Lobster"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Ghost"), std::string::npos) << r.out;
+    }
 }
 
 TEST(MenuEngineering, Boundaries) {
