@@ -1,6 +1,7 @@
 #include "app/csv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,32 @@ std::string fixedSingleText(float v, int decimals) {
     return fixedPointText(v, decimals, true);
 }
 
-std::string isoDate(int dayNo) {
+namespace {
+
+// yyyy-mm-dd into out (room for 24); 0 when it is no date.
+size_t isoDateTo(int dayNo, char* out) {
     int y, m, d;
-    if (!splitDayNumber(dayNo, y, m, d)) return "";
-    std::string t = std::to_string(y);
-    t.insert(0, t.size() < 4 ? 4 - t.size() : 0, '0');
-    t += {'-', char('0' + m / 10), char('0' + m % 10), '-', char('0' + d / 10), char('0' + d % 10)};
-    return t;
+    if (!splitDayNumber(dayNo, y, m, d)) return 0;
+    char year[12];
+    const size_t n = size_t(std::to_chars(year, year + sizeof year, y).ptr - year);
+    char* o = out;
+    for (size_t k = n; k < 4; ++k) *o++ = '0';
+    std::memcpy(o, year, n);
+    o += n;
+    *o++ = '-';
+    *o++ = char('0' + m / 10);
+    *o++ = char('0' + m % 10);
+    *o++ = '-';
+    *o++ = char('0' + d / 10);
+    *o++ = char('0' + d % 10);
+    return size_t(o - out);
+}
+
+} // namespace
+
+std::string isoDate(int dayNo) {
+    char buf[24];
+    return std::string(buf, isoDateTo(dayNo, buf));
 }
 
 std::string utf8Text(std::string_view s) {
@@ -82,19 +102,26 @@ CsvRow& CsvRow::text(std::string_view s) {
 
 CsvRow& CsvRow::number(double v, int decimals) {
     sep();
-    if (!isBlankDouble(v)) line += fixedPointText(v, decimals);
+    if (isBlankDouble(v)) return *this;
+    char buf[kFixedPointTextMax + 8];
+    if (decimals > 8) line += fixedPointText(v, decimals);
+    else line.append(buf, fixedPointTextTo(v, decimals, buf));
     return *this;
 }
 
 CsvRow& CsvRow::single(float v, int decimals) {
     sep();
-    if (!isBlankSingle(v)) line += fixedPointText(v, decimals, true);
+    if (isBlankSingle(v)) return *this;
+    char buf[kFixedPointTextMax + 8];
+    if (decimals > 8) line += fixedPointText(v, decimals, true);
+    else line.append(buf, fixedPointTextTo(v, decimals, buf, true));
     return *this;
 }
 
 CsvRow& CsvRow::integer(int64_t v) {
     sep();
-    line += std::to_string(v);
+    char buf[24];
+    line.append(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
     return *this;
 }
 
@@ -110,7 +137,8 @@ CsvRow& CsvRow::cents(int64_t v) {
 
 CsvRow& CsvRow::date(int dayNo) {
     sep();
-    line += isoDate(dayNo);
+    char buf[24];
+    line.append(buf, isoDateTo(dayNo, buf));
     return *this;
 }
 

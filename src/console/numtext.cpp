@@ -410,18 +410,43 @@ template <typename T> bool unitDigits(T v, int decimals, char* digits, Digits& d
 
 } // namespace
 
-std::string fixedPointText(double v, int decimals, bool single) {
-    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
+size_t fixedPointTextTo(double v, int decimals, char* out, bool single) {
+    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return 0;
     decimals = std::max(decimals, 0);
+    const bool negative = v < 0;
+    char* o = out;
+    uint64_t units = 0;
+    // The usual case: the rounded whole units are sure, so their digits are
+    // the text, split at the point.
+    if ((v == 0 && decimals <= 6) ||
+        (v != 0 && (single ? roundedUnits(float(v), decimals, units) : roundedUnits(v, decimals, units)))) {
+        // Written from the last decimal back (roundedUnits keeps both the
+        // decimals and the units few): no library calls for a few digits.
+        const bool zero = units == 0;
+        char tail[32];
+        char* t = tail + sizeof tail;
+        for (int k = 0; k < decimals; ++k) {
+            *--t = char('0' + units % 10);
+            units /= 10;
+        }
+        if (decimals > 0) *--t = '.';
+        do {
+            *--t = char('0' + units % 10);
+            units /= 10;
+        } while (units != 0);
+        if (negative && !zero) *o++ = '-';
+        for (; t < tail + sizeof tail; ++t) *o++ = *t;
+        return size_t(o - out);
+    }
     char digits[32];
     Digits d;
-    if (v != 0 && !(single ? unitDigits(float(v), decimals, digits, d) : unitDigits(v, decimals, digits, d))) {
+    if (v != 0) {
         int e = 0;
         d.count = single ? shortestDigits(float(v), 7, digits, e) : shortestDigits(v, 16, digits, e);
         d.point = e + 1;
     }
     d.base = digits;
-    d.negative = v < 0;
+    d.negative = negative;
     Scratch room;
     size_t len = 0;
     const char* whole = roundedDigits(d, decimals, room, len);
@@ -429,10 +454,25 @@ std::string fixedPointText(double v, int decimals, bool single) {
     size_t lead = 0;
     while (lead < intLen && whole[lead] == '0') ++lead;
     const bool zero = std::all_of(whole, whole + len, [](char c) { return c == '0'; });
-    std::string out = d.negative && !zero ? "-" : "";
-    if (lead == intLen) out += '0';
-    out.append(whole + lead, intLen - lead);
-    if (decimals > 0) out.append(1, '.').append(whole + intLen, size_t(decimals));
+    if (negative && !zero) *o++ = '-';
+    if (lead == intLen) *o++ = '0';
+    std::memcpy(o, whole + lead, intLen - lead);
+    o += intLen - lead;
+    if (decimals > 0) {
+        *o++ = '.';
+        std::memcpy(o, whole + intLen, size_t(decimals));
+        o += decimals;
+    }
+    return size_t(o - out);
+}
+
+std::string fixedPointText(double v, int decimals, bool single) {
+    if (decimals <= 8) {
+        char buf[kFixedPointTextMax + 8];
+        return std::string(buf, fixedPointTextTo(v, decimals, buf, single));
+    }
+    std::string out(kFixedPointTextMax + size_t(decimals), '\0');
+    out.resize(fixedPointTextTo(v, decimals, out.data(), single));
     return out;
 }
 
