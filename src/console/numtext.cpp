@@ -420,22 +420,24 @@ size_t fixedPointTextTo(double v, int decimals, char* out, bool single) {
     // the text, split at the point.
     if ((v == 0 && decimals <= 6) ||
         (v != 0 && (single ? roundedUnits(float(v), decimals, units) : roundedUnits(v, decimals, units)))) {
-        // Written from the last decimal back (roundedUnits keeps both the
-        // decimals and the units few): no library calls for a few digits.
-        const bool zero = units == 0;
-        char tail[32];
-        char* t = tail + sizeof tail;
+        // Written from the last decimal back, straight into out: the units
+        // are few (roundedUnits keeps them below 10^15), so no library calls.
+        if (negative && units != 0) *o++ = '-';
+        int places = 1; // digits of units, at least decimals + 1 with a "0" before the point
+        for (uint64_t p = 10; p <= units; p *= 10) ++places;
+        places = std::max(places, decimals + 1);
+        char* const end = o + places + (decimals > 0 ? 1 : 0);
+        char* t = end;
         for (int k = 0; k < decimals; ++k) {
             *--t = char('0' + units % 10);
             units /= 10;
         }
         if (decimals > 0) *--t = '.';
-        do {
+        while (t > o) {
             *--t = char('0' + units % 10);
             units /= 10;
-        } while (units != 0);
-        if (negative && !zero) *o++ = '-';
-        for (; t < tail + sizeof tail; ++t) *o++ = *t;
+        }
+        o = end;
         return size_t(o - out);
     }
     char digits[32];
