@@ -120,7 +120,8 @@ void drawFrame(ListBox& b, const ScreenColors& colors) {
         head.resize(size_t(w + 1), ' ');
         writeAt(" ", g.top + 1, g.col + 1, colors.frameAttr);
         writeAt(head, g.top + 1, g.col + 2, colors.textAttr);
-        writeAt(std::string(size_t(w + 2), char(196)), g.top + 2, g.col + 1, colors.frameAttr);
+        // The rule joins the frame as the separators of the stored screens do.
+        writeAt(frameRow(199, 196, w + 2, 182), g.top + 2, g.col, colors.frameAttr);
     }
     if (b.cfg.shadow) {
         paintAttr(b.cfg.shadowFromTop ? g.top : g.first, g.right + 1, g.last + 1, g.right + 2, 0x08);

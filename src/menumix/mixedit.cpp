@@ -107,7 +107,8 @@ bool pickMenuItem(Selection& picker, int32_t& num, const ScreenColors& colors, i
     const int width = int(selectionHeadingOf(kMenuItemSorts, storedSortOrder(kMenuItemSorts)).size());
     const SelectionView view{&kMenuItemSorts, width, pickerLine, true};
     locate(13, 15, false);
-    bool chosen = runSelection(picker, view, 0, num, colors);
+    // Bottom limit 23, as the other pickers: the shadow stops above the bar.
+    bool chosen = runSelection(picker, view, 23, num, colors);
     restoreRect(25, 1, 25, kScreenCols, bar);
     return chosen;
 }

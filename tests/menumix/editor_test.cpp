@@ -197,3 +197,62 @@ TEST(MixEditor, StoredQuantityOutOfRangeIsNotSavedBack) {
     EXPECT_TRUE(f.has("Value out of range!"));
     EXPECT_EQ(dir.read("WEEK.MMX"), before);
 }
+
+TEST(MixEditor, ThePickersShadowLeavesTheEscapeButtonAsDrawn) {
+    TempDir dir;
+    std::vector<KitchenItem> many;
+    for (int i = 0; i < 12; ++i) many.push_back({"Item " + std::string(1, char('A' + i)), "Grill", 5, 1});
+    writeKitchen(dir, many);
+    dir.write("WEEK.MMX", mixBytes({{"Item A", 1, 1}}));
+    for (bool click : {false, true}) {
+        Headless h;
+        openWeek(h);
+        h.hb.key(kKeyF3);
+        if (click) h.hb.click(25, 40);
+        EXPECT_FALSE(h.runProgram());
+        if (click) { // the button closes the picker
+            EXPECT_EQ(h.text(25, 5, 7), "F1=Help") << h.dump();
+            EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes({{"Item A", 1, 1}}));
+            continue;
+        }
+        EXPECT_EQ(h.text(25, 36, 10), "  Escape  ") << h.dump();
+        for (int c = 36; c <= 45; ++c) EXPECT_EQ(h.attr(25, c), 0x70) << c;
+        EXPECT_EQ(h.ch(23, 15), 0xC8) << h.dump(); // the bottom left corner
+        EXPECT_EQ(h.ch(15, 15), 0xC7);             // the heading's rule joins the frame
+        EXPECT_EQ(h.ch(15, 16), 0xC4);
+        EXPECT_EQ(h.ch(15, 71), 0xB6);
+        EXPECT_EQ(h.attr(24, 20), 0x08);           // its shadow
+    }
+}
+
+TEST(MixEditor, TheQuantityFormsButtonsAreWordedAsInTheOtherForms) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 1, 1}}));
+    Headless h;
+    openWeek(h);
+    h.hb.key(kKeyEnter);
+    EXPECT_FALSE(h.runProgram());
+    EXPECT_EQ(h.text(21, 28, 26), "  F6=Save         Escape  ") << h.dump();
+    for (int c = 44; c <= 53; ++c) EXPECT_EQ(h.attr(21, c), 0x70) << c;
+}
+
+TEST(MixEditor, ARenamedMenuItemAsksForConfirmationAndTheHelpSaysWhy) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili con carne", 2, 1}})); // the item's name when it was saved
+    for (bool help : {false, true}) {
+        Headless h;
+        openWeek(h);
+        if (help) h.hb.key(kKeyF1);
+        EXPECT_FALSE(h.runProgram());
+        if (!help) {
+            EXPECT_EQ(entryRow(h, 1).substr(0, 25), "****** CONFIRM THIS ITEM!") << h.dump();
+            continue;
+        }
+        EXPECT_NE(h.rowText(17).find("CONFIRM THIS ITEM!  stands in place of an item whose menu item has"),
+                  std::string::npos)
+            << h.dump();
+        EXPECT_NE(h.rowText(18).find("been renamed since the item was saved"), std::string::npos);
+    }
+}
