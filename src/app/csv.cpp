@@ -1,6 +1,7 @@
 #include "app/csv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,32 @@ std::string fixedSingleText(float v, int decimals) {
     return fixedPointText(v, decimals, true);
 }
 
-std::string isoDate(int dayNo) {
+namespace {
+
+// yyyy-mm-dd into out (room for 24); 0 when it is no date.
+size_t isoDateTo(int dayNo, char* out) {
     int y, m, d;
-    if (!splitDayNumber(dayNo, y, m, d)) return "";
-    std::string t = std::to_string(y);
-    t.insert(0, t.size() < 4 ? 4 - t.size() : 0, '0');
-    t += {'-', char('0' + m / 10), char('0' + m % 10), '-', char('0' + d / 10), char('0' + d % 10)};
-    return t;
+    if (!splitDayNumber(dayNo, y, m, d)) return 0;
+    char year[12];
+    const size_t n = size_t(std::to_chars(year, year + sizeof year, y).ptr - year);
+    char* o = out;
+    for (size_t k = n; k < 4; ++k) *o++ = '0';
+    std::memcpy(o, year, n);
+    o += n;
+    *o++ = '-';
+    *o++ = char('0' + m / 10);
+    *o++ = char('0' + m % 10);
+    *o++ = '-';
+    *o++ = char('0' + d / 10);
+    *o++ = char('0' + d % 10);
+    return size_t(o - out);
+}
+
+} // namespace
+
+std::string isoDate(int dayNo) {
+    char buf[24];
+    return std::string(buf, isoDateTo(dayNo, buf));
 }
 
 std::string utf8Text(std::string_view s) {
@@ -51,79 +71,94 @@ std::string tableLine(const std::vector<std::pair<std::string, int>>& columns) {
     return s + "\n";
 }
 
-void CsvRow::sep() {
+char* CsvRow::room(size_t most) {
+    if (buf_.size() < len_ + most) buf_.resize(std::max(2 * buf_.size(), len_ + most));
+    return buf_.data() + len_;
+}
+
+char* CsvRow::field(size_t most) {
     if (ended_) {
-        line.clear();
+        len_ = 0;
         ended_ = false;
     }
-    if (fields_++) line += ',';
+    char* o = room(most + 1);
+    if (fields_++) *o++ = ',';
+    return o;
 }
 
 CsvRow& CsvRow::text(std::string_view s) {
-    sep();
     size_t n = s.size();
     // Empty note lines are all blanks: skip them eight at a time.
     while (n >= 8 && std::memcmp(s.data() + n - 8, "        ", 8) == 0) n -= 8;
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    line += '"';
+    // A byte gives at most three bytes of UTF-8; a quote gives two.
+    char* o = field(3 * n + 2);
+    *o++ = '"';
     for (size_t i = 0; i < n;) {
         // Plain ASCII goes across in runs.
         size_t j = i;
         while (j < n && uint8_t(s[j]) >= 0x20 && uint8_t(s[j]) < 0x7F && s[j] != '"') ++j;
-        line.append(s.data() + i, j - i);
+        std::memcpy(o, s.data() + i, j - i);
+        o += j - i;
         if (j == n) break;
-        if (s[j] == '"') line += '"';
-        line += cp437Utf8(uint8_t(s[j]));
+        if (s[j] == '"') *o++ = '"';
+        const std::string_view u = cp437Utf8(uint8_t(s[j]));
+        for (char c : u) *o++ = c;
         i = j + 1;
     }
-    line += '"';
+    *o++ = '"';
+    done(o);
     return *this;
 }
 
 CsvRow& CsvRow::number(double v, int decimals) {
-    sep();
-    if (!isBlankDouble(v)) line += fixedPointText(v, decimals);
+    char* o = field(kFixedPointTextMax + size_t(std::max(decimals, 0)));
+    if (!isBlankDouble(v)) o += fixedPointTextTo(v, decimals, o);
+    done(o);
     return *this;
 }
 
 CsvRow& CsvRow::single(float v, int decimals) {
-    sep();
-    if (!isBlankSingle(v)) line += fixedPointText(v, decimals, true);
+    char* o = field(kFixedPointTextMax + size_t(std::max(decimals, 0)));
+    if (!isBlankSingle(v)) o += fixedPointTextTo(v, decimals, o, true);
+    done(o);
     return *this;
 }
 
 CsvRow& CsvRow::integer(int64_t v) {
-    sep();
-    line += std::to_string(v);
+    char* o = field(24);
+    done(std::to_chars(o, o + 24, v).ptr);
     return *this;
 }
 
 CsvRow& CsvRow::cents(int64_t v) {
-    sep();
     uint64_t a = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", v < 0 ? "-" : "", (unsigned long long)(a / 100),
-                  (unsigned long long)(a % 100));
-    line += buf;
+    char* o = field(32);
+    const int n = std::snprintf(o, 32, "%s%llu.%02llu", v < 0 ? "-" : "", (unsigned long long)(a / 100),
+                                (unsigned long long)(a % 100));
+    done(o + n);
     return *this;
 }
 
 CsvRow& CsvRow::date(int dayNo) {
-    sep();
-    line += isoDate(dayNo);
+    char* o = field(24);
+    done(o + isoDateTo(dayNo, o));
     return *this;
 }
 
 CsvRow& CsvRow::empty() {
-    sep();
+    done(field(0));
     return *this;
 }
 
 std::string_view CsvRow::end() {
-    line += '\n';
+    if (ended_) len_ = 0; // a row of no fields
+    char* o = room(1);
+    *o++ = '\n';
+    done(o);
     fields_ = 0;
     ended_ = true;
-    return line;
+    return std::string_view(buf_.data(), len_);
 }
 
 std::string csvHeader(std::initializer_list<std::string_view> names) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 struct CsvRow {
-    std::string line;
     // Stored code page 437 text, trailing blanks dropped.
     CsvRow& text(std::string_view cp437);
     // Fixed decimals, rounded half up on the shortest decimal text of the
@@ -26,9 +25,16 @@ struct CsvRow {
     std::string_view end();
 
   private:
+    // Fields are written straight into a buffer kept from row to row; only
+    // its first len_ bytes are the row.
+    std::string buf_;
+    size_t len_ = 0;
     int fields_ = 0;
     bool ended_ = false;
-    void sep();
+    // Where the next field goes, after its comma, with room for `most`.
+    char* field(size_t most);
+    char* room(size_t most);
+    void done(const char* end) { len_ = size_t(end - buf_.data()); }
 };
 
 // A header row of plain names.

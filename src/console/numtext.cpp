@@ -440,18 +440,45 @@ template <typename T> bool unitDigits(T v, int decimals, char* digits, Digits& d
 
 } // namespace
 
-std::string fixedPointText(double v, int decimals, bool single) {
-    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return "";
+size_t fixedPointTextTo(double v, int decimals, char* out, bool single) {
+    if (!std::isfinite(v) || (single && !std::isfinite(float(v)))) return 0;
     decimals = std::max(decimals, 0);
+    const bool negative = v < 0;
+    char* o = out;
+    uint64_t units = 0;
+    // The usual case: the rounded whole units are sure, so their digits are
+    // the text, split at the point.
+    if ((v == 0 && decimals <= 6) ||
+        (v != 0 && (single ? roundedUnits(float(v), decimals, units) : roundedUnits(v, decimals, units)))) {
+        // Written from the last decimal back, straight into out: the units
+        // are few (roundedUnits keeps them below 10^15), so no library calls.
+        if (negative && units != 0) *o++ = '-';
+        int places = 1; // digits of units, at least decimals + 1 with a "0" before the point
+        for (uint64_t p = 10; p <= units; p *= 10) ++places;
+        places = std::max(places, decimals + 1);
+        char* const end = o + places + (decimals > 0 ? 1 : 0);
+        char* t = end;
+        for (int k = 0; k < decimals; ++k) {
+            *--t = char('0' + units % 10);
+            units /= 10;
+        }
+        if (decimals > 0) *--t = '.';
+        while (t > o) {
+            *--t = char('0' + units % 10);
+            units /= 10;
+        }
+        o = end;
+        return size_t(o - out);
+    }
     char digits[32];
     Digits d;
-    if (v != 0 && !(single ? unitDigits(float(v), decimals, digits, d) : unitDigits(v, decimals, digits, d))) {
+    if (v != 0) {
         int e = 0;
         d.count = single ? shortestDigits(float(v), 7, digits, e) : shortestDigits(v, 16, digits, e);
         d.point = e + 1;
     }
     d.base = digits;
-    d.negative = v < 0;
+    d.negative = negative;
     Scratch room;
     size_t len = 0;
     const char* whole = roundedDigits(d, decimals, room, len);
@@ -459,10 +486,25 @@ std::string fixedPointText(double v, int decimals, bool single) {
     size_t lead = 0;
     while (lead < intLen && whole[lead] == '0') ++lead;
     const bool zero = std::all_of(whole, whole + len, [](char c) { return c == '0'; });
-    std::string out = d.negative && !zero ? "-" : "";
-    if (lead == intLen) out += '0';
-    out.append(whole + lead, intLen - lead);
-    if (decimals > 0) out.append(1, '.').append(whole + intLen, size_t(decimals));
+    if (negative && !zero) *o++ = '-';
+    if (lead == intLen) *o++ = '0';
+    std::memcpy(o, whole + lead, intLen - lead);
+    o += intLen - lead;
+    if (decimals > 0) {
+        *o++ = '.';
+        std::memcpy(o, whole + intLen, size_t(decimals));
+        o += decimals;
+    }
+    return size_t(o - out);
+}
+
+std::string fixedPointText(double v, int decimals, bool single) {
+    if (decimals <= 8) {
+        char buf[kFixedPointTextMax + 8];
+        return std::string(buf, fixedPointTextTo(v, decimals, buf, single));
+    }
+    std::string out(kFixedPointTextMax + size_t(decimals), '\0');
+    out.resize(fixedPointTextTo(v, decimals, out.data(), single));
     return out;
 }
 

@@ -44,6 +44,10 @@ size_t doubleTextTo(double v, char* out, bool signBlank = false);
 // the value's shortest text (as a single when single): no separators, "0"
 // before the point, "-" unless it rounds to zero. "" for NaN and infinities.
 std::string fixedPointText(double v, int decimals, bool single = false);
+// The same into out, which has room for kFixedPointTextMax + decimals
+// characters; returns the length.
+constexpr size_t kFixedPointTextMax = 312; // sign, up to 310 integer digits, point
+size_t fixedPointTextTo(double v, int decimals, char* out, bool single = false);
 
 // A double rounded half up at its third decimal on its shortest decimal text
 // (so 4.0005 gives 4.001 although its binary value lies just below):

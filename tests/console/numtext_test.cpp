@@ -162,4 +162,8 @@ TEST(NumberText, FixedPointRoundsAsThePictures) {
     EXPECT_EQ(fixedPointText(NAN, 2), "");
     EXPECT_EQ(fixedPointText(1e300, 2, true), "");
     EXPECT_EQ(fixedPointText(-0.004, 2), "0.00");
+    // Past the few decimals counted in whole units, and the widest double.
+    EXPECT_EQ(fixedPointText(0, 10), "0.0000000000");
+    EXPECT_EQ(fixedPointText(-1.25, 12), "-1.250000000000");
+    EXPECT_EQ(fixedPointText(-1.7976931348623157e308, 1).size(), size_t(1 + 309 + 2));
 }
