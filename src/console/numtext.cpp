@@ -428,16 +428,6 @@ template <typename T> bool roundedUnits(T v, int decimals, uint64_t& units) {
     return true;
 }
 
-// The digits of v rounded at `decimals` from the whole units, when sure.
-template <typename T> bool unitDigits(T v, int decimals, char* digits, Digits& d) {
-    uint64_t units = 0;
-    if (!roundedUnits(v, decimals, units)) return false;
-    auto r = std::to_chars(digits, digits + 32, units);
-    d.count = units == 0 ? 0 : int(r.ptr - digits);
-    d.point = d.count - decimals;
-    return true;
-}
-
 } // namespace
 
 size_t fixedPointTextTo(double v, int decimals, char* out, bool single) {
