@@ -31,23 +31,23 @@ void loadItemForm(ItemForm& form, std::string_view formName) {
     loadForm(formDefinitionText(formName), form.table, form.values);
 }
 
-bool runItemForm(const ItemFormSpec& spec, ItemForm& form, const ScreenColors& colors) {
+bool runItemForm(const ItemFormSpec& how, ItemForm& form, const ScreenColors& colors) {
     std::vector<Cell> saved;
     saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(spec.screenName, spec.displayMode);
+    showNamedScreen(how.screenName, how.displayMode);
 
     FormState state;
     int16_t init = kFormDraw;
     bool done = false;
     for (;;) {
         editFormStep(form.values, form.table, state, colors, init);
-        if (spec.afterStep && spec.afterStep(form, state, init)) continue;
+        if (how.afterStep && how.afterStep(form, state, init)) continue;
         if (state.key == kKeyF6) {
-            if (trimBoth(form.text(spec.descrField)).empty()) {
-                showWarning(11, spec.noDescription, int(spec.noDescription.size()), 54, colors);
+            if (trimBoth(form.text(how.descrField)).empty()) {
+                showWarning(11, how.noDescription, int(how.noDescription.size()), 54, colors);
                 continue;
             }
-            if (!spec.save(form)) continue;
+            if (!how.save(form)) continue;
             done = true;
             break;
         }

@@ -31,9 +31,9 @@ std::string numberText(float v) {
 }
 
 // Saves the form's settings; a failure is said.
-PrintChoice saveFromForm(const PrintScreenSpec& spec, const FieldValues& values, const ScreenColors& colors) {
-    PrintChoice c = readPrintChoice(spec, values);
-    if (!savePrintSettings(spec.kind, c.settings)) {
+PrintChoice saveFromForm(const PrintScreenSpec& how, const FieldValues& values, const ScreenColors& colors) {
+    PrintChoice c = readPrintChoice(how, values);
+    if (!savePrintSettings(how.kind, c.settings)) {
         chirp();
         showNotice(11, "The print settings could not be saved: SETUP.DAT could not be written.", 40, 90, colors);
     }
@@ -52,19 +52,19 @@ void store(Settings& st, ReportKind kind, const PrintSettings& p) {
 }
 
 // F10: saves the settings, then prints the chosen report.
-void printFromForm(const PrintScreenSpec& spec, const FieldValues& values, const ScreenColors& colors) {
+void printFromForm(const PrintScreenSpec& how, const FieldValues& values, const ScreenColors& colors) {
     // The report still prints with the values on the screen.
-    PrintChoice c = saveFromForm(spec, values, colors);
+    PrintChoice c = saveFromForm(how, values, colors);
     // A field left blank is stored as 0, which the screen offers next time
     // as its default; the report uses that default too, not a page length
     // of 0 (a footer after every block), port 0 or a multiplier of 0.
     Settings typed{};
-    store(typed, spec.kind, c.settings);
-    c.settings = inEffect(typed, spec.kind);
+    store(typed, how.kind, c.settings);
+    c.settings = inEffect(typed, how.kind);
     if (c.choice == 0) return;
-    if (spec.beforePrint && !spec.beforePrint(c)) return;
-    PrintRun run = printRunFor(c, spec.escButton, colors);
-    if (!beginPrintRun(run) && spec.print) spec.print(run, c);
+    if (how.beforePrint && !how.beforePrint(c)) return;
+    PrintRun run = printRunFor(c, how.escButton, colors);
+    if (!beginPrintRun(run) && how.print) how.print(run, c);
     endPrintRun(run);
 }
 
@@ -82,8 +82,8 @@ bool savePrintSettings(ReportKind kind, const PrintSettings& p) {
     return saveSettings();
 }
 
-PrintChoice readPrintChoice(const PrintScreenSpec& spec, const FieldValues& values) {
-    const PrintFormFields& f = spec.fields;
+PrintChoice readPrintChoice(const PrintScreenSpec& how, const FieldValues& values) {
+    const PrintFormFields& f = how.fields;
     auto text = [&](int field) -> const std::string& {
         static const std::string none;
         return field > 0 && size_t(field) < values.text.size() ? values.text[size_t(field)] : none;
@@ -91,8 +91,8 @@ PrintChoice readPrintChoice(const PrintScreenSpec& spec, const FieldValues& valu
     PrintChoice c;
     c.selection = text(f.choice);
     const std::string chosen = trimRight(c.selection);
-    for (size_t i = 0; i < spec.choices.size(); ++i)
-        if (chosen == trimRight(spec.choices[i])) {
+    for (size_t i = 0; i < how.choices.size(); ++i)
+        if (chosen == trimRight(how.choices[i])) {
             c.choice = int(i) + 1;
             break;
         }
@@ -120,24 +120,24 @@ PrintRun printRunFor(const PrintChoice& c, ButtonSpan cancelButton, const Screen
     return run;
 }
 
-void runPrintScreen(const PrintScreenSpec& spec, const ScreenColors& colors) {
+void runPrintScreen(const PrintScreenSpec& how, const ScreenColors& colors) {
     std::vector<Cell> saved;
     saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(spec.screenName, spec.displayMode);
+    showNamedScreen(how.screenName, how.displayMode);
 
     ChoiceTable& list = formChoices();
     list.columns = {{"1"}};
-    for (const std::string& c : spec.choices) list.columns[0].push_back(c);
+    for (const std::string& c : how.choices) list.columns[0].push_back(c);
     FieldTable table;
     FieldValues values;
-    loadForm(formDefinitionText(spec.formName), table, values);
+    loadForm(formDefinitionText(how.formName), table, values);
 
-    const PrintFormFields& f = spec.fields;
-    PrintSettings s = loadPrintSettings(spec.kind);
+    const PrintFormFields& f = how.fields;
+    PrintSettings s = loadPrintSettings(how.kind);
     auto set = [&](int field, std::string text) {
         if (field > 0 && size_t(field) < values.text.size()) values.text[size_t(field)] = std::move(text);
     };
-    set(f.choice, spec.choices.empty() ? std::string() : spec.choices[0]);
+    set(f.choice, how.choices.empty() ? std::string() : how.choices[0]);
     set(f.topMargin, std::to_string(s.layout.topMargin));
     set(f.bottomMargin, std::to_string(s.layout.bottomMargin));
     set(f.linesPerPage, std::to_string(s.layout.linesPerPage));
@@ -153,13 +153,13 @@ void runPrintScreen(const PrintScreenSpec& spec, const ScreenColors& colors) {
     for (;;) {
         editFormStep(values, table, state, colors, init);
         if (state.key == kKeyEsc) {
-            if (spec.saveOnEsc) saveFromForm(spec, values, colors);
+            if (how.saveOnEsc) saveFromForm(how, values, colors);
             break;
         }
         // Values from a damaged SETUP.DAT are checked like typed ones first.
         if (state.key == kKeyF10 && checkFormFields(values, table, state, colors) == 0) {
-            printFromForm(spec, values, colors);
-            if (spec.redrawAfterPrint) init = kFormDraw;
+            printFromForm(how, values, colors);
+            if (how.redrawAfterPrint) init = kFormDraw;
         }
     }
     list.columns.clear();

@@ -69,9 +69,9 @@ struct PrintScreenSpec {
 
 // Reads the form's values as one F10 does (choice matched against the list
 // without trailing blanks, first equal wins).
-PrintChoice readPrintChoice(const PrintScreenSpec& spec, const FieldValues& values);
+PrintChoice readPrintChoice(const PrintScreenSpec& how, const FieldValues& values);
 // A run on the choice's port with the choice's page layout.
 PrintRun printRunFor(const PrintChoice& choice, ButtonSpan cancelButton, const ScreenColors& colors);
 
 // Saves the screen, shows it, runs the form until Esc, restores the screen.
-void runPrintScreen(const PrintScreenSpec& spec, const ScreenColors& colors);
+void runPrintScreen(const PrintScreenSpec& how, const ScreenColors& colors);

@@ -179,20 +179,20 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
 
 void printIngredientReport(const IngredientListing& listing, int position, const CatalogContext& ctx) {
     auto choices = ingredientReportChoices(listing, position);
-    PrintScreenSpec spec;
-    spec.screenName = "ingredient-printing";
-    spec.displayMode = ctx.displayMode;
-    spec.formName = "ingrprint";
-    spec.kind = ReportKind::Ingredient;
-    spec.escButton = {21, 45, 49};
-    spec.choices.assign(choices.begin(), choices.end());
-    spec.beforePrint = [&](const PrintChoice& c) {
+    PrintScreenSpec how;
+    how.screenName = "ingredient-printing";
+    how.displayMode = ctx.displayMode;
+    how.formName = "ingrprint";
+    how.kind = ReportKind::Ingredient;
+    how.escButton = {21, 45, 49};
+    how.choices.assign(choices.begin(), choices.end());
+    how.beforePrint = [&](const PrintChoice& c) {
         if (c.choice != kReportZeroCost || anyZeroCostIngredient(listing)) return true;
         showNotice(11, "No $0 cost items found.", 23, 36, ctx.colors);
         return false;
     };
-    spec.print = [&](PrintRun& run, const PrintChoice& c) {
+    how.print = [&](PrintRun& run, const PrintChoice& c) {
         printIngredients(run, listing, position, c.choice, c.selection, c.notes());
     };
-    runPrintScreen(spec, ctx.colors);
+    runPrintScreen(how, ctx.colors);
 }

@@ -25,20 +25,20 @@ bool ingredientInUse(const IngredientListing& listing, int position) {
 
 void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, const CatalogContext& ctx) {
     static const IngredBytes kFree = freeIngredientRecord();
-    DeleteSpec spec;
-    spec.file = {kIngredFile, kIngredRecordLen, ingr::kIngrNumAt};
-    spec.freeRecord = kFree.data();
-    spec.question = "Delete this ingredient? (Y / N)";
-    spec.questionRow = 11;
-    spec.questionWidth = 31;
-    spec.inUse = [&] { return ingredientInUse(listing, position); };
-    spec.checkedFiles = {kRecipeFile, kMenuFile};
-    spec.unreadableText = "RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.";
-    spec.neededText = "This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "
+    DeleteSpec how;
+    how.file = {kIngredFile, kIngredRecordLen, ingr::kIngrNumAt};
+    how.freeRecord = kFree.data();
+    how.question = "Delete this ingredient? (Y / N)";
+    how.questionRow = 11;
+    how.questionWidth = 31;
+    how.inUse = [&] { return ingredientInUse(listing, position); };
+    how.checkedFiles = {kRecipeFile, kMenuFile};
+    how.unreadableText = "RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.";
+    how.neededText = "This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "
                       "will list all uses of this ingredient.";
-    spec.neededWidth = 61;
-    spec.failedText = "The ingredient could not be deleted: INGRED.DAT could not be written.";
-    deleted = deleteListed(spec, listing, position, ctx.colors);
+    how.neededWidth = 61;
+    how.failedText = "The ingredient could not be deleted: INGRED.DAT could not be written.";
+    deleted = deleteListed(how, listing, position, ctx.colors);
 }
 
 void showIngredientUses(const IngredientListing& listing, int position, const CatalogContext& ctx) {

@@ -127,12 +127,12 @@ MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo
     // change while the form runs.
     f.setFormula(kReqPct, singleText(totalCost, true) + "/ ((100 - DGPPrcnt) / 100)");
 
-    ItemFormSpec spec;
-    spec.screenName = "menu-item-form";
-    spec.displayMode = displayMode;
-    spec.descrField = kDescrip;
-    spec.noDescription = "The menu item must have a description before saving.";
-    spec.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
+    ItemFormSpec how;
+    how.screenName = "menu-item-form";
+    how.displayMode = displayMode;
+    how.descrField = kDescrip;
+    how.noDescription = "The menu item must have a description before saving.";
+    how.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
         if (state.fieldChanged) {
             // A changed price dates itself when it is left, or when a key
             // ends the form while the cursor is still in it.
@@ -147,7 +147,7 @@ MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo
         init = kFormDraw;
         return true;
     };
-    spec.save = [&](const ItemForm& form) {
+    how.save = [&](const ItemForm& form) {
         MenuBytes next = buffer;
         takeTexts(form, next, recordNo);
         if (!saveItemRecord(RecordFile{kMenuFile, kMenuRecordLen, kMenuNumAt}, recordNo, next.data(),
@@ -156,5 +156,5 @@ MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo
         buffer = next;
         return true;
     };
-    return runItemForm(spec, f, colors) ? MenuFormEnd::Saved : MenuFormEnd::Left;
+    return runItemForm(how, f, colors) ? MenuFormEnd::Saved : MenuFormEnd::Left;
 }

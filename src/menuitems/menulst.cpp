@@ -48,18 +48,18 @@ std::string menuItemListingLine(const uint8_t* entry, int order) {
 
 bool deleteMenuItem(const Listing& listing, int& position, const ScreenColors& colors) {
     static const MenuBytes kFree = freeMenuRecord();
-    DeleteSpec spec;
-    spec.file = kMenuItemRecords;
-    spec.freeRecord = kFree.data();
+    DeleteSpec how;
+    how.file = kMenuItemRecords;
+    how.freeRecord = kFree.data();
     // The box is 57 wide: the question, a blank line and the warning, with
     // the "Y" at row 11, column 49.
-    spec.question = "             Delete this menu item? (Y / N)                                    "
+    how.question = "             Delete this menu item? (Y / N)                                    "
                     "                                (This WILL also delete this item from all Menu "
                     "Mix files)";
-    spec.questionRow = 10;
-    spec.questionWidth = 57;
-    spec.failedText = "The menu item was NOT deleted: MENU.DAT could not be written.";
-    return deleteListed(spec, listing, position, colors);
+    how.questionRow = 10;
+    how.questionWidth = 57;
+    how.failedText = "The menu item was NOT deleted: MENU.DAT could not be written.";
+    return deleteListed(how, listing, position, colors);
 }
 
 void runMenuItemCatalogue(const ScreenColors& colors, int displayMode) {

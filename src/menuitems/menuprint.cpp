@@ -213,25 +213,25 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
 void printMenuItemReport(std::span<const uint8_t> entries, int& position, int displayMode,
                          const ScreenColors& colors) {
     auto choices = menuReportChoices(entries, position);
-    PrintScreenSpec spec;
-    spec.screenName = "menu-item-printing";
-    spec.displayMode = displayMode;
-    spec.formName = "menuprint";
-    spec.kind = ReportKind::MenuItem;
-    spec.fields.choice = 1;
-    spec.fields.topMargin = 2;
-    spec.fields.bottomMargin = 3;
-    spec.fields.linesPerPage = 4;
-    spec.fields.style = 5;
-    spec.fields.notes = 6;
-    spec.fields.headings = 7;
-    spec.fields.port = 8;
-    spec.escButton = {21, 45, 49};
-    spec.choices.assign(choices.begin(), choices.end());
-    spec.saveOnEsc = true;
-    spec.redrawAfterPrint = true;
-    spec.print = [&](PrintRun& run, const PrintChoice& c) {
+    PrintScreenSpec how;
+    how.screenName = "menu-item-printing";
+    how.displayMode = displayMode;
+    how.formName = "menuprint";
+    how.kind = ReportKind::MenuItem;
+    how.fields.choice = 1;
+    how.fields.topMargin = 2;
+    how.fields.bottomMargin = 3;
+    how.fields.linesPerPage = 4;
+    how.fields.style = 5;
+    how.fields.notes = 6;
+    how.fields.headings = 7;
+    how.fields.port = 8;
+    how.escButton = {21, 45, 49};
+    how.choices.assign(choices.begin(), choices.end());
+    how.saveOnEsc = true;
+    how.redrawAfterPrint = true;
+    how.print = [&](PrintRun& run, const PrintChoice& c) {
         printMenuItems(run, entries, position, c.choice, c.selection, c.detail(), c.notes());
     };
-    runPrintScreen(spec, colors);
+    runPrintScreen(how, colors);
 }

@@ -109,12 +109,12 @@ RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t record
     // while the form runs.
     f.setFormula(kUCost, singleText(batchCost, true) + "/ RQty / (RYield / 100.00)");
 
-    ItemFormSpec spec;
-    spec.screenName = "recipe-form";
-    spec.displayMode = displayMode;
-    spec.descrField = kDescrip;
-    spec.noDescription = "The recipe must have a description before saving.";
-    spec.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
+    ItemFormSpec how;
+    how.screenName = "recipe-form";
+    how.displayMode = displayMode;
+    how.descrField = kDescrip;
+    how.noDescription = "The recipe must have a description before saving.";
+    how.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
         if (state.fieldChanged && state.current != state.previous) {
             if (state.previous == kUsedBy) {
                 setLabels(form, trimBoth(text(form, kUsedBy)));
@@ -124,7 +124,7 @@ RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t record
         }
         return false;
     };
-    spec.save = [&](const ItemForm& form) {
+    how.save = [&](const ItemForm& form) {
         RecipeBytes next = buffer;
         takeTexts(form, next, recordNo);
         if (!saveItemRecord(RecordFile{kRecipeFile, kRecipeRecordLen, kRecipNumAt}, recordNo,
@@ -134,5 +134,5 @@ RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t record
         buffer = next;
         return true;
     };
-    return runItemForm(spec, f, colors) ? RecipeFormEnd::Saved : RecipeFormEnd::Left;
+    return runItemForm(how, f, colors) ? RecipeFormEnd::Saved : RecipeFormEnd::Left;
 }

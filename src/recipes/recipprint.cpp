@@ -5,12 +5,12 @@
 
 void printRecipeReport(std::span<const uint8_t> entries, int position, int displayMode,
                        const ScreenColors& colors) {
-    PrintScreenSpec spec;
-    spec.screenName = "recipe-printing";
-    spec.displayMode = displayMode;
-    spec.formName = "recipprint";
-    spec.kind = ReportKind::Recipe;
-    spec.fields = {.choice = 1,
+    PrintScreenSpec how;
+    how.screenName = "recipe-printing";
+    how.displayMode = displayMode;
+    how.formName = "recipprint";
+    how.kind = ReportKind::Recipe;
+    how.fields = {.choice = 1,
                    .topMargin = 2,
                    .bottomMargin = 3,
                    .linesPerPage = 4,
@@ -19,10 +19,10 @@ void printRecipeReport(std::span<const uint8_t> entries, int position, int displ
                    .notes = 7,
                    .headings = 8,
                    .port = 9};
-    spec.escButton = {22, 45, 49};
-    spec.choices = recipeReportChoices(entries, position);
-    spec.print = [&](PrintRun& run, const PrintChoice& choice) {
+    how.escButton = {22, 45, 49};
+    how.choices = recipeReportChoices(entries, position);
+    how.print = [&](PrintRun& run, const PrintChoice& choice) {
         printRecipes(run, entries, position, choice);
     };
-    runPrintScreen(spec, colors);
+    runPrintScreen(how, colors);
 }

@@ -42,21 +42,21 @@ void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted
     std::string descr;
     if (!highlighted(entries, position, num, descr)) return;
     RecipeBytes blank = freeRecipeRecord();
-    DeleteSpec spec;
-    spec.file = kRecipes;
-    spec.freeRecord = blank.data();
-    spec.question = "Delete this recipe? (Y / N)";
-    spec.questionRow = 10;
-    spec.questionWidth = 27;
-    spec.inUse = [num] { return recipeUsedByMenuItem(num); };
-    spec.checkedFiles = {kMenuFile};
-    spec.unreadableText = "MENU.DAT could not be read, so the recipe was not deleted.";
-    spec.neededText =
+    DeleteSpec how;
+    how.file = kRecipes;
+    how.freeRecord = blank.data();
+    how.question = "Delete this recipe? (Y / N)";
+    how.questionRow = 10;
+    how.questionWidth = 27;
+    how.inUse = [num] { return recipeUsedByMenuItem(num); };
+    how.checkedFiles = {kMenuFile};
+    how.unreadableText = "MENU.DAT could not be read, so the recipe was not deleted.";
+    how.neededText =
         "This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
         "list all uses of this recipe.";
-    spec.neededWidth = 40;
-    spec.failedText = "The recipe could not be deleted: RECIPE.DAT could not be written.";
-    if (deleteWithUseCheck(spec, num, colors)) {
+    how.neededWidth = 40;
+    how.failedText = "The recipe could not be deleted: RECIPE.DAT could not be written.";
+    if (deleteWithUseCheck(how, num, colors)) {
         deleted = true;
         --position;
     }

@@ -212,9 +212,9 @@ TEST(RecipeFile, NewSlotAndReading) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        std::vector<RecipeSpec> specs;
-        for (int32_t n : c.slots) specs.push_back({n, 1, 100, {}});
-        if (!c.slots.empty()) dir.write(kRecipeFile, recipeFile(specs));
+        std::vector<RecipeSpec> recipeRows;
+        for (int32_t n : c.slots) recipeRows.push_back({n, 1, 100, {}});
+        if (!c.slots.empty()) dir.write(kRecipeFile, recipeFile(recipeRows));
         EXPECT_EQ(newRecipeSlot(), c.slot) << c.what;
         EXPECT_TRUE(fileExists(kRecipeFile)) << c.what;
         EXPECT_EQ(fileSize(kRecipeFile), int32_t(c.slots.size()) * kRecipeRecordLen) << c.what;

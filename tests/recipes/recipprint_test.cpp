@@ -18,9 +18,9 @@ struct PrintScreen {
     PrintScreen() {
         settings() = Settings{};
         dir.write("INGRED.DAT", costedIngredientFile(std::vector<double>{1.25, 0.10}));
-        std::vector<RecipeSpec> specs;
-        for (int i = 1; i <= 3; ++i) specs.push_back({i, 10, 95, {{1, 2}, {2, 3}}});
-        dir.write("RECIPE.DAT", recipeFile(specs));
+        std::vector<RecipeSpec> recipeRows;
+        for (int i = 1; i <= 3; ++i) recipeRows.push_back({i, 10, 95, {{1, 2}, {2, 3}}});
+        dir.write("RECIPE.DAT", recipeFile(recipeRows));
         entries.resize(3 * kListingEntryLen);
         for (int i = 1; i <= 3; ++i) {
             uint8_t* e = entries.data() + size_t(i - 1) * kListingEntryLen;

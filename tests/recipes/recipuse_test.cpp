@@ -14,9 +14,9 @@ const ScreenColors kColors = colourScreenColors(7);
 
 // Recipes 1..n in RECIPE.DAT and their entries in record order.
 std::vector<uint8_t> recipes(const TempDir& dir, int n) {
-    std::vector<RecipeSpec> specs;
-    for (int i = 1; i <= n; ++i) specs.push_back({i, 10, 95, {}});
-    dir.write("RECIPE.DAT", recipeFile(specs));
+    std::vector<RecipeSpec> recipeRows;
+    for (int i = 1; i <= n; ++i) recipeRows.push_back({i, 10, 95, {}});
+    dir.write("RECIPE.DAT", recipeFile(recipeRows));
     std::vector<uint8_t> entries(size_t(n) * kListingEntryLen);
     for (int i = 1; i <= n; ++i) {
         uint8_t* e = entries.data() + size_t(i - 1) * kListingEntryLen;
