@@ -6,13 +6,33 @@
 #include "console/console.h"
 
 namespace {
-// Entries per batch (8 MB of ingredients), and the most bytes one read
+// Entries per batch (32 MB of ingredients), and the most bytes one read
 // spans. Fewer, larger batches leave smaller gaps between their records.
-constexpr size_t kBatchEntries = 32768;
+constexpr size_t kBatchEntries = 131072;
 constexpr int64_t kChunkBytes = 256 * 1024;
 // Records this close together are read in one go: copying the records
 // between costs less than another read.
 constexpr int32_t kJoinGap = 32;
+// Sorts the entries by record number: a radix sort on the number's bytes,
+// skipping the bytes all numbers share (for most files the top one or two).
+// Entries of one record keep their order, as only the number is the key.
+void sortByRecord(std::vector<uint64_t>& v, std::vector<uint64_t>& spare) {
+    spare.resize(v.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        size_t count[256] = {};
+        for (uint64_t x : v) ++count[(x >> shift) & 0xff];
+        if (count[(v.empty() ? 0 : v[0] >> shift) & 0xff] == v.size()) continue;
+        size_t at = 0;
+        for (size_t& c : count) {
+            const size_t n = c;
+            c = at;
+            at += n;
+        }
+        for (uint64_t x : v) spare[count[(x >> shift) & 0xff]++] = x;
+        v.swap(spare);
+    }
+}
+
 } // namespace
 
 RecordGather::RecordGather(int handle, int recLen)
@@ -38,7 +58,7 @@ void RecordGather::load() {
     for (size_t k = 0; k < n; ++k)
         if (nums_[k] > 0) order_.push_back(uint64_t(uint32_t(nums_[k])) << 32 | k);
     if (handle_ < 0) return;
-    std::sort(order_.begin(), order_.end());
+    sortByRecord(order_, spare_);
     const int32_t maxSpan = int32_t(std::max<int64_t>(1, kChunkBytes / recLen_));
     for (size_t i = 0; i < order_.size();) {
         const int32_t first = int32_t(order_[i] >> 32);

@@ -30,7 +30,7 @@ class RecordGather {
     int handle_, recLen_;
     size_t batch_;
     std::vector<int32_t> nums_;
-    std::vector<uint64_t> order_; // record number << 32 | entry, sorted
+    std::vector<uint64_t> order_, spare_; // record number << 32 | entry, sorted
     std::vector<uint8_t> store_, chunk_;
     std::vector<bool> ok_;
 };
