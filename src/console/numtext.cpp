@@ -511,6 +511,43 @@ template <typename T> size_t pictureOfTo(T v, int maxDigits, std::string_view ma
     // front up to the decimals (at most 6, so the room before suffices).
     uint64_t units = 0;
     if (roundedUnits(v, pic.decimals, units)) {
+        // The usual picture, laid out from the units' last digit back: the
+        // decimals, then the integer digits with their commas.
+        char decimals[8];
+        uint64_t u = units;
+        for (int k = pic.decimals; k-- > 0;) {
+            decimals[k] = char('0' + u % 10);
+            u /= 10;
+        }
+        char intRoom[32];
+        char* const intEnd = intRoom + sizeof intRoom;
+        char* t = intEnd;
+        for (int k = 0; u > 0; ++k) {
+            if (pic.commas && k > 0 && k % 3 == 0) *--t = ',';
+            *--t = char('0' + u % 10);
+            u /= 10;
+        }
+        // A value that rounds to zero shows no minus sign; the leading "0"
+        // is dropped sooner than overflowing for it.
+        const char sign = v < 0 && units != 0 ? '-' : pic.plus ? '+' : 0;
+        const size_t prefix = (sign ? 1 : 0) + (pic.dollar ? 1 : 0);
+        const size_t field = size_t(pic.field);
+        if (t == intEnd && pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0) > 0 && prefix + 1 <= field)
+            *--t = '0';
+        const size_t intLen = size_t(intEnd - t);
+        if (prefix + intLen <= field) {
+            char* o = out;
+            std::memset(o, pic.stars ? '*' : ' ', field - prefix - intLen);
+            o += field - prefix - intLen;
+            if (sign) *o++ = sign;
+            if (pic.dollar) *o++ = '$';
+            o = put(o, t, intLen);
+            if (pic.hasPoint) {
+                *o++ = '.';
+                o = put(o, decimals, size_t(pic.decimals));
+            }
+            return size_t(o - out);
+        }
         char room[40];
         char* whole = room + 8;
         size_t n = size_t(std::to_chars(whole, room + sizeof room, units).ptr - whole);

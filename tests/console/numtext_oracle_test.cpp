@@ -145,3 +145,29 @@ TEST(NumberTextOracle, FixedPointGivesTheSameText) {
                 ASSERT_EQ(fixedPointText(ds[i], dec, single), oracle::fixedPointText(ds[i], dec, single))
                     << ds[i] << " " << dec << " " << single;
 }
+
+// The report pictures over many values of the sizes ingredients hold:
+// prices, counts and yields to a few decimals, halves on the kept decimal,
+// and values too wide for the mask.
+TEST(NumberTextOracle, ReportPicturesOfManyValues) {
+    const std::vector<std::string> ms = {"$$###.##", "$$###.####", "####,.#", "###.#", "+##.##", "**$##.##",
+                                         "$$####,.####", "#######,"};
+    std::mt19937_64 rng(1224);
+    std::uniform_int_distribution<int> expo(-7, 8);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    char buf[64];
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, expo(rng));
+        const double vs[] = {unit(rng) * scale, double(int64_t(rng() % 20000001) - 10000000) / 10000.0,
+                             (double(int64_t(rng() % 2000001) - 1000000) + 0.5) / std::pow(10.0, double(rng() % 5))};
+        for (double d : vs)
+            for (const std::string& mask : ms) {
+                ASSERT_EQ(std::string(buf, pictureOfDoubleTo(d, mask, buf)),
+                          oracle::formatPicture(oracle::doubleText(d), mask))
+                    << d << " " << mask;
+                ASSERT_EQ(std::string(buf, pictureOfSingleTo(float(d), mask, buf)),
+                          oracle::formatPicture(oracle::singleText(float(d)), mask))
+                    << d << " " << mask;
+            }
+    }
+}
