@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kLen = 4;
-constexpr int32_t kCount = 40000; // more than one batch
+constexpr int32_t kCount = 140000; // more than one batch
 constexpr const char* kFile = "ITEMS.DAT";
 
 // Record n holds n * 10; a cut-short record follows the last whole one.
@@ -51,6 +51,8 @@ TEST(RecordGather, HandsBackEveryEntryInListingOrder) {
     std::iota(descending.rbegin(), descending.rend(), 1);
     std::vector<int32_t> strided;
     for (int32_t i = 0; i < 3 * kCount; ++i) strided.push_back(1 + int32_t((int64_t(i) * 7919) % kCount));
+    std::vector<int32_t> everyOther; // more records skipped between than the room spared
+    for (int32_t n = kCount; n >= 1; n -= 2) everyOther.push_back(n);
     struct Case {
         const char* what;
         std::vector<int32_t> nums;
@@ -62,6 +64,7 @@ TEST(RecordGather, HandsBackEveryEntryInListingOrder) {
         {"numbers that point nowhere", {0, -1, 7, kCount + 1, kCount + 2, INT32_MAX}},
         {"the whole file backwards, over several batches", descending},
         {"scattered, each record three times", strided},
+        {"every other record", everyOther},
         {"none", {}},
     };
     int h = openFile(kFile);
