@@ -27,6 +27,10 @@ std::string componentLineText(std::string_view descr, std::string_view dept, flo
            formatPicture(text(unitCost), "$$###.####") + " " + formatPicture(text(cost), "$$####,.####");
 }
 
+std::string missingComponentText(bool recipe, int32_t num) {
+    return std::string(recipe ? "Missing recipe #" : "Missing ingredient #") + std::to_string(num);
+}
+
 std::string brokenLineText(std::string_view missing, float qty) {
     return componentLineText(missing, "*BROKEN*", qty, "", 0, 0);
 }

@@ -23,6 +23,9 @@ std::string componentLineText(std::string_view descr, std::string_view dept, flo
                               std::string_view unit, double unitCost, double cost,
                               bool singles = false);
 std::string brokenLineText(std::string_view missing, float qty);
+// What a line names when its record is missing: "Missing ingredient #7",
+// "Missing recipe #7".
+std::string missingComponentText(bool recipe, int32_t num);
 
 // Closes the gaps a file changed elsewhere may hold: the lines whose number
 // is not 0 move up in order, in every array given, and the rest is zeroed.

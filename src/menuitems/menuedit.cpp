@@ -71,7 +71,7 @@ Component componentOf(int16_t source, int32_t num, CostingFiles& files) {
     Component c;
     if (source == kLineIngredient) {
         c.record = files.ingredients.find(num);
-        if (!c.record) c.descr = "Missing ingredient #" + std::to_string(num);
+        if (!c.record) c.descr = missingComponentText(false, num);
         else {
             c.descr = getText(c.record + ingr::kDescrAt, ingr::kDescrLen);
             c.dept = getText(c.record + ingr::kDeptAt, ingr::kDeptLen);
@@ -79,7 +79,7 @@ Component componentOf(int16_t source, int32_t num, CostingFiles& files) {
         }
     } else {
         c.record = files.recipes.find(num);
-        if (!c.record) c.descr = "Missing recipe #" + std::to_string(num);
+        if (!c.record) c.descr = missingComponentText(true, num);
         else {
             c.descr = getText(c.record + recip::kDescripAt, recip::kDescripLen);
             c.dept = getText(c.record + recip::kDeptAt, recip::kDeptLen);

@@ -66,7 +66,7 @@ void showFigures(const Recipe& r, const RecipeCost& c, const ScreenColors& color
 
 std::string lineDescription(int32_t ingrNum, const uint8_t* in) {
     return in ? getText(in + ingr::kDescrAt, ingr::kDescrLen)
-              : "Missing ingredient #" + std::to_string(ingrNum);
+              : missingComponentText(false, ingrNum);
 }
 
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
