@@ -119,11 +119,7 @@ const char* roundedDigits(const Digits& d, int decimals, Scratch& room, size_t& 
     return buf;
 }
 
-struct Picture {
-    bool plus = false, dollar = false, stars = false, commas = false, hasPoint = false;
-    int field = 0;    // positions left of the point, prefix included
-    int decimals = 0; // "#" after the point
-};
+using Picture = NumberPicture;
 
 // The mask grammar: [+] [$$ | ** | **$] {# ,} [. {#}]
 bool parsePicture(std::string_view m, Picture& p) {
@@ -256,9 +252,16 @@ size_t pictureOfDigits(const Digits& d, const Picture& pic, size_t width, char* 
 
 } // namespace
 
-size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out) {
+NumberPicture numberPicture(std::string_view mask) {
     Picture pic;
-    if (mask.empty() || !parsePicture(mask, pic)) return 0;
+    if (mask.empty() || !parsePicture(mask, pic)) return Picture{};
+    pic.width = mask.size();
+    return pic;
+}
+
+size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out) {
+    const Picture pic = numberPicture(mask);
+    if (pic.width == 0) return 0;
     Digits d;
     if (!parseDecimal(valueText, d)) return unreadable(mask.size(), out);
     return pictureOfDigits(d, pic, mask.size(), out);
@@ -503,10 +506,9 @@ namespace {
 // The picture of v's shortest decimal text without writing that text: the
 // digits come from the rounded units when they are sure, else from the
 // shortest digits themselves.
-template <typename T> size_t pictureOfTo(T v, int maxDigits, std::string_view mask, char* out) {
-    Picture pic;
-    if (mask.empty() || !parsePicture(mask, pic)) return 0;
-    if (!std::isfinite(v)) return unreadable(mask.size(), out);
+template <typename T> size_t pictureOfTo(T v, int maxDigits, const Picture& pic, char* out) {
+    if (pic.width == 0) return 0;
+    if (!std::isfinite(v)) return unreadable(pic.width, out);
     // The whole units are the rounded digits themselves, with zeros in
     // front up to the decimals (at most 6, so the room before suffices).
     uint64_t units = 0;
@@ -552,7 +554,7 @@ template <typename T> size_t pictureOfTo(T v, int maxDigits, std::string_view ma
         char* whole = room + 8;
         size_t n = size_t(std::to_chars(whole, room + sizeof room, units).ptr - whole);
         for (; n < size_t(pic.decimals); ++n) *--whole = '0';
-        return pictureOfWhole(whole, n, v < 0, pic, mask.size(), out);
+        return pictureOfWhole(whole, n, v < 0, pic, pic.width, out);
     }
     char digits[32];
     Digits d;
@@ -563,13 +565,24 @@ template <typename T> size_t pictureOfTo(T v, int maxDigits, std::string_view ma
     }
     d.base = digits;
     d.negative = v < 0;
-    return pictureOfDigits(d, pic, mask.size(), out);
+    return pictureOfDigits(d, pic, pic.width, out);
+}
+
+template <typename T> size_t pictureOfTo(T v, int maxDigits, std::string_view mask, char* out) {
+    return pictureOfTo(v, maxDigits, numberPicture(mask), out);
 }
 
 template <typename T> std::string pictureOf(T v, int maxDigits, std::string_view mask) {
     std::string out(mask.size(), ' ');
     out.resize(pictureOfTo(v, maxDigits, mask, out.data()));
     return out;
+}
+
+template <typename T> std::string& appendPictureOf(std::string& line, T v, int maxDigits, const Picture& pic) {
+    const size_t at = line.size();
+    line.resize(at + pic.width);
+    line.resize(at + pictureOfTo(v, maxDigits, pic, line.data() + at));
+    return line;
 }
 
 } // namespace
@@ -591,17 +604,27 @@ size_t pictureOfSingleTo(float v, std::string_view mask, char* out) {
 }
 
 std::string& appendPictureOfDouble(std::string& line, double v, std::string_view mask) {
-    const size_t at = line.size();
-    line.resize(at + mask.size());
-    line.resize(at + pictureOfDoubleTo(v, mask, line.data() + at));
-    return line;
+    return appendPictureOf(line, v, 16, numberPicture(mask));
 }
 
 std::string& appendPictureOfSingle(std::string& line, float v, std::string_view mask) {
-    const size_t at = line.size();
-    line.resize(at + mask.size());
-    line.resize(at + pictureOfSingleTo(v, mask, line.data() + at));
-    return line;
+    return appendPictureOf(line, v, 7, numberPicture(mask));
+}
+
+size_t pictureOfDoubleTo(double v, const NumberPicture& pic, char* out) {
+    return pictureOfTo(v, 16, pic, out);
+}
+
+size_t pictureOfSingleTo(float v, const NumberPicture& pic, char* out) {
+    return pictureOfTo(v, 7, pic, out);
+}
+
+std::string& appendPictureOfDouble(std::string& line, double v, const NumberPicture& pic) {
+    return appendPictureOf(line, v, 16, pic);
+}
+
+std::string& appendPictureOfSingle(std::string& line, float v, const NumberPicture& pic) {
+    return appendPictureOf(line, v, 7, pic);
 }
 
 double roundToThreeDecimals(double v) {

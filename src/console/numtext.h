@@ -25,6 +25,21 @@ size_t pictureOfSingleTo(float v, std::string_view mask, char* out);
 std::string& appendPictureOfDouble(std::string& line, double v, std::string_view mask);
 std::string& appendPictureOfSingle(std::string& line, float v, std::string_view mask);
 
+// A mask read once, for a report that lays out the same columns on every
+// line. A mask pictures refuse has width 0 and appends nothing.
+struct NumberPicture {
+    bool plus = false, dollar = false, stars = false, commas = false, hasPoint = false;
+    int field = 0;    // positions left of the point, prefix included
+    int decimals = 0; // "#" after the point
+    size_t width = 0; // the mask's
+};
+NumberPicture numberPicture(std::string_view mask);
+std::string& appendPictureOfDouble(std::string& line, double v, const NumberPicture& pic);
+std::string& appendPictureOfSingle(std::string& line, float v, const NumberPicture& pic);
+// Into out (room for pic.width); returns the length.
+size_t pictureOfDoubleTo(double v, const NumberPicture& pic, char* out);
+size_t pictureOfSingleTo(float v, const NumberPicture& pic, char* out);
+
 // Shortest decimal text of a single (7 significant digits) or double (16,
 // exponent with "D"); no "0" before the point (".5556"). signBlank puts a
 // blank before values that are not negative.

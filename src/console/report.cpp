@@ -80,32 +80,49 @@ bool beginPrintRun(PrintRun& run) {
     return run.cancelled;
 }
 
-// The line's text with its ending in run.pending (one buffer for the whole
-// run: a long report sends many lines). Only the endings and the page steps
-// steer the printer: a control byte from a damaged record goes out as a
-// blank, so it can neither eject a page nor upset the line count.
-void appendPendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
-    const size_t at = run.pending.size();
-    run.pending.append(text);
-    char* const end = run.pending.data() + run.pending.size();
-    for (char* ch = run.pending.data() + at; ch != end; ++ch)
-        *ch = uint8_t(*ch) < 32 ? ' ' : *ch; // stored always: the loop vectorises
-    run.pending.append(ending);
+std::string& beginBlock(PrintRun& run) {
+    run.pending.clear();
+    run.lineAt = 0;
+    run.blockLines = 0;
+    return run.pending;
 }
 
-void pendingLine(PrintRun& run, std::string_view text, std::string_view ending) {
-    run.pending.clear();
-    appendPendingLine(run, text, ending);
+namespace {
+
+// Ends the line begun at run.lineAt. Only the endings and the page steps
+// steer the printer: a control byte from a damaged record goes out as a
+// blank, so it can neither eject a page nor upset the line count.
+void endLineWith(PrintRun& run, std::string_view ending) {
+    char* const end = run.pending.data() + run.pending.size();
+    for (char* ch = run.pending.data() + run.lineAt; ch != end; ++ch)
+        *ch = uint8_t(*ch) < 32 ? ' ' : *ch; // stored always: the loop vectorises
+    run.pending.append(ending);
+    run.lineAt = run.pending.size();
+}
+
+} // namespace
+
+void endBlockLine(PrintRun& run) {
+    endLineWith(run, "\n\r");
+    ++run.blockLines;
+}
+
+bool sendBlock(PrintRun& run) {
+    if (run.cancelled) return true;
+    sendBytes(run, run.pending);
+    run.line += run.blockLines;
+    return run.cancelled;
 }
 
 // Lines with their endings in one send.
 template <class Lines> bool sendLines(PrintRun& run, const Lines& lines) {
     if (run.cancelled) return true;
-    run.pending.clear();
-    for (std::string_view l : lines) appendPendingLine(run, l, "\n\r");
-    sendBytes(run, run.pending);
-    run.line += int(std::size(lines));
-    return run.cancelled;
+    std::string& b = beginBlock(run);
+    for (std::string_view l : lines) {
+        b.append(l);
+        endBlockLine(run);
+    }
+    return sendBlock(run);
 }
 
 bool sendReportLine(PrintRun& run, std::string_view text) {
@@ -118,7 +135,8 @@ bool sendReportLines(PrintRun& run, const std::vector<std::string>& lines) {
 
 bool sendOverprintLine(PrintRun& run, std::string_view text) {
     if (run.cancelled) return true;
-    pendingLine(run, text, "\r");
+    beginBlock(run).append(text);
+    endLineWith(run, "\r");
     sendBytes(run, run.pending);
     return run.cancelled;
 }

@@ -67,7 +67,9 @@ struct PrintRun {
     int line = 1; // the line about to be printed on this page
     int page = 1;
     bool cancelled = false;
-    std::string pending; // the line being sent, with its ending
+    std::string pending; // the lines being sent, with their endings
+    size_t lineAt = 0;   // where the block's unfinished line starts in pending
+    int blockLines = 0;  // lines the block holds so far
 };
 
 // The headings setting: "A" (either case) puts them on all pages.
@@ -81,6 +83,14 @@ bool beginPrintRun(PrintRun& run);
 bool sendReportLine(PrintRun& run, std::string_view text);
 // Several lines, each with its ending, in one send; counts them.
 bool sendReportLines(PrintRun& run, const std::vector<std::string>& lines);
+// A block that a report writes straight into the run's buffer, sparing a
+// copy of every line in long reports: beginBlock gives the buffer, the
+// report appends a line's text to it and ends the line with endBlockLine,
+// and sendBlock sends the lines in one go and counts them. Nothing else
+// may be sent in between (call pageCheck before beginBlock).
+std::string& beginBlock(PrintRun& run);
+void endBlockLine(PrintRun& run);
+bool sendBlock(PrintRun& run);
 // A line ended by a carriage return alone, so that the next line is printed
 // over it; the paper does not move, so it does not count.
 bool sendOverprintLine(PrintRun& run, std::string_view text);

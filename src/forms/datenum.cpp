@@ -1,6 +1,7 @@
 #include "forms/datenum.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "console/console.h"
 
@@ -47,19 +48,33 @@ bool splitDayNumber(int dayNo, int& year, int& month, int& day) {
     return true;
 }
 
-std::string dayToDate(int dayNo, bool dayFirst) {
+namespace {
+
+// "mm-dd-yyyy" (day first when asked) into out, ten characters.
+void dateTextTo(int dayNo, bool dayFirst, char* out) {
     int y, m, d;
-    if (!splitDayNumber(dayNo, y, m, d)) return std::string(10, '%');
+    if (!splitDayNumber(dayNo, y, m, d)) {
+        std::memset(out, '%', 10);
+        return;
+    }
     // Written by hand: reports convert a date for every item they print.
     auto two = [](char* p, int v) {
         p[0] = char('0' + v / 10 % 10);
         p[1] = char('0' + v % 10);
     };
-    char buf[10] = {0, 0, '-', 0, 0, '-'};
-    two(buf, dayFirst ? d : m);
-    two(buf + 3, dayFirst ? m : d);
-    two(buf + 6, y / 100);
-    two(buf + 8, y);
+    two(out, dayFirst ? d : m);
+    out[2] = '-';
+    two(out + 3, dayFirst ? m : d);
+    out[5] = '-';
+    two(out + 6, y / 100);
+    two(out + 8, y);
+}
+
+} // namespace
+
+std::string dayToDate(int dayNo, bool dayFirst) {
+    char buf[10];
+    dateTextTo(dayNo, dayFirst, buf);
     return std::string(buf, 10);
 }
 
@@ -89,8 +104,21 @@ int dateToDay(std::string_view s, bool dayFirst) {
 }
 
 std::string shortDateText(int dayNo) {
-    std::string t = dayToDate(dayNo); // mm-dd-yyyy
-    return t.erase(6, 2);
+    std::string t;
+    return appendShortDate(t, dayNo);
+}
+
+size_t shortDateTextTo(int dayNo, char* out) {
+    char buf[10];
+    dateTextTo(dayNo, false, buf); // mm-dd-yyyy
+    std::memcpy(out, buf, 6);
+    std::memcpy(out + 6, buf + 8, 2);
+    return 8;
+}
+
+std::string& appendShortDate(std::string& line, int dayNo) {
+    char buf[8];
+    return line.append(buf, shortDateTextTo(dayNo, buf));
 }
 
 int todayDayNumber() {

@@ -1,6 +1,7 @@
 // Day numbers: signed 16-bit day counts with 1 = 01-01-1980. Every fourth
 // year, 1900 included, is a leap year.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ int dateToDay(std::string_view text, bool dayFirst = false);
 // mm-dd-yy of a day number: the first six characters of its mm-dd-yyyy text
 // and the last two (a day number of 0 is 12-31-79).
 std::string shortDateText(int dayNo);
+// The same appended to a line; returns it.
+std::string& appendShortDate(std::string& line, int dayNo);
+// The same into out (8 characters); returns 8.
+size_t shortDateTextTo(int dayNo, char* out);
 // Today from the console clock: mm-dd-yyyy, mm-dd-yy and as a day number.
 std::string todayDateText();
 std::string todayShortDateText();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/msgbox.h"
@@ -15,29 +16,31 @@
 
 namespace {
 
-// Reads the ingredient of a listing entry; false when its record is not
-// wholly in the file.
-bool readIngredient(int handle, int32_t num, Ingredient& out) {
-    IngredBytes rec{};
-    if (handle < 0 || num <= 0 || !readWholeRecord(handle, rec.data(), num, kIngredRecordLen)) return false;
-    out = decodeIngredient(rec);
-    return true;
+// The record of a listing entry; false when it is not wholly in the file.
+bool readIngredientBytes(int handle, int32_t num, IngredBytes& rec) {
+    return handle >= 0 && num > 0 && readWholeRecord(handle, rec.data(), num, kIngredRecordLen);
 }
 
 int openIngredients() { return fileExists(kIngredFile) ? openFile(kIngredFile) : -1; }
+
+std::string_view fieldOf(const uint8_t* rec, int at, int width) {
+    return {reinterpret_cast<const char*>(rec + at), size_t(width)};
+}
 
 struct Selection {
     int choice = 0;
     std::string dept, vendor; // of the highlighted entry, stored widths
 
     // Departments and vendors match over their whole stored width, in any case.
-    bool selects(const Ingredient& in) const {
+    bool selects(const uint8_t* rec) const {
+        auto sameDept = [&] { return sameTextNoCase(fieldOf(rec, ingr::kDeptAt, ingr::kDeptLen), dept); };
+        auto sameVendor = [&] { return sameTextNoCase(fieldOf(rec, ingr::kVendorAt, ingr::kVendorLen), vendor); };
         switch (choice) {
-        case kReportDept: return sameTextNoCase(in.dept, dept);
-        case kReportVendor: return sameTextNoCase(in.vendor, vendor);
-        case kReportDeptVendor: return sameTextNoCase(in.dept, dept) && sameTextNoCase(in.vendor, vendor);
+        case kReportDept: return sameDept();
+        case kReportVendor: return sameVendor();
+        case kReportDeptVendor: return sameDept() && sameVendor();
         case kReportAll: return true;
-        case kReportZeroCost: return in.unitCost == 0;
+        case kReportZeroCost: return getF64(rec + ingr::kUnitCostAt) == 0;
         default: return false;
         }
     }
@@ -77,48 +80,88 @@ std::vector<std::string> ingredientColumnHeadings() {
 
 namespace {
 
-// The block into lines, reusing their room: a report makes one for every
-// ingredient.
-void ingredientBlockTo(std::vector<std::string>& lines, const Ingredient& in, bool notes) {
-    const std::string* shown[3];
-    size_t noteLines = 0;
-    if (notes)
-        for (const std::string* n : {&in.note1, &in.note2, &in.note3})
-            if (!isBlankText(*n)) shown[noteLines++] = n;
-    lines.resize(3 + noteLines);
-    for (auto& l : lines) l.clear();
-    std::string& l1 = lines[0];
-    appendPadded(l1, in.descr, 25);
-    l1 += "    ";
-    appendPadded(l1, in.vendor, 10);
-    l1 += "    ";
-    appendPadded(l1, in.dept, 8);
-    l1 += "    ";
-    l1 += shortDateText(in.costDate);
-    std::string& l2 = lines[1];
-    appendPictureOfDouble(l2, in.purcCost, "$$###.##");
-    l2 += "   ";
-    appendPadded(l2, in.purcUnit, 7);
-    l2 += "   ";
-    appendPadded(l2, in.packUnit, 7);
-    l2 += "    ";
-    appendPictureOfSingle(l2, in.packCnt, "####,.#");
-    l2 += "   ";
-    appendPadded(l2, in.usedBy, 7);
-    l2 += "   ";
-    appendPictureOfSingle(l2, in.cntPerPk, "####,.#");
-    l2 += "    ";
-    appendPictureOfSingle(l2, in.yield, "###.#");
-    l2 += "% ";
-    appendPictureOfDouble(l2, in.unitCost, "$$###.####");
-    for (size_t i = 0; i < noteLines; ++i) appendPadded(lines[2 + i].append(9, ' '), *shown[i], 53);
+// The block's number columns, read once for the whole report.
+const NumberPicture kPurcCostPic = numberPicture("$$###.##");
+const NumberPicture kCountPic = numberPicture("####,.#");
+const NumberPicture kYieldPic = numberPicture("###.#");
+const NumberPicture kUnitCostPic = numberPicture("$$###.####");
+
+constexpr int kNoteAt[3] = {ingr::kNote1At, ingr::kNote2At, ingr::kNote3At};
+
+bool noteShown(const uint8_t* rec, int k) {
+    return !isBlankText(fieldOf(rec, kNoteAt[k], ingr::kNoteLen));
+}
+
+int ingredientBlockLines(const uint8_t* rec, bool notes) {
+    int n = 3;
+    for (int k = 0; notes && k < 3; ++k) n += noteShown(rec, k);
+    return n;
+}
+
+// The block made straight from the record into the run's buffer: a report
+// makes one for every ingredient, so its columns are laid out in place.
+void ingredientBlockTo(PrintRun& run, const uint8_t* rec, bool notes) {
+    using namespace ingr;
+    std::string& b = beginBlock(run);
+    char line[96];
+    char* o = line;
+    auto text = [&](int at, int width) {
+        std::memcpy(o, rec + at, size_t(width));
+        o += width;
+    };
+    auto gap = [&](int n) {
+        std::memset(o, ' ', size_t(n));
+        o += n;
+    };
+    auto endLine = [&] {
+        b.append(line, size_t(o - line));
+        endBlockLine(run);
+        o = line;
+    };
+    text(kDescrAt, kDescrLen);
+    gap(4);
+    text(kVendorAt, kVendorLen);
+    gap(4);
+    text(kDeptAt, kDeptLen);
+    gap(4);
+    o += shortDateTextTo(getI16(rec + kCostDateAt), o);
+    endLine();
+    o += pictureOfDoubleTo(getF64(rec + kPurcCostAt), kPurcCostPic, o);
+    gap(3);
+    text(kPurcUnitAt, kPurcUnitLen);
+    gap(3);
+    text(kPackUnitAt, kPackUnitLen);
+    gap(4);
+    o += pictureOfSingleTo(getF32(rec + kPackCntAt), kCountPic, o);
+    gap(3);
+    text(kUsedByAt, kUsedByLen);
+    gap(3);
+    o += pictureOfSingleTo(getF32(rec + kCntPerPkAt), kCountPic, o);
+    gap(4);
+    o += pictureOfSingleTo(getF32(rec + kYieldAt), kYieldPic, o);
+    *o++ = '%';
+    *o++ = ' ';
+    o += pictureOfDoubleTo(getF64(rec + kUnitCostAt), kUnitCostPic, o);
+    endLine();
+    for (int k = 0; notes && k < 3; ++k) {
+        if (!noteShown(rec, k)) continue;
+        gap(9);
+        text(kNoteAt[k], kNoteLen);
+        endLine();
+    }
+    endLine(); // the closing blank line
 }
 
 } // namespace
 
 std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes) {
+    PrintRun run;
+    const IngredBytes rec = encodeIngredient(in);
+    ingredientBlockTo(run, rec.data(), notes);
     std::vector<std::string> lines;
-    ingredientBlockTo(lines, in, notes);
+    std::string_view rest = run.pending;
+    for (size_t end; (end = rest.find("\n\r")) != std::string_view::npos; rest.remove_prefix(end + 2))
+        lines.emplace_back(rest.substr(0, end));
     return lines;
 }
 
@@ -146,10 +189,12 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
     sendReportLine(run, "");
     printColumnHeadings(run);
 
-    Ingredient in;
+    IngredBytes rec{};
     if (choice == kReportOne) {
-        if (position >= 1 && position <= listing.count() && readIngredient(h, listing.recordNo(position), in))
-            for (const auto& l : ingredientBlock(in, notes)) sendReportLine(run, l);
+        if (position >= 1 && position <= listing.count() && readIngredientBytes(h, listing.recordNo(position), rec)) {
+            ingredientBlockTo(run, rec.data(), notes);
+            sendBlock(run);
+        }
         endSingleItemReport(run);
     } else {
         Selection sel;
@@ -159,16 +204,13 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
             sel.vendor = getText(listing.entry(position) + lst::kVendorAt, 10);
         }
         // Read a batch at a time in file order, printed in the listing's.
-        std::vector<std::string> lines;
         gatherRecords(
             h, kIngredRecordLen, listing.count(), [&](int i) { return listing.recordNo(i); },
-            [&](int, const uint8_t* rec) {
-                if (rec == nullptr) return true;
-                decodeIngredientInto(rec, in);
-                if (!sel.selects(in)) return true;
-                ingredientBlockTo(lines, in, notes);
-                pageCheck(run, int(lines.size()));
-                return !sendReportLines(run, lines);
+            [&](int, const uint8_t* r) {
+                if (r == nullptr || !sel.selects(r)) return true;
+                pageCheck(run, ingredientBlockLines(r, notes));
+                ingredientBlockTo(run, r, notes);
+                return !sendBlock(run);
             });
         endReportPage(run);
     }
