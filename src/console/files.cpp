@@ -365,8 +365,15 @@ bool beginReplace(FileReplacement& r, std::string_view name) {
 
 bool appendReplace(FileReplacement& r, std::string_view bytes) {
     if (!r.ok) return false;
-    r.pending.insert(r.pending.end(), bytes.begin(), bytes.end());
-    return r.pending.size() < FileReplacement::kBlockBytes || writeOut(r);
+    if (r.pending.size() + bytes.size() < FileReplacement::kBlockBytes) {
+        r.pending.insert(r.pending.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    // A block's worth or more: what is held goes first, then these bytes
+    // straight from the caller, not copied again.
+    if (!writeOut(r)) return false;
+    r.ok = writeAll(r.fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0, false);
+    return r.ok;
 }
 
 void abandonReplace(FileReplacement& r) {

@@ -503,6 +503,32 @@ std::string fixedPointText(double v, int decimals, bool single) {
 
 namespace {
 
+// The decimal digits of u ("0" for 0) ending at end, two at a time: each
+// step waits on the one before, so fewer steps are faster. Returns where
+// they start.
+char* digitsBack(uint64_t u, char* end) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (u >= 100) {
+        const uint64_t q = u / 100;
+        const size_t r = size_t(u - q * 100);
+        end -= 2;
+        end[0] = kPairs[2 * r];
+        end[1] = kPairs[2 * r + 1];
+        u = q;
+    }
+    if (u >= 10) {
+        end -= 2;
+        end[0] = kPairs[2 * u];
+        end[1] = kPairs[2 * u + 1];
+    } else {
+        *--end = char('0' + u);
+    }
+    return end;
+}
+
 // The picture of v's shortest decimal text without writing that text: the
 // digits come from the rounded units when they are sure, else from the
 // shortest digits themselves.
@@ -513,46 +539,49 @@ template <typename T> size_t pictureOfTo(T v, int maxDigits, const Picture& pic,
     // front up to the decimals (at most 6, so the room before suffices).
     uint64_t units = 0;
     if (roundedUnits(v, pic.decimals, units)) {
-        // The usual picture, laid out from the units' last digit back: the
-        // decimals, then the integer digits with their commas.
-        char decimals[8];
-        uint64_t u = units;
-        for (int k = pic.decimals; k-- > 0;) {
-            decimals[k] = char('0' + u % 10);
-            u /= 10;
-        }
-        char intRoom[32];
-        char* const intEnd = intRoom + sizeof intRoom;
-        char* t = intEnd;
-        for (int k = 0; u > 0; ++k) {
-            if (pic.commas && k > 0 && k % 3 == 0) *--t = ',';
-            *--t = char('0' + u % 10);
-            u /= 10;
-        }
+        // The usual picture, laid out from its last character back, one
+        // character at a time: the decimals, the point, the integer digits
+        // with their commas, the signs, the fill. Library copies cost more
+        // than the few characters they would move. Too wide, it is made
+        // again below.
+        char digitRoom[24];
+        char* const digitsEnd = digitRoom + sizeof digitRoom;
+        const char* p = digitsEnd;
+        int left = int(digitsEnd - digitsBack(units, digitsEnd)); // digits not yet placed
+        char* t = out + pic.width;
+        for (int k = 0; k < pic.decimals; ++k) *--t = left > 0 ? (--left, *--p) : '0';
+        if (pic.hasPoint) *--t = '.';
+        if (units == 0) left = 0; // a zero has no integer digits
         // A value that rounds to zero shows no minus sign; the leading "0"
         // is dropped sooner than overflowing for it.
         const char sign = v < 0 && units != 0 ? '-' : pic.plus ? '+' : 0;
-        const size_t prefix = (sign ? 1 : 0) + (pic.dollar ? 1 : 0);
-        const size_t field = size_t(pic.field);
-        if (t == intEnd && pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0) > 0 && prefix + 1 <= field)
-            *--t = '0';
-        const size_t intLen = size_t(intEnd - t);
-        if (prefix + intLen <= field) {
-            char* o = out;
-            std::memset(o, pic.stars ? '*' : ' ', field - prefix - intLen);
-            o += field - prefix - intLen;
-            if (sign) *o++ = sign;
-            if (pic.dollar) *o++ = '$';
-            o = put(o, t, intLen);
-            if (pic.hasPoint) {
-                *o++ = '.';
-                o = put(o, decimals, size_t(pic.decimals));
+        const int prefix = (sign ? 1 : 0) + (pic.dollar ? 1 : 0);
+        int room = pic.field - prefix; // places left for the integer part
+        if (left == 0) {
+            if (pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0) > 0 && room >= 1) {
+                *--t = '0';
+                --room;
             }
-            return size_t(o - out);
+        } else {
+            for (int k = 0; left > 0; ++k) {
+                const int need = pic.commas && k > 0 && k % 3 == 0 ? 2 : 1;
+                if (room < need) break;
+                if (need == 2) *--t = ',';
+                *--t = *--p;
+                --left;
+                room -= need;
+            }
         }
-        char room[40];
-        char* whole = room + 8;
-        size_t n = size_t(std::to_chars(whole, room + sizeof room, units).ptr - whole);
+        if (left == 0 && room >= 0) {
+            if (pic.dollar) *--t = '$';
+            if (sign) *--t = sign;
+            const char fill = pic.stars ? '*' : ' ';
+            while (t > out) *--t = fill;
+            return pic.width;
+        }
+        char wholeRoom[40];
+        char* whole = wholeRoom + 8;
+        size_t n = size_t(std::to_chars(whole, wholeRoom + sizeof wholeRoom, units).ptr - whole);
         for (; n < size_t(pic.decimals); ++n) *--whole = '0';
         return pictureOfWhole(whole, n, v < 0, pic, pic.width, out);
     }

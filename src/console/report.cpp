@@ -80,50 +80,53 @@ bool beginPrintRun(PrintRun& run) {
     return run.cancelled;
 }
 
-std::string& beginBlock(PrintRun& run) {
-    run.pending.clear();
-    run.lineAt = 0;
-    run.blockLines = 0;
-    return run.pending;
-}
-
 namespace {
 
-// Ends the line begun at run.lineAt. Only the endings and the page steps
-// steer the printer: a control byte from a damaged record goes out as a
-// blank, so it can neither eject a page nor upset the line count.
-void endLineWith(PrintRun& run, std::string_view ending) {
-    char* const end = run.pending.data() + run.pending.size();
-    for (char* ch = run.pending.data() + run.lineAt; ch != end; ++ch)
-        *ch = uint8_t(*ch) < 32 ? ' ' : *ch; // stored always: the loop vectorises
-    run.pending.append(ending);
-    run.lineAt = run.pending.size();
+// Control bytes in a line's text go out as blanks.
+void blankControls(char* from, char* to) {
+    for (char* ch = from; ch != to; ++ch) *ch = uint8_t(*ch) < 32 ? ' ' : *ch; // stored always: the loop vectorises
 }
 
 } // namespace
 
-void endBlockLine(PrintRun& run) {
-    endLineWith(run, "\n\r");
-    ++run.blockLines;
+void ReportText::endLine() {
+    blankControls(bytes.data() + lineAt, bytes.data() + bytes.size());
+    bytes.append("\n\r");
+    lineAt = bytes.size();
+    ++lines;
 }
 
-bool sendBlock(PrintRun& run) {
+bool sendReportText(PrintRun& run, std::string_view bytes, int lines) {
     if (run.cancelled) return true;
-    sendBytes(run, run.pending);
-    run.line += run.blockLines;
+    sendBytes(run, bytes);
+    run.line += lines;
     return run.cancelled;
 }
+
+namespace {
 
 // Lines with their endings in one send.
 template <class Lines> bool sendLines(PrintRun& run, const Lines& lines) {
     if (run.cancelled) return true;
-    std::string& b = beginBlock(run);
+    ReportText& t = run.pending;
+    t.clear();
     for (std::string_view l : lines) {
-        b.append(l);
-        endBlockLine(run);
+        t.bytes.append(l);
+        t.endLine();
     }
-    return sendBlock(run);
+    return sendReportText(run, t);
 }
+
+// Blank lines, in one send.
+void sendBlankLines(PrintRun& run, int count) {
+    if (run.cancelled || count <= 0) return;
+    ReportText& t = run.pending;
+    t.clear();
+    for (int i = 0; i < count; ++i) t.endLine();
+    sendReportText(run, t);
+}
+
+} // namespace
 
 bool sendReportLine(PrintRun& run, std::string_view text) {
     return sendLines(run, std::span(&text, 1));
@@ -135,18 +138,20 @@ bool sendReportLines(PrintRun& run, const std::vector<std::string>& lines) {
 
 bool sendOverprintLine(PrintRun& run, std::string_view text) {
     if (run.cancelled) return true;
-    beginBlock(run).append(text);
-    endLineWith(run, "\r");
-    sendBytes(run, run.pending);
+    std::string& b = run.pending.bytes;
+    b.assign(text);
+    blankControls(b.data(), b.data() + b.size());
+    b += '\r';
+    sendBytes(run, b);
     return run.cancelled;
 }
 
 void printTopMargin(PrintRun& run) {
-    for (int i = 0; i < run.topMargin; ++i) sendReportLine(run, "");
+    sendBlankLines(run, run.topMargin);
 }
 
 void printColumnHeadings(PrintRun& run) {
-    for (const auto& h : run.columnHeadings) sendReportLine(run, h);
+    sendReportLines(run, run.columnHeadings);
 }
 
 bool pageFull(const PrintRun& run, int blockLines) {
@@ -161,7 +166,7 @@ void pageCheck(PrintRun& run, int blockLines) {
 }
 
 void endReportPage(PrintRun& run) {
-    while (!run.cancelled && run.line < run.linesPerPage - 1) sendReportLine(run, "");
+    sendBlankLines(run, run.linesPerPage - 1 - run.line);
     sendBytes(run, pageFooterText(run.page) + "\r");
     sendBytes(run, "\f");
     run.line = 1;

@@ -53,6 +53,25 @@ struct ButtonSpan {
     bool contains(int r, int c) const { return r == row && c >= firstCol && c <= lastCol; }
 };
 
+// Report lines made ready to send: each line's text then its ending, a
+// line feed and a carriage return. Only the endings and the page steps
+// steer the printer: endLine blanks any control byte in the line's text
+// (from a damaged record), so it can neither eject a page nor upset the
+// line count.
+struct ReportText {
+    std::string bytes;
+    size_t lineAt = 0; // where the unfinished line starts
+    int lines = 0;     // lines ended so far
+
+    void clear() {
+        bytes.clear();
+        lineAt = 0;
+        lines = 0;
+    }
+    // Ends the line appended to bytes since the last one ended.
+    void endLine();
+};
+
 struct PrintRun {
     // Set by the report before beginPrintRun.
     int port = 1;
@@ -67,9 +86,7 @@ struct PrintRun {
     int line = 1; // the line about to be printed on this page
     int page = 1;
     bool cancelled = false;
-    std::string pending; // the lines being sent, with their endings
-    size_t lineAt = 0;   // where the block's unfinished line starts in pending
-    int blockLines = 0;  // lines the block holds so far
+    ReportText pending; // the lines being sent
 };
 
 // The headings setting: "A" (either case) puts them on all pages.
@@ -83,14 +100,12 @@ bool beginPrintRun(PrintRun& run);
 bool sendReportLine(PrintRun& run, std::string_view text);
 // Several lines, each with its ending, in one send; counts them.
 bool sendReportLines(PrintRun& run, const std::vector<std::string>& lines);
-// A block that a report writes straight into the run's buffer, sparing a
-// copy of every line in long reports: beginBlock gives the buffer, the
-// report appends a line's text to it and ends the line with endBlockLine,
-// and sendBlock sends the lines in one go and counts them. Nothing else
-// may be sent in between (call pageCheck before beginBlock).
-std::string& beginBlock(PrintRun& run);
-void endBlockLine(PrintRun& run);
-bool sendBlock(PrintRun& run);
+// Lines made ahead (whole blocks, perhaps several) in one send; counts
+// them. Returns true when cancelled.
+bool sendReportText(PrintRun& run, std::string_view bytes, int lines);
+inline bool sendReportText(PrintRun& run, const ReportText& text) {
+    return sendReportText(run, text.bytes, text.lines);
+}
 // A line ended by a carriage return alone, so that the next line is printed
 // over it; the paper does not move, so it does not count.
 bool sendOverprintLine(PrintRun& run, std::string_view text);

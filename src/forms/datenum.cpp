@@ -1,5 +1,7 @@
 #include "forms/datenum.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -41,9 +43,19 @@ bool splitDayNumber(int dayNo, int& year, int& month, int& day) {
         year += 1 + rem / 365;
         rem %= 365;
     }
-    bool isLeap = leap(year);
-    month = 12;
-    while (month > 1 && rem < monthStart(month, isLeap)) --month;
+    // The month of each day of the year, looked up: reports convert a date
+    // for every item they print.
+    static const auto kMonthOf = [] {
+        std::array<std::array<uint8_t, 366>, 2> t{};
+        for (int l = 0; l < 2; ++l)
+            for (int d = 0, m = 1; d < 366; ++d) {
+                while (m < 12 && d >= monthStart(m + 1, l == 1)) ++m;
+                t[size_t(l)][size_t(d)] = uint8_t(m);
+            }
+        return t;
+    }();
+    const bool isLeap = leap(year);
+    month = kMonthOf[isLeap][size_t(rem)];
     day = rem - monthStart(month, isLeap) + 1;
     return true;
 }

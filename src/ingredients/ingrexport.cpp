@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/recordtexts.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/numtext.h"
@@ -81,20 +82,17 @@ bool writeIngredientExport(const IngredientListing& listing) {
     // Line by line through the temporary file: memory stays small.
     FileReplacement out;
     bool ok = beginReplace(out, kExportFile);
-    Ingredient in;
-    std::string line;
+    // The lines are made on several threads, each decoding into its own.
     if (ok)
-        gatherRecords(
+        makeRecordTexts(
             h, kIngredRecordLen, n, [&](int i) { return listing.recordNo(i); },
-            [&](int, const uint8_t* rec) {
-                ok = rec != nullptr;
-                if (!ok) return false;
+            [](const uint8_t* rec, ReportText& t) {
+                thread_local Ingredient in;
                 decodeIngredientInto(rec, in);
-                line.clear();
-                appendIngredientExportLine(line, in);
-                line += "\r\n";
-                return ok = appendReplace(out, line);
-            });
+                appendIngredientExportLine(t.bytes, in);
+                t.bytes += "\r\n";
+            },
+            [&](const MadeTexts& part) { return ok = !part.missing && appendReplace(out, part.text.bytes); });
     closeFile(h);
     if (!ok) {
         abandonReplace(out);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/recordtexts.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/numtext.h"
@@ -92,17 +93,11 @@ bool noteShown(const uint8_t* rec, int k) {
     return !isBlankText(fieldOf(rec, kNoteAt[k], ingr::kNoteLen));
 }
 
-int ingredientBlockLines(const uint8_t* rec, bool notes) {
-    int n = 3;
-    for (int k = 0; notes && k < 3; ++k) n += noteShown(rec, k);
-    return n;
-}
-
-// The block made straight from the record into the run's buffer: a report
-// makes one for every ingredient, so its columns are laid out in place.
-void ingredientBlockTo(PrintRun& run, const uint8_t* rec, bool notes) {
+// The block made straight from the record: a report makes one for every
+// ingredient, so its columns are laid out in place. Reads nothing but the
+// record: blocks are made on several threads at once.
+void ingredientBlockTo(ReportText& t, const uint8_t* rec, bool notes) {
     using namespace ingr;
-    std::string& b = beginBlock(run);
     char line[96];
     char* o = line;
     auto text = [&](int at, int width) {
@@ -114,8 +109,8 @@ void ingredientBlockTo(PrintRun& run, const uint8_t* rec, bool notes) {
         o += n;
     };
     auto endLine = [&] {
-        b.append(line, size_t(o - line));
-        endBlockLine(run);
+        t.bytes.append(line, size_t(o - line));
+        t.endLine();
         o = line;
     };
     text(kDescrAt, kDescrLen);
@@ -155,11 +150,11 @@ void ingredientBlockTo(PrintRun& run, const uint8_t* rec, bool notes) {
 } // namespace
 
 std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes) {
-    PrintRun run;
+    ReportText t;
     const IngredBytes rec = encodeIngredient(in);
-    ingredientBlockTo(run, rec.data(), notes);
+    ingredientBlockTo(t, rec.data(), notes);
     std::vector<std::string> lines;
-    std::string_view rest = run.pending;
+    std::string_view rest = t.bytes;
     for (size_t end; (end = rest.find("\n\r")) != std::string_view::npos; rest.remove_prefix(end + 2))
         lines.emplace_back(rest.substr(0, end));
     return lines;
@@ -192,8 +187,9 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
     IngredBytes rec{};
     if (choice == kReportOne) {
         if (position >= 1 && position <= listing.count() && readIngredientBytes(h, listing.recordNo(position), rec)) {
-            ingredientBlockTo(run, rec.data(), notes);
-            sendBlock(run);
+            ReportText t;
+            ingredientBlockTo(t, rec.data(), notes);
+            sendReportText(run, t);
         }
         endSingleItemReport(run);
     } else {
@@ -203,14 +199,10 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
             sel.dept = getText(listing.entry(position) + lst::kDeptAt, 8);
             sel.vendor = getText(listing.entry(position) + lst::kVendorAt, 10);
         }
-        // Read a batch at a time in file order, printed in the listing's.
-        gatherRecords(
-            h, kIngredRecordLen, listing.count(), [&](int i) { return listing.recordNo(i); },
-            [&](int, const uint8_t* r) {
-                if (r == nullptr || !sel.selects(r)) return true;
-                pageCheck(run, ingredientBlockLines(r, notes));
-                ingredientBlockTo(run, r, notes);
-                return !sendBlock(run);
+        printRecordBlocks(
+            run, h, kIngredRecordLen, listing.count(), [&](int i) { return listing.recordNo(i); },
+            [&](const uint8_t* r, ReportText& t) {
+                if (sel.selects(r)) ingredientBlockTo(t, r, notes);
             });
         endReportPage(run);
     }

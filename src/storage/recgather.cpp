@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/workers.h"
 
 namespace {
 // Entries per batch (32 MB of ingredients), and the most bytes one read
@@ -52,33 +53,53 @@ void RecordGather::add(int32_t recNo) {
 
 void RecordGather::load() {
     const size_t n = nums_.size();
-    ok_.assign(n, false);
-    store_.resize(n * size_t(recLen_));
+    ok_.assign(n, 0);
+    if (storeBytes_ < n * size_t(recLen_)) {
+        store_.reset();
+        storeBytes_ = n * size_t(recLen_);
+        store_ = std::make_unique_for_overwrite<uint8_t[]>(storeBytes_);
+    }
     order_.clear();
     for (size_t k = 0; k < n; ++k)
         if (nums_[k] > 0) order_.push_back(uint64_t(uint32_t(nums_[k])) << 32 | k);
     if (handle_ < 0) return;
     sortByRecord(order_, spare_);
+    // Few records are quicker read than handed out to threads.
+    constexpr size_t kPerPart = 8192;
+    const int parts = int(std::min<size_t>(size_t(workerThreads()), order_.size() / kPerPart));
+    if (parts <= 1) {
+        std::vector<uint8_t> chunk;
+        loadRange(0, order_.size(), chunk);
+        return;
+    }
+    runParts(parts, [&](int p) {
+        std::vector<uint8_t> chunk;
+        loadRange(order_.size() * size_t(p) / size_t(parts), order_.size() * size_t(p + 1) / size_t(parts), chunk);
+    });
+}
+
+// The records of order_[from, to): runs of near neighbours read at once,
+// each record copied to its entry's place.
+void RecordGather::loadRange(size_t from, size_t to, std::vector<uint8_t>& chunk) {
     const int32_t maxSpan = int32_t(std::max<int64_t>(1, kChunkBytes / recLen_));
-    for (size_t i = 0; i < order_.size();) {
+    for (size_t i = from; i < to;) {
         const int32_t first = int32_t(order_[i] >> 32);
         int32_t last = first;
         size_t j = i + 1;
-        for (; j < order_.size(); ++j) {
+        for (; j < to; ++j) {
             const int32_t num = int32_t(order_[j] >> 32);
             if (num - last > kJoinGap || num - first >= maxSpan) break;
             last = num;
         }
         const int64_t span = int64_t(last - first + 1) * recLen_;
-        if (chunk_.size() < size_t(span)) chunk_.resize(size_t(span));
-        const int64_t got =
-            readDirect(handle_, chunk_.data(), int64_t(first - 1) * recLen_, int(span));
+        if (chunk.size() < size_t(span)) chunk.resize(size_t(span));
+        const int64_t got = readDirect(handle_, chunk.data(), int64_t(first - 1) * recLen_, int(span));
         for (; i < j; ++i) {
             const int64_t at = int64_t(int32_t(order_[i] >> 32) - first) * recLen_;
             if (at + recLen_ > got) continue;
             const size_t k = size_t(order_[i] & 0xffffffffu);
-            std::memcpy(store_.data() + k * size_t(recLen_), chunk_.data() + at, size_t(recLen_));
-            ok_[k] = true;
+            std::memcpy(store_.get() + k * size_t(recLen_), chunk.data() + at, size_t(recLen_));
+            ok_[k] = 1;
         }
     }
 }

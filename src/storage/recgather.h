@@ -3,10 +3,12 @@
 // far more than making a report's lines. A gather takes the entries a batch
 // at a time, reads the batch's records in ascending record order with few
 // large reads, and hands them back in the listing's order. Memory is one
-// batch, whatever the catalogue's size.
+// batch, whatever the catalogue's size. A large batch is read by several
+// threads, each its own stretch of the file.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class RecordGather {
@@ -21,7 +23,7 @@ class RecordGather {
     void add(int32_t recNo);
     void load();
     const uint8_t* record(size_t i) const {
-        return ok_[i] ? store_.data() + i * size_t(recLen_) : nullptr;
+        return ok_[i] ? store_.get() + i * size_t(recLen_) : nullptr;
     }
     size_t size() const { return nums_.size(); }
     size_t batchSize() const { return batch_; }
@@ -31,22 +33,35 @@ class RecordGather {
     size_t batch_;
     std::vector<int32_t> nums_;
     std::vector<uint64_t> order_, spare_; // record number << 32 | entry, sorted
-    std::vector<uint8_t> store_, chunk_;
-    std::vector<bool> ok_;
+    std::unique_ptr<uint8_t[]> store_; // not zeroed: only bytes read are handed out
+    size_t storeBytes_ = 0;
+    std::vector<uint8_t> ok_; // bytes, not bits: parts of a load set them at once
+
+    void loadRange(size_t from, size_t to, std::vector<uint8_t>& chunk);
 };
 
-// Visits entries 1..count with their records in listing order: recNoOf(i)
-// gives entry i's record number; visit(i, rec) gets the bytes (nullptr as
-// for record()) and returns false to stop.
-template <class RecNoOf, class Visit>
-void gatherRecords(int handle, int recLen, int count, RecNoOf&& recNoOf, Visit&& visit) {
+// Loads entries 1..count a batch at a time: recNoOf(i) gives entry i's
+// record number; onBatch(first, gather) sees entries first.. first +
+// gather.size() - 1 loaded and returns false to stop.
+template <class RecNoOf, class OnBatch>
+void gatherBatches(int handle, int recLen, int count, RecNoOf&& recNoOf, OnBatch&& onBatch) {
     RecordGather g(handle, recLen);
     for (int first = 1; first <= count;) {
         g.clear();
         for (int i = first; i <= count && g.size() < g.batchSize(); ++i) g.add(recNoOf(i));
         g.load();
-        for (size_t k = 0; k < g.size(); ++k)
-            if (!visit(first + int(k), g.record(k))) return;
+        if (!onBatch(first, static_cast<const RecordGather&>(g))) return;
         first += int(g.size());
     }
+}
+
+// Visits entries 1..count with their records in listing order: visit(i,
+// rec) gets the bytes (nullptr as for record()) and returns false to stop.
+template <class RecNoOf, class Visit>
+void gatherRecords(int handle, int recLen, int count, RecNoOf&& recNoOf, Visit&& visit) {
+    gatherBatches(handle, recLen, count, recNoOf, [&](int first, const RecordGather& g) {
+        for (size_t k = 0; k < g.size(); ++k)
+            if (!visit(first + int(k), g.record(k))) return false;
+        return true;
+    });
 }

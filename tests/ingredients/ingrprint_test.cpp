@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "forms/datenum.h"
 #include "storage/settings.h"
 #include "fixtures.h"
 #include "ingredients/ingrcost.h"
@@ -204,6 +205,73 @@ TEST(IngredientReport, NotesEnlargeTheBlockInThePageCheck) {
     EXPECT_EQ(pages[0][6 + 50], "") << "line 57 is filler";
     EXPECT_EQ(pages[0][6 + 45].substr(0, 7), numbered(10));
     EXPECT_EQ(pages[1][4].substr(0, 7), numbered(11));
+}
+
+// A catalogue large enough to be read and laid out by several threads
+// prints exactly what a block-by-block run over the same listing prints:
+// the same blocks in the listing's order, the same page breaks.
+TEST(IngredientReport, LargeCatalogueMatchesBlockByBlock) {
+    TempDir dir;
+    Headless h;
+    const char* depts[] = {"Produce", "Dairy", "Bakery"};
+    std::vector<Ingredient> inFile;
+    uint32_t seed = 7;
+    for (int i = 1; i <= 30000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        Ingredient in = sampleIngredient(i, "Item " + std::to_string(seed % 100003), depts[seed % 3]);
+        in.purcCost = double(seed % 99900) / 100;
+        in.costDate = int16_t(16000 + seed % 900);
+        if (seed % 5 == 0) in.note1 = "Note one";
+        if (seed % 7 == 0) in.note3 = "Note\fthree"; // a control byte in a damaged record
+        inFile.push_back(in);
+    }
+    dir.write("INGRED.DAT", ingredientFile(inFile));
+    // Listed in another order than the file's, with an entry whose record is missing.
+    std::vector<Ingredient> listed = inFile;
+    for (size_t i = listed.size() - 1; i > 0; --i) std::swap(listed[i], listed[(i * 7919) % i]);
+    Ingredient missing = sampleIngredient(99999, "Missing");
+    listed.insert(listed.begin() + 12345, missing);
+    IngredientListing l = listingOf(listed);
+
+    struct Case {
+        int choice;
+        bool notes;
+        char headings;
+        int bottom;
+    };
+    for (const Case c : {Case{kReportAll, true, 'A', 0}, Case{kReportDept, false, 'F', 3}}) {
+        auto setUp = [&] {
+            PrintRun run = runFor(c.headings);
+            run.bottomMargin = c.bottom;
+            return run;
+        };
+        const std::string selection = ingredientReportChoices(l, 1)[size_t(c.choice - 1)];
+        std::string got;
+        PrintRun run = setUp();
+        {
+            OnPort<> lpt;
+            printIngredients(run, l, 1, c.choice, selection, c.notes);
+            got = lpt->received;
+        }
+        OnPort<> want;
+        PrintRun ref = setUp();
+        ref.columnHeadings = ingredientColumnHeadings();
+        printTopMargin(ref);
+        sendReportLine(ref, "Report date " + todayShortDateText() + "     Ingredient(s): " + padTo(selection, 33));
+        sendReportLine(ref, "");
+        printColumnHeadings(ref);
+        for (const Ingredient& in : listed) {
+            if (in.ingrNum == missing.ingrNum || (c.choice == kReportDept && in.dept != listed[0].dept)) continue;
+            const auto block = ingredientBlock(in, c.notes);
+            pageCheck(ref, int(block.size()));
+            sendReportLines(ref, block);
+        }
+        endReportPage(ref);
+        ASSERT_GT(want->received.size(), 1000000u);
+        EXPECT_TRUE(got == want->received) << c.choice;
+        EXPECT_EQ(got.find('\f'), want->received.find('\f'));
+        EXPECT_EQ(run.page, ref.page);
+    }
 }
 
 TEST(IngredientReport, SettingsDefaultsAndSave) {

@@ -1,0 +1,46 @@
+// Number pictures as a report makes them: the same few masks over many values.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "console/numtext.h"
+
+namespace {
+
+std::vector<double> prices() {
+    std::vector<double> v;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        v.push_back(double(seed % 99900) / 100);
+    }
+    return v;
+}
+
+} // namespace
+
+static void BM_PictureOfDouble(benchmark::State& state) {
+    const auto values = prices();
+    const NumberPicture pic = numberPicture("$$###.####");
+    char out[16];
+    for (auto _ : state)
+        for (double v : values) {
+            benchmark::DoNotOptimize(pictureOfDoubleTo(v / 7, pic, out));
+            benchmark::ClobberMemory();
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(values.size()));
+}
+BENCHMARK(BM_PictureOfDouble);
+
+static void BM_PictureOfSingle(benchmark::State& state) {
+    const auto values = prices();
+    const NumberPicture pic = numberPicture("####,.#");
+    char out[16];
+    for (auto _ : state)
+        for (double v : values) {
+            benchmark::DoNotOptimize(pictureOfSingleTo(float(v), pic, out));
+            benchmark::ClobberMemory();
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(values.size()));
+}
+BENCHMARK(BM_PictureOfSingle);
