@@ -1,4 +1,4 @@
-// Number pictures as a report makes them: the same few masks over many values.
+// Number pictures as a report makes them: the same mask over many values.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -7,6 +7,7 @@
 
 namespace {
 
+// Prices in cents; as doubles they are divided by 7 for many decimals.
 std::vector<double> prices() {
     std::vector<double> v;
     uint32_t seed = 12345;
@@ -17,30 +18,26 @@ std::vector<double> prices() {
     return v;
 }
 
-} // namespace
-
-static void BM_PictureOfDouble(benchmark::State& state) {
+template <bool Single> void pictures(benchmark::State& state, const char* mask) {
     const auto values = prices();
-    const NumberPicture pic = numberPicture("$$###.####");
+    const NumberPicture pic = numberPicture(mask);
     char out[16];
     for (auto _ : state)
         for (double v : values) {
-            benchmark::DoNotOptimize(pictureOfDoubleTo(v / 7, pic, out));
+            benchmark::DoNotOptimize(Single ? pictureOfSingleTo(float(v), pic, out) : pictureOfDoubleTo(v / 7, pic, out));
             benchmark::ClobberMemory();
         }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(values.size()));
 }
+
+} // namespace
+
+static void BM_PictureOfDouble(benchmark::State& state) {
+    pictures<false>(state, "$$###.####");
+}
 BENCHMARK(BM_PictureOfDouble);
 
 static void BM_PictureOfSingle(benchmark::State& state) {
-    const auto values = prices();
-    const NumberPicture pic = numberPicture("####,.#");
-    char out[16];
-    for (auto _ : state)
-        for (double v : values) {
-            benchmark::DoNotOptimize(pictureOfSingleTo(float(v), pic, out));
-            benchmark::ClobberMemory();
-        }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(values.size()));
+    pictures<true>(state, "####,.#");
 }
 BENCHMARK(BM_PictureOfSingle);
