@@ -1,6 +1,7 @@
 #include "catalog/recordtexts.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "console/workers.h"
@@ -36,29 +37,48 @@ bool sendPart(PrintRun& run, const MadeTexts& part) {
 
 } // namespace
 
+namespace {
+
+// Makes the texts of entries from.. of a loaded batch (a stretch at most)
+// into parts; returns how many parts hold them.
+int makeStretch(const RecordGather& g, size_t from, const RecordTextMaker& make, std::vector<MadeTexts>& parts) {
+    const size_t to = std::min(g.size(), from + kStretch);
+    const int n = int(std::clamp<size_t>((to - from) / kPerPart, 1, size_t(workerThreads()) * 2));
+    if (parts.size() < size_t(n)) parts.resize(size_t(n));
+    runParts(n, [&](int p) {
+        MadeTexts& part = parts[size_t(p)];
+        part.text.clear();
+        part.ends.clear();
+        part.missing = false;
+        const size_t first = from + (to - from) * size_t(p) / size_t(n);
+        const size_t last = from + (to - from) * size_t(p + 1) / size_t(n);
+        for (size_t k = first; k < last; ++k) {
+            if (const uint8_t* rec = g.record(k)) make(rec, part.text);
+            else part.missing = true;
+            part.ends.emplace_back(part.text.bytes.size(), part.text.lines);
+        }
+    });
+    return n;
+}
+
+} // namespace
+
 void makeRecordTexts(int handle, int recLen, int count, const std::function<int32_t(int)>& recNoOf,
                      const RecordTextMaker& make, const std::function<bool(const MadeTexts&)>& take) {
-    std::vector<MadeTexts> parts;
+    std::vector<MadeTexts> made[2]; // the stretch being taken and the next
     gatherBatches(handle, recLen, count, recNoOf, [&](int, const RecordGather& g) {
-        for (size_t from = 0; from < g.size(); from += kStretch) {
-            const size_t to = std::min(g.size(), from + kStretch);
-            const int n = int(std::clamp<size_t>((to - from) / kPerPart, 1, size_t(workerThreads()) * 2));
-            if (parts.size() < size_t(n)) parts.resize(size_t(n));
-            runParts(n, [&](int p) {
-                MadeTexts& part = parts[size_t(p)];
-                part.text.clear();
-                part.ends.clear();
-                part.missing = false;
-                const size_t first = from + (to - from) * size_t(p) / size_t(n);
-                const size_t last = from + (to - from) * size_t(p + 1) / size_t(n);
-                for (size_t k = first; k < last; ++k) {
-                    if (const uint8_t* rec = g.record(k)) make(rec, part.text);
-                    else part.missing = true;
-                    part.ends.emplace_back(part.text.bytes.size(), part.text.lines);
-                }
-            });
-            for (int p = 0; p < n; ++p)
-                if (!take(parts[size_t(p)])) return false;
+        int n = makeStretch(g, 0, make, made[0]);
+        for (size_t from = 0, at = 0; from < g.size(); from += kStretch, at ^= 1) {
+            // The next stretch is made while this one is sent or written.
+            int nextN = 0;
+            std::optional<BackgroundJob> ahead;
+            if (from + kStretch < g.size())
+                ahead.emplace([&, next = from + kStretch, into = at ^ 1] { nextN = makeStretch(g, next, make, made[into]); });
+            bool going = true;
+            for (int p = 0; p < n && going; ++p) going = take(made[at][size_t(p)]);
+            if (ahead) ahead->finish();
+            if (!going) return false;
+            n = nextN;
         }
         return true;
     });

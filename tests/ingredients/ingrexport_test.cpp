@@ -163,17 +163,21 @@ TEST(IngredientExport, F8OfTheListingWritesInItsSortOrder) {
     EXPECT_EQ(lines[2].substr(0, 9), "\"Tomatoes");
 }
 
-// A catalogue large enough for several threads writes the lines a
-// line-by-line export would, in the listing's order; a listed record that
-// is missing fails the export and leaves the old file.
+// A catalogue large enough for several threads and for more than one
+// stretch of lines made at once writes the lines a line-by-line export
+// would, in the listing's order; a listed record that is missing fails the
+// export and leaves the old file.
 TEST(IngredientExport, LargeCatalogueLineByLine) {
     TempDir dir;
     Headless h;
     std::vector<Ingredient> inFile;
+    const Ingredient base = sampleIngredient(1, "");
     uint32_t seed = 11;
-    for (int i = 1; i <= 30000; ++i) {
+    for (int i = 1; i <= 70000; ++i) {
         seed = seed * 1103515245u + 12345u;
-        Ingredient in = sampleIngredient(i, "Item \"" + std::to_string(seed % 100003) + "\"");
+        Ingredient in = base;
+        in.ingrNum = i;
+        in.descr = "Item \"" + std::to_string(seed % 100003) + "\"";
         in.purcCost = double(seed % 99900) / 100;
         in.unitCost = in.purcCost / 7;
         if (seed % 5 == 0) in.note2 = "Note two";
@@ -187,7 +191,7 @@ TEST(IngredientExport, LargeCatalogueLineByLine) {
     ASSERT_TRUE(writeIngredientExport(listingOf(listed)));
     EXPECT_TRUE(dir.read("INGRED.TXT") == want);
 
-    listed.insert(listed.begin() + 20000, sampleIngredient(99999, "Missing"));
+    listed.insert(listed.begin() + 50000, sampleIngredient(99999, "Missing"));
     EXPECT_FALSE(writeIngredientExport(listingOf(listed)));
     EXPECT_TRUE(dir.read("INGRED.TXT") == want) << "the old file stays";
     EXPECT_FALSE(fileExists("INGRED.TXT.tmp"));

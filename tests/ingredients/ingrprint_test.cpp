@@ -207,18 +207,23 @@ TEST(IngredientReport, NotesEnlargeTheBlockInThePageCheck) {
     EXPECT_EQ(pages[1][4].substr(0, 7), numbered(11));
 }
 
-// A catalogue large enough to be read and laid out by several threads
-// prints exactly what a block-by-block run over the same listing prints:
-// the same blocks in the listing's order, the same page breaks.
+// A catalogue large enough to be read and laid out by several threads, and
+// in more than one stretch, prints exactly what a block-by-block run over
+// the same listing prints: the same blocks in the listing's order, the
+// same page breaks.
 TEST(IngredientReport, LargeCatalogueMatchesBlockByBlock) {
     TempDir dir;
     Headless h;
     const char* depts[] = {"Produce", "Dairy", "Bakery"};
     std::vector<Ingredient> inFile;
+    const Ingredient base = sampleIngredient(1, "");
     uint32_t seed = 7;
-    for (int i = 1; i <= 30000; ++i) {
+    for (int i = 1; i <= 70000; ++i) {
         seed = seed * 1103515245u + 12345u;
-        Ingredient in = sampleIngredient(i, "Item " + std::to_string(seed % 100003), depts[seed % 3]);
+        Ingredient in = base;
+        in.ingrNum = i;
+        in.descr = "Item " + std::to_string(seed % 100003);
+        in.dept = depts[seed % 3];
         in.purcCost = double(seed % 99900) / 100;
         in.costDate = int16_t(16000 + seed % 900);
         if (seed % 5 == 0) in.note1 = "Note one";
