@@ -648,13 +648,6 @@ size_t pictureOfSingleTo(float v, const NumberPicture& pic, char* out) {
     return pictureOfTo(v, 7, pic, out);
 }
 
-std::string& appendPictureOfDouble(std::string& line, double v, const NumberPicture& pic) {
-    return appendPictureOf(line, v, 16, pic);
-}
-
-std::string& appendPictureOfSingle(std::string& line, float v, const NumberPicture& pic) {
-    return appendPictureOf(line, v, 7, pic);
-}
 
 double roundToThreeDecimals(double v) {
     if (!std::isfinite(v) || v == 0) return v;

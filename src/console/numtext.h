@@ -26,7 +26,7 @@ std::string& appendPictureOfDouble(std::string& line, double v, std::string_view
 std::string& appendPictureOfSingle(std::string& line, float v, std::string_view mask);
 
 // A mask read once, for a report that lays out the same columns on every
-// line. A mask pictures refuse has width 0 and appends nothing.
+// line. A mask pictures refuse has width 0 and gives nothing.
 struct NumberPicture {
     bool plus = false, dollar = false, stars = false, commas = false, hasPoint = false;
     int field = 0;    // positions left of the point, prefix included
@@ -34,9 +34,8 @@ struct NumberPicture {
     size_t width = 0; // the mask's
 };
 NumberPicture numberPicture(std::string_view mask);
-std::string& appendPictureOfDouble(std::string& line, double v, const NumberPicture& pic);
-std::string& appendPictureOfSingle(std::string& line, float v, const NumberPicture& pic);
-// Into out (room for pic.width); returns the length.
+// pictureOfDoubleTo and pictureOfSingleTo of a mask read once: into out
+// (room for pic.width); returns the length.
 size_t pictureOfDoubleTo(double v, const NumberPicture& pic, char* out);
 size_t pictureOfSingleTo(float v, const NumberPicture& pic, char* out);
 

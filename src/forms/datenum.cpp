@@ -116,8 +116,8 @@ int dateToDay(std::string_view s, bool dayFirst) {
 }
 
 std::string shortDateText(int dayNo) {
-    std::string t;
-    return appendShortDate(t, dayNo);
+    char buf[8];
+    return std::string(buf, shortDateTextTo(dayNo, buf));
 }
 
 size_t shortDateTextTo(int dayNo, char* out) {
@@ -128,10 +128,6 @@ size_t shortDateTextTo(int dayNo, char* out) {
     return 8;
 }
 
-std::string& appendShortDate(std::string& line, int dayNo) {
-    char buf[8];
-    return line.append(buf, shortDateTextTo(dayNo, buf));
-}
 
 int todayDayNumber() {
     std::tm t = localNow();

@@ -25,8 +25,6 @@ int dateToDay(std::string_view text, bool dayFirst = false);
 // mm-dd-yy of a day number: the first six characters of its mm-dd-yyyy text
 // and the last two (a day number of 0 is 12-31-79).
 std::string shortDateText(int dayNo);
-// The same appended to a line; returns it.
-std::string& appendShortDate(std::string& line, int dayNo);
 // The same into out (8 characters); returns 8.
 size_t shortDateTextTo(int dayNo, char* out);
 // Today from the console clock: mm-dd-yyyy, mm-dd-yy and as a day number.

@@ -9,8 +9,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "console/report.h"
@@ -238,8 +238,13 @@ std::vector<std::pair<pid_t, char>> childProcesses() {
     std::vector<std::pair<pid_t, char>> out;
     for (const auto& e : std::filesystem::directory_iterator("/proc")) {
         if (!std::isdigit(static_cast<unsigned char>(e.path().filename().string()[0]))) continue;
-        std::ifstream f(e.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        // Any process may end while the list is read: its file then reads as nothing.
+        std::string stat;
+        if (FILE* f = std::fopen((e.path() / "stat").c_str(), "r")) {
+            char buf[1024];
+            stat.assign(buf, std::fread(buf, 1, sizeof buf, f));
+            std::fclose(f);
+        }
         size_t close = stat.rfind(')');
         if (close == std::string::npos || close + 4 >= stat.size()) continue;
         char state = stat[close + 2];
@@ -319,6 +324,7 @@ TEST(PrintRun, DestinationsThatStallExitOrLinger) {
         for (auto [pid, state] : childProcesses()) {
             EXPECT_NE(state, 'Z') << c.name;
             int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+            if (pidfd < 0 && errno == ESRCH) continue; // ended and reaped since the list was read
             ASSERT_GE(pidfd, 0) << c.name;
             pollfd p{pidfd, POLLIN, 0};
             while (poll(&p, 1, 5000) < 0 && errno == EINTR) {
