@@ -1,6 +1,7 @@
 #include "console/workers.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +13,15 @@
 #include <vector>
 
 int workerThreads() {
-    static const int n = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    // The cores this process may run on (taskset, a container's CPU set),
+    // not merely those the machine has.
+    static const int n = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                                      : int(std::thread::hardware_concurrency());
+        return std::clamp(cores, 1, 8);
+    }();
     return n;
 }
 
