@@ -92,6 +92,29 @@ inline std::string numbered(int i) {
     return (i < 10 ? "Item 0" : "Item ") + std::to_string(i);
 }
 
+// Ingredients 1..n for the large-catalogue tests: each a copy of one
+// sample that vary(in, r) changes by r, a fresh pseudo-random number.
+template <class Vary> std::vector<Ingredient> variedIngredients(int n, uint32_t seed, Vary vary) {
+    const Ingredient base = sampleIngredient(1, "");
+    std::vector<Ingredient> list;
+    list.reserve(size_t(n));
+    for (int i = 1; i <= n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        Ingredient in = base;
+        in.ingrNum = i;
+        vary(in, seed);
+        list.push_back(std::move(in));
+    }
+    return list;
+}
+
+// The same ingredients in another order than the file's, as a sort by
+// anything but number leaves them.
+inline std::vector<Ingredient> outOfFileOrder(std::vector<Ingredient> list) {
+    for (size_t i = list.size() - 1; i > 0; --i) std::swap(list[i], list[(i * 7919) % i]);
+    return list;
+}
+
 inline std::string ingredientFileOf(int n) {
     std::vector<Ingredient> list;
     for (int i = 1; i <= n; ++i) list.push_back(sampleIngredient(i, numbered(i)));

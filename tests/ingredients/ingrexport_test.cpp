@@ -170,22 +170,14 @@ TEST(IngredientExport, F8OfTheListingWritesInItsSortOrder) {
 TEST(IngredientExport, LargeCatalogueLineByLine) {
     TempDir dir;
     Headless h;
-    std::vector<Ingredient> inFile;
-    const Ingredient base = sampleIngredient(1, "");
-    uint32_t seed = 11;
-    for (int i = 1; i <= 70000; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        Ingredient in = base;
-        in.ingrNum = i;
-        in.descr = "Item \"" + std::to_string(seed % 100003) + "\"";
-        in.purcCost = double(seed % 99900) / 100;
+    const std::vector<Ingredient> inFile = variedIngredients(70000, 11, [](Ingredient& in, uint32_t r) {
+        in.descr = "Item \"" + std::to_string(r % 100003) + "\"";
+        in.purcCost = double(r % 99900) / 100;
         in.unitCost = in.purcCost / 7;
-        if (seed % 5 == 0) in.note2 = "Note two";
-        inFile.push_back(in);
-    }
+        if (r % 5 == 0) in.note2 = "Note two";
+    });
     dir.write("INGRED.DAT", ingredientFile(inFile));
-    std::vector<Ingredient> listed = inFile;
-    for (size_t i = listed.size() - 1; i > 0; --i) std::swap(listed[i], listed[(i * 7919) % i]);
+    std::vector<Ingredient> listed = outOfFileOrder(inFile);
     std::string want;
     for (const Ingredient& in : listed) want += ingredientExportLine(decodeIngredient(encodeIngredient(in))) + "\r\n";
     ASSERT_TRUE(writeIngredientExport(listingOf(listed)));

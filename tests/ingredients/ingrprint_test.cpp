@@ -214,26 +214,18 @@ TEST(IngredientReport, NotesEnlargeTheBlockInThePageCheck) {
 TEST(IngredientReport, LargeCatalogueMatchesBlockByBlock) {
     TempDir dir;
     Headless h;
-    const char* depts[] = {"Produce", "Dairy", "Bakery"};
-    std::vector<Ingredient> inFile;
-    const Ingredient base = sampleIngredient(1, "");
-    uint32_t seed = 7;
-    for (int i = 1; i <= 70000; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        Ingredient in = base;
-        in.ingrNum = i;
-        in.descr = "Item " + std::to_string(seed % 100003);
-        in.dept = depts[seed % 3];
-        in.purcCost = double(seed % 99900) / 100;
-        in.costDate = int16_t(16000 + seed % 900);
-        if (seed % 5 == 0) in.note1 = "Note one";
-        if (seed % 7 == 0) in.note3 = "Note\fthree"; // a control byte in a damaged record
-        inFile.push_back(in);
-    }
+    const std::vector<Ingredient> inFile = variedIngredients(70000, 7, [](Ingredient& in, uint32_t r) {
+        const char* depts[] = {"Produce", "Dairy", "Bakery"};
+        in.descr = "Item " + std::to_string(r % 100003);
+        in.dept = depts[r % 3];
+        in.purcCost = double(r % 99900) / 100;
+        in.costDate = int16_t(16000 + r % 900);
+        if (r % 5 == 0) in.note1 = "Note one";
+        if (r % 7 == 0) in.note3 = "Note\fthree"; // a control byte in a damaged record
+    });
     dir.write("INGRED.DAT", ingredientFile(inFile));
     // Listed in another order than the file's, with an entry whose record is missing.
-    std::vector<Ingredient> listed = inFile;
-    for (size_t i = listed.size() - 1; i > 0; --i) std::swap(listed[i], listed[(i * 7919) % i]);
+    std::vector<Ingredient> listed = outOfFileOrder(inFile);
     Ingredient missing = sampleIngredient(99999, "Missing");
     listed.insert(listed.begin() + 12345, missing);
     IngredientListing l = listingOf(listed);
