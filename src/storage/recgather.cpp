@@ -66,12 +66,7 @@ void RecordGather::load() {
     sortByRecord(order_, spare_);
     // Few records are quicker read than handed out to threads.
     constexpr size_t kPerPart = 8192;
-    const int parts = int(std::min<size_t>(size_t(workerThreads()), order_.size() / kPerPart));
-    if (parts <= 1) {
-        std::vector<uint8_t> chunk;
-        loadRange(0, order_.size(), chunk);
-        return;
-    }
+    const int parts = int(std::clamp<size_t>(order_.size() / kPerPart, 1, size_t(workerThreads())));
     runParts(parts, [&](int p) {
         std::vector<uint8_t> chunk;
         loadRange(order_.size() * size_t(p) / size_t(parts), order_.size() * size_t(p + 1) / size_t(parts), chunk);
