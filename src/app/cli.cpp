@@ -39,6 +39,9 @@ constexpr const char* kUsage =
     "  export mix FILE.MMX         a menu mix with revenue, food cost and profit as CSV\n"
     "  analyse FILE.MMX [--csv]    the menu-engineering worksheet of a mix\n"
     "  stale [--days N] [--csv]    ingredients whose cost is older than N days (90)\n"
+    "  report mix FILE.MMX         a mix's menu-engineering matrix as an HTML page\n"
+    "  report menu                 every menu item's food cost % against the desired,\n"
+    "                              as an HTML page\n"
     "\n"
     "Options:\n"
     "  -o FILE      write to FILE instead of standard output; FILE is replaced only\n"
@@ -85,6 +88,22 @@ constexpr const char* kStaleUsage =
     "plates first. Ingredients without a cost date come first.\n"
     "  --days N     the age in days, 0 or more\n"
     "  --csv        the list as comma-separated values\n";
+
+constexpr const char* kReportUsage =
+    "Usage: zarvo report mix FILE.MMX [-o FILE.html]\n"
+    "       zarvo report menu [-o FILE.html]\n"
+    "\n"
+    "Writes one self-contained HTML page (no script, nothing fetched from elsewhere;\n"
+    "it opens offline and prints) with charts and tables:\n"
+    "  mix          the mix's totals, the menu-engineering matrix (every menu item\n"
+    "               as a dot on menu mix % against contribution margin, the high\n"
+    "               menu mix % and the average margin as lines, Stars, Plowhorses,\n"
+    "               Puzzles and Dogs), the worksheet of analyse with the same\n"
+    "               figures, and a bar chart of each plate's food cost %\n"
+    "  menu         every menu item with its total food cost, food cost %, gross\n"
+    "               profit and the prices its desired gross profit asks for, as a\n"
+    "               table and as bars against the desired food cost %, highest food\n"
+    "               cost % first; items above their desired food cost stand out\n";
 
 // The usage text a command's errors point to.
 const char* commandOf(const char* usage);
@@ -138,6 +157,7 @@ const char* usageOf(const std::string& command) {
     if (command == "export") return kExportUsage;
     if (command == "analyse" || command == "analyze") return kAnalyseUsage;
     if (command == "stale") return kStaleUsage;
+    if (command == "report") return kReportUsage;
     return kUsage;
 }
 
@@ -145,6 +165,7 @@ const char* commandOf(const char* usage) {
     if (usage == kExportUsage) return "export ";
     if (usage == kAnalyseUsage) return "analyse ";
     if (usage == kStaleUsage) return "stale ";
+    if (usage == kReportUsage) return "report ";
     return "";
 }
 
@@ -291,6 +312,17 @@ int parse(const std::vector<std::string>& args, Request& r) {
             return usageError("exports are always CSV; --csv is for analyse and stale", usage);
         return extra(2);
     }
+    if (r.command == "report") {
+        if (words.size() < 2) return usageError("report needs mix or menu", usage);
+        r.what = words[1];
+        if (r.what != "mix" && r.what != "menu")
+            return usageError("no report called " + r.what, usage);
+        if (r.lines || r.csv) return usageError("reports are HTML pages; no --lines or --csv", usage);
+        if (r.what == "menu") return extra(2);
+        if (words.size() < 3) return usageError("report mix needs a mix file", usage);
+        r.mixFile = words[2];
+        return extra(3);
+    }
     if (r.lines) return usageError("--lines is for export recipes and export menu", usage);
     if (r.command == "analyse") {
         if (words.size() < 2) return usageError("analyse needs a mix file", usage);
@@ -341,6 +373,11 @@ int runCommandLine(int argc, char** argv) {
             exportMixCsv(r.mixFile, out, p);
     } else if (r.command == "analyse") {
         analyseMix(r.mixFile, r.csv, out, p);
+    } else if (r.command == "report") {
+        if (r.what == "mix")
+            reportMixHtml(r.mixFile, out, p);
+        else
+            reportMenuHtml(out, p);
     } else {
         staleIngredients(r.days, todayNumber(), r.csv, out, p);
     }

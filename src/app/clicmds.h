@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/menueng.h"
+
 // Text for standard output or a file: gathered and written in large pieces.
 struct Output {
     std::string buf;
@@ -32,4 +34,28 @@ void exportRecipesCsv(Output& out, Problems& p, bool lines);
 void exportMenuCsv(Output& out, Problems& p, bool lines);
 void exportMixCsv(const std::string& mixFile, Output& out, Problems& p);
 void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p);
+// Pages of HTML: a mix's menu-engineering matrix, the menu's food costs.
+void reportMixHtml(const std::string& mixFile, Output& out, Problems& p);
+void reportMenuHtml(Output& out, Problems& p);
+
+// The menu-engineering worksheet of a mix file (a name without its
+// extension finds the file with it), each entry's figures the mix editor's.
+// False when the mix cannot be used; p says why.
+struct MixWorksheet {
+    std::string file;
+    Worksheet sheet;
+};
+bool loadMixWorksheet(const std::string& given, MixWorksheet& mix, Problems& p);
+
+// A worksheet's figures as text, as every command shows them.
+struct WorksheetRowTexts {
+    std::string sold, mixPct, unitCost, price, cm, foodCost, revenue, totalCm;
+    std::string foodCostPct; // "" without revenue
+    const char *cmClass, *mmClass, *cls;
+};
+WorksheetRowTexts worksheetRowTexts(const WorksheetRow& r);
+struct WorksheetTotalTexts {
+    std::string sold, revenue, foodCost, foodCostPct, cm, averageCm, mmThresholdPct;
+};
+WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w);
 void staleIngredients(int days, int today, bool csv, Output& out, Problems& p);

@@ -47,12 +47,12 @@ std::string isoDate(int dayNo) {
     return std::string(buf, isoDateTo(dayNo, buf));
 }
 
-std::string utf8Text(std::string_view s) {
-    size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    std::string out;
-    for (size_t i = 0; i < n; ++i) out += cp437Utf8(uint8_t(s[i]));
-    return out;
+std::string moneyText(int64_t cents) {
+    return fixedText(double(cents) / 100.0, 2);
+}
+
+std::string tenthsText(int64_t tenths) {
+    return fixedText(double(tenths) / 10.0, 1);
 }
 
 std::string padText(const std::string& s, size_t width, bool right) {

@@ -33,6 +33,8 @@ Worksheet menuWorksheet(const std::vector<WorksheetInput>& items) {
     for (auto& r : w.rows) {
         r.cm = double(r.in.priceCents) / 100.0 - r.in.unitCost;
         r.cmCents = r.in.revenueCents - r.in.foodCostCents;
+        if (r.in.revenueCents != 0)
+            r.foodCostPct = double(r.in.foodCostCents) / double(r.in.revenueCents) * 100.0;
         w.soldTenths += r.in.soldTenths;
         w.revenueCents += r.in.revenueCents;
         w.foodCostCents += r.in.foodCostCents;

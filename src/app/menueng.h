@@ -26,6 +26,7 @@ struct WorksheetRow {
     double mixPct = 0;   // share of the plates sold, %
     double cm = 0;       // price - food cost of one plate
     int64_t cmCents = 0; // revenue - food cost of the plates sold
+    double foodCostPct = 0; // food cost / revenue x 100; 0 without revenue
     bool highCm = false, highMm = false;
     MenuClass cls = MenuClass::Dog;
 };
