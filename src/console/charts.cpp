@@ -31,7 +31,7 @@ std::string tickText(double v, int decimals) {
 
 void beginSvg(Html& h, std::string_view cls, double width, double height, std::string_view title,
               std::string_view desc) {
-    h.open("svg", {{"class", "chart " + std::string(cls)},
+    h.open("svg", {{"class", cls.empty() ? std::string("chart") : "chart " + std::string(cls)},
                    {"viewBox", "0 0 " + num(width) + " " + num(height)},
                    {"role", "img"},
                    {"xmlns", kSvgNs}});
