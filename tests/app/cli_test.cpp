@@ -25,53 +25,15 @@
 #include "menumix/mixfile.h"
 #include "storage/randomio.h"
 #include "support/costfiles.h"
+#include "support/csvtable.h"
+#include "support/process.h"
 
 namespace {
-
-struct ProcessRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The program with these arguments in the current directory; no terminal,
 // standard input empty.
 ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
-    std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid());
-    std::string outPath = stdoutTo.empty() ? base + ".out" : stdoutTo, errPath = base + ".err";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
-        int out =
-            open(outPath.c_str(), O_WRONLY | O_CREAT | (stdoutTo.empty() ? O_TRUNC : 0), 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        setsid(); // no controlling terminal
-        std::vector<char*> argv{const_cast<char*>(ZARVO_BIN)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ZARVO_BIN, argv.data());
-        _exit(127);
-    }
-    ProcessRun r;
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.err = slurp(errPath);
-    if (stdoutTo.empty()) {
-        r.out = slurp(outPath);
-        std::remove(outPath.c_str());
-    }
-    std::remove(errPath.c_str());
-    return r;
+    return runProcess(ZARVO_BIN, args, stdoutTo);
 }
 
 // The run said this on standard error.
@@ -79,59 +41,11 @@ void expectSaid(const ProcessRun& r, const std::string& text) {
     EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
 }
 
-// RFC 4180 as written here: quoted or bare fields, doubled quotes, LF ends.
-using Table = std::vector<std::vector<std::string>>;
-Table parseCsv(const std::string& s) {
-    Table t;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false, wasQuoted = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            EXPECT_TRUE(field.empty() && !wasQuoted) << "quote inside a field at " << i;
-            quoted = wasQuoted = true;
-        } else if (c == ',' || c == '\n') {
-            row.push_back(field);
-            field.clear();
-            wasQuoted = false;
-            if (c == '\n') {
-                t.push_back(row);
-                row.clear();
-            }
-        } else {
-            EXPECT_NE(c, '\r') << "CR in the output";
-            EXPECT_FALSE(wasQuoted) << "text after a closing quote at " << i;
-            field += c;
-        }
-    }
-    EXPECT_TRUE(row.empty() && field.empty() && !quoted) << "output does not end with a line end";
-    for (const auto& r : t) EXPECT_EQ(r.size(), t[0].size()) << "ragged row";
-    return t;
-}
-
 // The CSV a successful run writes.
 Table csvOf(const std::vector<std::string>& args) {
     ProcessRun r = zarvo(args);
     EXPECT_EQ(r.status, 0) << r.err;
     return parseCsv(r.out);
-}
-
-// A column by its header name.
-std::string cell(const Table& t, size_t row, const std::string& name) {
-    for (size_t c = 0; c < t[0].size(); ++c)
-        if (t[0][c] == name) return t[row][c];
-    ADD_FAILURE() << "no column " << name;
-    return "";
 }
 
 std::map<std::string, std::string> filesOf(const std::string& dir) {
@@ -148,30 +62,13 @@ int today() {
     return dayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
-std::string ingredient(int num, const std::string& descr, double unitCost, int costDate) {
-    Ingredient in;
-    in.descr = descr;
-    in.vendor = "Sysco";
-    in.dept = "Grocery";
-    in.usedBy = "ounce";
-    in.packCnt = 1;
-    in.cntPerPk = 1;
-    in.yield = 100;
-    in.purcCost = unitCost;
-    in.costDate = int16_t(costDate);
-    in.ingrNum = num;
-    in.unitCost = unitCost;
-    IngredBytes b = encodeIngredient(in);
-    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-}
-
 // Ingredients 1.25 ("Jalapeño" in code page 437, with a quote) and 0.10; a
 // recipe of 2 x #1 and 3 x #2 for 10 portions at 95 %; two menu items.
 void writeKitchen(const TempDir& dir) {
     int t = today();
-    dir.write(kIngredFile, ingredient(1, "Jalape\xA4o \"hot\"", 1.25, t - 100) +
-                               ingredient(2, "Salt", 0.10, t - 10) +
-                               ingredient(3, "Cumin", 2.0, -32767));
+    dir.write(kIngredFile, ingredientRecord(1, "Jalape\xA4o \"hot\"", 1.25, t - 100) +
+                               ingredientRecord(2, "Salt", 0.10, t - 10) +
+                               ingredientRecord(3, "Cumin", 2.0, -32767));
     dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}, {2, 3}}}}));
     MenuItem a = makeMenuItem(1, {{1, 1, 2}, {2, 1, 1}}, 12.0);
     a.descrip = "Chili bowl";
@@ -388,7 +285,7 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
     a.dgpPrcnt = blankSingle();
     MenuItem b = makeMenuItem(2, {{1, 2, 4}}, std::nan(""));
     dir.write(kMenuFile, menuFile({a, b}));
-    std::string ingr = ingredient(1, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today());
+    std::string ingr = ingredientRecord(1, "Salt", 0.10, today()) + ingredientRecord(2, "Pepper", 0.5, today());
     const double nan = std::nan("");
     std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
     std::memcpy(&ingr[kIngredRecordLen + ingr::kPurcCostAt], &nan, 8);
@@ -444,7 +341,7 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     // A record holding another number is named and still used.
     TempDir other;
     other.write(kIngredFile,
-                ingredient(7, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today()));
+                ingredientRecord(7, "Salt", 0.10, today()) + ingredientRecord(2, "Pepper", 0.5, today()));
     ProcessRun ing = zarvo({"export", "ingredients"});
     EXPECT_EQ(ing.status, 1);
     EXPECT_NE(ing.err.find("INGRED.DAT: record 1 holds the number 7; read as record 1"),
@@ -510,12 +407,6 @@ TEST(CommandLine, StaleCostsOldestFirstWithTheirUses) {
     EXPECT_NE(text.out.find("no date"), std::string::npos) << text.out;
 }
 
-struct Plate {
-    const char* name;
-    double cost, price;
-    float sold;
-};
-
 // Five plates: a Star, a Plowhorse, a Puzzle, a Dog, and one exactly at 70 %
 // of an equal share (14 of 100 plates), which counts as popular.
 const std::vector<Plate> kWeekPlates = {{"Burger", 3, 10, 40},
@@ -524,23 +415,8 @@ const std::vector<Plate> kWeekPlates = {{"Burger", 3, 10, 40},
                                         {"Salad", 4, 6, 8},
                                         {"Pasta", 3, 9, 14}};
 
-// Each plate one menu item of one ingredient, all in WEEK.MMX.
 void writeWorksheetKitchen(const TempDir& dir, const std::vector<Plate>& plates = kWeekPlates) {
-    std::string ingredients, mix;
-    std::vector<MenuItem> items;
-    for (size_t k = 0; k < plates.size(); ++k) {
-        const int i = int(k);
-        ingredients += ingredient(i + 1, plates[k].name, plates[k].cost, today());
-        MenuItem m = makeMenuItem(i + 1, {{1, i + 1, 1}}, plates[k].price);
-        m.descrip = plates[k].name;
-        items.push_back(m);
-        uint8_t e[kMixRecordLen];
-        encodeMixEntry({plates[k].name, plates[k].sold, i + 1}, e);
-        mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
-    }
-    dir.write(kIngredFile, ingredients);
-    dir.write(kMenuFile, menuFile(items));
-    dir.write("WEEK.MMX", mix);
+    writePlatesKitchen(dir, plates, today());
 }
 
 // Byte comparisons cannot tell a file opened for writing and left alone:
