@@ -141,6 +141,9 @@ void reportMixHtml(const std::string& mixFile, Output& out, Problems& p) {
     Html h;
     const std::string title = "Menu engineering: " + mix.file;
     beginPage(h, title);
+    // The heading and totals go with the matrix and its table onto the
+    // first printed page.
+    h.open("section", {{"class", "sheet"}});
     h.leaf("h1", title);
     h.leaf("p", std::to_string(w.rows.size()) + (w.rows.size() == 1 ? " menu item, " : " menu items, ") +
                     worksheetTotalTexts(w).sold + " plates sold.");
@@ -151,7 +154,6 @@ void reportMixHtml(const std::string& mixFile, Output& out, Problems& p) {
         return;
     }
     writeMixTotals(h, w);
-    h.open("section", {{"class", "sheet"}});
     h.leaf("h2", "Menu engineering matrix");
     writeMatrix(h, mix);
     writeWorksheet(h, w);
@@ -210,6 +212,7 @@ void reportMenuHtml(Output& out, Problems& p) {
     Html h;
     const std::string title = "Menu items by food cost %";
     beginPage(h, title);
+    h.open("section", {{"class", "sheet"}});
     h.leaf("h1", title);
     h.leaf("p", std::to_string(items.size()) +
                     (items.size() == 1 ? " menu item; " : " menu items; ") + std::to_string(over) +
@@ -220,7 +223,6 @@ void reportMenuHtml(Output& out, Problems& p) {
         out.put(h.out);
         return;
     }
-    h.open("section", {{"class", "sheet"}});
     h.leaf("h2", "Food cost % against the desired");
     BarChart c;
     c.cls = "food-cost";

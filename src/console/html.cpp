@@ -289,7 +289,8 @@ svg.chart { display: block; width: 100%; max-width: 760px; height: auto; margin:
   table { font-size: 8.5pt; margin: 6px 0 8px; }
   th, td { padding: 1px 5px; }
   h2 { margin: 10px 0 4px; }
-  svg.chart { max-width: 100%; max-height: 118mm; }
+  svg.chart { max-width: 100%; max-height: 100mm; }
+  h1 { font-size: 16pt; }
   section.sheet + section.sheet { break-before: page; page-break-before: always; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; page-break-inside: avoid; }

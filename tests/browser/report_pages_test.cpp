@@ -202,6 +202,28 @@ Drawn render(const std::string& page) {
     return d;
 }
 
+// How many sheets of paper the page prints on, at this paper size.
+int printedPages(const std::string& page, const std::string& paper) {
+    const std::string html = slurp(page);
+    const size_t end = html.find("</head>");
+    const std::string copy = page + "." + paper + ".html", pdf = copy + ".pdf";
+    {
+        std::ofstream o(copy, std::ios::binary);
+        o << html.substr(0, end) << "<style>@page { size: " << paper << "; }</style>"
+          << html.substr(end);
+    }
+    chromium(copy, {"--no-pdf-header-footer", "--print-to-pdf=" + fs::absolute(pdf).string()});
+    const std::string bytes = slurp(pdf);
+    fs::remove(copy);
+    fs::remove(pdf);
+    EXPECT_EQ(bytes.rfind("%PDF", 0), 0u) << page;
+    int n = 0;
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+         at = bytes.find("/Type /Page", at + 1))
+        n += bytes.compare(at, 12, "/Type /Pages") != 0;
+    return n;
+}
+
 struct Pixels {
     unsigned width = 0, height = 0;
     std::vector<uint8_t> rgba;
@@ -265,7 +287,7 @@ void expectNotBlank(const Pixels& p, const std::string& page) {
 // per plate where its menu mix % and margin put it, on the right side of
 // each threshold line for its class, with labels apart; the totals equal
 // analyse's; the screenshot shows each dot in its class's colour.
-void checkMixPage(const std::string& mix) {
+void checkMixPage(const std::string& mix, int sheets) {
     const std::string page = lower(mix) + ".html";
     ProcessRun r = zarvo({"report", "mix", mix, "-o", page});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -339,6 +361,10 @@ void checkMixPage(const std::string& mix) {
     row += "<td class=\"num\">" + threshold + "</td>\n</tr>";
     EXPECT_NE(d.dom.find(row), std::string::npos) << row;
 
+    // The heading, totals, matrix and worksheet on one sheet of paper, the
+    // bars on the next.
+    for (const char* paper : {"A4", "letter"}) EXPECT_EQ(printedPages(page, paper), sheets) << paper;
+
     const Pixels p = screenshot(page);
     expectNotBlank(p, page);
     for (const auto& dot : dots) {
@@ -395,6 +421,7 @@ void checkMenuPage() {
         last = *b.right;
     }
     expectNotBlank(screenshot("menu.html"), "menu.html");
+    for (const char* paper : {"A4", "letter"}) EXPECT_EQ(printedPages("menu.html", paper), 1) << paper;
 }
 
 } // namespace
@@ -405,7 +432,7 @@ TEST(BrowserPages, DemoKitchen) {
     ASSERT_EQ(seed.status, 0) << seed.err;
     for (const char* mix : {"LUNCHWK", "BANQUET"}) {
         SCOPED_TRACE(mix);
-        checkMixPage(mix);
+        checkMixPage(mix, 2);
     }
     checkMenuPage();
 }
@@ -424,7 +451,7 @@ TEST(BrowserPages, OddPlates) {
                         {"A & B \"x\"", 6, 5, 3},
                         {"Jalape\xA4o soup", 1, 6, 0}},
                        1);
-    checkMixPage("WEEK");
+    checkMixPage("WEEK", 2);
     const std::string dom = render("week.html").dom;
     // Shown as typed, and no script came of it.
     EXPECT_NE(dom.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
