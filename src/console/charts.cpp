@@ -54,6 +54,34 @@ void text(Html& h, const std::string& cls, double x, double y, const char* ancho
            {{"class", cls}, {"x", num(x)}, {"y", num(y)}, {"text-anchor", anchor}});
 }
 
+// Tick lines and values across the plot for each step of an axis: under
+// it for a horizontal axis, at its left for a vertical one.
+void xTicks(Html& h, const ChartBox& P, const ChartAxis& a, const std::string& suffix) {
+    const int d = stepDecimals(a.step);
+    for (double v : a.ticks()) {
+        const double x = a.at(v, P.left, P.right);
+        line(h, "tick x", x, P.top, x, P.bottom + 4, {{"data-value", tickText(v, d)}});
+        text(h, "tick x", x, P.bottom + 17, "middle", tickText(v, d) + suffix);
+    }
+}
+
+void yTicks(Html& h, const ChartBox& P, const ChartAxis& a, const std::string& prefix) {
+    const int d = stepDecimals(a.step);
+    for (double v : a.ticks()) {
+        const double y = a.at(v, P.bottom, P.top);
+        line(h, "tick y", P.left - 4, y, P.right, y, {{"data-value", tickText(v, d)}});
+        text(h, "tick y", P.left - 7, y + 4, "end", prefix + tickText(v, d));
+    }
+}
+
+void frame(Html& h, const ChartBox& P) {
+    h.empty("rect", {{"class", "frame"},
+                     {"x", num(P.left)},
+                     {"y", num(P.top)},
+                     {"width", num(P.right - P.left)},
+                     {"height", num(P.bottom - P.top)}});
+}
+
 // What a label's place costs: covering a dot, a quadrant name or another
 // label outweighs everything else; then crossing a threshold line, standing
 // nearer another dot than its own, and standing apart from its dot.
@@ -282,22 +310,9 @@ void writeScatter(Html& h, const ScatterChart& c) {
     }
 
     h.open("g", {{"class", "grid"}});
-    const int xd = stepDecimals(L.x.step), yd = stepDecimals(L.y.step);
-    for (double v : L.x.ticks()) {
-        const double x = L.px(v);
-        line(h, "tick x", x, P.top, x, P.bottom + 4, {{"data-value", tickText(v, xd)}});
-        text(h, "tick x", x, P.bottom + 17, "middle", tickText(v, xd) + c.xSuffix);
-    }
-    for (double v : L.y.ticks()) {
-        const double y = L.py(v);
-        line(h, "tick y", P.left - 4, y, P.right, y, {{"data-value", tickText(v, yd)}});
-        text(h, "tick y", P.left - 7, y + 4, "end", c.yPrefix + tickText(v, yd));
-    }
-    h.empty("rect", {{"class", "frame"},
-                     {"x", num(P.left)},
-                     {"y", num(P.top)},
-                     {"width", num(P.right - P.left)},
-                     {"height", num(P.bottom - P.top)}});
+    xTicks(h, P, L.x, c.xSuffix);
+    yTicks(h, P, L.y, c.yPrefix);
+    frame(h, P);
     text(h, "axis-name", (P.left + P.right) / 2, L.height - 12, "middle", c.xName);
     const double my = (P.top + P.bottom) / 2;
     h.leaf("text", c.yName,
@@ -400,12 +415,7 @@ void writeBars(Html& h, const BarChart& c) {
     const ChartBox& P = L.plot;
     beginSvg(h, c.cls, L.width, L.height, c.title, c.desc);
     h.open("g", {{"class", "grid"}});
-    const int d = stepDecimals(L.axis.step);
-    for (double v : L.axis.ticks()) {
-        const double x = L.px(v);
-        line(h, "tick x", x, P.top, x, P.bottom + 4, {{"data-value", tickText(v, d)}});
-        text(h, "tick x", x, P.bottom + 17, "middle", tickText(v, d) + c.suffix);
-    }
+    xTicks(h, P, L.axis, c.suffix);
     h.close();
     const double zero = L.px(0);
     h.open("g", {{"class", "bars"}});
@@ -491,17 +501,8 @@ void writeSteps(Html& h, const StepChart& c) {
     beginSvg(h, c.cls, L.width, L.height, c.title, c.desc);
     if (!c.points.empty()) {
         h.open("g", {{"class", "grid"}});
-        const int d = stepDecimals(L.y.step);
-        for (double v : L.y.ticks()) {
-            const double y = L.py(v);
-            line(h, "tick y", P.left - 4, y, P.right, y, {{"data-value", tickText(v, d)}});
-            text(h, "tick y", P.left - 7, y + 4, "end", c.yPrefix + tickText(v, d));
-        }
-        h.empty("rect", {{"class", "frame"},
-                         {"x", num(P.left)},
-                         {"y", num(P.top)},
-                         {"width", num(P.right - P.left)},
-                         {"height", num(P.bottom - P.top)}});
+        yTicks(h, P, L.y, c.yPrefix);
+        frame(h, P);
         text(h, "tick x", P.left, P.bottom + 17, "start", c.points.front().dayText);
         const std::string& last = c.untilDay > c.points.back().day && !c.untilText.empty()
                                       ? c.untilText
