@@ -121,7 +121,6 @@ std::string outputTarget(const std::string& path) {
 }
 
 int todayNumber() {
-    if (hasBackend()) return todayDayNumber();
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);

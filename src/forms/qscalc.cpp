@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backend.h"
 #include "console/console.h"
 #include "console/numtext.h"
 #include "forms/conversions.h"
@@ -402,20 +401,16 @@ double evalCore(std::string s, bool& err, int depth) {
 
 } // namespace
 
-int evaluatorToday() {
-    static std::optional<int> today;
-    if (!today) {
-        std::tm now = localNow();
-        today = dayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+int evaluatorToday(Console& con) {
+    if (!con.evaluatorDay) {
+        std::tm now = localNow(con);
+        con.evaluatorDay = dayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
     }
-    return *today;
+    return *con.evaluatorDay;
 }
 
-double evaluateExpression(std::string& text, bool& error) {
+double evaluateExpression(std::string& text, bool& error, int today) {
     error = false;
-    // Today is the date of the evaluator's first run, whether or not that
-    // formula asks for it.
-    if (hasBackend()) evaluatorToday();
     std::string s;
     bool inQuotes = false;
     for (char c : text) {
@@ -435,7 +430,7 @@ double evaluateExpression(std::string& text, bool& error) {
     };
     replaceConstant("PI", "3.14159265358979323846");
     replaceConstant("e", "2.71828182845904523536");
-    if (s.find("@TODAY") != std::string::npos) replaceConstant("@TODAY", std::to_string(evaluatorToday()));
+    if (s.find("@TODAY") != std::string::npos) replaceConstant("@TODAY", std::to_string(today));
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 
@@ -512,7 +507,8 @@ bool targetBlank(const FieldValues& v, const FieldDef& f) {
     return true;
 }
 
-void recalc(FormState& st, int changed, FieldValues& v, const FieldTable& table, std::vector<char>& busy) {
+void recalc(Console& con, FormState& st, int changed, FieldValues& v, const FieldTable& table,
+            std::vector<char>& busy) {
     const std::string key = "F " + std::to_string(changed) + " ";
     int last = std::min({lastFieldIndex(table), static_cast<int>(v.text.size()) - 1,
                          static_cast<int>(v.formula.size()) - 1});
@@ -575,7 +571,7 @@ void recalc(FormState& st, int changed, FieldValues& v, const FieldTable& table,
 
         if (numeric) {
             bool err = false;
-            double value = evaluateExpression(out, err);
+            double value = evaluateExpression(out, err, evaluatorToday(con));
             if (err || value < target.minimum || value > target.maximum) value = 0;
             storeNumber(v.record(), target, value);
             loadFieldsFromRecord(t, t, v, table);
@@ -585,17 +581,18 @@ void recalc(FormState& st, int changed, FieldValues& v, const FieldTable& table,
             if (pieces || targetBlank(v, target)) v.text[t] = fitText(result, displayWidth(target));
             storeFieldToRecord(t, v, table);
         }
-        if (t > st.base && t <= sectionLast(table, st.base)) redisplayFields(t, t, v, table);
-        recalc(st, t, v, table, busy);
+        if (t > st.base && t <= sectionLast(table, st.base)) redisplayFields(con, t, t, v, table);
+        recalc(con, st, t, v, table, busy);
         busy[t] = 0;
     }
 }
 
 } // namespace
 
-void recalculateDependents(FormState& state, int changed, FieldValues& values, const FieldTable& table) {
+void recalculateDependents(Console& con, FormState& state, int changed, FieldValues& values,
+                           const FieldTable& table) {
     if (values.text.empty()) return;
     std::vector<char> busy(table.size(), 0);
     if (changed >= 0 && changed < static_cast<int>(busy.size())) busy[changed] = 1;
-    recalc(state, changed, values, table, busy);
+    recalc(con, state, changed, values, table, busy);
 }

@@ -60,8 +60,9 @@ PrintChoice choiceOf(int choice, const std::string& selection, char style = 'S',
 }
 
 std::string printed(std::span<const uint8_t> entries, int position, const PrintChoice& c) {
-    OnPort<> lpt;
-    PrintRun run = printRunFor(c, {22, 45, 49}, ScreenColors{});
+    Headless h;
+    OnPort<> lpt(h.printers);
+    PrintRun run = printRunFor(c, {22, 45, 49}, h.ctx(ScreenColors{}));
     printRecipes(run, entries, position, c);
     return lpt->received;
 }
