@@ -251,7 +251,7 @@ bool hasMonoSwitch(int argc, char** argv) {
 }
 
 int zarvoMain(int argc, char** argv) {
-    if (isCommandLine(argc, argv)) return runCommandLine(argc, argv);
+    if (std::optional<int> rc = runCommandLine(argc, argv)) return *rc;
     // Tests install the headless backend; a real run takes the terminal.
     bool ownTerminal = false;
     if (!hasBackend()) {
