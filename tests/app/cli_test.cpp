@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -40,8 +41,9 @@ std::string slurp(const std::string& path) {
 }
 
 // The program with these arguments in the current directory; no terminal,
-// standard input empty.
-ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
+// standard input empty. setUp runs in the child before the program starts.
+ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
+                 const std::function<void()>& setUp = {}) {
     std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid());
     std::string outPath = stdoutTo.empty() ? base + ".out" : stdoutTo, errPath = base + ".err";
     pid_t pid = fork();
@@ -54,6 +56,7 @@ ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdout
         dup2(out, 1);
         dup2(err, 2);
         setsid(); // no controlling terminal
+        if (setUp) setUp();
         std::vector<char*> argv{const_cast<char*>(ZARVO_BIN)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -445,6 +448,28 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     Table t = parseCsv(ing.out);
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(cell(t, 1, "Number"), "1");
+}
+
+// Output past the file-size limit is output that cannot be written: said,
+// exit 1, and nothing left behind.
+TEST(CommandLine, OutputPastTheFileSizeLimit) {
+    TempDir dir;
+    writeKitchen(dir);
+    auto before = filesOf(dir.path());
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"export", "menu", "--lines", "-o", "lim.csv"}, "lim.csv: cannot be written"},
+        {{"export", "menu", "--lines"}, "standard output cannot be written"},
+    };
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo(c.args, "", [] { limitFileSizeAsAShellWould(200); });
+        EXPECT_EQ(r.status, 1) << c.said;
+        expectSaid(r, c.said);
+        EXPECT_EQ(filesOf(dir.path()), before) << c.said;
+    }
 }
 
 // -o follows a link to the file it names, writes a pipe or device straight
