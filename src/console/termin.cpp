@@ -296,7 +296,7 @@ int csiKeyCode(const Csi& c, int mods) {
 
 TermDecoder::TermDecoder(int escDelayMs, bool utf8) : delay_(escDelayMs < 0 ? 0 : escDelayMs), utf8_(utf8) {
     // Single-byte text defaults to Latin-1.
-    for (int i = 0; i < 128; ++i) high_[i] = static_cast<int16_t>(unicodeToCp437(static_cast<char32_t>(0x80 + i)));
+    for (int i = 0; i < 128; ++i) high_[i] = static_cast<char32_t>(0x80 + i);
 }
 
 void TermDecoder::reset() {
@@ -362,17 +362,13 @@ void TermDecoder::plain(unsigned char b, std::vector<InputEvent>& out) {
         }
     }
     if (!utf8_) {
-        int c = high_[b - 0x80];
-        if (c > 0) out.push_back(keyEvent(c));
+        typed(high_[b - 0x80], out);
         return;
     }
     if ((b & 0xC0) == 0x80) {
         if (utfNeed_ == 0) return; // stray continuation byte
         utfCp_ = (utfCp_ << 6) | (b & 0x3F);
-        if (--utfNeed_ == 0) {
-            int c = unicodeToCp437(utfCp_);
-            if (c > 0) out.push_back(keyEvent(c));
-        }
+        if (--utfNeed_ == 0) typed(utfCp_, out);
         return;
     }
     if (b >= 0xC2 && b < 0xE0) {
@@ -387,6 +383,19 @@ void TermDecoder::plain(unsigned char b, std::vector<InputEvent>& out) {
     } else {
         utfNeed_ = 0;
     }
+}
+
+// One key per byte of the character's code page 437 form ("..." for an
+// ellipsis); a character without one is not dropped unheard.
+void TermDecoder::typed(char32_t cp, std::vector<InputEvent>& out) {
+    const Cp437Form f = cp437FormOf(cp);
+    if (cp == 0 || !f.found) {
+        InputEvent ev;
+        ev.type = InputEvent::Untypable;
+        out.push_back(ev);
+        return;
+    }
+    for (char c : f.text()) out.push_back(keyEvent(static_cast<unsigned char>(c)));
 }
 
 void TermDecoder::timeout(std::vector<InputEvent>& out) {
