@@ -150,11 +150,17 @@ int preadAll(int fd, uint8_t* p, int64_t offset, int length) {
     return got;
 }
 
+} // namespace
+
+void ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+namespace {
+
 // Whole-buffer writes, resuming after interruptions and short writes.
 bool writeAll(int fd, const uint8_t* p, size_t n, off_t at, bool positioned) {
-    // A write past the file-size limit must fail as on a full disk (EFBIG),
-    // not end the program, whatever handler was set since the last write.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignoreFileSizeSignal();
     dropReadAhead();
     while (n > 0) {
         ssize_t w = positioned ? pwrite(fd, p, n, at) : write(fd, p, n);

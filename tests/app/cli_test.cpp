@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -40,9 +41,9 @@ std::string slurp(const std::string& path) {
 }
 
 // The program with these arguments in the current directory; no terminal,
-// standard input empty; env holds NAME=VALUE settings for it.
+// standard input empty. setUp runs in the child before the program starts.
 ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
-                 const std::vector<std::string>& env = {}) {
+                 const std::function<void()>& setUp = {}) {
     std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid());
     std::string outPath = stdoutTo.empty() ? base + ".out" : stdoutTo, errPath = base + ".err";
     pid_t pid = fork();
@@ -55,10 +56,7 @@ ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdout
         dup2(out, 1);
         dup2(err, 2);
         setsid(); // no controlling terminal
-        for (const auto& e : env) {
-            size_t eq = e.find('=');
-            setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-        }
+        if (setUp) setUp();
         std::vector<char*> argv{const_cast<char*>(ZARVO_BIN)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -339,7 +337,7 @@ TEST(CommandLine, MessagesInTheLocaleCharacterSet) {
     };
     const Case cases[] = {{"C.UTF-8", "\"Jalape\xC3\xB1o bowl\""}, {"C", "\"Jalapeno bowl\""}};
     for (const auto& c : cases) {
-        ProcessRun r = zarvo({"export", "menu"}, "", {std::string("LC_ALL=") + c.locale});
+        ProcessRun r = zarvo({"export", "menu"}, "", [&] { setenv("LC_ALL", c.locale, 1); });
         EXPECT_EQ(r.status, 1) << c.locale;
         expectSaid(r, std::string("menu item 1 ") + c.said + ", line 1: ingredient 9");
         EXPECT_EQ(r.err.find('\xA4'), std::string::npos) << c.locale;
@@ -541,6 +539,28 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     EXPECT_EQ(cell(t, 1, "Number"), "1");
 }
 
+// Output past the file-size limit is output that cannot be written: said,
+// exit 1, and nothing left behind.
+TEST(CommandLine, OutputPastTheFileSizeLimit) {
+    TempDir dir;
+    writeKitchen(dir);
+    auto before = filesOf(dir.path());
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"export", "menu", "--lines", "-o", "lim.csv"}, "lim.csv: cannot be written"},
+        {{"export", "menu", "--lines"}, "standard output cannot be written"},
+    };
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo(c.args, "", [] { limitFileSizeAsAShellWould(200); });
+        EXPECT_EQ(r.status, 1) << c.said;
+        expectSaid(r, c.said);
+        EXPECT_EQ(filesOf(dir.path()), before) << c.said;
+    }
+}
+
 // -o follows a link to the file it names, writes a pipe or device straight
 // (renaming over it would leave a plain file there) and refuses a link to a
 // data file.
@@ -721,6 +741,36 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
     }
 }
 
+// Plates priced 4.50 whose food cost is 1.2345: every margin equals the
+// mix's average, and a margin at the average is high.
+TEST(CommandLine, MarginsAtTheAverageAreHigh) {
+    TempDir dir;
+    dir.write(kIngredFile, ingredient(1, "Beef", 1.2345, today()));
+    std::vector<MenuItem> items;
+    for (int i = 1; i <= 2; ++i) items.push_back(makeMenuItem(i, {{1, 1, 1}}, 4.50));
+    dir.write(kMenuFile, menuFile(items));
+    struct Case {
+        const char* file;
+        MixList mix;
+    };
+    const Case cases[] = {{"TWO.MMX", {{"Item 1", 1, 1}, {"Item 2", 1, 2}}},
+                          {"ONE.MMX", {{"Item 1", 1, 1}}},
+                          {"TENTHS.MMX", {{"Item 1", 0.3f, 1}, {"Item 2", 0.3f, 2}}}};
+    for (const Case& c : cases) {
+        std::string bytes(c.mix.size() * kMixRecordLen, '\0');
+        for (size_t i = 0; i < c.mix.size(); ++i)
+            encodeMixEntry(c.mix[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kMixRecordLen);
+        dir.write(c.file, bytes);
+        Table t = csvOf({"analyse", c.file, "--csv"});
+        ASSERT_EQ(t.size(), c.mix.size() + 2) << c.file;
+        for (size_t r = 1; r <= c.mix.size(); ++r) {
+            EXPECT_EQ(cell(t, r, "Item CM"), cell(t, t.size() - 1, "Item CM")) << c.file;
+            EXPECT_EQ(cell(t, r, "CM category"), "High") << c.file << " " << r;
+            EXPECT_EQ(cell(t, r, "Classification"), "Star") << c.file << " " << r;
+        }
+    }
+}
+
 TEST(MenuEngineering, Boundaries) {
     struct Case {
         const char* what;
@@ -744,6 +794,29 @@ TEST(MenuEngineering, Boundaries) {
             EXPECT_EQ(w.rows[i].highMm, c.highMm[i]) << c.what << " " << i;
         EXPECT_DOUBLE_EQ(w.mmThresholdPct, 17.5);
     }
+    // Margins against the average: equal margins are high, whatever the
+    // plates' food cost rounds to; entries none of which were sold are
+    // judged by one plate's margin.
+    struct CmCase {
+        const char* what;
+        std::vector<WorksheetInput> in;
+        std::vector<bool> highCm;
+    };
+    const CmCase cmCases[] = {
+        {"two equal plates", {{"A", 1, 10, 1.2345, 450, 450, 123}, {"B", 2, 10, 1.2345, 450, 450, 123}},
+         {true, true}},
+        {"one plate", {{"A", 1, 10, 1.2345, 450, 450, 123}}, {true}},
+        {"a cent below", {{"A", 1, 10, 1.0, 450, 450, 101}, {"B", 2, 10, 1.0, 450, 450, 100}}, {false, true}},
+        {"none sold", {{"A", 1, 0, 1.2345, 450, 0, 0}, {"B", 2, 10, 1.2345, 450, 450, 123}}, {true, true}},
+        {"none sold, thinner", {{"A", 1, 0, 1.30, 450, 0, 0}, {"B", 2, 10, 1.2345, 450, 450, 123}}, {false, true}},
+    };
+    for (const auto& c : cmCases) {
+        Worksheet cw = menuWorksheet(c.in);
+        ASSERT_EQ(cw.rows.size(), c.highCm.size()) << c.what;
+        for (size_t i = 0; i < cw.rows.size(); ++i)
+            EXPECT_EQ(cw.rows[i].highCm, c.highCm[i]) << c.what << " " << i;
+    }
+
     // The same item twice counts as one item.
     Worksheet w = menuWorksheet({{"A", 1, 10, 1, 300, 300, 100},
                                  {"A", 1, 20, 1, 300, 600, 200},
