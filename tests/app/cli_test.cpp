@@ -200,8 +200,12 @@ TEST(CommandLine, ArgumentsThatKeepTheFullScreenProgram) {
                           {{"/B", "stale"}, true},
                           {{"analyse"}, true},
                           {{"-o"}, true},
-                          {{"one", "two/B"}, false},
-                          {{"menu"}, false}};
+                          {{"one", "two/B"}, true},
+                          {{"menu"}, true},
+                          {{"exprot"}, true},
+                          {{"-C", "/srv/Bistro"}, false},
+                          {{"/B", "--directory=kitchen"}, false},
+                          {{"-C", "kitchen", "--csv"}, true}};
     for (const auto& c : cases) {
         std::vector<char*> argv{const_cast<char*>("zarvo")};
         for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
@@ -224,7 +228,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"export", "--help"}, 0, "zarvo export mix FILE.MMX", ""},
         {{"analyse", "--help"}, 0, "Plowhorse", ""},
         {{"--version"}, 0, "ZARVO II", ""},
-        {{"--output", "x.csv", "cook"}, 2, "", "unknown command cook"},
+        {{"--output", "x.csv", "cook"}, 2, "", "unknown command 'cook'\nTry 'zarvo --help'."},
         {{"export"}, 2, "", "export needs ingredients, recipes, menu or mix"},
         {{"export", "wine"}, 2, "", "nothing to export called wine"},
         {{"export", "mix"}, 2, "", "export mix needs a mix file"},
@@ -241,6 +245,30 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"analyse"}, 2, "", "analyse needs a mix file"},
         {{"stale", "--days=0"}, 0, "older than 0 days", ""},
         {{"/B", "stale"}, 0, "older than 90 days", ""},
+        // Words that are no command never start the full-screen program.
+        {{"exprot"}, 2, "", "zarvo: unknown command 'exprot' (did you mean 'export'?)\n"},
+        {{"one", "two/B"}, 2, "", "unknown command 'one'\n"},
+        {{"B/"}, 2, "", "unknown command 'B/'\n"},
+        {{"stael", "--csv"}, 2, "", "unknown command 'stael' (did you mean 'stale'?)"},
+        {{"analyze", "--help"}, 0, "zarvo analyse FILE.MMX [--csv] [-o FILE]", ""},
+        {{"export", "recipies"}, 2, "", "nothing to export called recipies (did you mean 'recipes'?)"},
+        {{"export", "mix", "A.MMX", "B.MMX"}, 2, "", "unexpected B.MMX\nTry 'zarvo export --help'."},
+        // An option or command that takes no more words.
+        {{"--version", "extra"}, 2, "", "unexpected extra"},
+        {{"--version", "--csv"}, 2, "", "--version goes alone"},
+        {{"stale", "now"}, 2, "", "unexpected now\nTry 'zarvo stale --help'."},
+        {{"--csv"}, 2, "", "a command is needed"},
+        {{"analyse", "WEEK", "--lines"}, 2, "", "--lines is for export recipes and export menu"},
+        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse and stale"},
+        {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
+        {{"stale", "-x"}, 2, "", "unknown option -x"},
+        {{"stale", "--days=-1"}, 2, "", "--days needs a whole number"},
+        {{"stale", "-o", "a", "-o", "b"}, 2, "", "-o given twice"},
+        // -o - is standard output.
+        {{"stale", "--csv", "-o", "-"}, 0, "\"Number\",\"Description\"", ""},
+        {{"export", "menu", "--help"}, 0, "Usage: zarvo export menu [--lines] [-o FILE]\n", ""},
+        {{"help", "export", "mix"}, 0, "Usage: zarvo export mix FILE.MMX [-o FILE]\n", ""},
+        {{"help"}, 0, "  -C, --directory DIR", ""},
     };
     auto before = filesOf(dir.path());
     for (const auto& c : cases) {
@@ -255,6 +283,67 @@ TEST(CommandLine, UsageAndExitStatuses) {
         }
     }
     EXPECT_EQ(filesOf(dir.path()), before);
+}
+
+// -C DIR runs in DIR, each one relative to the one before; -o then names a
+// file there. A directory with none of the files a command reads is said to
+// be no kitchen.
+TEST(CommandLine, RunsInTheDirectoryGiven) {
+    TempDir dir;
+    writeKitchen(dir);
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.path() + "/kitchen");
+    for (const char* f : {kIngredFile, kRecipeFile, kMenuFile})
+        fs::rename(dir.path() + "/" + f, dir.path() + "/kitchen/" + f);
+    ProcessRun there = zarvo({"-C", "kitchen", "export", "ingredients"});
+    EXPECT_EQ(there.status, 0) << there.err;
+    EXPECT_NE(there.out.find("Cumin"), std::string::npos);
+    EXPECT_EQ(zarvo({"export", "ingredients", "--directory=kitchen", "-o", "i.csv"}).status, 0);
+    EXPECT_EQ(dir.read("kitchen/i.csv"), there.out);
+    EXPECT_EQ(zarvo({"-C", "kitchen", "-C", "../kitchen", "stale", "--csv"}).status, 0);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"export", "ingredients"}, 1, "zarvo: none of INGRED.DAT is in " + dir.path() + ";"},
+        {{"export", "menu"}, 1, "none of MENU.DAT, RECIPE.DAT and INGRED.DAT is in"},
+        {{"stale"}, 1, "none of INGRED.DAT is in"},
+        {{"-C", "nowhere", "stale"}, 1, "zarvo: nowhere: cannot change to this directory"},
+        {{"-C", "nowhere", "stael"}, 2, "unknown command 'stael'"}, // bad usage first
+        {{"-C"}, 2, "-C needs a directory"},
+    };
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_TRUE(r.out.empty()) << c.args.back();
+        expectSaid(r, c.err);
+    }
+}
+
+// Messages name stored texts in the locale's character set: UTF-8 under a
+// UTF-8 locale, a plain look-alike under one without the character.
+TEST(CommandLine, MessagesInTheLocaleCharacterSet) {
+    TempDir dir;
+    writeKitchen(dir);
+    MenuItem a = makeMenuItem(1, {{1, 9, 1}}, 5);
+    a.descrip = "Jalape\xA4o bowl";
+    dir.write(kMenuFile, menuFile({a}));
+    struct Case {
+        const char* locale;
+        const char* said;
+    };
+    const Case cases[] = {{"C.UTF-8", "\"Jalape\xC3\xB1o bowl\""}, {"C", "\"Jalapeno bowl\""}};
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo({"export", "menu"}, "", [&] { setenv("LC_ALL", c.locale, 1); });
+        EXPECT_EQ(r.status, 1) << c.locale;
+        expectSaid(r, std::string("menu item 1 ") + c.said + ", line 1: ingredient 9");
+        EXPECT_EQ(r.err.find('\xA4'), std::string::npos) << c.locale;
+        // The CSV itself is always UTF-8.
+        EXPECT_NE(r.out.find("Jalape\xC3\xB1o bowl"), std::string::npos) << c.locale;
+    }
 }
 
 TEST(CommandLine, ExportsMatchTheCosting) {

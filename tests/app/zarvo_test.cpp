@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "app/zarvo.h"
@@ -77,6 +79,24 @@ TEST(Program, TitleThenMainMenu) {
     EXPECT_EQ(m.h.text(25, 1, 13), " Disk space: ");
     EXPECT_EQ(m.h.attr(25, 1), 0x1F);
     EXPECT_TRUE(m.h.hb.pointer.shown);
+}
+
+// -C DIR runs the full-screen program on the kitchen in DIR; a colour
+// switch beside it still counts, and the directory's name does not.
+TEST(Program, RunsOnTheKitchenInTheDirectoryGiven) {
+    Program p;
+    ASSERT_EQ(mkdir("Bistro", 0755), 0);
+    p.dir.write("Bistro/INGRED.DAT", record(1) + record(2));
+    p.run(toMenu, {"-C", "Bistro"});
+    EXPECT_FALSE(p.finished);
+    EXPECT_EQ(p.h.text(25, 54, 27), "     998 additional items. ") << p.h.dump();
+    EXPECT_EQ(p.h.attr(25, 1), 0x1F); // "/Bistro" is no colour switch
+
+    Program mono;
+    ASSERT_EQ(mkdir("Bistro", 0755), 0);
+    mono.run(toMenu, {"--directory=Bistro", "/B"});
+    EXPECT_EQ(mono.h.attr(25, 1), 0x0F);
+    EXPECT_EQ(mono.h.text(25, 54, 27), "   1,000 additional items. ");
 }
 
 TEST(Program, EscOrRightButtonAtTheTitleQuits) {
@@ -207,8 +227,7 @@ TEST(Program, MonochromeSwitchAndAdapters) {
         {{}, 7, 0x71, 0x1F, 0x17, 0x71},
         {{"/B"}, 7, 0x70, 0x0F, 0x07, 0x70},
         {{"x/bx"}, 7, 0x70, 0x0F, 0x07, 0x70},
-        {{"one", "two/B"}, 7, 0x70, 0x0F, 0x07, 0x70},
-        {{"B/"}, 7, 0x71, 0x1F, 0x17, 0x71},
+        {{"/b", "two/B"}, 7, 0x70, 0x0F, 0x07, 0x70},
         {{}, 1, 0x70, 0x0F, 0x07, 0x70}, // monochrome display
         {{}, 4, 0x70, 0x0F, 0x17, 0x70}, // monochrome colours, stored screens as they are
         {{}, 6, 0x71, 0x1F, 0x07, 0x71}, // colours, screens mapped for the monochrome port

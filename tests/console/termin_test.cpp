@@ -159,6 +159,24 @@ const std::vector<Case>& cases() {
         {"any", "\x1b[1;5E", ""},
         {"any", "\x1bO" + std::string(40, '9') + "P", ""}, // a number too long for any modifier
         {"xterm", "\x1bO5P", keys({-94})},                // Ctrl-F1 in the short form
+        {"any", "\x1b[>1;2c", ""},        // a reply with a private marker
+        {"any", "\x1b[1 q", ""},          // an intermediate byte
+        {"any", "\x1b[1:2A", ""},         // a sub-parameter
+        {"any", "\x1b[?25M", ""},         // a marker before a mouse-like final
+        {"any", "\x1b[1;2;3;4;5H", keys({kKeyHome})}, // numbers past the fourth are dropped
+        {"any", "\x1bOz", ""},            // an SS3 letter of no key
+        // the keypad in application mode
+        {"xterm", "\x1bOM", keys({kKeyEnter})},
+        {"xterm", "\x1bOX", keys({'='})},
+        {"xterm", "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo", keys({'*', '+', ',', '-', '.', '/'})},
+        {"xterm", "\x1bOp\x1bOy", keys({'0', '9'})},
+        // rxvt's shifted and controlled keys
+        {"rxvt", "\x1b[b\x1b[c\x1b[d", keys({kKeyDown, kKeyRight, kKeyLeft})},
+        {"rxvt", "\x1bOa\x1bOb\x1bOc", keys({-141, -145, -116})}, // Ctrl-Up, Ctrl-Down, Ctrl-Right
+        {"rxvt", "\x1b[7@", keys({kKeyCtrlHome})},                     // Ctrl-Shift-Home
+        {"rxvt", "\x1b[3$", keys({kKeyDel})},
+        {"rxvt", "\x1b\x1b[15~", keys({-108}), keys({kKeyF5})},        // Alt-F5
+        {"rxvt", "\x1b[32;10;5;1M", ""},                               // a decimal report of four numbers
         // mouse, SGR coordinates
         {"sgr", "\x1b[<0;10;5M", "m5,10,1"},
         {"sgr", "\x1b[<0;10;5M\x1b[<0;10;5m", "m5,10,1 m5,10,0"},
