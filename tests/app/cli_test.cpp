@@ -741,6 +741,31 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
     }
 }
 
+// A named pipe in place of a data file or a mix is no file to read: it is
+// refused at once instead of waiting for a writer that never comes.
+TEST(CommandLine, NamedPipesAreRefused) {
+    struct Case {
+        const char* pipe;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {kRecipeFile, {"export", "recipes"}}, {kRecipeFile, {"export", "menu", "--lines"}},
+        {kRecipeFile, {"stale"}},             {kMenuFile, {"export", "menu"}},
+        {kMenuFile, {"analyse", "WEEK"}},     {"WEEK.MMX", {"export", "mix", "WEEK.MMX"}},
+        {"WEEK.MMX", {"analyse", "WEEK"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeWorksheetKitchen(dir);
+        std::filesystem::remove(dir.path() + "/" + c.pipe);
+        ASSERT_EQ(mkfifo(c.pipe, 0644), 0);
+        // A run that waits on the pipe is ended by the alarm, and fails.
+        ProcessRun r = zarvo(c.args, "", [] { alarm(10); });
+        EXPECT_EQ(r.status, 1) << c.pipe << " " << c.args[0];
+        expectSaid(r, std::string(c.pipe) + ": cannot be read");
+    }
+}
+
 // Plates priced 4.50 whose food cost is 1.2345: every margin equals the
 // mix's average, and a margin at the average is high.
 TEST(CommandLine, MarginsAtTheAverageAreHigh) {

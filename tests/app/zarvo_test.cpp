@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -326,4 +328,41 @@ TEST(Program, DiskSpaceFigures) {
         {INT64_MAX, " Disk space: 9223372036854775807   "},
     };
     for (const auto& c : cases) EXPECT_EQ(diskSpaceLine(c.bytes), c.shown) << c.bytes;
+}
+
+// A named pipe the user may only read in place of RECIPE.DAT or MENU.DAT:
+// each section opens without waiting for a writer and finds no records.
+// (As root the pipe would be opened for writing, which never waits, so the
+// program runs as nobody.)
+TEST(Program, ReadOnlyNamedPipesNeverWait) {
+    struct Case {
+        const char* pipe;
+        char choice;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"RECIPE.DAT", '2', "Recipe Listing"},
+        {"MENU.DAT", '3', "Menu Item Listing"},
+        {"MENU.DAT", '4', "The MENU.DAT file is missing or empty."},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        p.dir.write("INGRED.DAT", record(1));
+        p.dir.write("WEEK.MMX", std::string(33, ' '));
+        ASSERT_EQ(mkfifo(c.pipe, 0444), 0);
+        ASSERT_EQ(chmod(p.dir.path().c_str(), 0777), 0);
+        int status = runInChild([&] {
+            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+            alarm(10); // a run that waits on the pipe fails
+            std::string seen;
+            p.h.hb.onPresent = [&](const Grid& g) {
+                for (int r = 1; r <= 25; ++r)
+                    for (int col = 1; col <= 80; ++col) seen += char(g.at(r, col).ch);
+            };
+            p.run([&](HeadlessBackend& hb) { hb.key(' ').key(c.choice).key(kKeyEnter); });
+            return seen.find(c.shown) != std::string::npos ? 0 : 1;
+        });
+        if (status == 2) GTEST_SKIP() << "cannot run as another user";
+        EXPECT_EQ(status, 0) << c.pipe << " " << c.choice;
+    }
 }
