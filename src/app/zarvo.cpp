@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "app/catalogs.h"
@@ -246,6 +247,9 @@ bool hasMonoSwitch(int argc, char** argv) {
 }
 
 int runFullScreen(Platform& p, int argc, char** argv) {
+    // Output past the file-size limit is a failed write (a printer not
+    // ready, a file not written), never the end of the run.
+    ignoreFileSizeSignal();
     // Running out of memory ends only the work in hand: every save is whole
     // or not made, so the files keep what they held.
     int rc = 0;
@@ -264,7 +268,10 @@ int runFullScreen(Platform& p, int argc, char** argv) {
 }
 
 int zarvoMain(int argc, char** argv) {
-    if (isCommandLine(argc, argv)) return runCommandLine(argc, argv);
+    // From the start, for the whole run: output past the file-size limit is
+    // a failed write (a printer not ready, a file not written), never the end.
+    ignoreFileSizeSignal();
+    if (std::optional<int> rc = runCommandLine(argc, argv)) return *rc;
     Backend* term = terminalBackend();
     if (!term) {
         std::fputs(

@@ -61,6 +61,9 @@ void handleEvent(Console& con, const InputEvent& ev) {
     case InputEvent::Redraw:
         con.dirty = true;
         break;
+    case InputEvent::Untypable:
+        con.backend.sound(Sound::Beep);
+        break;
     }
 }
 

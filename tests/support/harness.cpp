@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "storage/settings.h"
+#include "app/cli.h"
 #include "app/zarvo.h"
 
 TempDir::TempDir() {
@@ -39,6 +41,24 @@ FileSizeLimit::~FileSizeLimit() {
     rlimit old{rlim_t(oldCur_), rlim_t(oldMax_)};
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler_);
+}
+
+int runInChild(const std::function<int()>& f) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) std::_Exit(f());
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0) {
+    }
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+void limitFileSizeAsAShellWould(long bytes) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &lim);
 }
 
 TempDir::~TempDir() {
@@ -80,7 +100,12 @@ bool Headless::runProgram(const std::vector<std::string>& args, int* exitCode) {
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     int rc = 0;
-    bool done = run([&] { rc = runFullScreen(platform, static_cast<int>(all.size()), argv.data()); });
+    bool done = run([&] {
+        // As zarvoMain, with this console in place of the terminal.
+        int argc = static_cast<int>(all.size());
+        std::optional<int> command = runCommandLine(argc, argv.data());
+        rc = command ? *command : runFullScreen(platform, argc, argv.data());
+    });
     if (exitCode) *exitCode = rc;
     return done;
 }
