@@ -741,6 +741,31 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
     }
 }
 
+// Stored text quoted on standard error shows its control bytes as the
+// screens do: a description holding terminal commands changes nothing.
+TEST(CommandLine, StoredTextReachesTheTerminalAsGlyphs) {
+    const std::string evil = "\x1b]0;PWNED\x07\x1b[2J";
+    const std::string shown = "\u2190]0;PWNED\u2022\u2190[2J"; // the screens' glyphs, in UTF-8
+    TempDir dir;
+    writeKitchen(dir);
+    std::string ingr = ingredient(1, evil, 1.25, today());
+    std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
+    dir.write(kIngredFile, ingr);
+    Recipe r = makeRecipe({1, 10, 95, {{9, 1}}}); // ingredient 9 is not there
+    r.descrip = evil;
+    RecipeBytes rb = encodeRecipe(r);
+    dir.write(kRecipeFile, std::string(reinterpret_cast<const char*>(rb.data()), rb.size()));
+    MenuItem m = makeMenuItem(1, {{1, 9, 1}}, 5);
+    m.descrip = evil;
+    dir.write(kMenuFile, menuFile({m}));
+    for (const char* what : {"ingredients", "recipes", "menu"}) {
+        ProcessRun run = zarvo({"export", what});
+        EXPECT_EQ(run.status, 1) << what;
+        expectSaid(run, "\"" + shown + "\"");
+        for (char c : run.err) EXPECT_TRUE(uint8_t(c) >= 32 || c == '\n') << what << ": " << int(c);
+    }
+}
+
 // A named pipe in place of a data file or a mix is no file to read: it is
 // refused at once instead of waiting for a writer that never comes.
 TEST(CommandLine, NamedPipesAreRefused) {
