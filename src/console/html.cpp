@@ -9,27 +9,6 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// Length of the well-formed UTF-8 sequence at s[i]; 0 when there is none.
-size_t utf8Length(std::string_view s, size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3
-               : (b & 0xF8) == 0xF0                 ? 4
-                                                    : 0;
-    if (len == 0 || i + len > s.size()) return 0;
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (size_t k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are not text.
-    static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
-    // C1 controls (U+0080..U+009F) are no text either.
-    if (cp >= 0x80 && cp <= 0x9F) return 0;
-    return len;
-}
-
 bool isVoidElement(std::string_view tag) {
     return tag == "meta" || tag == "br" || tag == "hr" || tag == "img" || tag == "link";
 }
@@ -77,14 +56,14 @@ std::string htmlEscape(std::string_view s) {
             ++i;
             continue;
         }
-        const size_t len = utf8Length(s, i);
-        if (len == 0) {
+        const size_t start = i;
+        char32_t cp = 0;
+        // C1 controls (U+0080..U+009F) are no text either.
+        if (!nextUtf8(s, i, cp) || (cp >= 0x80 && cp <= 0x9F)) {
             out += kReplacement;
-            ++i;
             continue;
         }
-        out.append(s.substr(i, len));
-        i += len;
+        out.append(s.substr(start, i - start));
     }
     return out;
 }

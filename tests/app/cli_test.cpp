@@ -1,6 +1,8 @@
 // The command line, run as the built program on fixture kitchens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <csignal>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -31,9 +34,19 @@
 namespace {
 
 // The program with these arguments in the current directory; no terminal,
-// standard input empty.
-ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
-    return runProcess(ZARVO_BIN, args, stdoutTo);
+// standard input empty. setUp runs in the child before the program starts.
+Started startZarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
+                   const std::function<void()>& setUp = {}) {
+    return startProcess(ZARVO_BIN, args, stdoutTo, setUp);
+}
+
+ProcessRun finish(const Started& s) {
+    return finishProcess(s);
+}
+
+ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
+                 const std::function<void()>& setUp = {}) {
+    return finish(startZarvo(args, stdoutTo, setUp));
 }
 
 // The run said this on standard error.
@@ -95,8 +108,12 @@ TEST(CommandLine, ArgumentsThatKeepTheFullScreenProgram) {
                           {{"/B", "stale"}, true},
                           {{"analyse"}, true},
                           {{"-o"}, true},
-                          {{"one", "two/B"}, false},
-                          {{"menu"}, false}};
+                          {{"one", "two/B"}, true},
+                          {{"menu"}, true},
+                          {{"exprot"}, true},
+                          {{"-C", "/srv/Bistro"}, false},
+                          {{"/B", "--directory=kitchen"}, false},
+                          {{"-C", "kitchen", "--csv"}, true}};
     for (const auto& c : cases) {
         std::vector<char*> argv{const_cast<char*>("zarvo")};
         for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
@@ -119,7 +136,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"export", "--help"}, 0, "zarvo export mix FILE.MMX", ""},
         {{"analyse", "--help"}, 0, "Plowhorse", ""},
         {{"--version"}, 0, "ZARVO II", ""},
-        {{"--output", "x.csv", "cook"}, 2, "", "unknown command cook"},
+        {{"--output", "x.csv", "cook"}, 2, "", "unknown command 'cook'\nTry 'zarvo --help'."},
         {{"export"}, 2, "", "export needs ingredients, recipes, menu or mix"},
         {{"export", "wine"}, 2, "", "nothing to export called wine"},
         {{"export", "mix"}, 2, "", "export mix needs a mix file"},
@@ -136,11 +153,36 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"analyse"}, 2, "", "analyse needs a mix file"},
         {{"stale", "--days=0"}, 0, "older than 0 days", ""},
         {{"/B", "stale"}, 0, "older than 90 days", ""},
-        {{"report", "--help"}, 0, "zarvo report mix FILE.MMX [-o FILE.html]", ""},
+        // Words that are no command never start the full-screen program.
+        {{"exprot"}, 2, "", "zarvo: unknown command 'exprot' (did you mean 'export'?)\n"},
+        {{"one", "two/B"}, 2, "", "unknown command 'one'\n"},
+        {{"B/"}, 2, "", "unknown command 'B/'\n"},
+        {{"stael", "--csv"}, 2, "", "unknown command 'stael' (did you mean 'stale'?)"},
+        {{"analyze", "--help"}, 0, "zarvo analyse FILE.MMX [--csv] [-o FILE]", ""},
+        {{"export", "recipies"}, 2, "", "nothing to export called recipies (did you mean 'recipes'?)"},
+        {{"export", "mix", "A.MMX", "B.MMX"}, 2, "", "unexpected B.MMX\nTry 'zarvo export --help'."},
+        // An option or command that takes no more words.
+        {{"--version", "extra"}, 2, "", "unexpected extra"},
+        {{"--version", "--csv"}, 2, "", "--version goes alone"},
+        {{"stale", "now"}, 2, "", "unexpected now\nTry 'zarvo stale --help'."},
+        {{"--csv"}, 2, "", "a command is needed"},
+        {{"analyse", "WEEK", "--lines"}, 2, "", "--lines is for export recipes and export menu"},
+        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse and stale"},
+        {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
+        {{"stale", "-x"}, 2, "", "unknown option -x"},
+        {{"stale", "--days=-1"}, 2, "", "--days needs a whole number"},
+        {{"stale", "-o", "a", "-o", "b"}, 2, "", "-o given twice"},
+        // -o - is standard output.
+        {{"stale", "--csv", "-o", "-"}, 0, "\"Number\",\"Description\"", ""},
+        {{"export", "menu", "--help"}, 0, "Usage: zarvo export menu [--lines] [-o FILE]\n", ""},
+        {{"help", "export", "mix"}, 0, "Usage: zarvo export mix FILE.MMX [-o FILE]\n", ""},
+        {{"help"}, 0, "  -C, --directory DIR", ""},
+        {{"report", "--help"}, 0, "Usage: zarvo report mix FILE.MMX [-o FILE]\n", ""},
+        {{"report", "menu", "--help"}, 0, "Usage: zarvo report menu [-o FILE]\n", ""},
         {{"report"}, 2, "", "report needs mix or menu"},
-        {{"report", "wine"}, 2, "", "no report called wine"},
+        {{"report", "wine"}, 2, "", "nothing to report called wine"},
         {{"report", "mix"}, 2, "", "report mix needs a mix file"},
-        {{"report", "menu", "--csv"}, 2, "", "reports are HTML pages"},
+        {{"report", "menu", "--csv"}, 2, "", "--csv is for analyse and stale"},
         {{"report", "menu", "extra"}, 2, "", "unexpected extra"},
         {{"report", "mix", "NOPE"}, 1, "", "NOPE: no such mix file"},
     };
@@ -157,6 +199,67 @@ TEST(CommandLine, UsageAndExitStatuses) {
         }
     }
     EXPECT_EQ(filesOf(dir.path()), before);
+}
+
+// -C DIR runs in DIR, each one relative to the one before; -o then names a
+// file there. A directory with none of the files a command reads is said to
+// be no kitchen.
+TEST(CommandLine, RunsInTheDirectoryGiven) {
+    TempDir dir;
+    writeKitchen(dir);
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.path() + "/kitchen");
+    for (const char* f : {kIngredFile, kRecipeFile, kMenuFile})
+        fs::rename(dir.path() + "/" + f, dir.path() + "/kitchen/" + f);
+    ProcessRun there = zarvo({"-C", "kitchen", "export", "ingredients"});
+    EXPECT_EQ(there.status, 0) << there.err;
+    EXPECT_NE(there.out.find("Cumin"), std::string::npos);
+    EXPECT_EQ(zarvo({"export", "ingredients", "--directory=kitchen", "-o", "i.csv"}).status, 0);
+    EXPECT_EQ(dir.read("kitchen/i.csv"), there.out);
+    EXPECT_EQ(zarvo({"-C", "kitchen", "-C", "../kitchen", "stale", "--csv"}).status, 0);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"export", "ingredients"}, 1, "zarvo: none of INGRED.DAT is in " + dir.path() + ";"},
+        {{"export", "menu"}, 1, "none of MENU.DAT, RECIPE.DAT and INGRED.DAT is in"},
+        {{"stale"}, 1, "none of INGRED.DAT is in"},
+        {{"-C", "nowhere", "stale"}, 1, "zarvo: nowhere: cannot change to this directory"},
+        {{"-C", "nowhere", "stael"}, 2, "unknown command 'stael'"}, // bad usage first
+        {{"-C"}, 2, "-C needs a directory"},
+    };
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_TRUE(r.out.empty()) << c.args.back();
+        expectSaid(r, c.err);
+    }
+}
+
+// Messages name stored texts in the locale's character set: UTF-8 under a
+// UTF-8 locale, a plain look-alike under one without the character.
+TEST(CommandLine, MessagesInTheLocaleCharacterSet) {
+    TempDir dir;
+    writeKitchen(dir);
+    MenuItem a = makeMenuItem(1, {{1, 9, 1}}, 5);
+    a.descrip = "Jalape\xA4o bowl";
+    dir.write(kMenuFile, menuFile({a}));
+    struct Case {
+        const char* locale;
+        const char* said;
+    };
+    const Case cases[] = {{"C.UTF-8", "\"Jalape\xC3\xB1o bowl\""}, {"C", "\"Jalapeno bowl\""}};
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo({"export", "menu"}, "", [&] { setenv("LC_ALL", c.locale, 1); });
+        EXPECT_EQ(r.status, 1) << c.locale;
+        expectSaid(r, std::string("menu item 1 ") + c.said + ", line 1: ingredient 9");
+        EXPECT_EQ(r.err.find('\xA4'), std::string::npos) << c.locale;
+        // The CSV itself is always UTF-8.
+        EXPECT_NE(r.out.find("Jalape\xC3\xB1o bowl"), std::string::npos) << c.locale;
+    }
 }
 
 TEST(CommandLine, ExportsMatchTheCosting) {
@@ -350,6 +453,104 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     Table t = parseCsv(ing.out);
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(cell(t, 1, "Number"), "1");
+}
+
+// Output past the file-size limit is output that cannot be written: said,
+// exit 1, and nothing left behind.
+TEST(CommandLine, OutputPastTheFileSizeLimit) {
+    TempDir dir;
+    writeKitchen(dir);
+    auto before = filesOf(dir.path());
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"export", "menu", "--lines", "-o", "lim.csv"}, "lim.csv: cannot be written"},
+        {{"export", "menu", "--lines"}, "standard output cannot be written"},
+    };
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo(c.args, "", [] { limitFileSizeAsAShellWould(200); });
+        EXPECT_EQ(r.status, 1) << c.said;
+        expectSaid(r, c.said);
+        EXPECT_EQ(filesOf(dir.path()), before) << c.said;
+    }
+}
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An export stopped by a signal leaves no partial file behind, keeps the
+// file it would have replaced, and ends by that signal.
+TEST(CommandLine, InterruptedOutputLeavesNothingBehind) {
+    TempDir dir;
+    // Enough lines that the export is still running when the signal comes.
+    std::vector<MenuLineSpec> lines(30, MenuLineSpec{1, 1, 2});
+    std::vector<MenuItem> items;
+    for (int i = 1; i <= 3000; ++i) items.push_back(makeMenuItem(i, lines, 9.5));
+    dir.write(kIngredFile, ingredientRecord(1, "Salt", 0.10, today()));
+    dir.write(kMenuFile, menuFile(items));
+    dir.write("menu.csv", "old");
+    const auto before = namesIn(dir.path());
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+        Started run = startZarvo({"export", "menu", "--lines", "-o", "menu.csv"});
+        // The moment the temporary file is made, the signal goes.
+        bool made = false;
+        alignas(inotify_event) char buf[4096];
+        for (pollfd p{watch, POLLIN, 0}; !made && poll(&p, 1, 20000) > 0;) {
+            ssize_t n = read(watch, buf, sizeof buf);
+            for (char* e = buf; e < buf + std::max<ssize_t>(n, 0);) {
+                auto* ev = reinterpret_cast<inotify_event*>(e);
+                made = made || (ev->len && std::string(ev->name).rfind("menu.csv.", 0) == 0);
+                e += sizeof(inotify_event) + ev->len;
+            }
+        }
+        close(watch);
+        EXPECT_TRUE(made) << sig;
+        kill(run.pid, sig);
+        ProcessRun r = finish(run);
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_EQ(namesIn(dir.path()), before) << sig;
+        EXPECT_EQ(dir.read("menu.csv"), "old") << sig;
+    }
+}
+
+// The new file keeps the permission bits of the one it replaces; a file the
+// user may not write is refused, though the directory would let it be
+// renamed over.
+TEST(CommandLine, OutputKeepsModesAndRespectsPermissions) {
+    TempDir dir;
+    writeKitchen(dir);
+    dir.write("mine.csv", "old");
+    ASSERT_EQ(chmod("mine.csv", 0640), 0);
+    EXPECT_EQ(zarvo({"export", "menu", "-o", "mine.csv"}).status, 0);
+    struct stat st {};
+    ASSERT_EQ(stat("mine.csv", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(slurp(dir.path() + "/mine.csv").rfind("\"Number\",", 0), 0u);
+
+    dir.write("theirs.csv", "old");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    const bool root = getuid() == 0;
+    if (!root) {
+        ASSERT_EQ(chmod("theirs.csv", 0444), 0);
+    }
+    ProcessRun r = zarvo({"export", "menu", "-o", "theirs.csv"}, "", [root] {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    });
+    if (r.status == 99) GTEST_SKIP() << "cannot run as another user";
+    EXPECT_EQ(r.status, 1);
+    expectSaid(r, "theirs.csv: cannot be written (Permission denied)");
+    EXPECT_EQ(dir.read("theirs.csv"), "old");
+    EXPECT_EQ(namesIn(dir.path()).size(), 5u) << "nothing new"; // 3 data files, 2 outputs
 }
 
 // -o follows a link to the file it names, writes a pipe or device straight
@@ -656,6 +857,86 @@ TEST(CommandLine, MenuReportAgainstTheDesired) {
     EXPECT_NE(page.find("3 menu items; 1 is above its desired food cost %."), std::string::npos);
 }
 
+// Stored text quoted on standard error shows its control bytes as the
+// screens do: a description holding terminal commands changes nothing.
+TEST(CommandLine, StoredTextReachesTheTerminalAsGlyphs) {
+    const std::string evil = "\x1b]0;PWNED\x07\x1b[2J";
+    const std::string shown = "\u2190]0;PWNED\u2022\u2190[2J"; // the screens' glyphs, in UTF-8
+    TempDir dir;
+    writeKitchen(dir);
+    std::string ingr = ingredientRecord(1, evil, 1.25, today());
+    std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
+    dir.write(kIngredFile, ingr);
+    Recipe r = makeRecipe({1, 10, 95, {{9, 1}}}); // ingredient 9 is not there
+    r.descrip = evil;
+    RecipeBytes rb = encodeRecipe(r);
+    dir.write(kRecipeFile, std::string(reinterpret_cast<const char*>(rb.data()), rb.size()));
+    MenuItem m = makeMenuItem(1, {{1, 9, 1}}, 5);
+    m.descrip = evil;
+    dir.write(kMenuFile, menuFile({m}));
+    for (const char* what : {"ingredients", "recipes", "menu"}) {
+        ProcessRun run = zarvo({"export", what});
+        EXPECT_EQ(run.status, 1) << what;
+        expectSaid(run, "\"" + shown + "\"");
+        for (char c : run.err) EXPECT_TRUE(uint8_t(c) >= 32 || c == '\n') << what << ": " << int(c);
+    }
+}
+
+// A named pipe in place of a data file or a mix is no file to read: it is
+// refused at once instead of waiting for a writer that never comes.
+TEST(CommandLine, NamedPipesAreRefused) {
+    struct Case {
+        const char* pipe;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {kRecipeFile, {"export", "recipes"}}, {kRecipeFile, {"export", "menu", "--lines"}},
+        {kRecipeFile, {"stale"}},             {kMenuFile, {"export", "menu"}},
+        {kMenuFile, {"analyse", "WEEK"}},     {"WEEK.MMX", {"export", "mix", "WEEK.MMX"}},
+        {"WEEK.MMX", {"analyse", "WEEK"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeWorksheetKitchen(dir);
+        std::filesystem::remove(dir.path() + "/" + c.pipe);
+        ASSERT_EQ(mkfifo(c.pipe, 0644), 0);
+        // A run that waits on the pipe is ended by the alarm, and fails.
+        ProcessRun r = zarvo(c.args, "", [] { alarm(10); });
+        EXPECT_EQ(r.status, 1) << c.pipe << " " << c.args[0];
+        expectSaid(r, std::string(c.pipe) + ": cannot be read");
+    }
+}
+
+// Plates priced 4.50 whose food cost is 1.2345: every margin equals the
+// mix's average, and a margin at the average is high.
+TEST(CommandLine, MarginsAtTheAverageAreHigh) {
+    TempDir dir;
+    dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.2345, today()));
+    std::vector<MenuItem> items;
+    for (int i = 1; i <= 2; ++i) items.push_back(makeMenuItem(i, {{1, 1, 1}}, 4.50));
+    dir.write(kMenuFile, menuFile(items));
+    struct Case {
+        const char* file;
+        MixList mix;
+    };
+    const Case cases[] = {{"TWO.MMX", {{"Item 1", 1, 1}, {"Item 2", 1, 2}}},
+                          {"ONE.MMX", {{"Item 1", 1, 1}}},
+                          {"TENTHS.MMX", {{"Item 1", 0.3f, 1}, {"Item 2", 0.3f, 2}}}};
+    for (const Case& c : cases) {
+        std::string bytes(c.mix.size() * kMixRecordLen, '\0');
+        for (size_t i = 0; i < c.mix.size(); ++i)
+            encodeMixEntry(c.mix[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kMixRecordLen);
+        dir.write(c.file, bytes);
+        Table t = csvOf({"analyse", c.file, "--csv"});
+        ASSERT_EQ(t.size(), c.mix.size() + 2) << c.file;
+        for (size_t r = 1; r <= c.mix.size(); ++r) {
+            EXPECT_EQ(cell(t, r, "Item CM"), cell(t, t.size() - 1, "Item CM")) << c.file;
+            EXPECT_EQ(cell(t, r, "CM category"), "High") << c.file << " " << r;
+            EXPECT_EQ(cell(t, r, "Classification"), "Star") << c.file << " " << r;
+        }
+    }
+}
+
 TEST(MenuEngineering, Boundaries) {
     struct Case {
         const char* what;
@@ -679,6 +960,29 @@ TEST(MenuEngineering, Boundaries) {
             EXPECT_EQ(w.rows[i].highMm, c.highMm[i]) << c.what << " " << i;
         EXPECT_DOUBLE_EQ(w.mmThresholdPct, 17.5);
     }
+    // Margins against the average: equal margins are high, whatever the
+    // plates' food cost rounds to; entries none of which were sold are
+    // judged by one plate's margin.
+    struct CmCase {
+        const char* what;
+        std::vector<WorksheetInput> in;
+        std::vector<bool> highCm;
+    };
+    const CmCase cmCases[] = {
+        {"two equal plates", {{"A", 1, 10, 1.2345, 450, 450, 123}, {"B", 2, 10, 1.2345, 450, 450, 123}},
+         {true, true}},
+        {"one plate", {{"A", 1, 10, 1.2345, 450, 450, 123}}, {true}},
+        {"a cent below", {{"A", 1, 10, 1.0, 450, 450, 101}, {"B", 2, 10, 1.0, 450, 450, 100}}, {false, true}},
+        {"none sold", {{"A", 1, 0, 1.2345, 450, 0, 0}, {"B", 2, 10, 1.2345, 450, 450, 123}}, {true, true}},
+        {"none sold, thinner", {{"A", 1, 0, 1.30, 450, 0, 0}, {"B", 2, 10, 1.2345, 450, 450, 123}}, {false, true}},
+    };
+    for (const auto& c : cmCases) {
+        Worksheet cw = menuWorksheet(c.in);
+        ASSERT_EQ(cw.rows.size(), c.highCm.size()) << c.what;
+        for (size_t i = 0; i < cw.rows.size(); ++i)
+            EXPECT_EQ(cw.rows[i].highCm, c.highCm[i]) << c.what << " " << i;
+    }
+
     // The same item twice counts as one item.
     Worksheet w = menuWorksheet({{"A", 1, 10, 1, 300, 300, 100},
                                  {"A", 1, 20, 1, 300, 600, 200},

@@ -24,7 +24,7 @@ TEST(Html, EveryTextIsEscaped) {
         {"a cut-off character", "x\xE2\x82", "x\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"an overlong form", "\xC0\xBC", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"a C1 control", "\xC2\x9B", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a C1 control", "\xC2\x9B", "\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(htmlEscape(c.in), c.out) << c.what;
