@@ -1,97 +1,46 @@
 #include "app/cli.h"
 
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/clicmds.h"
+#include "app/clioutput.h"
+#include "app/clitable.h"
 #include "console/console.h"
+#include "console/localetext.h"
 #include "forms/datenum.h"
 
 #ifndef ZARVO_VERSION
 #define ZARVO_VERSION "2.0"
 #endif
 
+bool Invocation::has(std::string_view name) const {
+    return std::any_of(given.begin(), given.end(), [&](const auto& g) { return g.first == name; });
+}
+
+std::string Invocation::value(std::string_view name, std::string fallback) const {
+    for (auto g = given.rbegin(); g != given.rend(); ++g)
+        if (g->first == name) return g->second;
+    return fallback;
+}
+
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: zarvo [/B]\n"
-    "       zarvo COMMAND [OPTIONS] [-o FILE]\n"
-    "\n"
-    "Without a command, zarvo runs the full-screen program on the kitchen's files in\n"
-    "the current directory; /B forces the monochrome colours.\n"
-    "\n"
-    "Commands read INGRED.DAT, RECIPE.DAT, MENU.DAT and menu mix files in the current\n"
-    "directory, cost them as the screens do and write to standard output. They need\n"
-    "no terminal and never change a data file.\n"
-    "\n"
-    "  export ingredients          every ingredient as CSV\n"
-    "  export recipes [--lines]    every recipe with its costs as CSV\n"
-    "  export menu [--lines]       every menu item with its costs and prices as CSV\n"
-    "  export mix FILE.MMX         a menu mix with revenue, food cost and profit as CSV\n"
-    "  analyse FILE.MMX [--csv]    the menu-engineering worksheet of a mix\n"
-    "  stale [--days N] [--csv]    ingredients whose cost is older than N days (90)\n"
-    "\n"
-    "Options:\n"
-    "  -o FILE      write to FILE instead of standard output; FILE is replaced only\n"
-    "               once the output is complete\n"
-    "  --help       this text; after a command, that command's usage\n"
-    "  --version    the program's version\n"
-    "\n"
-    "Exit status: 0 done; 1 a file could not be read or is damaged (what could be\n"
-    "read is still used, and each fault is named on standard error); 2 bad usage.\n";
-
-constexpr const char* kExportUsage =
-    "Usage: zarvo export ingredients [-o FILE]\n"
-    "       zarvo export recipes [--lines] [-o FILE]\n"
-    "       zarvo export menu [--lines] [-o FILE]\n"
-    "       zarvo export mix FILE.MMX [-o FILE]\n"
-    "\n"
-    "Writes a catalogue as comma-separated values (a header row, texts in double\n"
-    "quotes, UTF-8, dates as yyyy-mm-dd) with the figures the screens show:\n"
-    "  ingredients  every stored field and the cost per usable unit\n"
-    "  recipes      gross and net quantity, batch cost, cost per net usable unit\n"
-    "  menu         total food cost, food cost %, gross profit $ and %, the desired\n"
-    "               gross profits and the prices they require, the price date\n"
-    "  mix          every entry's quantity, price, revenue, unit and total food cost\n"
-    "               and gross profit, then a totals row\n"
-    "  --lines      recipes and menu: one row per ingredient or component line\n";
-
-constexpr const char* kAnalyseUsage =
-    "Usage: zarvo analyse FILE.MMX [--csv] [-o FILE]\n"
-    "\n"
-    "The menu-engineering worksheet of a menu mix: for every menu item the number\n"
-    "sold, its menu mix %, food cost, selling price and contribution margin (CM),\n"
-    "the totals of cost, revenue and CM, and its class: Star (high CM, high MM),\n"
-    "Plowhorse (low CM, high MM), Puzzle (high CM, low MM) or Dog (low, low).\n"
-    "CM is high at or above the mix's average CM per plate; MM is high at or\n"
-    "above 70 % of an equal share (0.7 / number of items). Then the mix's totals.\n"
-    "  --csv        the worksheet as comma-separated values\n";
-
-constexpr const char* kStaleUsage =
-    "Usage: zarvo stale [--days N] [--csv] [-o FILE]\n"
-    "\n"
-    "Ingredients whose purchase cost date is more than N days before today (90\n"
-    "when not given), oldest first, with how many recipes and menu items use each\n"
-    "(menu items directly or through a recipe): refresh those that reach the most\n"
-    "plates first. Ingredients without a cost date come first.\n"
-    "  --days N     the age in days, 0 or more\n"
-    "  --csv        the list as comma-separated values\n";
-
-// The usage text a command's errors point to.
-const char* commandOf(const char* usage);
-
-int usageError(const std::string& what, const char* usage = nullptr) {
-    std::fprintf(stderr, "zarvo: %s\nTry 'zarvo %s--help'.\n", what.c_str(), commandOf(usage));
-    return 2;
+// A message on standard error, in the locale's character set.
+void say(const std::string& codeset, const std::string& utf8) {
+    std::fputs(utf8ForLocale("zarvo: " + utf8 + "\n", codeset).c_str(), stderr);
 }
 
 bool monoWord(const std::string& a) {
@@ -113,238 +62,300 @@ bool isDataFileName(const std::string& path) {
            (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
 }
 
-// What -o FILE writes: the file a link names, not the link.
-std::string outputTarget(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path t = std::filesystem::weakly_canonical(path, ec);
-    return ec || t.empty() ? path : t.string();
-}
-
 int todayNumber() {
-    if (hasBackend()) return todayDayNumber();
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
     return dayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
+// Edits (insert, delete, change, swap two neighbours) from a to b.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// " (did you mean 'export'?)" for the nearest of the words, when one is near.
+std::string nearest(const std::string& typed, const std::vector<std::string_view>& words) {
+    std::string_view best;
+    size_t bestDistance = 3; // further than two edits is another word
+    for (std::string_view w : words) {
+        size_t dist = editDistance(typed, w);
+        if (dist < bestDistance && dist < w.size()) {
+            best = w;
+            bestDistance = dist;
+        }
+    }
+    return best.empty() ? "" : " (did you mean '" + std::string(best) + "'?)";
+}
+
+// "ingredients, recipes, menu or mix"
+std::string listed(const std::vector<std::string_view>& words, std::string_view last) {
+    std::string s;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) s += i + 1 == words.size() ? " " + std::string(last) + " " : ", ";
+        s += words[i];
+    }
+    return s;
+}
+
 struct Request {
-    std::string command, what, mixFile, outFile;
-    bool help = false, lines = false, csv = false, daysGiven = false;
-    int days = 90;
+    const CliCommand* command = nullptr;
+    Invocation inv;
+    std::vector<std::string> dirs; // -C, in the order given
+    std::string outFile;           // -o; "-" is standard output
+    bool help = false, version = false;
+    std::vector<char*> words;  // the arguments that are no options, in order
+    std::vector<char*> colour; // the colour switches before the command
+    std::string error;        // the first thing wrong (bad usage)
+    void fail(const std::string& what) {
+        if (error.empty()) error = what;
+    }
 };
 
-const char* usageOf(const std::string& command) {
-    if (command == "export") return kExportUsage;
-    if (command == "analyse" || command == "analyze") return kAnalyseUsage;
-    if (command == "stale") return kStaleUsage;
-    return kUsage;
+// One option as getopt_long found it.
+void takeOption(const CliOption& o, const char* arg, Request& r) {
+    const std::string value = arg ? arg : "";
+    if (o.check) {
+        std::string wrong = o.check(value);
+        if (!wrong.empty()) return r.fail(wrong);
+    }
+    if (o.name == "help") r.help = true;
+    else if (o.name == "version") r.version = true;
+    else if (o.name == "directory") r.dirs.push_back(value);
+    else r.inv.given.emplace_back(o.name, value);
+    if (o.name != "output") return;
+    if (!r.outFile.empty()) return r.fail("-o given twice");
+    r.outFile = value;
 }
 
-const char* commandOf(const char* usage) {
-    if (usage == kExportUsage) return "export ";
-    if (usage == kAnalyseUsage) return "analyse ";
-    if (usage == kStaleUsage) return "stale ";
-    return "";
+// Reads every option with getopt_long over the table's options; the words
+// left (getopt_long moves them to the end) are the command and its operands.
+void readOptions(int argc, char** argv, Request& r) {
+    const auto options = cliOptions();
+    std::vector<option> longs;
+    std::string shorts = ":"; // a missing value is told apart from an unknown option
+    for (size_t i = 0; i < options.size(); ++i) {
+        const CliOption& o = options[i];
+        const int has = o.valueName.empty() ? no_argument : required_argument;
+        longs.push_back({o.name.data(), has, nullptr, o.letter ? o.letter : int(256 + i)});
+        if (o.letter) shorts += std::string(1, o.letter) + (has ? ":" : "");
+    }
+    longs.push_back({nullptr, 0, nullptr, 0});
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+    optind = 0; // a fresh scan, as if never called
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, args.data(), shorts.c_str(), longs.data(), nullptr)) != -1;) {
+        auto known = std::find_if(longs.begin(), longs.end() - 1, [&](const option& l) {
+            return l.val == (c == '?' || c == ':' ? optopt : c);
+        });
+        const CliOption* o = known == longs.end() - 1 ? nullptr : &options[size_t(known - longs.begin())];
+        if (c == '?')
+            r.fail("unknown option " +
+                   (optopt && !o ? "-" + std::string(1, char(optopt)) : std::string(args[size_t(optind - 1)])));
+        else if (c == ':' && o)
+            r.fail(o->check ? o->check("") : "--" + std::string(o->name) + " needs a value");
+        else if (o)
+            takeOption(*o, optarg, r);
+    }
+    r.words.assign(args.begin() + optind, args.begin() + argc);
 }
 
-// Writes the output to its destination: standard output, or a temporary
-// file beside FILE renamed over it once complete. A device or pipe
-// (/dev/null, a named pipe) is written straight: renaming over it would put
-// a plain file in its place.
-struct Destination {
-    std::string path, temp;
-    bool straight = false;
-    bool open(Output& out) {
-        if (path.empty()) {
-            out.file = stdout;
-            return true;
+std::vector<std::string_view> commandWords() {
+    std::vector<std::string_view> words;
+    for (const CliCommand& c : cliCommands())
+        if (std::find(words.begin(), words.end(), c.word) == words.end()) words.push_back(c.word);
+    return words;
+}
+
+std::vector<std::string_view> subWords(std::string_view word) {
+    std::vector<std::string_view> subs;
+    for (const CliCommand& c : cliCommands())
+        if (c.word == word && c.run) subs.push_back(c.sub);
+    return subs;
+}
+
+// The command the words name: its row and its operands.
+void findCommand(Request& r) {
+    const std::string word = r.words[0];
+    const CliCommand* head = nullptr;
+    for (const CliCommand& c : cliCommands())
+        if (!head && (c.word == word || (!c.alias.empty() && c.alias == word))) head = &c;
+    if (!head) return r.fail("unknown command '" + word + "'" + nearest(word, commandWords()));
+    r.command = head;
+    size_t used = 1;
+    if (!head->run) {
+        const std::vector<std::string_view> subs = subWords(head->word);
+        if (r.words.size() < 2) {
+            if (!r.help) r.fail(std::string(head->word) + " needs " + listed(subs, "or"));
+            return;
         }
-        std::string target = outputTarget(path);
-        struct stat st;
-        if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            straight = true;
-            if (S_ISDIR(st.st_mode) || !(out.file = std::fopen(target.c_str(), "wb"))) {
-                std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
-                return false;
-            }
-            return true;
-        }
-        temp = target + ".XXXXXX";
-        int fd = mkstemp(temp.data());
-        if (fd < 0 || !(out.file = fdopen(fd, "wb"))) {
-            if (fd >= 0) ::close(fd);
-            std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
-            temp.clear();
+        const std::string sub = r.words[1];
+        for (const CliCommand& c : cliCommands())
+            if (c.word == head->word && c.run && c.sub == sub) r.command = &c;
+        if (r.command == head)
+            return r.fail("nothing to " + std::string(head->word) + " called " + sub + nearest(sub, subs));
+        used = 2;
+    }
+    r.inv.operands.assign(r.words.begin() + long(used), r.words.end());
+}
+
+// "--lines is for recipes and menu", "--days is for stale".
+std::string notFor(const std::string& option, const CliCommand& used) {
+    std::vector<std::string> takers;
+    bool sameWord = true;
+    for (const CliCommand& c : cliCommands()) {
+        if (!c.run || !hasWord(c.options, option)) continue;
+        sameWord = sameWord && c.word == used.word;
+        takers.push_back(std::string(c.word) + (c.sub.empty() ? "" : " " + std::string(c.sub)));
+    }
+    std::vector<std::string_view> names;
+    for (const std::string& t : takers) names.push_back(sameWord ? std::string_view(t).substr(used.word.size() + 1) : t);
+    const std::string shown = option == "output" ? "-o" : "--" + option;
+    return names.empty() ? shown + " is for no command" : shown + " is for " + listed(names, "and");
+}
+
+// What the command was given, against what it takes.
+void checkCommand(Request& r) {
+    const CliCommand& c = *r.command;
+    if (r.help) return;
+    for (const auto& [name, value] : r.inv.given)
+        if (!hasWord(c.options, name)) return r.fail(notFor(name, c));
+    const auto n = r.inv.operands.size();
+    std::string what = std::string(c.word) + (c.sub.empty() ? "" : " " + std::string(c.sub));
+    if (n < size_t(c.minOperands)) return r.fail(what + " needs " + std::string(c.operandNeed));
+    if (n > size_t(c.maxOperands)) return r.fail("unexpected " + r.inv.operands[size_t(c.maxOperands)]);
+}
+
+Request parse(int argc, char** argv) {
+    Request r;
+    readOptions(argc, argv, r);
+    // The colour switch may stand before a command, as the full-screen
+    // program takes it anywhere.
+    while (!r.words.empty() && monoWord(r.words[0])) {
+        r.colour.push_back(r.words[0]);
+        r.words.erase(r.words.begin());
+    }
+    if (r.version) {
+        if (!r.words.empty()) r.fail(std::string("unexpected ") + r.words[0]);
+        else if (r.help || !r.inv.given.empty() || !r.dirs.empty()) r.fail("--version goes alone");
+        return r;
+    }
+    if (!r.words.empty()) {
+        findCommand(r);
+        if (r.error.empty() && r.command->run) checkCommand(r);
+    } else if (!r.help && !r.inv.given.empty()) {
+        r.fail("a command is needed");
+    }
+    return r;
+}
+
+bool wantsFullScreen(const Request& r) {
+    return r.error.empty() && !r.version && !r.help && r.words.empty() && r.inv.given.empty();
+}
+
+int usageError(const Request& r, const std::string& codeset) {
+    say(codeset, r.error);
+    const std::string word = r.command ? std::string(r.command->word) + " " : "";
+    std::fputs(("Try 'zarvo " + word + "--help'.\n").c_str(), stderr);
+    return 2;
+}
+
+// -C DIR, each relative to the one before, as make and git take it.
+bool enterDirectories(const std::vector<std::string>& dirs, const std::string& codeset) {
+    for (const std::string& d : dirs)
+        if (::chdir(d.c_str()) != 0) {
+            say(codeset, d + ": cannot change to this directory (" + std::strerror(errno) + ")");
             return false;
         }
-        fchmod(fd, 0644 & ~currentUmask());
-        return true;
-    }
-    static mode_t currentUmask() {
-        mode_t m = umask(0);
-        umask(m);
-        return m;
-    }
-    // Keep: the output is wanted (false on a fatal problem).
-    bool close(Output& out, bool keep) {
-        out.flush();
-        if (path.empty()) {
-            if (std::fflush(stdout) != 0 || out.failed) {
-                std::fprintf(stderr, "zarvo: standard output cannot be written\n");
-                return false;
-            }
-            return true;
-        }
-        if (straight) {
-            bool ok = !out.failed && std::fclose(out.file) == 0;
-            out.file = nullptr;
-            if (keep && !ok) std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
-            return ok || !keep;
-        }
-        bool ok = !out.failed && std::fflush(out.file) == 0 && fsync(fileno(out.file)) == 0;
-        ok = std::fclose(out.file) == 0 && ok;
-        out.file = nullptr;
-        if (!keep || !ok || std::rename(temp.c_str(), outputTarget(path).c_str()) != 0) {
-            std::remove(temp.c_str());
-            if (keep) std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
-            return !keep;
-        }
-        return true;
-    }
-};
+    return true;
+}
 
-int parse(const std::vector<std::string>& args, Request& r) {
-    std::vector<std::string> words;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string* {
-            return i + 1 < args.size() ? &args[++i] : nullptr;
-        };
-        if (a == "--help" || a == "-h") {
-            r.help = true;
-        } else if (a == "--version" || a == "-V") {
-            r.command = "--version";
-        } else if (a == "-o" || a == "--output") {
-            const std::string* v = value();
-            if (!v || v->empty()) return usageError("-o needs a file name");
-            if (!r.outFile.empty()) return usageError("-o given twice");
-            if (isDataFileName(*v) || isDataFileName(outputTarget(*v)))
-                return usageError(*v + ": -o never writes over a data file");
-            r.outFile = *v;
-        } else if (a == "--lines") {
-            r.lines = true;
-        } else if (a == "--csv") {
-            r.csv = true;
-        } else if (a == "--days" || a.rfind("--days=", 0) == 0) {
-            const std::string* v = a == "--days" ? value() : nullptr;
-            std::string text = v ? *v : a.size() > 7 ? a.substr(7) : "";
-            char* end = nullptr;
-            long n = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end || n < 0 || n > 100000)
-                return usageError("--days needs a whole number of days from 0 to 100000",
-                                  kStaleUsage);
-            r.days = int(n);
-            r.daysGiven = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usageError("unknown option " + a);
-        } else if (words.empty() && monoWord(a)) {
-            // The colour switch before a command, as isCommandLine passes over it.
-        } else {
-            words.push_back(a);
-        }
+// A command in a directory that holds none of the files it reads is most
+// likely started in the wrong place: it says so instead of printing an
+// empty table.
+bool kitchenHere(const CliCommand& c, const std::string& codeset) {
+    if (c.needs.empty()) return true;
+    bool any = false;
+    std::vector<std::string_view> names;
+    eachWord(c.needs, [&](std::string_view f) {
+        std::error_code ec;
+        any = any || std::filesystem::exists(std::string(f), ec);
+        names.push_back(f);
+    });
+    if (any) return true;
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    say(codeset, "none of " + listed(names, "and") + " is in " + here +
+                     "; start zarvo in the kitchen's directory or give it with -C DIR");
+    return false;
+}
+
+// The help asked for: of everything, of a group, of one command.
+std::string helpText(const Request& r) {
+    if (!r.command) return cliHelp();
+    if (!r.command->run) return cliGroupHelp(r.command->word);
+    return cliCommandHelp(*r.command);
+}
+
+int runCommand(Request& r, const std::string& codeset) {
+    const CliCommand& c = *r.command;
+    std::string out = r.outFile == "-" ? "" : r.outFile;
+    if (!out.empty() && (isDataFileName(out) || isDataFileName(outputTarget(out)))) {
+        r.error = out + ": -o never writes over a data file";
+        return usageError(r, codeset);
     }
-    if (r.command == "--version") return 0;
-    if (words.empty()) {
-        if (r.help) return 0;
-        return usageError("a command is needed");
+    if (!kitchenHere(c, codeset)) return 1;
+    r.inv.today = todayNumber();
+    Output o;
+    Destination dest;
+    dest.path = out;
+    if (!dest.open(o)) {
+        say(codeset, dest.error);
+        return 1;
     }
-    r.command = words[0];
-    if (r.command == "help") {
-        r.help = true;
-        r.command = words.size() > 1 ? words[1] : "";
-        return 0;
-    }
-    if (r.command == "analyze") r.command = "analyse";
-    const char* usage = usageOf(r.command);
-    if (usage == kUsage) return usageError("unknown command " + r.command);
-    if (r.help) return 0;
-    if (r.daysGiven && r.command != "stale") return usageError("--days is for stale", usage);
-    auto extra = [&](size_t from) {
-        return from < words.size() ? usageError("unexpected " + words[from], usage) : 0;
-    };
-    if (r.command == "export") {
-        if (words.size() < 2)
-            return usageError("export needs ingredients, recipes, menu or mix", usage);
-        r.what = words[1];
-        if (r.what == "mix") {
-            if (words.size() < 3) return usageError("export mix needs a mix file", usage);
-            r.mixFile = words[2];
-            if (r.lines) return usageError("--lines is for recipes and menu", usage);
-            return extra(3);
-        }
-        if (r.what != "ingredients" && r.what != "recipes" && r.what != "menu")
-            return usageError("nothing to export called " + r.what, usage);
-        if (r.lines && r.what == "ingredients")
-            return usageError("--lines is for recipes and menu", usage);
-        if (r.csv)
-            return usageError("exports are always CSV; --csv is for analyse and stale", usage);
-        return extra(2);
-    }
-    if (r.lines) return usageError("--lines is for export recipes and export menu", usage);
-    if (r.command == "analyse") {
-        if (words.size() < 2) return usageError("analyse needs a mix file", usage);
-        r.mixFile = words[1];
-        return extra(2);
-    }
-    return extra(1); // stale
+    Problems p;
+    c.run(r.inv, o, p);
+    bool written = dest.close(o, !p.fatal);
+    if (!written) say(codeset, dest.error);
+    for (const auto& n : p.notes) say(codeset, n);
+    return (!written || !p.notes.empty()) ? 1 : 0;
 }
 
 } // namespace
 
-bool isCommandLine(int argc, char** argv) {
-    // Anything else was always taken by the full-screen program (which
-    // looks only for "/B"), so it still is.
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (monoWord(a)) continue;
-        return a.starts_with('-') || a == "help" || usageOf(a) != kUsage;
-    }
-    return false;
-}
+bool isCommandLine(int argc, char** argv) { return !wantsFullScreen(parse(argc, argv)); }
 
-int runCommandLine(int argc, char** argv) {
+std::optional<int> runCommandLine(int& argc, char** argv) {
+    const std::string codeset = localeCodeset();
+    Request r = parse(argc, argv);
+    if (!r.error.empty()) return usageError(r, codeset);
+    if (!enterDirectories(r.dirs, codeset)) return 1;
+    if (wantsFullScreen(r)) {
+        // Only the colour switches are left for the full-screen program.
+        argc = 1;
+        for (char* w : r.colour) argv[argc++] = w;
+        argv[argc] = nullptr;
+        return std::nullopt;
+    }
     readFilesOnly();
-    std::vector<std::string> args(argv + 1, argv + argc);
-    Request r;
-    if (int rc = parse(args, r)) return rc;
-    if (r.command == "--version") {
+    if (r.version) {
         std::printf("zarvo (ZARVO II) %s\n", ZARVO_VERSION);
         return 0;
     }
-    if (r.help) {
-        std::fputs(usageOf(r.command), stdout);
-        return 0;
+    if (r.help || !r.command) {
+        std::fputs(helpText(r).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    Output out;
-    Destination dest{r.outFile, {}};
-    if (!dest.open(out)) return 1;
-    Problems p;
-    if (r.command == "export") {
-        if (r.what == "ingredients")
-            exportIngredientsCsv(out, p);
-        else if (r.what == "recipes")
-            exportRecipesCsv(out, p, r.lines);
-        else if (r.what == "menu")
-            exportMenuCsv(out, p, r.lines);
-        else
-            exportMixCsv(r.mixFile, out, p);
-    } else if (r.command == "analyse") {
-        analyseMix(r.mixFile, r.csv, out, p);
-    } else {
-        staleIngredients(r.days, todayNumber(), r.csv, out, p);
-    }
-    bool written = dest.close(out, !p.fatal);
-    for (const auto& n : p.notes) std::fprintf(stderr, "zarvo: %s\n", n.c_str());
-    return (!written || !p.notes.empty()) ? 1 : 0;
+    return runCommand(r, codeset);
 }

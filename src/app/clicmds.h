@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Text for standard output or a file: gathered and written in large pieces.
@@ -25,6 +26,17 @@ struct Problems {
     std::vector<std::string> notes;
     bool fatal = false;
     void add(std::string note) { notes.push_back(std::move(note)); }
+};
+
+// What a command was given on the command line.
+struct Invocation {
+    std::vector<std::string> operands; // the words after the command's own
+    // Options by long name with their values ("" for none), in the order given.
+    std::vector<std::pair<std::string, std::string>> given;
+    int today = 0; // today's day number
+    bool has(std::string_view name) const;
+    // The last value given for an option; fallback when it was not given.
+    std::string value(std::string_view name, std::string fallback = {}) const;
 };
 
 void exportIngredientsCsv(Output& out, Problems& p);

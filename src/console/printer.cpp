@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <vector>
 
 #include "console/console.h"
+#include "console/printtext.h"
 
 extern char** environ;
 
@@ -23,14 +25,26 @@ namespace {
 struct Destination {
     bool command = false;
     std::string target; // a path, or the command line without its "|"
+    bool utf8 = false;  // the port's text goes out as UTF-8 with LF line ends
 };
+
+// $ZARVO_LPTn_TEXT=utf-8 (any case, or utf8) asks for UTF-8 text.
+bool utf8TextWanted(int port) {
+    const std::string var = "ZARVO_LPT" + std::to_string(port) + "_TEXT";
+    const char* v = std::getenv(var.c_str());
+    if (v == nullptr) return false;
+    std::string s = v;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s == "utf-8" || s == "utf8";
+}
 
 Destination destinationOf(int port) {
     const std::string var = "ZARVO_LPT" + std::to_string(port);
     const char* v = std::getenv(var.c_str());
-    if (v == nullptr || *v == '\0') return {false, "LPT" + std::to_string(port) + ".PRN"};
-    if (*v == '|') return {true, v + 1};
-    return {false, v};
+    const bool utf8 = utf8TextWanted(port);
+    if (v == nullptr || *v == '\0') return {false, "LPT" + std::to_string(port) + ".PRN", utf8};
+    if (*v == '|') return {true, v + 1, utf8};
+    return {false, v, utf8};
 }
 
 // A reader that goes away (a command, or a named pipe's spooler) must come
@@ -40,18 +54,14 @@ void ignoreBrokenPipes() {
     (void)once;
 }
 
-int timeoutMs = 5000;
 constexpr int kEndJobWaitMs = 3000;
 constexpr int kEndJobStepMs = 10;
 
 // One step of the wait for a command to finish, on the console's clock;
 // the command always gets a moment of real time.
-void pauseAStep() {
+void pauseAStep(Console& con) {
     ::poll(nullptr, 0, 1);
-    if (hasBackend())
-        backend().sleepMs(kEndJobStepMs - 1);
-    else
-        ::poll(nullptr, 0, kEndJobStepMs - 1);
+    con.backend.sleepMs(kEndJobStepMs - 1);
 }
 // Bytes gathered before they go out in one write.
 constexpr size_t kBlockBytes = 64 * 1024;
@@ -60,7 +70,7 @@ constexpr size_t kBlockBytes = 64 * 1024;
 // a second failure ends the send. A destination that stops taking bytes
 // ends the send after the port's time-out, waited once on the console's
 // clock (typed keys are kept meanwhile).
-size_t writeWithRetry(int fd, std::string_view bytes) {
+size_t writeWithRetry(PrinterPorts& ports, int fd, std::string_view bytes) {
     ignoreBrokenPipes();
     size_t done = 0;
     int failures = 0;
@@ -73,7 +83,7 @@ size_t writeWithRetry(int fd, std::string_view bytes) {
         }
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFdWritable(fd, timeoutMs)) break;
+            if (!waitFdWritable(ports.con, fd, ports.timeoutMs)) break;
             continue;
         }
         if (++failures == 2) break;
@@ -154,7 +164,7 @@ bool pathReady(const std::string& path) {
 // sent twice.
 class DefaultPort : public PrinterPort {
   public:
-    explicit DefaultPort(int port) : port_(port) {}
+    DefaultPort(int port, PrinterPorts& ports) : port_(port), ports_(ports) {}
     ~DefaultPort() override { close(false); }
 
     bool ready() override {
@@ -170,6 +180,56 @@ class DefaultPort : public PrinterPort {
 
     size_t send(std::string_view bytes) override {
         if (bytes.empty()) return 0;
+        const bool utf8 = fd_ >= 0 ? dest_.utf8 : destinationOf(port_).utf8;
+        if (!utf8) return sendBytes(bytes);
+        // The report's bytes count as taken once they are text, as held
+        // bytes do: text that could not go out goes first at the next send,
+        // which takes nothing until it has.
+        if (!text_.empty() && !sendText()) return 0;
+        text_ = printTextUtf8(textState_, bytes);
+        sendText();
+        return bytes.size();
+    }
+
+    bool flush() override {
+        if (!text_.empty() && !sendText()) return false;
+        return fd_ < 0 || drain();
+    }
+
+    bool endJob() override {
+        std::string rest = finishPrintTextUtf8(textState_); // the next job starts afresh
+        // After a failure the user has cancelled: what is held is dropped.
+        if (!blocked_) {
+            text_ += rest;
+            if (fd_ >= 0 && !text_.empty()) sendText();
+            drain();
+        }
+        text_.clear();
+        return close(true);
+    }
+
+  private:
+    int port_;
+    PrinterPorts& ports_;
+    Destination dest_; // what fd_ is open on
+    int fd_ = -1;
+    pid_t child_ = -1;
+    bool buffered_ = false;
+    bool blocked_ = false; // the last attempt to send failed
+    std::string held_;
+    PrintTextState textState_; // a UTF-8 job's line not yet ended
+    std::string text_;         // its text not yet taken
+
+    // Sending may start a command afresh (closing the old one), so the
+    // text is out of text_ meanwhile.
+    bool sendText() {
+        std::string text = std::move(text_);
+        text_ = text.substr(sendBytes(text));
+        return text_.empty();
+    }
+
+    // The bytes as they go to the destination.
+    size_t sendBytes(std::string_view bytes) {
         // Within a job the destination stays: bytes that only join the held
         // block need no look at the setting (a report sends many lines).
         if (fd_ >= 0 && buffered_ && !blocked_ && held_.size() + bytes.size() < kBlockBytes) {
@@ -187,27 +247,10 @@ class DefaultPort : public PrinterPort {
             held_.assign(bytes);
             return bytes.size();
         }
-        size_t sent = writeWithRetry(fd_, bytes);
+        size_t sent = writeWithRetry(ports_, fd_, bytes);
         blocked_ = sent < bytes.size();
         return sent;
     }
-
-    bool flush() override { return fd_ < 0 || drain(); }
-
-    bool endJob() override {
-        // After a failure the user has cancelled: what is held is dropped.
-        if (!blocked_) drain();
-        return close(true);
-    }
-
-  private:
-    int port_;
-    Destination dest_; // what fd_ is open on
-    int fd_ = -1;
-    pid_t child_ = -1;
-    bool buffered_ = false;
-    bool blocked_ = false; // the last attempt to send failed
-    std::string held_;
 
     bool sameDestination(const Destination& d) const {
         return d.command == dest_.command && d.target == dest_.target;
@@ -226,7 +269,7 @@ class DefaultPort : public PrinterPort {
 
     // Sends what is held; true when nothing is left.
     bool drain() {
-        size_t sent = held_.empty() ? 0 : writeWithRetry(fd_, held_);
+        size_t sent = held_.empty() ? 0 : writeWithRetry(ports_, fd_, held_);
         held_.erase(0, sent);
         blocked_ = !held_.empty();
         return !blocked_;
@@ -316,7 +359,7 @@ class DefaultPort : public PrinterPort {
                 r = ::waitpid(child_, &status, WNOHANG);
                 if (r < 0 && errno == EINTR) continue;
                 if (r != 0 || !wait || waited >= kEndJobWaitMs) break;
-                pauseAStep();
+                pauseAStep(ports_.con);
             }
             if (r == 0) letGo(child_);
             if (r == child_) ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -326,27 +369,22 @@ class DefaultPort : public PrinterPort {
     }
 };
 
-std::unique_ptr<PrinterPort>& portSlot(int port) {
-    static std::unique_ptr<PrinterPort> ports[3];
-    return ports[port - 1];
-}
-
-PrinterPort* portFor(int port) {
+PrinterPort* portFor(PrinterPorts& ports, int port) {
     if (port < 1 || port > 3) return nullptr;
-    auto& slot = portSlot(port);
-    if (!slot) slot = std::make_unique<DefaultPort>(port);
+    auto& slot = ports.slots[port - 1];
+    if (!slot) slot = std::make_unique<DefaultPort>(port, ports);
     return slot.get();
 }
 
 } // namespace
 
-void setPrinterTimeoutMs(int ms) {
-    timeoutMs = ms > 0 ? ms : 1;
+void setPrinterTimeoutMs(PrinterPorts& ports, int ms) {
+    ports.timeoutMs = ms > 0 ? ms : 1;
 }
 
-void setPrinterPort(int port, std::unique_ptr<PrinterPort> p) {
+void setPrinterPort(PrinterPorts& ports, int port, std::unique_ptr<PrinterPort> p) {
     if (port < 1 || port > 3) return;
-    portSlot(port) = std::move(p);
+    ports.slots[port - 1] = std::move(p);
 }
 
 size_t MemoryPrinter::send(std::string_view bytes) {
@@ -358,24 +396,24 @@ size_t MemoryPrinter::send(std::string_view bytes) {
     return n;
 }
 
-void printText(int port, std::string_view text, int& result) {
-    PrinterPort* p = portFor(port);
+void printText(PrinterPorts& ports, int port, std::string_view text, int& result) {
+    PrinterPort* p = portFor(ports, port);
     size_t sent = 0;
     if (p != nullptr && !text.empty()) sent = std::min(p->send(text), text.size());
     result = sent == text.size() ? -1 : static_cast<int>(sent);
 }
 
-bool printerReady(int port) {
-    PrinterPort* p = portFor(port);
+bool printerReady(PrinterPorts& ports, int port) {
+    PrinterPort* p = portFor(ports, port);
     return p != nullptr && p->ready();
 }
 
-bool printerFlush(int port) {
-    PrinterPort* p = portFor(port);
+bool printerFlush(PrinterPorts& ports, int port) {
+    PrinterPort* p = portFor(ports, port);
     return p != nullptr && p->flush();
 }
 
-bool printerEndJob(int port) {
-    if (port >= 1 && port <= 3 && portSlot(port)) return portSlot(port)->endJob();
+bool printerEndJob(PrinterPorts& ports, int port) {
+    if (port >= 1 && port <= 3 && ports.slots[port - 1]) return ports.slots[port - 1]->endJob();
     return true;
 }

@@ -19,6 +19,7 @@
 #include <exception>
 #include <string>
 
+#include "console/localetext.h"
 #include "console/termin.h"
 #include "console/termout.h"
 
@@ -162,20 +163,8 @@ int64_t clockMs(clockid_t id) {
 // characters of its upper half (0: none).
 bool localeIsUtf8(std::array<char32_t, 128>& high) {
     high.fill(0);
-    locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (!loc) {
-        const char* v = nullptr;
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            v = std::getenv(name);
-            if (v && *v) break;
-        }
-        std::string s = v ? v : "";
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos;
-    }
-    std::string cs = nl_langinfo_l(CODESET, loc);
-    freelocale(loc);
-    if (strcasecmp(cs.c_str(), "UTF-8") == 0 || strcasecmp(cs.c_str(), "utf8") == 0) return true;
+    const std::string cs = localeCodeset();
+    if (isUtf8Codeset(cs)) return true;
     iconv_t cd = iconv_open("UTF-32LE", cs.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     for (int b = 0x80; b < 0x100; ++b) {
