@@ -51,7 +51,10 @@ TEST(BashCompletion, OffersTheCommandsAndOptionsOfTheTable) {
         const char* offered;
     };
     const Case cases[] = {
-        {{""}, "export analyse stale help"},
+        {{""}, "export analyse stale report help"},
+        {{"report", ""}, "mix menu"},
+        {{"report", "mix", "W"}, "WEEK.MMX"},
+        {{"report", "menu", "--"}, "--output --directory --help"},
         {{"ex"}, "export"},
         {{"/B", "st"}, "stale"},
         {{"-o", "x.csv", "export", "r"}, "recipes"},
