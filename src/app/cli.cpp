@@ -15,6 +15,7 @@
 #include "app/clicmds.h"
 #include "console/console.h"
 #include "forms/datenum.h"
+#include "storage/csvin.h"
 
 #ifndef ZARVO_VERSION
 #define ZARVO_VERSION "2.0"
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
     "\n"
     "Commands read INGRED.DAT, RECIPE.DAT, MENU.DAT and menu mix files in the current\n"
     "directory, cost them as the screens do and write to standard output. They need\n"
-    "no terminal and never change a data file.\n"
+    "no terminal; only import changes a data file.\n"
     "\n"
     "  export ingredients          every ingredient as CSV\n"
     "  export recipes [--lines]    every recipe with its costs as CSV\n"
@@ -39,6 +40,9 @@ constexpr const char* kUsage =
     "  export mix FILE.MMX         a menu mix with revenue, food cost and profit as CSV\n"
     "  analyse FILE.MMX [--csv]    the menu-engineering worksheet of a mix\n"
     "  stale [--days N] [--csv]    ingredients whose cost is older than N days (90)\n"
+    "  import prices FILE.CSV      a vendor's prices into INGRED.DAT, with what they\n"
+    "                              do to recipes and menu items (see import --help)\n"
+    "  history [INGREDIENT]        price changes, newest first\n"
     "\n"
     "Options:\n"
     "  -o FILE      write to FILE instead of standard output; FILE is replaced only\n"
@@ -47,7 +51,42 @@ constexpr const char* kUsage =
     "  --version    the program's version\n"
     "\n"
     "Exit status: 0 done; 1 a file could not be read or is damaged (what could be\n"
-    "read is still used, and each fault is named on standard error); 2 bad usage.\n";
+    "read is still used, and each fault is named on standard error), or an import\n"
+    "was refused; 2 bad usage; 3 the kitchen is in use.\n";
+
+constexpr const char* kImportUsage =
+    "Usage: zarvo import prices FILE [--dry-run] [--date DATE] [--column FIELD=HEADER ...]\n"
+    "                              [--skip-unknown] [--csv] [-o FILE]\n"
+    "\n"
+    "Reads a vendor's price list (CSV with a header row; comma, semicolon or tab\n"
+    "separated; UTF-8 or Windows-1252) and sets the purchase cost and cost date of\n"
+    "every ingredient it names, all rows or none. Columns are found by their\n"
+    "headers, letter case and blanks ignored:\n"
+    "  number       the ingredient number; else the row is matched by\n"
+    "  description  the ingredient's description, and by\n"
+    "  vendor       its vendor when given\n"
+    "  price        the cost of one purchase unit (0 to 999.9, rounded to cents)\n"
+    "  date         the cost date (YYYY-MM-DD or MM-DD-YYYY); else --date, else today\n"
+    "A row that is wrong, names no ingredient or more than one stops the import:\n"
+    "each is listed with its line, nothing is written and the exit status is 1.\n"
+    "Each change of a cost is added to PRICELOG.CSV. Then the changed ingredients,\n"
+    "the recipes whose cost per net unit changes and the menu items whose food cost\n"
+    "changes, with the price their desired gross profit % asks for.\n"
+    "  --dry-run          show what would change; write nothing\n"
+    "  --date DATE        the cost date of rows without one\n"
+    "  --column F=HEADER  the column headed HEADER holds field F (e.g. price=\"Case Price\")\n"
+    "  --skip-unknown     list rows that name no ingredient and import the rest\n"
+    "  --csv              the report as comma-separated values\n";
+
+constexpr const char* kHistoryUsage =
+    "Usage: zarvo history [INGREDIENT] [--since DATE] [--csv] [-o FILE]\n"
+    "\n"
+    "Every change of a purchase cost kept in PRICELOG.CSV, newest first, with the\n"
+    "change in percent and its source (the ingredient form or an import); then per\n"
+    "ingredient the first and last price of the period and the change between them.\n"
+    "  INGREDIENT    only this ingredient: its number, or its description\n"
+    "  --since DATE  only changes on or after DATE (YYYY-MM-DD or MM-DD-YYYY)\n"
+    "  --csv         the history as comma-separated values\n";
 
 constexpr const char* kExportUsage =
     "Usage: zarvo export ingredients [-o FILE]\n"
@@ -109,7 +148,7 @@ std::string upper(std::string s) {
 bool isDataFileName(const std::string& path) {
     std::string base = upper(path.substr(path.find_last_of('/') + 1));
     return base == "INGRED.DAT" || base == "RECIPE.DAT" || base == "MENU.DAT" ||
-           base == "SETUP.DAT" ||
+           base == "SETUP.DAT" || base == "PRICELOG.CSV" ||
            (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
 }
 
@@ -132,12 +171,27 @@ struct Request {
     std::string command, what, mixFile, outFile;
     bool help = false, lines = false, csv = false, daysGiven = false;
     int days = 90;
+    PriceImportRequest import;
+    HistoryRequest history;
+    bool importOption = false; // one of the import's own options was given
+    bool sinceGiven = false;
 };
+
+// A date given on the command line, as a day number; kUnreadableDate when
+// it is none.
+int dateOption(const std::string& text) {
+    CsvDate d;
+    if (!parseCsvDate(text, d)) return kUnreadableDate;
+    int day = dayNumber(d.year, d.month, d.day);
+    return day >= kFirstDay && day <= kLastDay ? day : kUnreadableDate;
+}
 
 const char* usageOf(const std::string& command) {
     if (command == "export") return kExportUsage;
     if (command == "analyse" || command == "analyze") return kAnalyseUsage;
     if (command == "stale") return kStaleUsage;
+    if (command == "import") return kImportUsage;
+    if (command == "history") return kHistoryUsage;
     return kUsage;
 }
 
@@ -145,6 +199,8 @@ const char* commandOf(const char* usage) {
     if (usage == kExportUsage) return "export ";
     if (usage == kAnalyseUsage) return "analyse ";
     if (usage == kStaleUsage) return "stale ";
+    if (usage == kImportUsage) return "import ";
+    if (usage == kHistoryUsage) return "history ";
     return "";
 }
 
@@ -246,6 +302,40 @@ int parse(const std::vector<std::string>& args, Request& r) {
                                   kStaleUsage);
             r.days = int(n);
             r.daysGiven = true;
+        } else if (a == "--dry-run") {
+            r.import.dryRun = r.importOption = true;
+        } else if (a == "--skip-unknown") {
+            r.import.skipUnknown = r.importOption = true;
+        } else if (a == "--date" || a.rfind("--date=", 0) == 0) {
+            const std::string* v = a == "--date" ? value() : nullptr;
+            std::string text = v ? *v : a.size() > 7 ? a.substr(7) : "";
+            int day = dateOption(text);
+            if (day < 2923 || day > kLastDay)
+                return usageError("--date needs a date from 1988-01-01 to 2065-11-17 (YYYY-MM-DD or MM-DD-YYYY)",
+                                  kImportUsage);
+            r.import.date = day;
+            r.import.dateGiven = r.importOption = true;
+        } else if (a == "--column" || a.rfind("--column=", 0) == 0) {
+            const std::string* v = a == "--column" ? value() : nullptr;
+            std::string text = v ? *v : a.size() > 9 ? a.substr(9) : "";
+            CsvOverride o;
+            if (!parseCsvOverride(text, o))
+                return usageError("--column needs FIELD=HEADER, e.g. price=\"Case Price\"", kImportUsage);
+            if (o.field != "number" && o.field != "description" && o.field != "vendor" && o.field != "price" &&
+                o.field != "date")
+                return usageError("--column: no field called " + o.field +
+                                      " (number, description, vendor, price, date)",
+                                  kImportUsage);
+            r.import.columns.push_back(o);
+            r.importOption = true;
+        } else if (a == "--since" || a.rfind("--since=", 0) == 0) {
+            const std::string* v = a == "--since" ? value() : nullptr;
+            std::string text = v ? *v : a.size() > 8 ? a.substr(8) : "";
+            int day = dateOption(text);
+            if (day == kUnreadableDate)
+                return usageError("--since needs a date (YYYY-MM-DD or MM-DD-YYYY)", kHistoryUsage);
+            r.history.since = day;
+            r.history.sinceGiven = r.sinceGiven = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return usageError("unknown option " + a);
         } else if (words.empty() && monoWord(a)) {
@@ -270,6 +360,9 @@ int parse(const std::vector<std::string>& args, Request& r) {
     if (usage == kUsage) return usageError("unknown command " + r.command);
     if (r.help) return 0;
     if (r.daysGiven && r.command != "stale") return usageError("--days is for stale", usage);
+    if (r.importOption && r.command != "import")
+        return usageError("--dry-run, --date, --column and --skip-unknown are for import", usage);
+    if (r.sinceGiven && r.command != "history") return usageError("--since is for history", usage);
     auto extra = [&](size_t from) {
         return from < words.size() ? usageError("unexpected " + words[from], usage) : 0;
     };
@@ -292,6 +385,19 @@ int parse(const std::vector<std::string>& args, Request& r) {
         return extra(2);
     }
     if (r.lines) return usageError("--lines is for export recipes and export menu", usage);
+    if (r.command == "import") {
+        if (words.size() < 2) return usageError("import needs prices and a file", usage);
+        if (words[1] != "prices") return usageError("nothing to import called " + words[1], usage);
+        if (words.size() < 3) return usageError("import prices needs a file", usage);
+        r.import.file = words[2];
+        r.import.csv = r.csv;
+        return extra(3);
+    }
+    if (r.command == "history") {
+        if (words.size() > 1) r.history.ingredient = words[1];
+        r.history.csv = r.csv;
+        return extra(2);
+    }
     if (r.command == "analyse") {
         if (words.size() < 2) return usageError("analyse needs a mix file", usage);
         r.mixFile = words[1];
@@ -314,10 +420,15 @@ bool isCommandLine(int argc, char** argv) {
 }
 
 int runCommandLine(int argc, char** argv) {
-    readFilesOnly();
     std::vector<std::string> args(argv + 1, argv + argc);
     Request r;
-    if (int rc = parse(args, r)) return rc;
+    if (int rc = parse(args, r)) {
+        readFilesOnly();
+        return rc;
+    }
+    // Only an import that is no dry run may change a data file.
+    bool writes = r.command == "import" && !r.help && !r.import.dryRun;
+    if (!writes) readFilesOnly();
     if (r.command == "--version") {
         std::printf("zarvo (ZARVO II) %s\n", ZARVO_VERSION);
         return 0;
@@ -329,6 +440,19 @@ int runCommandLine(int argc, char** argv) {
     Output out;
     Destination dest{r.outFile, {}};
     if (!dest.open(out)) return 1;
+    if (r.command == "import" || r.command == "history") {
+        std::vector<std::string> said;
+        int rc = 0;
+        if (r.command == "import") {
+            r.import.today = todayNumber();
+            rc = importPrices(r.import, out, said);
+        } else {
+            rc = priceHistory(r.history, out, said);
+        }
+        bool written = dest.close(out, out.used);
+        for (const auto& n : said) std::fprintf(stderr, "zarvo: %s\n", n.c_str());
+        return !written && rc == 0 ? 1 : rc;
+    }
     Problems p;
     if (r.command == "export") {
         if (r.what == "ingredients")

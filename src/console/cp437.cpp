@@ -124,6 +124,14 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string cp437TextToUtf8(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += cp437Utf8(uint8_t(s[i]));
+    return out;
+}
+
 std::string utf8ToCp437(std::string_view text) {
     std::string out;
     size_t i = 0;
