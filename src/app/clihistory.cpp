@@ -19,13 +19,7 @@ namespace {
 std::string money(const std::optional<double>& v) { return v ? fixedText(*v, 2) : ""; }
 
 std::string percent(const std::optional<double>& a, const std::optional<double>& b) {
-    if (!a || !b || *a == 0) return "";
-    double pct = (*b - *a) / *a * 100;
-    std::string t;
-    if (pct >= 0.05) t += '+';
-    t += fixedText(pct, 1);
-    t += '%';
-    return t;
+    return a && b ? percentChangeText(*a, *b) : "";
 }
 
 // The day of a time stamp (its first ten characters).

@@ -64,17 +64,6 @@ std::string storedText(const uint8_t* rec, int at, int len) {
     return trimRight(getText(rec + at, len));
 }
 
-// The change from old to new in percent; none when old is 0.
-std::string percentChange(double oldV, double newV) {
-    if (oldV == 0 || !std::isfinite(oldV) || !std::isfinite(newV)) return "";
-    double pct = (newV - oldV) / oldV * 100;
-    std::string t;
-    if (pct >= 0.05) t += '+';
-    t += fixedText(pct, 1);
-    t += '%';
-    return t;
-}
-
 // The same as a CSV field: empty when old is 0.
 void putPercent(CsvRow& row, double oldV, double newV) {
     if (oldV == 0 || !std::isfinite(oldV) || !std::isfinite(newV)) row.empty();
@@ -367,7 +356,7 @@ void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
                             {utf8Text(getText(rec + ingr::kPurcUnitAt, ingr::kPurcUnitLen)), -8},
                             {fixedText(c.oldCost, 2), 11},
                             {fixedText(c.newCost, 2), 11},
-                            {percentChange(c.oldCost, c.newCost), 8},
+                            {percentChangeText(c.oldCost, c.newCost), 8},
                             {"", 2},
                             {isoDate(c.newDate), -10}});
         }
@@ -382,7 +371,7 @@ void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
                             {utf8Text(recipeNames[k]), -26},
                             {fixedSingleText(c.oldCost, 4), 10},
                             {fixedSingleText(c.newCost, 4), 10},
-                            {percentChange(c.oldCost, c.newCost), 8}});
+                            {percentChangeText(c.oldCost, c.newCost), 8}});
         }
     }
     if (!plan.items.empty()) {

@@ -47,6 +47,16 @@ std::string isoDate(int dayNo) {
     return std::string(buf, isoDateTo(dayNo, buf));
 }
 
+std::string percentChangeText(double from, double to) {
+    if (from == 0 || !std::isfinite(from) || !std::isfinite(to)) return "";
+    double pct = (to - from) / from * 100;
+    std::string t;
+    if (pct >= 0.05) t += '+';
+    t += fixedText(pct, 1);
+    t += '%';
+    return t;
+}
+
 std::string utf8Text(std::string_view s) {
     return cp437TextToUtf8(s);
 }

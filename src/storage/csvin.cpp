@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -236,16 +237,15 @@ bool parseCsv(std::string_view bytes, CsvInput& out, bool dropTornTail) {
         out.encoding = CsvEncoding::Windows1252;
         text = win1252ToUtf8(bytes);
     }
-    if (dropTornTail && !text.empty() && text.back() != '\n' && text.back() != '\r') {
-        size_t end = text.find_last_of("\r\n");
-        end = end == std::string::npos ? 0 : end + 1;
-        out.tornTail = true;
-        text.resize(end);
-    }
+    // A last line without its line end was cut short while it was written:
+    // the row it begins or ends is dropped, however its quotes stand.
+    size_t lastEnd = text.find_last_of("\r\n");
+    bool torn = dropTornTail && !isBlankLine(text.substr(lastEnd == std::string::npos ? 0 : lastEnd + 1));
+    out.tornTail = torn;
     out.separator = findSeparator(text);
 
     csv_parser p;
-    if (csv_init(&p, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+    if (csv_init(&p, torn ? CSV_STRICT : CSV_STRICT | CSV_STRICT_FINI) != 0) {
         out.error = "cannot be read: out of memory";
         return false;
     }
@@ -258,6 +258,7 @@ bool parseCsv(std::string_view bytes, CsvInput& out, bool dropTornTail) {
     int line = 0;
     size_t at = 0;
     bool ok = true;
+    size_t rowsBefore = 0; // rows ended before the line being read
     while (ok && at < text.size()) {
         size_t end = text.find_first_of("\r\n", at);
         if (end == std::string::npos) end = text.size();
@@ -265,12 +266,14 @@ bool parseCsv(std::string_view bytes, CsvInput& out, bool dropTornTail) {
         else ++end;
         ++line;
         std::string_view chunk(text.data() + at, end - at);
+        rowsBefore = out.rows.size();
         if (c.rowLine == 0 && !isBlankLine(chunk)) c.rowLine = line;
         ok = csv_parse(&p, chunk.data(), chunk.size(), onField, onRow, &c) == chunk.size();
         at = end;
     }
     if (ok) ok = csv_fini(&p, onField, onRow, &c) == 0;
     csv_free(&p);
+    if (ok && torn) out.rows.resize(std::min(out.rows.size(), rowsBefore));
     if (!ok) {
         out.error = "is not a CSV file: the quotes on line " + std::to_string(line) +
                     " do not pair up";
