@@ -45,10 +45,12 @@ int32_t namedIngredient(const std::string& name, std::string& why) {
         why = "there is no ingredient number " + name;
         return 0;
     }
-    MatchIndex index;
+    std::vector<std::pair<int32_t, std::string>> names;
     scanActiveRecords(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, [&](int32_t recNo, const uint8_t* rec) {
-        index.add(recNo, getText(rec + ingr::kDescrAt, ingr::kDescrLen));
+        names.emplace_back(recNo, getText(rec + ingr::kDescrAt, ingr::kDescrLen));
     });
+    MatchIndex index;
+    for (const auto& [recNo, descr] : names) index.add(recNo, descr);
     std::vector<int32_t> found = index.find(csvTextToCp437(name));
     if (found.size() == 1) return found[0];
     if (found.empty()) {

@@ -12,6 +12,7 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "console/console.h"
+#include "console/workers.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrcost.h"
 #include "ingredients/pricelog.h"
@@ -108,11 +109,13 @@ bool activeIngredient(const Plan& plan, int32_t n) {
 // noted with their line.
 void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, Plan& plan) {
     MatchIndex index;
+    if (col[kDescription] >= 0) index.reserve(size_t(plan.count));
     if (col[kDescription] >= 0)
         for (int32_t n = 1; n <= plan.count; ++n) {
             const uint8_t* r = plan.rec(plan.image, n);
             if (ingredientNumber(r) == 0) continue;
-            index.add(n, getText(r + ingr::kDescrAt, ingr::kDescrLen), getText(r + ingr::kVendorAt, ingr::kVendorLen));
+            const char* t = reinterpret_cast<const char*>(r);
+            index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
         }
     struct Seen {
         int line;
@@ -220,14 +223,28 @@ void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, 
 // unit cost the form would compute. Nothing else is touched.
 void applyChanges(Plan& plan) {
     plan.next = plan.image;
+    std::vector<uint8_t*> priced;
     for (const auto& c : plan.ingredients) {
         uint8_t* r = reinterpret_cast<uint8_t*>(plan.next.data()) + size_t(c.num - 1) * kIngredRecordLen;
         putI16(r + ingr::kCostDateAt, int16_t(c.newDate));
         if (c.newCost == c.oldCost) continue;
         putF64(r + ingr::kPurcCostAt, c.newCost);
-        putF64(r + ingr::kUnitCostAt, ingredientUnitCost(c.newCost, getF32(r + ingr::kPackCntAt),
-                                                         getF32(r + ingr::kCntPerPkAt), getF32(r + ingr::kYieldAt)));
+        priced.push_back(r);
     }
+    // The form's formula is slow to evaluate, and each record's is its own:
+    // they are worked out on all cores (the first alone, which lets the
+    // evaluator settle what it keeps).
+    auto unitCost = [](uint8_t* r) {
+        putF64(r + ingr::kUnitCostAt,
+               ingredientUnitCost(getF64(r + ingr::kPurcCostAt), getF32(r + ingr::kPackCntAt),
+                                  getF32(r + ingr::kCntPerPkAt), getF32(r + ingr::kYieldAt)));
+    };
+    if (priced.empty()) return;
+    unitCost(priced[0]);
+    const int parts = int(std::min<size_t>(priced.size() / 256 + 1, size_t(workerThreads())));
+    runParts(parts, [&](int part) {
+        for (size_t k = 1 + size_t(part); k < priced.size(); k += size_t(parts)) unitCost(priced[k]);
+    });
 }
 
 // What the changes reach: one pass over the recipes, then one over the
@@ -248,9 +265,11 @@ void findWhatChanges(Plan& plan, Problems& p) {
         for (int l = 1; l <= kRecipeLines && !uses; ++l) uses = isChanged(recipeLineIngredient(rec, l));
         if (!uses) return;
         if (size_t(recNo) < touched.size()) touched[size_t(recNo)] = 1;
-        float o = recipeNetUnitCostOf(rec, before.ingredients);
-        float n = recipeNetUnitCostOf(rec, after.ingredients);
-        if (o != n) plan.recipes.push_back({recNo, o, n});
+        // Summed once each way and kept for the menu items that use it.
+        CostingFiles::RecipeSum o = before.recipe(recNo), n = after.recipe(recNo);
+        float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
+        float newCost = recipeNetUnitCost(n.batch, n.qty, n.yield);
+        if (oldCost != newCost) plan.recipes.push_back({recNo, oldCost, newCost});
     });
     eachInUse(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
         bool uses = false;

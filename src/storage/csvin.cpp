@@ -388,17 +388,55 @@ std::string matchKey(std::string_view cp437) {
     return out;
 }
 
+namespace {
+
+// FNV-1a over a text's match key, made without building the key.
+uint64_t keyHash(std::string_view cp437) {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&](uint8_t c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    };
+    bool gap = false, any = false;
+    for (char ch : cp437) {
+        auto c = static_cast<uint8_t>(ch);
+        if (blankCp437(c)) {
+            gap = any;
+            continue;
+        }
+        if (gap) mix(' ');
+        gap = false;
+        any = true;
+        mix(upperCp437(c));
+    }
+    return h;
+}
+
+} // namespace
+
 void MatchIndex::add(int32_t recNo, std::string_view descrCp437, std::string_view vendorCp437) {
-    byDescr_[matchKey(descrCp437)].push_back({recNo, matchKey(vendorCp437)});
+    uint64_t h = keyHash(descrCp437);
+    if (!entries_.empty() && (entries_.back().hash > h || (entries_.back().hash == h && entries_.back().recNo > recNo)))
+        sorted_ = false;
+    entries_.push_back({h, recNo, descrCp437, vendorCp437});
 }
 
 std::vector<int32_t> MatchIndex::find(std::string_view descrCp437, std::string_view vendorCp437) const {
+    if (!sorted_) {
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.recNo < b.recNo;
+        });
+        sorted_ = true;
+    }
     std::vector<int32_t> out;
-    auto it = byDescr_.find(matchKey(descrCp437));
-    if (it == byDescr_.end()) return out;
-    std::string vendor = matchKey(vendorCp437);
-    for (const auto& e : it->second)
-        if (vendor.empty() || e.vendorKey == vendor) out.push_back(e.recNo);
+    const uint64_t h = keyHash(descrCp437);
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), h,
+                               [](const Entry& e, uint64_t v) { return e.hash < v; });
+    if (it == entries_.end() || it->hash != h) return out;
+    const std::string key = matchKey(descrCp437), vendor = matchKey(vendorCp437);
+    for (; it != entries_.end() && it->hash == h; ++it)
+        if (matchKey(it->descr) == key && (vendor.empty() || matchKey(it->vendor) == vendor))
+            out.push_back(it->recNo);
     return out;
 }
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,20 +63,24 @@ std::string csvTextToCp437(std::string_view utf8);
 // runs of blanks do not count.
 std::string matchKey(std::string_view cp437);
 
-// Records found by description, and by vendor when one is given.
+// Records found by description, and by vendor when one is given. The index
+// holds the texts it is given by view: they must outlive it.
 class MatchIndex {
   public:
+    void reserve(size_t records) { entries_.reserve(records); }
     void add(int32_t recNo, std::string_view descrCp437, std::string_view vendorCp437 = {});
     // Every record whose description matches (and whose vendor matches, when
-    // vendor is not blank), in the order added.
+    // vendor is not blank), by record number.
     std::vector<int32_t> find(std::string_view descrCp437, std::string_view vendorCp437 = {}) const;
 
   private:
     struct Entry {
+        uint64_t hash; // of the description's key
         int32_t recNo;
-        std::string vendorKey;
+        std::string_view descr, vendor;
     };
-    std::unordered_map<std::string, std::vector<Entry>> byDescr_;
+    mutable std::vector<Entry> entries_; // sorted by hash, then recNo, on the first find
+    mutable bool sorted_ = true;
 };
 
 // ---- Numbers and dates ---------------------------------------------------------
