@@ -1,136 +1,45 @@
 #include "app/cli.h"
 
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/clicmds.h"
+#include "app/clitable.h"
 #include "console/console.h"
+#include "console/localetext.h"
 #include "forms/datenum.h"
-#include "storage/csvin.h"
 
 #ifndef ZARVO_VERSION
 #define ZARVO_VERSION "2.0"
 #endif
 
+bool Invocation::has(std::string_view name) const {
+    return std::any_of(given.begin(), given.end(), [&](const auto& g) { return g.first == name; });
+}
+
+std::string Invocation::value(std::string_view name, std::string fallback) const {
+    for (auto g = given.rbegin(); g != given.rend(); ++g)
+        if (g->first == name) return g->second;
+    return fallback;
+}
+
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: zarvo [/B]\n"
-    "       zarvo COMMAND [OPTIONS] [-o FILE]\n"
-    "\n"
-    "Without a command, zarvo runs the full-screen program on the kitchen's files in\n"
-    "the current directory; /B forces the monochrome colours.\n"
-    "\n"
-    "Commands read INGRED.DAT, RECIPE.DAT, MENU.DAT and menu mix files in the current\n"
-    "directory, cost them as the screens do and write to standard output. They need\n"
-    "no terminal; only import changes a data file.\n"
-    "\n"
-    "  export ingredients          every ingredient as CSV\n"
-    "  export recipes [--lines]    every recipe with its costs as CSV\n"
-    "  export menu [--lines]       every menu item with its costs and prices as CSV\n"
-    "  export mix FILE.MMX         a menu mix with revenue, food cost and profit as CSV\n"
-    "  analyse FILE.MMX [--csv]    the menu-engineering worksheet of a mix\n"
-    "  stale [--days N] [--csv]    ingredients whose cost is older than N days (90)\n"
-    "  import prices FILE.CSV      a vendor's prices into INGRED.DAT, with what they\n"
-    "                              do to recipes and menu items (see import --help)\n"
-    "  history [INGREDIENT]        price changes, newest first\n"
-    "\n"
-    "Options:\n"
-    "  -o FILE      write to FILE instead of standard output; FILE is replaced only\n"
-    "               once the output is complete\n"
-    "  --help       this text; after a command, that command's usage\n"
-    "  --version    the program's version\n"
-    "\n"
-    "Exit status: 0 done; 1 a file could not be read or is damaged (what could be\n"
-    "read is still used, and each fault is named on standard error), or an import\n"
-    "was refused; 2 bad usage; 3 the kitchen is in use.\n";
-
-constexpr const char* kImportUsage =
-    "Usage: zarvo import prices FILE [--dry-run] [--date DATE] [--column FIELD=HEADER ...]\n"
-    "                              [--skip-unknown] [--csv] [-o FILE]\n"
-    "\n"
-    "Reads a vendor's price list (CSV with a header row; comma, semicolon or tab\n"
-    "separated; UTF-8 or Windows-1252) and sets the purchase cost and cost date of\n"
-    "every ingredient it names, all rows or none. Columns are found by their\n"
-    "headers, letter case and blanks ignored:\n"
-    "  number       the ingredient number; else the row is matched by\n"
-    "  description  the ingredient's description, and by\n"
-    "  vendor       its vendor when given\n"
-    "  price        the cost of one purchase unit (0 to 999.9, rounded to cents)\n"
-    "  date         the cost date (YYYY-MM-DD or MM-DD-YYYY); else --date, else today\n"
-    "A row that is wrong, names no ingredient or more than one stops the import:\n"
-    "each is listed with its line, nothing is written and the exit status is 1.\n"
-    "Each change of a cost is added to PRICELOG.CSV. Then the changed ingredients,\n"
-    "the recipes whose cost per net unit changes and the menu items whose food cost\n"
-    "changes, with the price their desired gross profit % asks for.\n"
-    "  --dry-run          show what would change; write nothing\n"
-    "  --date DATE        the cost date of rows without one\n"
-    "  --column F=HEADER  the column headed HEADER holds field F (e.g. price=\"Case Price\")\n"
-    "  --skip-unknown     list rows that name no ingredient and import the rest\n"
-    "  --csv              the report as comma-separated values\n";
-
-constexpr const char* kHistoryUsage =
-    "Usage: zarvo history [INGREDIENT] [--since DATE] [--csv] [-o FILE]\n"
-    "\n"
-    "Every change of a purchase cost kept in PRICELOG.CSV, newest first, with the\n"
-    "change in percent and its source (the ingredient form or an import); then per\n"
-    "ingredient the first and last price of the period and the change between them.\n"
-    "  INGREDIENT    only this ingredient: its number, or its description\n"
-    "  --since DATE  only changes on or after DATE (YYYY-MM-DD or MM-DD-YYYY)\n"
-    "  --csv         the history as comma-separated values\n";
-
-constexpr const char* kExportUsage =
-    "Usage: zarvo export ingredients [-o FILE]\n"
-    "       zarvo export recipes [--lines] [-o FILE]\n"
-    "       zarvo export menu [--lines] [-o FILE]\n"
-    "       zarvo export mix FILE.MMX [-o FILE]\n"
-    "\n"
-    "Writes a catalogue as comma-separated values (a header row, texts in double\n"
-    "quotes, UTF-8, dates as yyyy-mm-dd) with the figures the screens show:\n"
-    "  ingredients  every stored field and the cost per usable unit\n"
-    "  recipes      gross and net quantity, batch cost, cost per net usable unit\n"
-    "  menu         total food cost, food cost %, gross profit $ and %, the desired\n"
-    "               gross profits and the prices they require, the price date\n"
-    "  mix          every entry's quantity, price, revenue, unit and total food cost\n"
-    "               and gross profit, then a totals row\n"
-    "  --lines      recipes and menu: one row per ingredient or component line\n";
-
-constexpr const char* kAnalyseUsage =
-    "Usage: zarvo analyse FILE.MMX [--csv] [-o FILE]\n"
-    "\n"
-    "The menu-engineering worksheet of a menu mix: for every menu item the number\n"
-    "sold, its menu mix %, food cost, selling price and contribution margin (CM),\n"
-    "the totals of cost, revenue and CM, and its class: Star (high CM, high MM),\n"
-    "Plowhorse (low CM, high MM), Puzzle (high CM, low MM) or Dog (low, low).\n"
-    "CM is high at or above the mix's average CM per plate; MM is high at or\n"
-    "above 70 % of an equal share (0.7 / number of items). Then the mix's totals.\n"
-    "  --csv        the worksheet as comma-separated values\n";
-
-constexpr const char* kStaleUsage =
-    "Usage: zarvo stale [--days N] [--csv] [-o FILE]\n"
-    "\n"
-    "Ingredients whose purchase cost date is more than N days before today (90\n"
-    "when not given), oldest first, with how many recipes and menu items use each\n"
-    "(menu items directly or through a recipe): refresh those that reach the most\n"
-    "plates first. Ingredients without a cost date come first.\n"
-    "  --days N     the age in days, 0 or more\n"
-    "  --csv        the list as comma-separated values\n";
-
-// The usage text a command's errors point to.
-const char* commandOf(const char* usage);
-
-int usageError(const std::string& what, const char* usage = nullptr) {
-    std::fprintf(stderr, "zarvo: %s\nTry 'zarvo %s--help'.\n", what.c_str(), commandOf(usage));
-    return 2;
+// A message on standard error, in the locale's character set.
+void say(const std::string& codeset, const std::string& utf8) {
+    std::fputs(utf8ForLocale("zarvo: " + utf8 + "\n", codeset).c_str(), stderr);
 }
 
 bool monoWord(const std::string& a) {
@@ -167,41 +76,236 @@ int todayNumber() {
     return dayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
+// Edits (insert, delete, change, swap two neighbours) from a to b.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// " (did you mean 'export'?)" for the nearest of the words, when one is near.
+std::string nearest(const std::string& typed, const std::vector<std::string_view>& words) {
+    std::string_view best;
+    size_t bestDistance = 3; // further than two edits is another word
+    for (std::string_view w : words) {
+        size_t dist = editDistance(typed, w);
+        if (dist < bestDistance && dist < w.size()) {
+            best = w;
+            bestDistance = dist;
+        }
+    }
+    return best.empty() ? "" : " (did you mean '" + std::string(best) + "'?)";
+}
+
+// "ingredients, recipes, menu or mix"
+std::string listed(const std::vector<std::string_view>& words, std::string_view last) {
+    std::string s;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) s += i + 1 == words.size() ? " " + std::string(last) + " " : ", ";
+        s += words[i];
+    }
+    return s;
+}
+
 struct Request {
-    std::string command, what, mixFile, outFile;
-    bool help = false, lines = false, csv = false, daysGiven = false;
-    int days = 90;
-    PriceImportRequest import;
-    HistoryRequest history;
-    bool importOption = false; // one of the import's own options was given
-    bool sinceGiven = false;
+    const CliCommand* command = nullptr;
+    Invocation inv;
+    std::vector<std::string> dirs; // -C, in the order given
+    std::string outFile;           // -o; "-" is standard output
+    bool help = false, version = false;
+    std::vector<char*> words;  // the arguments that are no options, in order
+    std::vector<char*> colour; // the colour switches before the command
+    std::string error;        // the first thing wrong (bad usage)
+    void fail(const std::string& what) {
+        if (error.empty()) error = what;
+    }
 };
 
-// A date given on the command line, as a day number; kUnreadableDate when
-// it is none.
-int dateOption(const std::string& text) {
-    CsvDate d;
-    if (!parseCsvDate(text, d)) return kUnreadableDate;
-    int day = dayNumber(d.year, d.month, d.day);
-    return day >= kFirstDay && day <= kLastDay ? day : kUnreadableDate;
+// One option as getopt_long found it.
+void takeOption(const CliOption& o, const char* arg, Request& r) {
+    const std::string value = arg ? arg : "";
+    if (o.check) {
+        std::string wrong = o.check(value);
+        if (!wrong.empty()) return r.fail(wrong);
+    }
+    if (o.name == "help") r.help = true;
+    else if (o.name == "version") r.version = true;
+    else if (o.name == "directory") r.dirs.push_back(value);
+    else r.inv.given.emplace_back(o.name, value);
+    if (o.name != "output") return;
+    if (!r.outFile.empty()) return r.fail("-o given twice");
+    r.outFile = value;
 }
 
-const char* usageOf(const std::string& command) {
-    if (command == "export") return kExportUsage;
-    if (command == "analyse" || command == "analyze") return kAnalyseUsage;
-    if (command == "stale") return kStaleUsage;
-    if (command == "import") return kImportUsage;
-    if (command == "history") return kHistoryUsage;
-    return kUsage;
+// Reads every option with getopt_long over the table's options; the words
+// left (getopt_long moves them to the end) are the command and its operands.
+void readOptions(int argc, char** argv, Request& r) {
+    const auto options = cliOptions();
+    std::vector<option> longs;
+    std::string shorts = ":"; // a missing value is told apart from an unknown option
+    for (size_t i = 0; i < options.size(); ++i) {
+        const CliOption& o = options[i];
+        const int has = o.valueName.empty() ? no_argument : required_argument;
+        longs.push_back({o.name.data(), has, nullptr, o.letter ? o.letter : int(256 + i)});
+        if (o.letter) shorts += std::string(1, o.letter) + (has ? ":" : "");
+    }
+    longs.push_back({nullptr, 0, nullptr, 0});
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+    optind = 0; // a fresh scan, as if never called
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, args.data(), shorts.c_str(), longs.data(), nullptr)) != -1;) {
+        auto known = std::find_if(longs.begin(), longs.end() - 1, [&](const option& l) {
+            return l.val == (c == '?' || c == ':' ? optopt : c);
+        });
+        const CliOption* o = known == longs.end() - 1 ? nullptr : &options[size_t(known - longs.begin())];
+        if (c == '?')
+            r.fail("unknown option " +
+                   (optopt && !o ? "-" + std::string(1, char(optopt)) : std::string(args[size_t(optind - 1)])));
+        else if (c == ':' && o)
+            r.fail(o->check ? o->check("") : "--" + std::string(o->name) + " needs a value");
+        else if (o)
+            takeOption(*o, optarg, r);
+    }
+    r.words.assign(args.begin() + optind, args.begin() + argc);
 }
 
-const char* commandOf(const char* usage) {
-    if (usage == kExportUsage) return "export ";
-    if (usage == kAnalyseUsage) return "analyse ";
-    if (usage == kStaleUsage) return "stale ";
-    if (usage == kImportUsage) return "import ";
-    if (usage == kHistoryUsage) return "history ";
-    return "";
+std::vector<std::string_view> commandWords() {
+    std::vector<std::string_view> words;
+    for (const CliCommand& c : cliCommands())
+        if (std::find(words.begin(), words.end(), c.word) == words.end()) words.push_back(c.word);
+    return words;
+}
+
+std::vector<std::string_view> subWords(std::string_view word) {
+    std::vector<std::string_view> subs;
+    for (const CliCommand& c : cliCommands())
+        if (c.word == word && c.run) subs.push_back(c.sub);
+    return subs;
+}
+
+// The command the words name: its row and its operands.
+void findCommand(Request& r) {
+    const std::string word = r.words[0];
+    const CliCommand* head = nullptr;
+    for (const CliCommand& c : cliCommands())
+        if (!head && (c.word == word || (!c.alias.empty() && c.alias == word))) head = &c;
+    if (!head) return r.fail("unknown command '" + word + "'" + nearest(word, commandWords()));
+    r.command = head;
+    size_t used = 1;
+    if (!head->run) {
+        const std::vector<std::string_view> subs = subWords(head->word);
+        if (r.words.size() < 2) {
+            if (!r.help) r.fail(std::string(head->word) + " needs " + listed(subs, "or"));
+            return;
+        }
+        const std::string sub = r.words[1];
+        for (const CliCommand& c : cliCommands())
+            if (c.word == head->word && c.run && c.sub == sub) r.command = &c;
+        if (r.command == head)
+            return r.fail("nothing to " + std::string(head->word) + " called " + sub + nearest(sub, subs));
+        used = 2;
+    }
+    r.inv.operands.assign(r.words.begin() + long(used), r.words.end());
+}
+
+// "--lines is for recipes and menu", "--days is for stale".
+std::string notFor(const std::string& option, const CliCommand& used) {
+    std::vector<std::string> takers;
+    bool sameWord = true;
+    for (const CliCommand& c : cliCommands()) {
+        if (!c.run || !hasWord(c.options, option)) continue;
+        sameWord = sameWord && c.word == used.word;
+        takers.push_back(std::string(c.word) + (c.sub.empty() ? "" : " " + std::string(c.sub)));
+    }
+    std::vector<std::string_view> names;
+    for (const std::string& t : takers) names.push_back(sameWord ? std::string_view(t).substr(used.word.size() + 1) : t);
+    const std::string shown = option == "output" ? "-o" : "--" + option;
+    return names.empty() ? shown + " is for no command" : shown + " is for " + listed(names, "and");
+}
+
+// What the command was given, against what it takes.
+void checkCommand(Request& r) {
+    const CliCommand& c = *r.command;
+    if (r.help) return;
+    for (const auto& [name, value] : r.inv.given)
+        if (!hasWord(c.options, name)) return r.fail(notFor(name, c));
+    const auto n = r.inv.operands.size();
+    std::string what = std::string(c.word) + (c.sub.empty() ? "" : " " + std::string(c.sub));
+    if (n < size_t(c.minOperands)) return r.fail(what + " needs " + std::string(c.operandNeed));
+    if (n > size_t(c.maxOperands)) return r.fail("unexpected " + r.inv.operands[size_t(c.maxOperands)]);
+}
+
+Request parse(int argc, char** argv) {
+    Request r;
+    readOptions(argc, argv, r);
+    // The colour switch may stand before a command, as the full-screen
+    // program takes it anywhere.
+    while (!r.words.empty() && monoWord(r.words[0])) {
+        r.colour.push_back(r.words[0]);
+        r.words.erase(r.words.begin());
+    }
+    if (r.version) {
+        if (!r.words.empty()) r.fail(std::string("unexpected ") + r.words[0]);
+        else if (r.help || !r.inv.given.empty() || !r.dirs.empty()) r.fail("--version goes alone");
+        return r;
+    }
+    if (!r.words.empty()) {
+        findCommand(r);
+        if (r.error.empty() && r.command->run) checkCommand(r);
+    } else if (!r.help && !r.inv.given.empty()) {
+        r.fail("a command is needed");
+    }
+    return r;
+}
+
+bool wantsFullScreen(const Request& r) {
+    return r.error.empty() && !r.version && !r.help && r.words.empty() && r.inv.given.empty();
+}
+
+int usageError(const Request& r, const std::string& codeset) {
+    say(codeset, r.error);
+    const std::string word = r.command ? std::string(r.command->word) + " " : "";
+    std::fputs(("Try 'zarvo " + word + "--help'.\n").c_str(), stderr);
+    return 2;
+}
+
+// -C DIR, each relative to the one before, as make and git take it.
+bool enterDirectories(const std::vector<std::string>& dirs, const std::string& codeset) {
+    for (const std::string& d : dirs)
+        if (::chdir(d.c_str()) != 0) {
+            say(codeset, d + ": cannot change to this directory (" + std::strerror(errno) + ")");
+            return false;
+        }
+    return true;
+}
+
+// A command in a directory that holds none of the files it reads is most
+// likely started in the wrong place: it says so instead of printing an
+// empty table.
+bool kitchenHere(const CliCommand& c, const std::string& codeset) {
+    if (c.needs.empty()) return true;
+    bool any = false;
+    std::vector<std::string_view> names;
+    eachWord(c.needs, [&](std::string_view f) {
+        std::error_code ec;
+        any = any || std::filesystem::exists(std::string(f), ec);
+        names.push_back(f);
+    });
+    if (any) return true;
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    say(codeset, "none of " + listed(names, "and") + " is in " + here +
+                     "; start zarvo in the kitchen's directory or give it with -C DIR");
+    return false;
 }
 
 // Writes the output to its destination: standard output, or a temporary
@@ -211,7 +315,7 @@ const char* commandOf(const char* usage) {
 struct Destination {
     std::string path, temp;
     bool straight = false;
-    bool open(Output& out) {
+    bool open(Output& out, const std::string& codeset) {
         if (path.empty()) {
             out.file = stdout;
             return true;
@@ -221,7 +325,7 @@ struct Destination {
         if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
             straight = true;
             if (S_ISDIR(st.st_mode) || !(out.file = std::fopen(target.c_str(), "wb"))) {
-                std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
+                say(codeset, path + ": cannot be written");
                 return false;
             }
             return true;
@@ -230,7 +334,7 @@ struct Destination {
         int fd = mkstemp(temp.data());
         if (fd < 0 || !(out.file = fdopen(fd, "wb"))) {
             if (fd >= 0) ::close(fd);
-            std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
+            say(codeset, path + ": cannot be written");
             temp.clear();
             return false;
         }
@@ -243,11 +347,11 @@ struct Destination {
         return m;
     }
     // Keep: the output is wanted (false on a fatal problem).
-    bool close(Output& out, bool keep) {
+    bool close(Output& out, bool keep, const std::string& codeset) {
         out.flush();
         if (path.empty()) {
             if (std::fflush(stdout) != 0 || out.failed) {
-                std::fprintf(stderr, "zarvo: standard output cannot be written\n");
+                say(codeset, "standard output cannot be written");
                 return false;
             }
             return true;
@@ -255,7 +359,7 @@ struct Destination {
         if (straight) {
             bool ok = !out.failed && std::fclose(out.file) == 0;
             out.file = nullptr;
-            if (keep && !ok) std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
+            if (keep && !ok) say(codeset, path + ": cannot be written");
             return ok || !keep;
         }
         bool ok = !out.failed && std::fflush(out.file) == 0 && fsync(fileno(out.file)) == 0;
@@ -263,212 +367,65 @@ struct Destination {
         out.file = nullptr;
         if (!keep || !ok || std::rename(temp.c_str(), outputTarget(path).c_str()) != 0) {
             std::remove(temp.c_str());
-            if (keep) std::fprintf(stderr, "zarvo: %s: cannot be written\n", path.c_str());
+            if (keep) say(codeset, path + ": cannot be written");
             return !keep;
         }
         return true;
     }
 };
 
-int parse(const std::vector<std::string>& args, Request& r) {
-    std::vector<std::string> words;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string* {
-            return i + 1 < args.size() ? &args[++i] : nullptr;
-        };
-        if (a == "--help" || a == "-h") {
-            r.help = true;
-        } else if (a == "--version" || a == "-V") {
-            r.command = "--version";
-        } else if (a == "-o" || a == "--output") {
-            const std::string* v = value();
-            if (!v || v->empty()) return usageError("-o needs a file name");
-            if (!r.outFile.empty()) return usageError("-o given twice");
-            if (isDataFileName(*v) || isDataFileName(outputTarget(*v)))
-                return usageError(*v + ": -o never writes over a data file");
-            r.outFile = *v;
-        } else if (a == "--lines") {
-            r.lines = true;
-        } else if (a == "--csv") {
-            r.csv = true;
-        } else if (a == "--days" || a.rfind("--days=", 0) == 0) {
-            const std::string* v = a == "--days" ? value() : nullptr;
-            std::string text = v ? *v : a.size() > 7 ? a.substr(7) : "";
-            char* end = nullptr;
-            long n = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end || n < 0 || n > 100000)
-                return usageError("--days needs a whole number of days from 0 to 100000",
-                                  kStaleUsage);
-            r.days = int(n);
-            r.daysGiven = true;
-        } else if (a == "--dry-run") {
-            r.import.dryRun = r.importOption = true;
-        } else if (a == "--skip-unknown") {
-            r.import.skipUnknown = r.importOption = true;
-        } else if (a == "--date" || a.rfind("--date=", 0) == 0) {
-            const std::string* v = a == "--date" ? value() : nullptr;
-            std::string text = v ? *v : a.size() > 7 ? a.substr(7) : "";
-            int day = dateOption(text);
-            if (day < 2923 || day > kLastDay)
-                return usageError("--date needs a date from 1988-01-01 to 2065-11-17 (YYYY-MM-DD or MM-DD-YYYY)",
-                                  kImportUsage);
-            r.import.date = day;
-            r.import.dateGiven = r.importOption = true;
-        } else if (a == "--column" || a.rfind("--column=", 0) == 0) {
-            const std::string* v = a == "--column" ? value() : nullptr;
-            std::string text = v ? *v : a.size() > 9 ? a.substr(9) : "";
-            CsvOverride o;
-            if (!parseCsvOverride(text, o))
-                return usageError("--column needs FIELD=HEADER, e.g. price=\"Case Price\"", kImportUsage);
-            if (o.field != "number" && o.field != "description" && o.field != "vendor" && o.field != "price" &&
-                o.field != "date")
-                return usageError("--column: no field called " + o.field +
-                                      " (number, description, vendor, price, date)",
-                                  kImportUsage);
-            r.import.columns.push_back(o);
-            r.importOption = true;
-        } else if (a == "--since" || a.rfind("--since=", 0) == 0) {
-            const std::string* v = a == "--since" ? value() : nullptr;
-            std::string text = v ? *v : a.size() > 8 ? a.substr(8) : "";
-            int day = dateOption(text);
-            if (day == kUnreadableDate)
-                return usageError("--since needs a date (YYYY-MM-DD or MM-DD-YYYY)", kHistoryUsage);
-            r.history.since = day;
-            r.history.sinceGiven = r.sinceGiven = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usageError("unknown option " + a);
-        } else if (words.empty() && monoWord(a)) {
-            // The colour switch before a command, as isCommandLine passes over it.
-        } else {
-            words.push_back(a);
-        }
+// The help asked for: of everything, of a group, of one command.
+std::string helpText(const Request& r) {
+    if (!r.command) return cliHelp();
+    if (!r.command->run) return cliGroupHelp(r.command->word);
+    return cliCommandHelp(*r.command);
+}
+
+int runCommand(Request& r, const std::string& codeset) {
+    const CliCommand& c = *r.command;
+    std::string out = r.outFile == "-" ? "" : r.outFile;
+    if (!out.empty() && (isDataFileName(out) || isDataFileName(outputTarget(out)))) {
+        r.error = out + ": -o never writes over a data file";
+        return usageError(r, codeset);
     }
-    if (r.command == "--version") return 0;
-    if (words.empty()) {
-        if (r.help) return 0;
-        return usageError("a command is needed");
-    }
-    r.command = words[0];
-    if (r.command == "help") {
-        r.help = true;
-        r.command = words.size() > 1 ? words[1] : "";
-        return 0;
-    }
-    if (r.command == "analyze") r.command = "analyse";
-    const char* usage = usageOf(r.command);
-    if (usage == kUsage) return usageError("unknown command " + r.command);
-    if (r.help) return 0;
-    if (r.daysGiven && r.command != "stale") return usageError("--days is for stale", usage);
-    if (r.importOption && r.command != "import")
-        return usageError("--dry-run, --date, --column and --skip-unknown are for import", usage);
-    if (r.sinceGiven && r.command != "history") return usageError("--since is for history", usage);
-    auto extra = [&](size_t from) {
-        return from < words.size() ? usageError("unexpected " + words[from], usage) : 0;
-    };
-    if (r.command == "export") {
-        if (words.size() < 2)
-            return usageError("export needs ingredients, recipes, menu or mix", usage);
-        r.what = words[1];
-        if (r.what == "mix") {
-            if (words.size() < 3) return usageError("export mix needs a mix file", usage);
-            r.mixFile = words[2];
-            if (r.lines) return usageError("--lines is for recipes and menu", usage);
-            return extra(3);
-        }
-        if (r.what != "ingredients" && r.what != "recipes" && r.what != "menu")
-            return usageError("nothing to export called " + r.what, usage);
-        if (r.lines && r.what == "ingredients")
-            return usageError("--lines is for recipes and menu", usage);
-        if (r.csv)
-            return usageError("exports are always CSV; --csv is for analyse and stale", usage);
-        return extra(2);
-    }
-    if (r.lines) return usageError("--lines is for export recipes and export menu", usage);
-    if (r.command == "import") {
-        if (words.size() < 2) return usageError("import needs prices and a file", usage);
-        if (words[1] != "prices") return usageError("nothing to import called " + words[1], usage);
-        if (words.size() < 3) return usageError("import prices needs a file", usage);
-        r.import.file = words[2];
-        r.import.csv = r.csv;
-        return extra(3);
-    }
-    if (r.command == "history") {
-        if (words.size() > 1) r.history.ingredient = words[1];
-        r.history.csv = r.csv;
-        return extra(2);
-    }
-    if (r.command == "analyse") {
-        if (words.size() < 2) return usageError("analyse needs a mix file", usage);
-        r.mixFile = words[1];
-        return extra(2);
-    }
-    return extra(1); // stale
+    if (!kitchenHere(c, codeset)) return 1;
+    r.inv.today = todayNumber();
+    Output o;
+    Destination dest{out, {}};
+    if (!dest.open(o, codeset)) return 1;
+    Problems p;
+    c.run(r.inv, o, p);
+    bool written = dest.close(o, !p.fatal, codeset);
+    for (const auto& n : p.notes) say(codeset, n);
+    if (p.status >= 0) return !written && p.status == 0 ? 1 : p.status;
+    return (!written || !p.notes.empty()) ? 1 : 0;
 }
 
 } // namespace
 
-bool isCommandLine(int argc, char** argv) {
-    // Anything else was always taken by the full-screen program (which
-    // looks only for "/B"), so it still is.
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (monoWord(a)) continue;
-        return a.starts_with('-') || a == "help" || usageOf(a) != kUsage;
-    }
-    return false;
-}
+bool isCommandLine(int argc, char** argv) { return !wantsFullScreen(parse(argc, argv)); }
 
-int runCommandLine(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    Request r;
-    if (int rc = parse(args, r)) {
-        readFilesOnly();
-        return rc;
+std::optional<int> runCommandLine(int& argc, char** argv) {
+    const std::string codeset = localeCodeset();
+    Request r = parse(argc, argv);
+    if (!r.error.empty()) return usageError(r, codeset);
+    if (!enterDirectories(r.dirs, codeset)) return 1;
+    if (wantsFullScreen(r)) {
+        // Only the colour switches are left for the full-screen program.
+        argc = 1;
+        for (char* w : r.colour) argv[argc++] = w;
+        argv[argc] = nullptr;
+        return std::nullopt;
     }
-    // Only an import that is no dry run may change a data file.
-    bool writes = r.command == "import" && !r.help && !r.import.dryRun;
-    if (!writes) readFilesOnly();
-    if (r.command == "--version") {
+    // Only a command that writes, given without --dry-run, may change a file.
+    if (!r.command || !r.command->writes || r.help || r.inv.has("dry-run")) readFilesOnly();
+    if (r.version) {
         std::printf("zarvo (ZARVO II) %s\n", ZARVO_VERSION);
         return 0;
     }
-    if (r.help) {
-        std::fputs(usageOf(r.command), stdout);
-        return 0;
+    if (r.help || !r.command) {
+        std::fputs(helpText(r).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    Output out;
-    Destination dest{r.outFile, {}};
-    if (!dest.open(out)) return 1;
-    if (r.command == "import" || r.command == "history") {
-        std::vector<std::string> said;
-        int rc = 0;
-        if (r.command == "import") {
-            r.import.today = todayNumber();
-            rc = importPrices(r.import, out, said);
-        } else {
-            rc = priceHistory(r.history, out, said);
-        }
-        bool written = dest.close(out, out.used);
-        for (const auto& n : said) std::fprintf(stderr, "zarvo: %s\n", n.c_str());
-        return !written && rc == 0 ? 1 : rc;
-    }
-    Problems p;
-    if (r.command == "export") {
-        if (r.what == "ingredients")
-            exportIngredientsCsv(out, p);
-        else if (r.what == "recipes")
-            exportRecipesCsv(out, p, r.lines);
-        else if (r.what == "menu")
-            exportMenuCsv(out, p, r.lines);
-        else
-            exportMixCsv(r.mixFile, out, p);
-    } else if (r.command == "analyse") {
-        analyseMix(r.mixFile, r.csv, out, p);
-    } else {
-        staleIngredients(r.days, todayNumber(), r.csv, out, p);
-    }
-    bool written = dest.close(out, !p.fatal);
-    for (const auto& n : p.notes) std::fprintf(stderr, "zarvo: %s\n", n.c_str());
-    return (!written || !p.notes.empty()) ? 1 : 0;
+    return runCommand(r, codeset);
 }

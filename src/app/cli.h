@@ -1,10 +1,14 @@
-// The command line: commands that read the kitchen's files in the current
-// directory, write text to standard output (or a file given with -o) and
-// need no terminal. The first argument other than the "/B" switch is a
-// command or an option; without one the full-screen program runs as always.
+// The command line: commands that read the kitchen's files, write text to
+// standard output (or a file given with -o) and need no terminal. Only no
+// argument, or nothing but the "/B" switch (and -C DIR), is the full-screen
+// program; anything else is a command, or bad usage.
 #pragma once
+#include <optional>
 
 bool isCommandLine(int argc, char** argv);
-// Exit status: 0 done, 1 a file unreadable or damaged (what could be read is
-// still used), 2 bad usage.
-int runCommandLine(int argc, char** argv);
+
+// Runs a command: its exit status, 0 done, 1 a file unreadable or damaged
+// (what could be read is still used) or no kitchen there, 2 bad usage.
+// nullopt: the full-screen program is wanted; it then runs in the directory
+// -C named, and argv is left holding only the colour switches.
+std::optional<int> runCommandLine(int& argc, char** argv);

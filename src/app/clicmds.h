@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "storage/csvin.h"
@@ -28,7 +29,21 @@ struct Output {
 struct Problems {
     std::vector<std::string> notes;
     bool fatal = false;
+    // A command with exit statuses of its own (an import: 1 refused, 3 the
+    // kitchen in use) sets one; -1 leaves it to the notes.
+    int status = -1;
     void add(std::string note) { notes.push_back(std::move(note)); }
+};
+
+// What a command was given on the command line.
+struct Invocation {
+    std::vector<std::string> operands; // the words after the command's own
+    // Options by long name with their values ("" for none), in the order given.
+    std::vector<std::pair<std::string, std::string>> given;
+    int today = 0; // today's day number
+    bool has(std::string_view name) const;
+    // The last value given for an option; fallback when it was not given.
+    std::string value(std::string_view name, std::string fallback = {}) const;
 };
 
 void exportIngredientsCsv(Output& out, Problems& p);

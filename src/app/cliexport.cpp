@@ -21,9 +21,10 @@ void Output::flush() {
 
 namespace {
 
+// A stored name for a message: in UTF-8, as every message is made.
 std::string quotedName(const uint8_t* rec, int at, int len) {
     std::string q(1, '"');
-    q += trimRight(getText(rec + at, len));
+    q += utf8Text(std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len)));
     q += '"';
     return q;
 }

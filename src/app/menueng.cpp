@@ -16,6 +16,28 @@ const char* menuClassName(MenuClass c) {
     return "";
 }
 
+namespace {
+
+// Cents per plate as a fraction: the margins and their average come from
+// the same figures (the mix's cents), so equal margins compare equal.
+struct PerPlate {
+    int64_t cents = 0, plates = 1; // plates in tenths, or 1 for one plate
+    double dollars() const { return double(cents) / double(plates) / 100.0; }
+};
+
+bool atLeast(const PerPlate& a, const PerPlate& b) {
+    return __int128(a.cents) * b.plates >= __int128(b.cents) * a.plates;
+}
+
+// The margin of the plates sold; of one plate (price less its food cost,
+// both in cents) for an item none of which was sold.
+PerPlate marginPerPlate(const WorksheetRow& r) {
+    if (r.in.soldTenths > 0) return {r.cmCents * 10, r.in.soldTenths};
+    return {r.in.priceCents - std::llround(r.in.unitCost * 100.0), 1};
+}
+
+} // namespace
+
 Worksheet menuWorksheet(const std::vector<WorksheetInput>& items) {
     Worksheet w;
     for (const auto& in : items) {
@@ -31,11 +53,10 @@ Worksheet menuWorksheet(const std::vector<WorksheetInput>& items) {
         same->in.foodCostCents += in.foodCostCents;
     }
     for (auto& r : w.rows) {
-        r.cm = double(r.in.priceCents) / 100.0 - r.in.unitCost;
-        r.cmCents = r.in.revenueCents - r.in.foodCostCents;
         w.soldTenths += r.in.soldTenths;
         w.revenueCents += r.in.revenueCents;
         w.foodCostCents += r.in.foodCostCents;
+        r.cmCents = r.in.revenueCents - r.in.foodCostCents;
         w.cmCents += r.cmCents;
     }
     const int64_t n = int64_t(w.rows.size());
@@ -43,13 +64,15 @@ Worksheet menuWorksheet(const std::vector<WorksheetInput>& items) {
     w.mmThresholdPct = 70.0 / double(n);
     if (w.revenueCents != 0)
         w.foodCostPct = double(w.foodCostCents) / double(w.revenueCents) * 100.0;
-    if (w.soldTenths != 0) w.averageCm = double(w.cmCents) / double(w.soldTenths) / 10.0;
+    const PerPlate average = w.soldTenths > 0 ? PerPlate{w.cmCents * 10, w.soldTenths} : PerPlate{0, 1};
+    w.averageCm = average.dollars();
     for (auto& r : w.rows) {
+        const PerPlate cm = marginPerPlate(r);
+        r.cm = cm.dollars();
         if (w.soldTenths != 0) r.mixPct = double(r.in.soldTenths) / double(w.soldTenths) * 100.0;
-        // A share exactly at the benchmark is high: compared in whole numbers.
-        r.highMm = w.soldTenths > 0 && r.in.soldTenths * n * 10 >= 7 * w.soldTenths;
-        // A margin equal to the average to within a thousandth of a cent is high.
-        r.highCm = r.cm >= w.averageCm - 1e-5;
+        // Both benchmarks compared exactly, so a plate at one counts as high.
+        r.highMm = w.soldTenths > 0 && __int128(r.in.soldTenths) * n * 10 >= __int128(w.soldTenths) * 7;
+        r.highCm = atLeast(cm, average);
         r.cls = r.highCm ? (r.highMm ? MenuClass::Star : MenuClass::Puzzle)
                          : (r.highMm ? MenuClass::Plowhorse : MenuClass::Dog);
     }

@@ -3,7 +3,9 @@
 // against the mix's own benchmarks. An item's CM is high when it is at least
 // the mix's average CM per plate sold; its popularity (MM) is high when its
 // share is at least 70 % of an equal share (0.7 / number of items). The
-// money totals are the mix's own figures, as its editor shows them.
+// money totals are the mix's own figures, as its editor shows them, and an
+// item's CM per plate comes from the same figures as the average, so a plate
+// exactly at a benchmark is high.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,7 +26,7 @@ const char* menuClassName(MenuClass c);
 struct WorksheetRow {
     WorksheetInput in;
     double mixPct = 0;   // share of the plates sold, %
-    double cm = 0;       // price - food cost of one plate
+    double cm = 0;       // margin per plate sold (of one plate when none was sold)
     int64_t cmCents = 0; // revenue - food cost of the plates sold
     bool highCm = false, highMm = false;
     MenuClass cls = MenuClass::Dog;

@@ -251,7 +251,10 @@ bool hasMonoSwitch(int argc, char** argv) {
 }
 
 int zarvoMain(int argc, char** argv) {
-    if (isCommandLine(argc, argv)) return runCommandLine(argc, argv);
+    // From the start, for the whole run: output past the file-size limit is
+    // a failed write (a printer not ready, a file not written), never the end.
+    ignoreFileSizeSignal();
+    if (std::optional<int> rc = runCommandLine(argc, argv)) return *rc;
     // Tests install the headless backend; a real run takes the terminal.
     bool ownTerminal = false;
     if (!hasBackend()) {

@@ -9,7 +9,9 @@
 #include "console/grid.h"
 
 struct InputEvent {
-    enum Type : uint8_t { Key, Mouse, Redraw } type = Key;
+    // Untypable: a character was typed that the program cannot hold (it
+    // beeps).
+    enum Type : uint8_t { Key, Mouse, Redraw, Untypable } type = Key;
     int key = 0;          // Key: input code (1..255 or minus a scan code)
     int row = 1, col = 1; // Mouse: pointer cell after the event
     int buttons = 0;      // Mouse: buttons held after the event (mask)

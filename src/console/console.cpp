@@ -98,6 +98,9 @@ void handleEvent(const InputEvent& ev) {
     case InputEvent::Redraw:
         s.dirty = true;
         break;
+    case InputEvent::Untypable:
+        backend().sound(Sound::Beep);
+        break;
     }
 }
 

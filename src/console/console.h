@@ -123,6 +123,10 @@ bool isRegularFile(std::string_view name);
 int openFile(std::string_view name);
 // From now on no file is opened for writing, made, replaced or deleted.
 void readFilesOnly();
+// A write past the file-size limit fails (EFBIG) as on a full disk instead
+// of ending the process. The program does this first thing; every write
+// here does it again, whatever handler was set since.
+void ignoreFileSizeSignal();
 // Reads length bytes of record recNo; a read past the end leaves the buffer
 // as it was. Returns the number of bytes read.
 int readRecord(int handle, void* buffer, int32_t recNo, int length);

@@ -132,30 +132,126 @@ std::string cp437TextToUtf8(std::string_view s) {
     return out;
 }
 
+bool nextUtf8(std::string_view text, size_t& i, char32_t& cp) {
+    auto b = static_cast<unsigned char>(text[i]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + static_cast<size_t>(len) > text.size()) {
+        ++i; // stray or cut-off byte
+        return false;
+    }
+    cp = len == 1 ? b : b & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and values past Unicode are no characters.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) {
+        ++i;
+        return false;
+    }
+    i += static_cast<size_t>(len);
+    return true;
+}
+
 std::string utf8ToCp437(std::string_view text) {
     std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > text.size()) {
-            ++i; // stray or cut-off byte
-            continue;
-        }
-        char32_t cp = len == 1 ? b : b & (0x7F >> len);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            ++i;
-            continue;
-        }
-        i += len;
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        if (!nextUtf8(text, i, cp)) continue;
         int ch = cp < 0x20 ? static_cast<int>(cp) : unicodeToCp437(cp);
         if (ch > 0) out += static_cast<char>(ch);
+    }
+    return out;
+}
+
+namespace {
+
+struct Look {
+    char32_t cp;
+    const char* text; // in code page 437; "" shows nothing
+};
+
+// Look-alikes, sorted by code point. They come before the code page's own
+// byte where that byte is a control glyph or would look right but compare
+// wrong (a no-break space is not a blank to a search or a trim).
+constexpr Look kLooks[] = {
+    {0x00A0, " "},   {0x00A6, "|"},   {0x00A8, "\""},
+    {0x00A9, "(C)"}, {0x00AD, ""},    {0x00AE, "(R)"}, {0x00AF, "-"},   {0x00B3, "3"},
+    {0x00B4, "'"},   {0x00B8, ","},   {0x00B9, "1"},   {0x00BE, "3/4"},
+    {0x00DE, "TH"},  {0x00FE, "th"},  {0x0132, "IJ"},  {0x0133, "ij"},  {0x0149, "'n"},
+    {0x0152, "OE"},  {0x0153, "oe"},  {0x0218, "S"},   {0x0219, "s"},   {0x021A, "T"},
+    {0x021B, "t"},   {0x02B9, "'"},   {0x02BA, "\""},  {0x02BB, "'"},   {0x02BC, "'"},
+    {0x02C6, "^"},   {0x02C8, "'"},   {0x02DC, "~"},   {0x2000, " "},   {0x2001, " "},
+    {0x2002, " "},   {0x2003, " "},   {0x2004, " "},   {0x2005, " "},   {0x2006, " "},
+    {0x2007, " "},   {0x2008, " "},   {0x2009, " "},   {0x200A, " "},   {0x200B, ""},
+    {0x200C, ""},    {0x200D, ""},    {0x200E, ""},    {0x200F, ""},    {0x2010, "-"},
+    {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},   {0x2014, "-"},   {0x2015, "-"},
+    {0x2016, "\xBA"}, {0x2017, "_"},  {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},
+    {0x201B, "'"},   {0x201C, "\""},  {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},
+    {0x2020, "+"},   {0x2022, "\xF9"}, {0x2024, "."},  {0x2025, ".."},  {0x2026, "..."},
+    {0x2027, "\xFA"}, {0x202F, " "},  {0x2030, "%o"},  {0x2032, "'"},   {0x2033, "\""},
+    {0x2039, "<"},   {0x203A, ">"},   {0x203C, "!!"},  {0x2044, "/"},   {0x205F, " "},
+    {0x2060, ""},    {0x20A4, "\x9C"}, {0x20AC, "EUR"}, {0x2103, "\xF8" "C"}, {0x2109, "\xF8" "F"},
+    {0x2116, "No"},  {0x2122, "TM"},  {0x2153, "1/3"}, {0x2154, "2/3"}, {0x2155, "1/5"},
+    {0x2156, "2/5"}, {0x2157, "3/5"}, {0x2158, "4/5"}, {0x2159, "1/6"}, {0x215A, "5/6"},
+    {0x215B, "1/8"}, {0x215C, "3/8"}, {0x215D, "5/8"}, {0x215E, "7/8"}, {0x2190, "<-"},
+    {0x2191, "^"},   {0x2192, "->"},  {0x2193, "v"},   {0x2194, "<->"}, {0x2212, "-"},
+    {0x2215, "/"},   {0x2217, "*"},   {0x2223, "|"},   {0x2260, "<>"},  {0x3000, " "},
+    {0xFEFF, ""},
+};
+
+// The plain letter of each of U+00C0-U+017F (marks left off); where code
+// page 437 has the letter itself, or kLooks spells it, this is not used.
+constexpr char kPlainLatin[] =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY?s"  // U+00C0
+    "aaaaaaaceeeeiiiidnooooo?ouuuuy?y"  // U+00E0
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"  // U+0100
+    "GgGgHhHhIiIiIiIiIi??JjKkkLlLlLlL"  // U+0120
+    "lLlNnNnNn?NnOoOoOo??RrRrRrSsSsSs"  // U+0140
+    "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs"; // U+0160
+static_assert(sizeof kPlainLatin == 0xC0 + 1);
+static_assert(std::is_sorted(std::begin(kLooks), std::end(kLooks),
+                             [](const Look& a, const Look& b) { return a.cp < b.cp; }));
+
+Cp437Form formOf(std::string_view text) {
+    Cp437Form f;
+    f.found = true;
+    f.size = static_cast<uint8_t>(std::min(text.size(), sizeof f.bytes));
+    for (size_t k = 0; k < f.size; ++k) f.bytes[k] = text[k];
+    return f;
+}
+
+Cp437Form formOf(char b) { return formOf(std::string_view(&b, 1)); }
+
+} // namespace
+
+Cp437Form cp437FormOf(char32_t cp) {
+    if (cp < 0x80) return formOf(static_cast<char>(cp));
+    auto look = std::lower_bound(std::begin(kLooks), std::end(kLooks), cp,
+                                 [](const Look& l, char32_t c) { return l.cp < c; });
+    if (look != std::end(kLooks) && look->cp == cp) return formOf(look->text);
+    int own = unicodeToCp437(cp);
+    if (own >= 0x80 || (own >= 0x20 && own < 0x7F)) return formOf(static_cast<char>(own));
+    if (cp >= 0xC0 && cp < 0x180 && kPlainLatin[cp - 0xC0] != '?') return formOf(kPlainLatin[cp - 0xC0]);
+    if (cp >= 0x0300 && cp < 0x0370) return formOf(""); // combining accents
+    if (cp >= 0xFF01 && cp <= 0xFF5E) return formOf(static_cast<char>(cp - 0xFEE0)); // full-width ASCII
+    return {};
+}
+
+std::string utf8ToCp437Translit(std::string_view utf8, bool* lossy) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        Cp437Form f;
+        if (nextUtf8(utf8, i, cp)) f = cp437FormOf(cp);
+        if (!f.found && lossy) *lossy = true;
+        out.append(f.text());
     }
     return out;
 }

@@ -150,11 +150,17 @@ int preadAll(int fd, uint8_t* p, int64_t offset, int length) {
     return got;
 }
 
+} // namespace
+
+void ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+namespace {
+
 // Whole-buffer writes, resuming after interruptions and short writes.
 bool writeAll(int fd, const uint8_t* p, size_t n, off_t at, bool positioned) {
-    // A write past the file-size limit must fail as on a full disk (EFBIG),
-    // not end the program, whatever handler was set since the last write.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignoreFileSizeSignal();
     dropReadAhead();
     while (n > 0) {
         ssize_t w = positioned ? pwrite(fd, p, n, at) : write(fd, p, n);
@@ -199,11 +205,12 @@ int64_t fileSize(std::string_view name) {
 int openFile(std::string_view name) {
     std::string n = resolveName(name);
     if (n.empty()) return -1;
-    int fd = readOnlyRun() ? open(n.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)
-                           : open(n.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    // Without blocking: a named pipe would wait for a writer that never comes.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = readOnlyRun() ? open(n.c_str(), O_RDONLY | kFlags) : open(n.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
     // A read-only file still lists; its writes fail and say so.
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY))
-        fd = open(n.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd = open(n.c_str(), O_RDONLY | kFlags);
     if (fd < 0) return -1;
     // Only a regular file holds records: a device or pipe would take a
     // save and keep nothing.
@@ -319,9 +326,11 @@ bool createFile(std::string_view name) {
     std::string n = resolveName(name);
     if (n.empty() || readOnlyRun()) return false;
     dropReadAhead();
-    int fd = open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    int fd = open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) return false;
-    return close(fd) == 0;
+    struct stat st;
+    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    return close(fd) == 0 && regular;
 }
 
 bool deleteFile(std::string_view name) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "console/termin.h"
+
 HeadlessBackend::HeadlessBackend() {
     // A fixed, ordinary working day: 2026-03-16 10:00 local-ish (UTC).
     wall = 1773655200;
@@ -16,6 +18,15 @@ void HeadlessBackend::add(InputEvent ev) {
 
 HeadlessBackend& HeadlessBackend::type(std::string_view text) {
     for (unsigned char ch : text) key(ch);
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::typeUtf8(std::string_view text) {
+    TermDecoder d;
+    std::vector<InputEvent> evs;
+    d.feed(text, 0, evs);
+    d.idle(d.escDelayMs(), evs);
+    for (const InputEvent& ev : evs) add(ev);
     return *this;
 }
 

@@ -17,6 +17,8 @@ public:
     HeadlessBackend();
     // ---- Script ----
     HeadlessBackend& type(std::string_view text); // ordinary characters
+    // Text as a UTF-8 terminal sends it, decoded as the terminal's is.
+    HeadlessBackend& typeUtf8(std::string_view text);
     HeadlessBackend& key(int code);               // any input code of keys.h
     HeadlessBackend& press(int row, int col, int button = 1);
     HeadlessBackend& move(int row, int col);

@@ -529,61 +529,67 @@ char* digitsBack(uint64_t u, char* end) {
     return end;
 }
 
+// The usual picture of whole units (v rounded at the picture's decimals),
+// laid out from its last character back, one character at a time: the
+// decimals, the point, the integer digits with their commas, the signs, the
+// fill. Library copies cost more than the few characters they would move.
+// False when the integer part does not fit (out is then scratch).
+inline bool unitsPicture(uint64_t units, bool negative, const Picture& pic, char* out) {
+    char digitRoom[24];
+    char* const digitsEnd = digitRoom + sizeof digitRoom;
+    const char* p = digitsEnd;
+    int left = int(digitsEnd - digitsBack(units, digitsEnd)); // digits not yet placed
+    char* t = out + pic.width;
+    // Zeros in front up to the decimals (at most 6, so the room suffices).
+    for (int k = 0; k < pic.decimals; ++k) *--t = left > 0 ? (--left, *--p) : '0';
+    if (pic.hasPoint) *--t = '.';
+    if (units == 0) left = 0; // a zero has no integer digits
+    // A value that rounds to zero shows no minus sign; the leading "0" is
+    // dropped sooner than overflowing for it.
+    const char sign = negative && units != 0 ? '-' : pic.plus ? '+' : 0;
+    const int prefix = (sign ? 1 : 0) + (pic.dollar ? 1 : 0);
+    int room = pic.field - prefix; // places left for the integer part
+    if (left == 0) {
+        if (pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0) > 0 && room >= 1) {
+            *--t = '0';
+            --room;
+        }
+    }
+    for (int k = 0; left > 0; ++k) {
+        const int need = pic.commas && k > 0 && k % 3 == 0 ? 2 : 1;
+        if (room < need) return false;
+        if (need == 2) *--t = ',';
+        *--t = *--p;
+        --left;
+        room -= need;
+    }
+    if (room < 0) return false;
+    if (pic.dollar) *--t = '$';
+    if (sign) *--t = sign;
+    const char fill = pic.stars ? '*' : ' ';
+    while (t > out) *--t = fill;
+    return true;
+}
+
+// The picture of whole units too wide for the usual layout.
+size_t wideUnitsPicture(uint64_t units, bool negative, const Picture& pic, char* out) {
+    char wholeRoom[40];
+    char* whole = wholeRoom + 8;
+    size_t n = size_t(std::to_chars(whole, wholeRoom + sizeof wholeRoom, units).ptr - whole);
+    for (; n < size_t(pic.decimals); ++n) *--whole = '0';
+    return pictureOfWhole(whole, n, negative, pic, pic.width, out);
+}
+
 // The picture of v's shortest decimal text without writing that text: the
 // digits come from the rounded units when they are sure, else from the
 // shortest digits themselves.
 template <typename T> size_t pictureOfTo(T v, int maxDigits, const Picture& pic, char* out) {
     if (pic.width == 0) return 0;
     if (!std::isfinite(v)) return unreadable(pic.width, out);
-    // The whole units are the rounded digits themselves, with zeros in
-    // front up to the decimals (at most 6, so the room before suffices).
     uint64_t units = 0;
     if (roundedUnits(v, pic.decimals, units)) {
-        // The usual picture, laid out from its last character back, one
-        // character at a time: the decimals, the point, the integer digits
-        // with their commas, the signs, the fill. Library copies cost more
-        // than the few characters they would move. Too wide, it is made
-        // again below.
-        char digitRoom[24];
-        char* const digitsEnd = digitRoom + sizeof digitRoom;
-        const char* p = digitsEnd;
-        int left = int(digitsEnd - digitsBack(units, digitsEnd)); // digits not yet placed
-        char* t = out + pic.width;
-        for (int k = 0; k < pic.decimals; ++k) *--t = left > 0 ? (--left, *--p) : '0';
-        if (pic.hasPoint) *--t = '.';
-        if (units == 0) left = 0; // a zero has no integer digits
-        // A value that rounds to zero shows no minus sign; the leading "0"
-        // is dropped sooner than overflowing for it.
-        const char sign = v < 0 && units != 0 ? '-' : pic.plus ? '+' : 0;
-        const int prefix = (sign ? 1 : 0) + (pic.dollar ? 1 : 0);
-        int room = pic.field - prefix; // places left for the integer part
-        if (left == 0) {
-            if (pic.field - (pic.plus ? 1 : 0) - (pic.dollar ? 1 : 0) > 0 && room >= 1) {
-                *--t = '0';
-                --room;
-            }
-        } else {
-            for (int k = 0; left > 0; ++k) {
-                const int need = pic.commas && k > 0 && k % 3 == 0 ? 2 : 1;
-                if (room < need) break;
-                if (need == 2) *--t = ',';
-                *--t = *--p;
-                --left;
-                room -= need;
-            }
-        }
-        if (left == 0 && room >= 0) {
-            if (pic.dollar) *--t = '$';
-            if (sign) *--t = sign;
-            const char fill = pic.stars ? '*' : ' ';
-            while (t > out) *--t = fill;
-            return pic.width;
-        }
-        char wholeRoom[40];
-        char* whole = wholeRoom + 8;
-        size_t n = size_t(std::to_chars(whole, wholeRoom + sizeof wholeRoom, units).ptr - whole);
-        for (; n < size_t(pic.decimals); ++n) *--whole = '0';
-        return pictureOfWhole(whole, n, v < 0, pic, pic.width, out);
+        if (unitsPicture(units, v < 0, pic, out)) return pic.width;
+        return wideUnitsPicture(units, v < 0, pic, out);
     }
     char digits[32];
     Digits d;

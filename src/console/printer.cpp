@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <vector>
 
 #include "console/console.h"
+#include "console/printtext.h"
 
 extern char** environ;
 
@@ -23,14 +25,26 @@ namespace {
 struct Destination {
     bool command = false;
     std::string target; // a path, or the command line without its "|"
+    bool utf8 = false;  // the port's text goes out as UTF-8 with LF line ends
 };
+
+// $ZARVO_LPTn_TEXT=utf-8 (any case, or utf8) asks for UTF-8 text.
+bool utf8TextWanted(int port) {
+    const std::string var = "ZARVO_LPT" + std::to_string(port) + "_TEXT";
+    const char* v = std::getenv(var.c_str());
+    if (v == nullptr) return false;
+    std::string s = v;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s == "utf-8" || s == "utf8";
+}
 
 Destination destinationOf(int port) {
     const std::string var = "ZARVO_LPT" + std::to_string(port);
     const char* v = std::getenv(var.c_str());
-    if (v == nullptr || *v == '\0') return {false, "LPT" + std::to_string(port) + ".PRN"};
-    if (*v == '|') return {true, v + 1};
-    return {false, v};
+    const bool utf8 = utf8TextWanted(port);
+    if (v == nullptr || *v == '\0') return {false, "LPT" + std::to_string(port) + ".PRN", utf8};
+    if (*v == '|') return {true, v + 1, utf8};
+    return {false, v, utf8};
 }
 
 // A reader that goes away (a command, or a named pipe's spooler) must come
@@ -170,6 +184,55 @@ class DefaultPort : public PrinterPort {
 
     size_t send(std::string_view bytes) override {
         if (bytes.empty()) return 0;
+        const bool utf8 = fd_ >= 0 ? dest_.utf8 : destinationOf(port_).utf8;
+        if (!utf8) return sendBytes(bytes);
+        // The report's bytes count as taken once they are text, as held
+        // bytes do: text that could not go out goes first at the next send,
+        // which takes nothing until it has.
+        if (!text_.empty() && !sendText()) return 0;
+        text_ = printTextUtf8(textState_, bytes);
+        sendText();
+        return bytes.size();
+    }
+
+    bool flush() override {
+        if (!text_.empty() && !sendText()) return false;
+        return fd_ < 0 || drain();
+    }
+
+    bool endJob() override {
+        std::string rest = finishPrintTextUtf8(textState_); // the next job starts afresh
+        // After a failure the user has cancelled: what is held is dropped.
+        if (!blocked_) {
+            text_ += rest;
+            if (fd_ >= 0 && !text_.empty()) sendText();
+            drain();
+        }
+        text_.clear();
+        return close(true);
+    }
+
+  private:
+    int port_;
+    Destination dest_; // what fd_ is open on
+    int fd_ = -1;
+    pid_t child_ = -1;
+    bool buffered_ = false;
+    bool blocked_ = false; // the last attempt to send failed
+    std::string held_;
+    PrintTextState textState_; // a UTF-8 job's line not yet ended
+    std::string text_;         // its text not yet taken
+
+    // Sending may start a command afresh (closing the old one), so the
+    // text is out of text_ meanwhile.
+    bool sendText() {
+        std::string text = std::move(text_);
+        text_ = text.substr(sendBytes(text));
+        return text_.empty();
+    }
+
+    // The bytes as they go to the destination.
+    size_t sendBytes(std::string_view bytes) {
         // Within a job the destination stays: bytes that only join the held
         // block need no look at the setting (a report sends many lines).
         if (fd_ >= 0 && buffered_ && !blocked_ && held_.size() + bytes.size() < kBlockBytes) {
@@ -191,23 +254,6 @@ class DefaultPort : public PrinterPort {
         blocked_ = sent < bytes.size();
         return sent;
     }
-
-    bool flush() override { return fd_ < 0 || drain(); }
-
-    bool endJob() override {
-        // After a failure the user has cancelled: what is held is dropped.
-        if (!blocked_) drain();
-        return close(true);
-    }
-
-  private:
-    int port_;
-    Destination dest_; // what fd_ is open on
-    int fd_ = -1;
-    pid_t child_ = -1;
-    bool buffered_ = false;
-    bool blocked_ = false; // the last attempt to send failed
-    std::string held_;
 
     bool sameDestination(const Destination& d) const {
         return d.command == dest_.command && d.target == dest_.target;

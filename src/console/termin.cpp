@@ -200,11 +200,103 @@ InputEvent keyEvent(int code) {
     return ev;
 }
 
+// The key of an SS3 sequence ("ESC O", an optional modifier, a final
+// letter); 0 when it is none of ours.
+int ss3Code(std::string_view s, int mods) {
+    auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char f = at(s.size() - 1);
+    if (f < 0x40 || f > 0x7E) return 0; // broken off
+    int p = 0;
+    for (size_t i = 2; i + 1 < s.size(); ++i)
+        if (at(i) >= '0' && at(i) <= '9' && p < 100000) p = p * 10 + (at(i) - '0');
+    if (p > 16) return 0; // no modifier is that large: not a key of ours
+    mods |= xtermMods(p);
+    int fn = 0;
+    const Nav k = letterKey(f, fn);
+    if (k != Nav::None) return pcCode(k, fn, mods);
+    switch (f) {
+    case 'a': return pcCode(Nav::Up, 0, mods | kCtrl); // rxvt Ctrl-arrows
+    case 'b': return pcCode(Nav::Down, 0, mods | kCtrl);
+    case 'c': return pcCode(Nav::Right, 0, mods | kCtrl);
+    case 'd': return pcCode(Nav::Left, 0, mods | kCtrl);
+    case 'M': return kKeyEnter; // keypad in application mode
+    case 'X': return '=';
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    default: return f >= 'p' && f <= 'y' ? '0' + (f - 'p') : 0;
+    }
+}
+
+// A CSI sequence taken apart: "ESC [", a private marker, up to four
+// numbers separated by ";", the final byte.
+struct Csi {
+    unsigned char marker = 0, final = 0;
+    int params[4] = {0, 0, 0, 0};
+    int count = 0; // numbers given (an empty one counts)
+};
+
+// False for a sequence broken off or with intermediates or sub-parameters,
+// none of which is ours.
+bool parseCsi(std::string_view s, Csi& c) {
+    auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    c.final = at(s.size() - 1);
+    if (c.final != '$' && (c.final < 0x40 || c.final > 0x7E)) return false;
+    size_t i = 2;
+    if (at(i) >= 0x3C && at(i) <= 0x3F) c.marker = at(i++);
+    bool any = false;
+    for (; i + 1 < s.size(); ++i) {
+        const unsigned char b = at(i);
+        if (b >= '0' && b <= '9') {
+            if (c.count < 4 && c.params[c.count] < 100000) c.params[c.count] = c.params[c.count] * 10 + (b - '0');
+        } else if (b == ';') {
+            ++c.count;
+        } else {
+            return false;
+        }
+        any = true;
+    }
+    if (any) ++c.count;
+    return true;
+}
+
+// The key of a CSI sequence without a marker; 0 when it is none of ours.
+int csiKeyCode(const Csi& c, int mods) {
+    int fn = 0;
+    switch (c.final) {
+    case '~':
+    case '$':
+    case '^':
+    case '@': {
+        if (c.final == '$') mods |= kShift;
+        if (c.final == '^') mods |= kCtrl;
+        if (c.final == '@') mods |= kCtrl | kShift;
+        if (c.count >= 2) mods |= xtermMods(c.params[1]);
+        const Nav k = tildeKey(c.params[0], fn);
+        return k == Nav::None ? 0 : pcCode(k, fn, mods);
+    }
+    case 'Z': return kKeyShiftTab;
+    case 'a': return pcCode(Nav::Up, 0, mods | kShift); // rxvt Shift-arrows
+    case 'b': return pcCode(Nav::Down, 0, mods | kShift);
+    case 'c': return pcCode(Nav::Right, 0, mods | kShift);
+    case 'd': return pcCode(Nav::Left, 0, mods | kShift);
+    default: {
+        const Nav k = letterKey(c.final, fn);
+        if (k == Nav::None) return 0;
+        if (c.count >= 2) mods |= xtermMods(c.params[1]);
+        return pcCode(k, fn, mods);
+    }
+    }
+}
+
 } // namespace
 
 TermDecoder::TermDecoder(int escDelayMs, bool utf8) : delay_(escDelayMs < 0 ? 0 : escDelayMs), utf8_(utf8) {
     // Single-byte text defaults to Latin-1.
-    for (int i = 0; i < 128; ++i) high_[i] = static_cast<int16_t>(unicodeToCp437(static_cast<char32_t>(0x80 + i)));
+    for (int i = 0; i < 128; ++i) high_[i] = static_cast<char32_t>(0x80 + i);
 }
 
 void TermDecoder::reset() {
@@ -270,17 +362,13 @@ void TermDecoder::plain(unsigned char b, std::vector<InputEvent>& out) {
         }
     }
     if (!utf8_) {
-        int c = high_[b - 0x80];
-        if (c > 0) out.push_back(keyEvent(c));
+        typed(high_[b - 0x80], out);
         return;
     }
     if ((b & 0xC0) == 0x80) {
         if (utfNeed_ == 0) return; // stray continuation byte
         utfCp_ = (utfCp_ << 6) | (b & 0x3F);
-        if (--utfNeed_ == 0) {
-            int c = unicodeToCp437(utfCp_);
-            if (c > 0) out.push_back(keyEvent(c));
-        }
+        if (--utfNeed_ == 0) typed(utfCp_, out);
         return;
     }
     if (b >= 0xC2 && b < 0xE0) {
@@ -295,6 +383,19 @@ void TermDecoder::plain(unsigned char b, std::vector<InputEvent>& out) {
     } else {
         utfNeed_ = 0;
     }
+}
+
+// One key per byte of the character's code page 437 form ("..." for an
+// ellipsis); a character without one is not dropped unheard.
+void TermDecoder::typed(char32_t cp, std::vector<InputEvent>& out) {
+    const Cp437Form f = cp437FormOf(cp);
+    if (cp == 0 || !f.found) {
+        InputEvent ev;
+        ev.type = InputEvent::Untypable;
+        out.push_back(ev);
+        return;
+    }
+    for (char c : f.text()) out.push_back(keyEvent(static_cast<unsigned char>(c)));
 }
 
 void TermDecoder::timeout(std::vector<InputEvent>& out) {
@@ -324,111 +425,32 @@ void TermDecoder::sequence(std::string_view s, std::vector<InputEvent>& out) {
         mods = kAlt;
         s.remove_prefix(1);
     }
-    auto emit = [&](int code) {
-        if (code) out.push_back(keyEvent(code));
-    };
+    int code = 0;
     if (s.size() == 2) {
-        if (at(1) == '[') return;
-        emit(altCode(at(1)));
-        return;
-    }
-    int fn = 0;
-    if (at(1) == 'O') {
-        unsigned char f = at(s.size() - 1);
-        if (f < 0x40 || f > 0x7E) return; // broken off
-        int p = 0;
-        for (size_t i = 2; i + 1 < s.size(); ++i)
-            if (at(i) >= '0' && at(i) <= '9' && p < 100000) p = p * 10 + (at(i) - '0');
-        if (p > 16) return; // no modifier is that large: not a key of ours
-        mods |= xtermMods(p);
-        Nav k = letterKey(f, fn);
-        if (k != Nav::None) {
-            emit(pcCode(k, fn, mods));
-            return;
-        }
-        switch (f) {
-        case 'a': emit(pcCode(Nav::Up, 0, mods | kCtrl)); return; // rxvt Ctrl-arrows
-        case 'b': emit(pcCode(Nav::Down, 0, mods | kCtrl)); return;
-        case 'c': emit(pcCode(Nav::Right, 0, mods | kCtrl)); return;
-        case 'd': emit(pcCode(Nav::Left, 0, mods | kCtrl)); return;
-        case 'M': emit(kKeyEnter); return; // keypad in application mode
-        case 'X': emit('='); return;
-        case 'j': emit('*'); return;
-        case 'k': emit('+'); return;
-        case 'l': emit(','); return;
-        case 'm': emit('-'); return;
-        case 'n': emit('.'); return;
-        case 'o': emit('/'); return;
-        default:
-            if (f >= 'p' && f <= 'y') emit('0' + (f - 'p'));
-            return;
-        }
-    }
-    // CSI
-    if (at(2) == '[' && s.size() == 4) { // Linux console F1-F5
-        if (at(3) >= 'A' && at(3) <= 'E') emit(pcCode(Nav::F, at(3) - 'A' + 1, mods));
-        return;
-    }
-    if (at(2) == 'M' && s.size() == 6) {
+        code = at(1) == '[' ? 0 : altCode(at(1));
+    } else if (at(1) == 'O') {
+        code = ss3Code(s, mods);
+    } else if (at(2) == '[' && s.size() == 4) { // Linux console F1-F5
+        if (at(3) >= 'A' && at(3) <= 'E') code = pcCode(Nav::F, at(3) - 'A' + 1, mods);
+    } else if (at(2) == 'M' && s.size() == 6) { // the old mouse report
         if (mods == 0) mouse(at(3) - 32, (at(4) - 32) & 0xFF, (at(5) - 32) & 0xFF, false, false, out);
         return;
-    }
-    unsigned char f = at(s.size() - 1);
-    if (f != '$' && (f < 0x40 || f > 0x7E)) return; // broken off
-    size_t i = 2;
-    unsigned char marker = 0;
-    if (at(i) >= 0x3C && at(i) <= 0x3F) marker = at(i++);
-    int params[4] = {0, 0, 0, 0};
-    int count = 0;
-    bool any = false;
-    for (; i + 1 < s.size(); ++i) {
-        unsigned char c = at(i);
-        if (c >= '0' && c <= '9') {
-            if (count < 4 && params[count] < 100000) params[count] = params[count] * 10 + (c - '0');
-            any = true;
-        } else if (c == ';') {
-            ++count;
-            any = true;
-        } else {
-            return; // intermediates and sub-parameters: nothing of ours
+    } else {
+        Csi c;
+        if (!parseCsi(s, c)) return;
+        const bool report = c.final == 'M' || c.final == 'm';
+        if (c.marker == '<') { // SGR mouse report
+            if (report && c.count >= 3 && mods == 0) mouse(c.params[0], c.params[1], c.params[2], true, c.final == 'm', out);
+            return;
         }
+        if (c.marker) return;
+        if (c.final == 'M') { // rxvt's decimal mouse report
+            if (c.count == 3 && mods == 0) mouse(c.params[0] - 32, c.params[1], c.params[2], false, false, out);
+            return;
+        }
+        code = csiKeyCode(c, mods);
     }
-    if (any) ++count;
-    if (marker == '<') {
-        if ((f == 'M' || f == 'm') && count >= 3 && mods == 0)
-            mouse(params[0], params[1], params[2], true, f == 'm', out);
-        return;
-    }
-    if (marker) return;
-    switch (f) {
-    case 'M': // rxvt's decimal mouse report
-        if (count == 3 && mods == 0) mouse(params[0] - 32, params[1], params[2], false, false, out);
-        return;
-    case '~':
-    case '$':
-    case '^':
-    case '@': {
-        if (f == '$') mods |= kShift;
-        if (f == '^') mods |= kCtrl;
-        if (f == '@') mods |= kCtrl | kShift;
-        if (count >= 2) mods |= xtermMods(params[1]);
-        Nav k = tildeKey(params[0], fn);
-        if (k != Nav::None) emit(pcCode(k, fn, mods));
-        return;
-    }
-    case 'Z': emit(kKeyShiftTab); return;
-    case 'a': emit(pcCode(Nav::Up, 0, mods | kShift)); return; // rxvt Shift-arrows
-    case 'b': emit(pcCode(Nav::Down, 0, mods | kShift)); return;
-    case 'c': emit(pcCode(Nav::Right, 0, mods | kShift)); return;
-    case 'd': emit(pcCode(Nav::Left, 0, mods | kShift)); return;
-    default: {
-        Nav k = letterKey(f, fn);
-        if (k == Nav::None) return;
-        if (count >= 2) mods |= xtermMods(params[1]);
-        emit(pcCode(k, fn, mods));
-        return;
-    }
-    }
+    if (code) out.push_back(keyEvent(code));
 }
 
 void TermDecoder::mouse(int cb, int col, int row, bool sgr, bool release, std::vector<InputEvent>& out) {

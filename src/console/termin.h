@@ -17,9 +17,11 @@ public:
     explicit TermDecoder(int escDelayMs = kDefaultEscDelayMs, bool utf8 = true);
 
     // Typed text is UTF-8 (true) or a single-byte character set whose bytes
-    // 0x80-0xFF map through highBytes to code page 437 (-1: no form).
+    // 0x80-0xFF are the characters of highBytes (0: none). Characters reach
+    // the program in their code page 437 form (cp437FormOf); one with no
+    // form comes as an Untypable event.
     void setUtf8(bool utf8) { utf8_ = utf8; }
-    void setHighBytes(const std::array<int16_t, 128>& table) { high_ = table; }
+    void setHighBytes(const std::array<char32_t, 128>& table) { high_ = table; }
     int escDelayMs() const { return delay_; }
 
     // Bytes that arrived together at timeMs.
@@ -38,7 +40,7 @@ public:
 private:
     int delay_;
     bool utf8_;
-    std::array<int16_t, 128> high_{};
+    std::array<char32_t, 128> high_{};
     std::string pend_;  // escape sequence in progress
     int64_t last_ = 0;  // when its last byte came
     std::string tail_;  // a sequence given up on; its late rest is not typed text
@@ -49,6 +51,7 @@ private:
 
     void byte(unsigned char b, std::vector<InputEvent>& out);
     void plain(unsigned char b, std::vector<InputEvent>& out);
+    void typed(char32_t cp, std::vector<InputEvent>& out);
     void timeout(std::vector<InputEvent>& out);
     void sequence(std::string_view seq, std::vector<InputEvent>& out);
     void mouse(int cb, int col, int row, bool sgr, bool release, std::vector<InputEvent>& out);

@@ -19,7 +19,7 @@
 #include <exception>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/localetext.h"
 #include "console/termin.h"
 #include "console/termout.h"
 
@@ -159,24 +159,12 @@ int64_t clockMs(clockid_t id) {
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Whether typed text is UTF-8; for a single-byte character set, what its
-// upper half is in code page 437.
-bool localeIsUtf8(std::array<int16_t, 128>& high) {
-    high.fill(-1);
-    locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (!loc) {
-        const char* v = nullptr;
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            v = std::getenv(name);
-            if (v && *v) break;
-        }
-        std::string s = v ? v : "";
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos;
-    }
-    std::string cs = nl_langinfo_l(CODESET, loc);
-    freelocale(loc);
-    if (strcasecmp(cs.c_str(), "UTF-8") == 0 || strcasecmp(cs.c_str(), "utf8") == 0) return true;
+// Whether typed text is UTF-8; for a single-byte character set, the
+// characters of its upper half (0: none).
+bool localeIsUtf8(std::array<char32_t, 128>& high) {
+    high.fill(0);
+    const std::string cs = localeCodeset();
+    if (isUtf8Codeset(cs)) return true;
     iconv_t cd = iconv_open("UTF-32LE", cs.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     for (int b = 0x80; b < 0x100; ++b) {
@@ -188,7 +176,7 @@ bool localeIsUtf8(std::array<int16_t, 128>& high) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && ol == sizeof outBuf - 4) {
             char32_t cp = outBuf[0] | (outBuf[1] << 8) | (outBuf[2] << 16) | (static_cast<char32_t>(outBuf[3]) << 24);
-            high[b - 0x80] = static_cast<int16_t>(unicodeToCp437(cp));
+            high[b - 0x80] = cp;
         }
     }
     iconv_close(cd);
@@ -206,7 +194,7 @@ int escDelayFromEnv() {
 
 class TerminalBackend : public Backend {
 public:
-    TerminalBackend(const TermOptions& o, int escDelay, bool mouse, const std::array<int16_t, 128>& high)
+    TerminalBackend(const TermOptions& o, int escDelay, bool mouse, const std::array<char32_t, 128>& high)
         : r_(o), d_(escDelay, o.utf8), mouse_(mouse) {
         d_.setHighBytes(high);
         querySize();
@@ -425,7 +413,7 @@ Backend* terminalBackend() {
     g_raw.c_cc[VINTR] = _POSIX_VDISABLE;
     g_raw.c_cc[VQUIT] = _POSIX_VDISABLE;
 
-    std::array<int16_t, 128> high{};
+    std::array<char32_t, 128> high{};
     bool utf8 = localeIsUtf8(high);
     const char* term = std::getenv("TERM");
     TermOptions o = termOptionsFor(term, std::getenv("COLORTERM"), std::getenv("NO_COLOR"), utf8);

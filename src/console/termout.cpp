@@ -254,18 +254,10 @@ std::string TermRenderer::notice() const {
     return out;
 }
 
-std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) {
-    if (tooSmall()) {
-        if (noticeShown_) return {};
-        std::string out = notice();
-        invalidate();
-        noticeShown_ = true;
-        cursorOn_ = 0;
-        return out;
-    }
-    noticeShown_ = false;
-
-    std::array<Shown, kScreenRows * kScreenCols> target;
+// The cells as the terminal is to show them, the mouse pointer's cell
+// recoloured.
+TermRenderer::Cells TermRenderer::shownCells(const Grid& grid, const PointerView& pointer) {
+    Cells target;
     for (size_t i = 0; i < target.size(); ++i) {
         const Cell& c = grid.cells[i];
         target[i] = Shown{c.ch, static_cast<uint8_t>(c.attr & 15), static_cast<uint8_t>((c.attr >> 4) & 7),
@@ -280,29 +272,39 @@ std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, cons
         s.fg = static_cast<uint8_t>(fg);
         s.bg = static_cast<uint8_t>(bg);
     }
+    return target;
+}
 
-    std::string out;
-    bool changes = !known_;
-    for (size_t i = 0; i < target.size() && !changes; ++i) changes = !(target[i] == last_[i]);
-    if (changes) {
-        if (cursorOn_ != 0) {
-            out += "\x1b[?25l";
-            cursorOn_ = 0;
-        }
-        if (!known_) {
-            out += "\x1b[0m\x1b[2J\x1b[H";
-            pen_ = Pen{};
-            penKnown_ = true;
-            curRow_ = curCol_ = 1;
-        }
-        // A screen cleared in one colour (as when quitting) is one erase,
-        // not 2 000 cells.
-        bool blank = !penFor(target[0]).reverse && !penFor(target[0]).underline;
-        for (size_t i = 0; i < target.size() && blank; ++i)
-            blank = target[i].ch == ' ' && penFor(target[i]) == penFor(target[0]);
-        for (int r = 1; r <= kScreenRows && !blank; ++r) {
+// A screen cleared in one colour (as when quitting) is one erase, not
+// 2 000 cells.
+bool TermRenderer::clearedScreen(const Cells& target) const {
+    const Pen first = penFor(target[0]);
+    if (first.reverse || first.underline) return false;
+    for (const Shown& s : target)
+        if (s.ch != ' ' || !(penFor(s) == first)) return false;
+    return true;
+}
+
+// The cells that differ from what the terminal shows (all of them when
+// that is not known).
+void TermRenderer::drawCells(std::string& out, const Cells& target) {
+    if (cursorOn_ != 0) {
+        out += "\x1b[?25l";
+        cursorOn_ = 0;
+    }
+    if (!known_) {
+        out += "\x1b[0m\x1b[2J\x1b[H";
+        pen_ = Pen{};
+        penKnown_ = true;
+        curRow_ = curCol_ = 1;
+    }
+    if (clearedScreen(target)) {
+        setPen(out, penFor(target[0]));
+        out += "\x1b[2J";
+    } else {
+        for (int r = 1; r <= kScreenRows; ++r) {
             for (int c = 1; c <= kScreenCols; ++c) {
-                size_t i = static_cast<size_t>((r - 1) * kScreenCols + (c - 1));
+                const size_t i = static_cast<size_t>((r - 1) * kScreenCols + (c - 1));
                 if (known_ && target[i] == last_[i]) continue;
                 moveTo(out, r, c, target.data());
                 setPen(out, penFor(target[i]));
@@ -310,32 +312,49 @@ std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, cons
                 curCol_ = c < kScreenCols ? c + 1 : 0; // no autowrap: the last column keeps it
             }
         }
-        if (blank) {
-            setPen(out, penFor(target[0]));
-            out += "\x1b[2J";
-        }
-        last_ = target;
-        known_ = true;
     }
+    last_ = target;
+    known_ = true;
+}
 
-    bool show = cursor.visible && cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
-                cursor.col <= kScreenCols;
-    if (show) {
-        int shape = static_cast<int>(cursor.shape);
-        if (opt_.cursorStyle != CursorStyle::None && shape_ != shape) {
-            bool block = cursor.shape == CursorShape::Block;
-            if (opt_.cursorStyle == CursorStyle::Decscusr) out += block ? "\x1b[2 q" : "\x1b[4 q";
-            else out += block ? "\x1b[?6c" : "\x1b[?2c";
-            shape_ = shape;
+// The text cursor: its shape, its place, shown or hidden.
+void TermRenderer::drawCursor(std::string& out, const TextCursor& cursor, const Cells& target) {
+    const bool show = cursor.visible && cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
+                      cursor.col <= kScreenCols;
+    if (!show) {
+        if (cursorOn_ != 0) {
+            out += "\x1b[?25l";
+            cursorOn_ = 0;
         }
-        moveTo(out, cursor.row, cursor.col, target.data());
-        if (cursorOn_ != 1) {
-            out += "\x1b[?25h";
-            cursorOn_ = 1;
-        }
-    } else if (cursorOn_ != 0) {
-        out += "\x1b[?25l";
-        cursorOn_ = 0;
+        return;
     }
+    const int shape = static_cast<int>(cursor.shape);
+    if (opt_.cursorStyle != CursorStyle::None && shape_ != shape) {
+        const bool block = cursor.shape == CursorShape::Block;
+        if (opt_.cursorStyle == CursorStyle::Decscusr) out += block ? "\x1b[2 q" : "\x1b[4 q";
+        else out += block ? "\x1b[?6c" : "\x1b[?2c";
+        shape_ = shape;
+    }
+    moveTo(out, cursor.row, cursor.col, target.data());
+    if (cursorOn_ != 1) {
+        out += "\x1b[?25h";
+        cursorOn_ = 1;
+    }
+}
+
+std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) {
+    if (tooSmall()) {
+        if (noticeShown_) return {};
+        std::string out = notice();
+        invalidate();
+        noticeShown_ = true;
+        cursorOn_ = 0;
+        return out;
+    }
+    noticeShown_ = false;
+    const Cells target = shownCells(grid, pointer);
+    std::string out;
+    if (!known_ || target != last_) drawCells(out, target);
+    drawCursor(out, cursor, target);
     return out;
 }

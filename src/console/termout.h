@@ -61,11 +61,13 @@ private:
         bool operator==(const Pen&) const = default;
     };
 
+    using Cells = std::array<Shown, kScreenRows * kScreenCols>;
+
     TermOptions opt_;
     int rows_ = kScreenRows, cols_ = kScreenCols;
     bool known_ = false;       // last_ is what the terminal shows
     bool noticeShown_ = false;
-    std::array<Shown, kScreenRows * kScreenCols> last_{};
+    Cells last_{};
     Pen pen_;
     bool penKnown_ = false;
     int curRow_ = 0, curCol_ = 0; // 0: unknown
@@ -77,4 +79,8 @@ private:
     void moveTo(std::string& out, int row, int col, const Shown* target);
     void glyph(std::string& out, uint8_t ch) const;
     std::string notice() const;
+    static Cells shownCells(const Grid& grid, const PointerView& pointer);
+    bool clearedScreen(const Cells& target) const;
+    void drawCells(std::string& out, const Cells& target);
+    void drawCursor(std::string& out, const TextCursor& cursor, const Cells& target);
 };

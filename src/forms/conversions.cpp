@@ -85,6 +85,7 @@ void writeText(std::string& rec, const FieldDef& f, std::string_view text) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
 } // namespace
 
@@ -314,7 +315,7 @@ double parseNumber(std::string_view in, bool& error) {
     size_t i = 0;
     for (; i < s.size(); ++i) {
         char c = s[i];
-        bool isExp = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+        const bool isExp = isExponentLetter(c);
         if (c == ' ' || !(isDigit(c) || c == '+' || c == '-' || c == '.' || isExp)) continue;
         if (isExp && !digitSeen) continue;
         if ((c == '+' || c == '-') && ++signs == 3) break;
@@ -336,58 +337,69 @@ double parseNumber(std::string_view in, bool& error) {
     return readLeadingNumber(out, error);
 }
 
-double readLeadingNumber(std::string_view s, bool& error, size_t* used) {
-    error = false;
-    if (used) *used = 0;
+namespace {
+
+// Whether a number too large or too small for a double lies beyond the
+// doubles (an error) or is only too close to 0 to tell from it: the decimal
+// magnitude of its first significant digit plus its exponent decides.
+bool beyondDoubles(std::string_view num) {
+    long magnitude = 0;
+    size_t k = num[0] == '-' ? 1 : 0;
+    while (k < num.size() && num[k] == '0') ++k;
+    if (k < num.size() && isDigit(num[k])) {
+        while (k < num.size() && isDigit(num[k])) ++k, ++magnitude;
+    } else if (k < num.size() && num[k] == '.') {
+        ++k;
+        while (k < num.size() && num[k] == '0') ++k, --magnitude;
+    }
+    long exp10 = 0;
+    const size_t e = num.find('e');
+    if (e != std::string_view::npos) {
+        k = e + 1;
+        const bool neg = k < num.size() && num[k] == '-';
+        if (k < num.size() && (num[k] == '+' || num[k] == '-')) ++k;
+        for (; k < num.size(); ++k) exp10 = std::min(exp10 * 10 + (num[k] - '0'), 100000L);
+        if (neg) exp10 = -exp10;
+    }
+    return exp10 + magnitude > 0;
+}
+
+} // namespace
+
+size_t leadingNumberLength(std::string_view s) {
     size_t p = 0;
     if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
-    size_t mantStart = p;
-    while (p < s.size() && isDigit(s[p])) ++p;
+    size_t digits = 0;
+    while (p < s.size() && isDigit(s[p])) ++p, ++digits;
     if (p < s.size() && s[p] == '.') {
         ++p;
-        while (p < s.size() && isDigit(s[p])) ++p;
+        while (p < s.size() && isDigit(s[p])) ++p, ++digits;
     }
-    bool hasDigits = false;
-    for (size_t k = mantStart; k < p; ++k) hasDigits |= isDigit(s[k]);
-    if (!hasDigits) return 0;
-    size_t end = p;
-    if (p < s.size() && (s[p] == 'E' || s[p] == 'e' || s[p] == 'D' || s[p] == 'd')) {
+    if (digits == 0) return 0;
+    if (p < s.size() && isExponentLetter(s[p])) {
         size_t q = p + 1;
         if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
         if (q < s.size() && isDigit(s[q])) {
             while (q < s.size() && isDigit(s[q])) ++q;
-            end = q;
+            p = q;
         }
     }
+    return p;
+}
+
+double readLeadingNumber(std::string_view s, bool& error, size_t* used) {
+    error = false;
+    const size_t end = leadingNumberLength(s);
     if (used) *used = end;
-    size_t from = s[0] == '+' ? 1 : 0;
+    if (end == 0) return 0;
+    const size_t from = s[0] == '+' ? 1 : 0;
     std::string num(s.substr(from, end - from));
-    for (char& c : num)
-        if (c == 'D' || c == 'd') c = 'e';
+    for (char& c : num) // one exponent letter for the reader and for the range check
+        if (isExponentLetter(c)) c = 'e';
     double value = 0;
     auto r = std::from_chars(num.data(), num.data() + num.size(), value);
     if (r.ec == std::errc::result_out_of_range) {
-        // Tiny numbers read as 0, huge ones are errors: compare the decimal
-        // magnitude of the first significant digit.
-        long magnitude = 0;
-        size_t k = num[0] == '-' ? 1 : 0;
-        while (k < num.size() && num[k] == '0') ++k;
-        if (k < num.size() && isDigit(num[k])) {
-            while (k < num.size() && isDigit(num[k])) ++k, ++magnitude;
-        } else if (k < num.size() && num[k] == '.') {
-            ++k;
-            while (k < num.size() && num[k] == '0') ++k, --magnitude;
-        }
-        size_t e = num.find('e');
-        long exp10 = 0;
-        if (e != std::string::npos) {
-            k = e + 1;
-            bool neg = k < num.size() && num[k] == '-';
-            if (k < num.size() && (num[k] == '+' || num[k] == '-')) ++k;
-            for (; k < num.size(); ++k) exp10 = std::min(exp10 * 10 + (num[k] - '0'), 100000L);
-            if (neg) exp10 = -exp10;
-        }
-        if (exp10 + magnitude > 0) error = true;
+        error = beyondDoubles(num); // tiny numbers read as 0
         return 0;
     }
     if (r.ec != std::errc() || !std::isfinite(value)) {

@@ -32,6 +32,8 @@ double parseNumber(std::string_view text, bool& error);
 // [sign] digits]. 0 when there is none; error (with 0) beyond the double
 // range. used, when given, receives the number of characters read.
 double readLeadingNumber(std::string_view text, bool& error, size_t* used = nullptr);
+// How many characters that number takes (0 when text does not start with one).
+size_t leadingNumberLength(std::string_view text);
 
 // Completes a typed date text in place before it is converted: one-digit
 // month and day groups get a leading 0, "-" goes to positions 3 and 6 and a

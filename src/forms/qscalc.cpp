@@ -67,26 +67,7 @@ size_t leftStart(const std::string& s, size_t i) {
 }
 
 // End of the number that starts at index j (j itself when there is none).
-size_t rightEnd(const std::string& s, size_t j) {
-    size_t p = j;
-    if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
-    size_t digits = 0;
-    while (p < s.size() && isDigit(s[p])) ++p, ++digits;
-    if (p < s.size() && s[p] == '.') {
-        ++p;
-        while (p < s.size() && isDigit(s[p])) ++p, ++digits;
-    }
-    if (digits == 0) return j;
-    if (p < s.size() && isExpLetter(s[p])) {
-        size_t q = p + 1;
-        if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
-        if (q < s.size() && isDigit(s[q])) {
-            while (q < s.size() && isDigit(s[q])) ++q;
-            p = q;
-        }
-    }
-    return p;
-}
+size_t rightEnd(const std::string& s, size_t j) { return j + leadingNumberLength(std::string_view(s).substr(j)); }
 
 bool hasDigit(std::string_view s) {
     for (char c : s)
@@ -314,24 +295,23 @@ bool applyLevel(std::string& s, int level) {
     }
 }
 
-double evalCore(std::string s, bool& err, int depth) {
-    auto fail = [&] {
-        err = true;
-        return 0.0;
-    };
-    if (depth > kMaxNesting) return fail();
-    if (!s.empty() && s[0] == '%') return fail();
-    {
-        std::vector<bool> m = quoteMask(s);
-        long balance = 0;
-        for (size_t i = 0; i < s.size(); ++i)
-            if (!m[i]) balance += s[i] == '(' ? 1 : s[i] == ')' ? -1 : 0;
-        if (balance != 0) return fail();
-    }
-    // Parenthesised groups, left to right, each evaluated on its own.
+double evalCore(std::string s, bool& err, int depth);
+
+// Parentheses outside quoted text pair up.
+bool balanced(const std::string& s) {
+    std::vector<bool> m = quoteMask(s);
+    long balance = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (!m[i]) balance += s[i] == '(' ? 1 : s[i] == ')' ? -1 : 0;
+    return balance == 0;
+}
+
+// Parenthesised groups, left to right, each evaluated on its own and put
+// back as its value. False on an error inside one.
+bool reduceGroups(std::string& s, int depth) {
     for (;;) {
         size_t p = findOutside(s, "(");
-        if (p == std::string::npos) break;
+        if (p == std::string::npos) return true;
         std::vector<bool> m = quoteMask(s);
         int level = 0;
         size_t q = p;
@@ -340,48 +320,57 @@ double evalCore(std::string s, bool& err, int depth) {
             if (s[q] == '(') ++level;
             else if (s[q] == ')' && --level == 0) break;
         }
-        if (q >= s.size()) return fail();
+        if (q >= s.size()) return false;
         std::string inner = s.substr(p + 1, q - p - 1);
         double v;
+        bool err = false;
         if (!isPlainNumber(inner, v)) v = evalCore(inner, err, depth + 1);
-        if (err) return 0;
+        if (err) return false;
         s.replace(p, q + 1 - p, numText(v));
     }
-    double plain;
-    if (isPlainNumber(s, plain)) return plain;
+}
 
+// Every function name, in table order, with the number after it replaced by
+// the function's value. False on a missing operand or a domain error.
+bool applyFunctions(std::string& s) {
     for (size_t fn = 0; fn < std::size(kFunctions); ++fn) {
-        std::string_view name = kFunctions[fn];
-        size_t from = 0;
-        for (;;) {
-            size_t i = findOutside(s, name, from);
+        const std::string_view name = kFunctions[fn];
+        for (size_t from = 0;;) {
+            const size_t i = findOutside(s, name, from);
             if (i == std::string::npos) break;
-            size_t j = i + name.size();
-            size_t e = rightEnd(s, j);
-            if (e == j) return fail();
-            double x = readValue(std::string_view(s).substr(j, e - j), err);
+            const size_t j = i + name.size();
+            const size_t e = rightEnd(s, j);
+            if (e == j) return false;
+            bool err = false;
+            const double x = readValue(std::string_view(s).substr(j, e - j), err);
             double r = 0;
-            if (err || !applyFunction(static_cast<int>(fn), x, r)) return fail();
-            std::string t = numText(r);
+            if (err || !applyFunction(static_cast<int>(fn), x, r)) return false;
+            const std::string t = numText(r);
             s.replace(i, e - i, t);
             from = i + t.size();
         }
     }
+    return true;
+}
 
+// Each "!" with the up to four digits before it replaced by the factorial.
+bool applyFactorials(std::string& s) {
     for (;;) {
-        size_t i = findOutside(s, "!");
-        if (i == std::string::npos) break;
+        const size_t i = findOutside(s, "!");
+        if (i == std::string::npos) return true;
         size_t k = i;
         while (k > 0 && isDigit(s[k - 1])) --k;
-        if (k == i || i - k > 4) return fail();
-        int n = std::stoi(s.substr(k, i - k));
-        if (n > 170) return fail();
+        if (k == i || i - k > 4) return false;
+        const int n = std::stoi(s.substr(k, i - k));
+        if (n > 170) return false;
         double f = 1;
         for (int j = 2; j <= n; ++j) f *= j;
         s.replace(k, i + 1 - k, numText(f));
     }
+}
 
-    // Sign pairs: "++" and "--" are "+", "-+" is "-".
+// Sign pairs outside quoted text: "++" and "--" are "+", "-+" is "-".
+void foldSigns(std::string& s) {
     for (;;) {
         std::vector<bool> m = quoteMask(s);
         size_t i = 0;
@@ -390,13 +379,24 @@ double evalCore(std::string s, bool& err, int depth) {
             if ((s[i] == '+' || s[i] == '-') && s[i + 1] == '+') break;
             if (s[i] == '-' && s[i + 1] == '-') break;
         }
-        if (i + 1 >= s.size()) break;
+        if (i + 1 >= s.size()) return;
         s.replace(i, 2, s[i] == s[i + 1] ? "+" : "-");
     }
+}
 
+double evalCore(std::string s, bool& err, int depth) {
+    auto fail = [&] {
+        err = true;
+        return 0.0;
+    };
+    if (depth > kMaxNesting || (!s.empty() && s[0] == '%') || !balanced(s)) return fail();
+    if (!reduceGroups(s, depth)) return fail();
+    double plain;
+    if (isPlainNumber(s, plain)) return plain;
+    if (!applyFunctions(s) || !applyFactorials(s)) return fail();
+    foldSigns(s);
     for (int level = 1; level <= 6; ++level)
         if (!applyLevel(s, level)) return fail();
-
     return readValue(s, err);
 }
 
@@ -512,79 +512,110 @@ bool targetBlank(const FieldValues& v, const FieldDef& f) {
     return true;
 }
 
+// A formula with its field tokens replaced by the fields' values.
+struct Substituted {
+    std::string expression; // a numeric target's expression to evaluate
+    std::string text;       // a text target's joined pieces
+    bool pieces = false;    // the text had a piece already when a token came
+};
+
+// The row of the field token whose "F " is at k, and where its digits end;
+// row 0 when no token of a row 1..last starts there.
+int tokenRow(const std::string& formula, size_t k, int last, size_t& digitsEnd) {
+    size_t q = k + 2;
+    int row = 0;
+    while (q < formula.size() && isDigit(formula[q]) && row <= 100000) row = row * 10 + (formula[q++] - '0');
+    digitsEnd = q;
+    return q == k + 2 || row < 1 || row > last ? 0 : row;
+}
+
+// What a source field gives a numeric formula: its stored value, or its
+// display text, quoted when it stands beside a comparison.
+void appendNumericSource(Substituted& sub, const std::string& formula, size_t tokenEnd, const FieldValues& v,
+                         const FieldDef& src, int row) {
+    if (isNumericTarget(effectiveType(src))) {
+        sub.expression += sourceNumber(v, src);
+        return;
+    }
+    auto cmp = [](char c) { return c == '=' || c == '>' || c == '<'; };
+    const size_t before = sub.expression.find_last_not_of(' ');
+    const size_t after = formula.find_first_not_of(' ', tokenEnd);
+    const bool quote = (before != std::string::npos && cmp(sub.expression[before])) ||
+                       (after != std::string::npos && cmp(formula[after]));
+    sub.expression += quote ? "\"" + v.text[row] + "\"" : v.text[row];
+}
+
+// What a source field gives a text formula: its display text right-trimmed,
+// then the quoted literal that follows before the next token, if any.
+void appendTextSource(Substituted& sub, const std::string& formula, size_t tokenEnd, const FieldValues& v, int row) {
+    if (!sub.text.empty()) sub.pieces = true;
+    sub.text += rtrim(v.text[row]);
+    const size_t open = formula.find('"', tokenEnd);
+    const size_t next = formula.find("F ", tokenEnd);
+    if (open != std::string::npos && (next == std::string::npos || open < next)) {
+        const size_t close = formula.find('"', open + 1);
+        sub.text += formula.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    }
+}
+
+// Replaces the formula's tokens left to right.
+Substituted substitute(const std::string& formula, bool numeric, const FieldValues& v, const FieldTable& table,
+                       int last) {
+    Substituted sub;
+    size_t p = 0;
+    while (p < formula.size()) {
+        const size_t k = formula.find("F ", p);
+        if (k == std::string::npos) {
+            sub.expression.append(formula, p, std::string::npos);
+            break;
+        }
+        size_t end = 0;
+        const int row = tokenRow(formula, k, last, end);
+        if (row == 0) {
+            sub.expression.append(formula, p, end - p);
+            p = end;
+            continue;
+        }
+        while (end < formula.size() && end < k + kFieldTokenWidth && formula[end] == ' ') ++end;
+        sub.expression.append(formula, p, k - p);
+        if (numeric) appendNumericSource(sub, formula, end, v, table[row], row);
+        else appendTextSource(sub, formula, end, v, row);
+        p = end;
+    }
+    return sub;
+}
+
+// Puts a recalculated value into target t: a number (0 when it failed or
+// lies outside the range) into the record, a text into the display text
+// when it has several pieces or the target is blank.
+void storeCalculated(int t, Substituted& sub, bool numeric, FieldValues& v, const FieldTable& table) {
+    const FieldDef& target = table[t];
+    if (numeric) {
+        bool err = false;
+        double value = evaluateExpression(sub.expression, err);
+        if (err || value < target.minimum || value > target.maximum) value = 0;
+        storeNumber(v.record(), target, value);
+        loadFieldsFromRecord(t, t, v, table);
+    } else if (sub.text.empty()) {
+        loadFieldsFromRecord(t, t, v, table);
+    } else {
+        if (sub.pieces || targetBlank(v, target)) v.text[t] = fitText(sub.text, displayWidth(target));
+        storeFieldToRecord(t, v, table);
+    }
+}
+
 void recalc(FormState& st, int changed, FieldValues& v, const FieldTable& table, std::vector<char>& busy) {
     const std::string key = "F " + std::to_string(changed) + " ";
-    int last = std::min({lastFieldIndex(table), static_cast<int>(v.text.size()) - 1,
-                         static_cast<int>(v.formula.size()) - 1});
+    const int last = std::min({lastFieldIndex(table), static_cast<int>(v.text.size()) - 1,
+                               static_cast<int>(v.formula.size()) - 1});
     for (int t = 1; t <= last; ++t) {
         const FieldDef& target = table[t];
         if (isHeaderRow(target) || busy[t]) continue;
-        const std::string& formula = v.formula[t];
-        if (formula.find(key) == std::string::npos) continue;
+        if (v.formula[t].find(key) == std::string::npos) continue;
         busy[t] = 1;
-        int tt = effectiveType(target);
-        bool numeric = isNumericTarget(tt);
-
-        // Replace the tokens, left to right.
-        std::string out, result;
-        bool pieces = false;
-        size_t p = 0;
-        while (p < formula.size()) {
-            size_t k = formula.find("F ", p);
-            if (k == std::string::npos) {
-                out.append(formula, p, std::string::npos);
-                break;
-            }
-            size_t q = k + 2;
-            int row = 0;
-            while (q < formula.size() && isDigit(formula[q]) && row <= 100000) row = row * 10 + (formula[q++] - '0');
-            if (q == k + 2 || row < 1 || row > last) {
-                out.append(formula, p, q - p);
-                p = q;
-                continue;
-            }
-            size_t end = q;
-            while (end < formula.size() && end < k + kFieldTokenWidth && formula[end] == ' ') ++end;
-            out.append(formula, p, k - p);
-            const FieldDef& src = table[row];
-            int srcType = effectiveType(src);
-            if (numeric) {
-                if (isNumericTarget(srcType)) {
-                    out += sourceNumber(v, src);
-                } else {
-                    size_t before = out.find_last_not_of(' ');
-                    size_t after = formula.find_first_not_of(' ', end);
-                    auto cmp = [](char c) { return c == '=' || c == '>' || c == '<'; };
-                    bool quote = (before != std::string::npos && cmp(out[before])) ||
-                                 (after != std::string::npos && cmp(formula[after]));
-                    out += quote ? "\"" + v.text[row] + "\"" : v.text[row];
-                }
-            } else {
-                if (!result.empty()) pieces = true;
-                result += rtrim(v.text[row]);
-                // A quoted literal that follows, before the next token.
-                size_t open = formula.find('"', end);
-                size_t next = formula.find("F ", end);
-                if (open != std::string::npos && (next == std::string::npos || open < next)) {
-                    size_t close = formula.find('"', open + 1);
-                    result += formula.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-                }
-            }
-            p = end;
-        }
-
-        if (numeric) {
-            bool err = false;
-            double value = evaluateExpression(out, err);
-            if (err || value < target.minimum || value > target.maximum) value = 0;
-            storeNumber(v.record(), target, value);
-            loadFieldsFromRecord(t, t, v, table);
-        } else if (result.empty()) {
-            loadFieldsFromRecord(t, t, v, table);
-        } else {
-            if (pieces || targetBlank(v, target)) v.text[t] = fitText(result, displayWidth(target));
-            storeFieldToRecord(t, v, table);
-        }
+        const bool numeric = isNumericTarget(effectiveType(target));
+        Substituted sub = substitute(v.formula[t], numeric, v, table, last);
+        storeCalculated(t, sub, numeric, v, table);
         if (t > st.base && t <= sectionLast(table, st.base)) redisplayFields(t, t, v, table);
         recalc(st, t, v, table, busy);
         busy[t] = 0;

@@ -49,6 +49,11 @@ MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes) 
     MixList mix;
     readable = true;
     if (!fileExists(fileName)) return mix;
+    // A device or pipe holds no entries and is never saved over.
+    if (!isRegularFile(fileName)) {
+        readable = false;
+        return mix;
+    }
     int64_t size = fileSize(fileName);
     int64_t count = size > 0 ? size / kMixRecordLen : 0;
     if (count == 0) return mix;

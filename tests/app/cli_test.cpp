@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -80,8 +81,12 @@ TEST(CommandLine, ArgumentsThatKeepTheFullScreenProgram) {
                           {{"/B", "stale"}, true},
                           {{"analyse"}, true},
                           {{"-o"}, true},
-                          {{"one", "two/B"}, false},
-                          {{"menu"}, false}};
+                          {{"one", "two/B"}, true},
+                          {{"menu"}, true},
+                          {{"exprot"}, true},
+                          {{"-C", "/srv/Bistro"}, false},
+                          {{"/B", "--directory=kitchen"}, false},
+                          {{"-C", "kitchen", "--csv"}, true}};
     for (const auto& c : cases) {
         std::vector<char*> argv{const_cast<char*>("zarvo")};
         for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
@@ -104,7 +109,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"export", "--help"}, 0, "zarvo export mix FILE.MMX", ""},
         {{"analyse", "--help"}, 0, "Plowhorse", ""},
         {{"--version"}, 0, "ZARVO II", ""},
-        {{"--output", "x.csv", "cook"}, 2, "", "unknown command cook"},
+        {{"--output", "x.csv", "cook"}, 2, "", "unknown command 'cook'\nTry 'zarvo --help'."},
         {{"export"}, 2, "", "export needs ingredients, recipes, menu or mix"},
         {{"export", "wine"}, 2, "", "nothing to export called wine"},
         {{"export", "mix"}, 2, "", "export mix needs a mix file"},
@@ -121,6 +126,30 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"analyse"}, 2, "", "analyse needs a mix file"},
         {{"stale", "--days=0"}, 0, "older than 0 days", ""},
         {{"/B", "stale"}, 0, "older than 90 days", ""},
+        // Words that are no command never start the full-screen program.
+        {{"exprot"}, 2, "", "zarvo: unknown command 'exprot' (did you mean 'export'?)\n"},
+        {{"one", "two/B"}, 2, "", "unknown command 'one'\n"},
+        {{"B/"}, 2, "", "unknown command 'B/'\n"},
+        {{"stael", "--csv"}, 2, "", "unknown command 'stael' (did you mean 'stale'?)"},
+        {{"analyze", "--help"}, 0, "zarvo analyse FILE.MMX [--csv] [-o FILE]", ""},
+        {{"export", "recipies"}, 2, "", "nothing to export called recipies (did you mean 'recipes'?)"},
+        {{"export", "mix", "A.MMX", "B.MMX"}, 2, "", "unexpected B.MMX\nTry 'zarvo export --help'."},
+        // An option or command that takes no more words.
+        {{"--version", "extra"}, 2, "", "unexpected extra"},
+        {{"--version", "--csv"}, 2, "", "--version goes alone"},
+        {{"stale", "now"}, 2, "", "unexpected now\nTry 'zarvo stale --help'."},
+        {{"--csv"}, 2, "", "a command is needed"},
+        {{"analyse", "WEEK", "--lines"}, 2, "", "--lines is for export recipes and export menu"},
+        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices and history"},
+        {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
+        {{"stale", "-x"}, 2, "", "unknown option -x"},
+        {{"stale", "--days=-1"}, 2, "", "--days needs a whole number"},
+        {{"stale", "-o", "a", "-o", "b"}, 2, "", "-o given twice"},
+        // -o - is standard output.
+        {{"stale", "--csv", "-o", "-"}, 0, "\"Number\",\"Description\"", ""},
+        {{"export", "menu", "--help"}, 0, "Usage: zarvo export menu [--lines] [-o FILE]\n", ""},
+        {{"help", "export", "mix"}, 0, "Usage: zarvo export mix FILE.MMX [-o FILE]\n", ""},
+        {{"help"}, 0, "  -C, --directory DIR", ""},
     };
     auto before = filesOf(dir.path());
     for (const auto& c : cases) {
@@ -135,6 +164,67 @@ TEST(CommandLine, UsageAndExitStatuses) {
         }
     }
     EXPECT_EQ(filesOf(dir.path()), before);
+}
+
+// -C DIR runs in DIR, each one relative to the one before; -o then names a
+// file there. A directory with none of the files a command reads is said to
+// be no kitchen.
+TEST(CommandLine, RunsInTheDirectoryGiven) {
+    TempDir dir;
+    writeKitchen(dir);
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.path() + "/kitchen");
+    for (const char* f : {kIngredFile, kRecipeFile, kMenuFile})
+        fs::rename(dir.path() + "/" + f, dir.path() + "/kitchen/" + f);
+    ProcessRun there = zarvo({"-C", "kitchen", "export", "ingredients"});
+    EXPECT_EQ(there.status, 0) << there.err;
+    EXPECT_NE(there.out.find("Cumin"), std::string::npos);
+    EXPECT_EQ(zarvo({"export", "ingredients", "--directory=kitchen", "-o", "i.csv"}).status, 0);
+    EXPECT_EQ(dir.read("kitchen/i.csv"), there.out);
+    EXPECT_EQ(zarvo({"-C", "kitchen", "-C", "../kitchen", "stale", "--csv"}).status, 0);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"export", "ingredients"}, 1, "zarvo: none of INGRED.DAT is in " + dir.path() + ";"},
+        {{"export", "menu"}, 1, "none of MENU.DAT, RECIPE.DAT and INGRED.DAT is in"},
+        {{"stale"}, 1, "none of INGRED.DAT is in"},
+        {{"-C", "nowhere", "stale"}, 1, "zarvo: nowhere: cannot change to this directory"},
+        {{"-C", "nowhere", "stael"}, 2, "unknown command 'stael'"}, // bad usage first
+        {{"-C"}, 2, "-C needs a directory"},
+    };
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_TRUE(r.out.empty()) << c.args.back();
+        expectSaid(r, c.err);
+    }
+}
+
+// Messages name stored texts in the locale's character set: UTF-8 under a
+// UTF-8 locale, a plain look-alike under one without the character.
+TEST(CommandLine, MessagesInTheLocaleCharacterSet) {
+    TempDir dir;
+    writeKitchen(dir);
+    MenuItem a = makeMenuItem(1, {{1, 9, 1}}, 5);
+    a.descrip = "Jalape\xA4o bowl";
+    dir.write(kMenuFile, menuFile({a}));
+    struct Case {
+        const char* locale;
+        const char* said;
+    };
+    const Case cases[] = {{"C.UTF-8", "\"Jalape\xC3\xB1o bowl\""}, {"C", "\"Jalapeno bowl\""}};
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo({"export", "menu"}, "", [&] { setenv("LC_ALL", c.locale, 1); });
+        EXPECT_EQ(r.status, 1) << c.locale;
+        expectSaid(r, std::string("menu item 1 ") + c.said + ", line 1: ingredient 9");
+        EXPECT_EQ(r.err.find('\xA4'), std::string::npos) << c.locale;
+        // The CSV itself is always UTF-8.
+        EXPECT_NE(r.out.find("Jalape\xC3\xB1o bowl"), std::string::npos) << c.locale;
+    }
 }
 
 TEST(CommandLine, ExportsMatchTheCosting) {
@@ -330,6 +420,28 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     EXPECT_EQ(cell(t, 1, "Number"), "1");
 }
 
+// Output past the file-size limit is output that cannot be written: said,
+// exit 1, and nothing left behind.
+TEST(CommandLine, OutputPastTheFileSizeLimit) {
+    TempDir dir;
+    writeKitchen(dir);
+    auto before = filesOf(dir.path());
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"export", "menu", "--lines", "-o", "lim.csv"}, "lim.csv: cannot be written"},
+        {{"export", "menu", "--lines"}, "standard output cannot be written"},
+    };
+    for (const auto& c : cases) {
+        ProcessRun r = zarvo(c.args, "", [] { limitFileSizeAsAShellWould(200); });
+        EXPECT_EQ(r.status, 1) << c.said;
+        expectSaid(r, c.said);
+        EXPECT_EQ(filesOf(dir.path()), before) << c.said;
+    }
+}
+
 // -o follows a link to the file it names, writes a pipe or device straight
 // (renaming over it would leave a plain file there) and refuses a link to a
 // data file.
@@ -510,6 +622,61 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
     }
 }
 
+// A named pipe in place of a data file or a mix is no file to read: it is
+// refused at once instead of waiting for a writer that never comes.
+TEST(CommandLine, NamedPipesAreRefused) {
+    struct Case {
+        const char* pipe;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {kRecipeFile, {"export", "recipes"}}, {kRecipeFile, {"export", "menu", "--lines"}},
+        {kRecipeFile, {"stale"}},             {kMenuFile, {"export", "menu"}},
+        {kMenuFile, {"analyse", "WEEK"}},     {"WEEK.MMX", {"export", "mix", "WEEK.MMX"}},
+        {"WEEK.MMX", {"analyse", "WEEK"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeWorksheetKitchen(dir);
+        std::filesystem::remove(dir.path() + "/" + c.pipe);
+        ASSERT_EQ(mkfifo(c.pipe, 0644), 0);
+        // A run that waits on the pipe is ended by the alarm, and fails.
+        ProcessRun r = zarvo(c.args, "", [] { alarm(10); });
+        EXPECT_EQ(r.status, 1) << c.pipe << " " << c.args[0];
+        expectSaid(r, std::string(c.pipe) + ": cannot be read");
+    }
+}
+
+// Plates priced 4.50 whose food cost is 1.2345: every margin equals the
+// mix's average, and a margin at the average is high.
+TEST(CommandLine, MarginsAtTheAverageAreHigh) {
+    TempDir dir;
+    dir.write(kIngredFile, ingredient(1, "Beef", 1.2345, today()));
+    std::vector<MenuItem> items;
+    for (int i = 1; i <= 2; ++i) items.push_back(makeMenuItem(i, {{1, 1, 1}}, 4.50));
+    dir.write(kMenuFile, menuFile(items));
+    struct Case {
+        const char* file;
+        MixList mix;
+    };
+    const Case cases[] = {{"TWO.MMX", {{"Item 1", 1, 1}, {"Item 2", 1, 2}}},
+                          {"ONE.MMX", {{"Item 1", 1, 1}}},
+                          {"TENTHS.MMX", {{"Item 1", 0.3f, 1}, {"Item 2", 0.3f, 2}}}};
+    for (const Case& c : cases) {
+        std::string bytes(c.mix.size() * kMixRecordLen, '\0');
+        for (size_t i = 0; i < c.mix.size(); ++i)
+            encodeMixEntry(c.mix[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kMixRecordLen);
+        dir.write(c.file, bytes);
+        Table t = csvOf({"analyse", c.file, "--csv"});
+        ASSERT_EQ(t.size(), c.mix.size() + 2) << c.file;
+        for (size_t r = 1; r <= c.mix.size(); ++r) {
+            EXPECT_EQ(cell(t, r, "Item CM"), cell(t, t.size() - 1, "Item CM")) << c.file;
+            EXPECT_EQ(cell(t, r, "CM category"), "High") << c.file << " " << r;
+            EXPECT_EQ(cell(t, r, "Classification"), "Star") << c.file << " " << r;
+        }
+    }
+}
+
 TEST(MenuEngineering, Boundaries) {
     struct Case {
         const char* what;
@@ -533,6 +700,29 @@ TEST(MenuEngineering, Boundaries) {
             EXPECT_EQ(w.rows[i].highMm, c.highMm[i]) << c.what << " " << i;
         EXPECT_DOUBLE_EQ(w.mmThresholdPct, 17.5);
     }
+    // Margins against the average: equal margins are high, whatever the
+    // plates' food cost rounds to; entries none of which were sold are
+    // judged by one plate's margin.
+    struct CmCase {
+        const char* what;
+        std::vector<WorksheetInput> in;
+        std::vector<bool> highCm;
+    };
+    const CmCase cmCases[] = {
+        {"two equal plates", {{"A", 1, 10, 1.2345, 450, 450, 123}, {"B", 2, 10, 1.2345, 450, 450, 123}},
+         {true, true}},
+        {"one plate", {{"A", 1, 10, 1.2345, 450, 450, 123}}, {true}},
+        {"a cent below", {{"A", 1, 10, 1.0, 450, 450, 101}, {"B", 2, 10, 1.0, 450, 450, 100}}, {false, true}},
+        {"none sold", {{"A", 1, 0, 1.2345, 450, 0, 0}, {"B", 2, 10, 1.2345, 450, 450, 123}}, {true, true}},
+        {"none sold, thinner", {{"A", 1, 0, 1.30, 450, 0, 0}, {"B", 2, 10, 1.2345, 450, 450, 123}}, {false, true}},
+    };
+    for (const auto& c : cmCases) {
+        Worksheet cw = menuWorksheet(c.in);
+        ASSERT_EQ(cw.rows.size(), c.highCm.size()) << c.what;
+        for (size_t i = 0; i < cw.rows.size(); ++i)
+            EXPECT_EQ(cw.rows[i].highCm, c.highCm[i]) << c.what << " " << i;
+    }
+
     // The same item twice counts as one item.
     Worksheet w = menuWorksheet({{"A", 1, 10, 1, 300, 300, 100},
                                  {"A", 1, 20, 1, 300, 600, 200},

@@ -203,14 +203,14 @@ TEST(ImportPrices, UsageErrors) {
         const char* err;
     };
     const Case cases[] = {
-        {{"import"}, "import needs prices and a file"},
+        {{"import"}, "import needs prices"},
         {{"import", "wine", "x.csv"}, "nothing to import called wine"},
-        {{"import", "prices"}, "import prices needs a file"},
+        {{"import", "prices"}, "import prices needs a price list"},
         {importArgs({"--date", "2026-13-01"}), "--date needs a date"},
         {importArgs({"--date", "1980-01-01"}), "--date needs a date"},
         {importArgs({"--column", "price"}), "--column needs FIELD=HEADER"},
         {importArgs({"--column", "cost=Case"}), "no field called cost"},
-        {{"stale", "--dry-run"}, "are for import"},
+        {{"stale", "--dry-run"}, "--dry-run is for import prices"},
         {{"import", "prices", "prices.csv", "more"}, "unexpected more"},
         {{"history", "--since", "soon"}, "--since needs a date"},
         {{"stale", "--since", "2026-01-01"}, "--since is for history"},

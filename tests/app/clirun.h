@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -32,8 +33,9 @@ inline std::string slurp(const std::string& path) {
 }
 
 // The program with these arguments in the current directory; no terminal,
-// standard input empty.
-inline ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
+// standard input empty. setUp runs in the child before the program starts.
+inline ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
+                 const std::function<void()>& setUp = {}) {
     std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid());
     std::string outPath = stdoutTo.empty() ? base + ".out" : stdoutTo, errPath = base + ".err";
     pid_t pid = fork();
@@ -46,6 +48,7 @@ inline ProcessRun zarvo(const std::vector<std::string>& args, const std::string&
         dup2(out, 1);
         dup2(err, 2);
         setsid(); // no controlling terminal
+        if (setUp) setUp();
         std::vector<char*> argv{const_cast<char*>(ZARVO_BIN)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -75,6 +79,24 @@ TEST(Program, TitleThenMainMenu) {
     EXPECT_EQ(m.h.text(25, 1, 13), " Disk space: ");
     EXPECT_EQ(m.h.attr(25, 1), 0x1F);
     EXPECT_TRUE(m.h.hb.pointer.shown);
+}
+
+// -C DIR runs the full-screen program on the kitchen in DIR; a colour
+// switch beside it still counts, and the directory's name does not.
+TEST(Program, RunsOnTheKitchenInTheDirectoryGiven) {
+    Program p;
+    ASSERT_EQ(mkdir("Bistro", 0755), 0);
+    p.dir.write("Bistro/INGRED.DAT", record(1) + record(2));
+    p.run(toMenu, {"-C", "Bistro"});
+    EXPECT_FALSE(p.finished);
+    EXPECT_EQ(p.h.text(25, 54, 27), "     998 additional items. ") << p.h.dump();
+    EXPECT_EQ(p.h.attr(25, 1), 0x1F); // "/Bistro" is no colour switch
+
+    Program mono;
+    ASSERT_EQ(mkdir("Bistro", 0755), 0);
+    mono.run(toMenu, {"--directory=Bistro", "/B"});
+    EXPECT_EQ(mono.h.attr(25, 1), 0x0F);
+    EXPECT_EQ(mono.h.text(25, 54, 27), "   1,000 additional items. ");
 }
 
 TEST(Program, EscOrRightButtonAtTheTitleQuits) {
@@ -205,8 +227,7 @@ TEST(Program, MonochromeSwitchAndAdapters) {
         {{}, 7, 0x71, 0x1F, 0x17, 0x71},
         {{"/B"}, 7, 0x70, 0x0F, 0x07, 0x70},
         {{"x/bx"}, 7, 0x70, 0x0F, 0x07, 0x70},
-        {{"one", "two/B"}, 7, 0x70, 0x0F, 0x07, 0x70},
-        {{"B/"}, 7, 0x71, 0x1F, 0x17, 0x71},
+        {{"/b", "two/B"}, 7, 0x70, 0x0F, 0x07, 0x70},
         {{}, 1, 0x70, 0x0F, 0x07, 0x70}, // monochrome display
         {{}, 4, 0x70, 0x0F, 0x17, 0x70}, // monochrome colours, stored screens as they are
         {{}, 6, 0x71, 0x1F, 0x07, 0x71}, // colours, screens mapped for the monochrome port
@@ -307,4 +328,41 @@ TEST(Program, DiskSpaceFigures) {
         {INT64_MAX, " Disk space: 9223372036854775807   "},
     };
     for (const auto& c : cases) EXPECT_EQ(diskSpaceLine(c.bytes), c.shown) << c.bytes;
+}
+
+// A named pipe the user may only read in place of RECIPE.DAT or MENU.DAT:
+// each section opens without waiting for a writer and finds no records.
+// (As root the pipe would be opened for writing, which never waits, so the
+// program runs as nobody.)
+TEST(Program, ReadOnlyNamedPipesNeverWait) {
+    struct Case {
+        const char* pipe;
+        char choice;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"RECIPE.DAT", '2', "Recipe Listing"},
+        {"MENU.DAT", '3', "Menu Item Listing"},
+        {"MENU.DAT", '4', "The MENU.DAT file is missing or empty."},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        p.dir.write("INGRED.DAT", record(1));
+        p.dir.write("WEEK.MMX", std::string(33, ' '));
+        ASSERT_EQ(mkfifo(c.pipe, 0444), 0);
+        ASSERT_EQ(chmod(p.dir.path().c_str(), 0777), 0);
+        int status = runInChild([&] {
+            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+            alarm(10); // a run that waits on the pipe fails
+            std::string seen;
+            p.h.hb.onPresent = [&](const Grid& g) {
+                for (int r = 1; r <= 25; ++r)
+                    for (int col = 1; col <= 80; ++col) seen += char(g.at(r, col).ch);
+            };
+            p.run([&](HeadlessBackend& hb) { hb.key(' ').key(c.choice).key(kKeyEnter); });
+            return seen.find(c.shown) != std::string::npos ? 0 : 1;
+        });
+        if (status == 2) GTEST_SKIP() << "cannot run as another user";
+        EXPECT_EQ(status, 0) << c.pipe << " " << c.choice;
+    }
 }

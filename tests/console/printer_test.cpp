@@ -118,6 +118,28 @@ TEST(Printer, CommandGetsTheReportOnItsInput) {
     EXPECT_EQ(td.read("out.txt"), "job 1\n\r\fjob 2\n\r\f");
 }
 
+// ZARVO_LPTn_TEXT=utf-8 makes that port's output UTF-8 text with LF line
+// ends for a print system; the other ports keep their exact bytes.
+TEST(Printer, Utf8TextIsPerPort) {
+    TempDir td;
+    Lpt text(3, "|cat >> '" + td.path() + "/text.txt'");
+    Lpt exact(2, td.path() + "/exact.prn");
+    setenv("ZARVO_LPT3_TEXT", "utf-8", 1);
+    const std::string job = "Caf\x82\n\r" + std::string(4, ' ') + "Page  1\r\f" + "tail";
+    for (int port : {2, 3}) {
+        EXPECT_TRUE(printerReady(port));
+        int result = 0;
+        for (size_t at = 0; at < job.size(); at += 5) {
+            printText(port, job.substr(at, 5), result);
+            EXPECT_EQ(result, -1) << port;
+        }
+        EXPECT_TRUE(printerEndJob(port));
+    }
+    unsetenv("ZARVO_LPT3_TEXT");
+    EXPECT_EQ(td.read("exact.prn"), job);
+    EXPECT_EQ(td.read("text.txt"), "Caf\xC3\xA9\n    Page  1\n\ftail\n");
+}
+
 // A command that took the whole report but then failed says so at the end.
 TEST(Printer, CommandExitStatusEndsTheJob) {
     struct Case {

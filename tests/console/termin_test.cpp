@@ -12,13 +12,15 @@ namespace {
 
 constexpr int kDelay = TermDecoder::kDefaultEscDelayMs;
 
-// Events as text: "k-72" for a key, "m5,10,1" for a mouse report (row, col, buttons).
+// Events as text: "k-72" for a key, "m5,10,1" for a mouse report (row, col,
+// buttons), "b" for a character that has no form (the beep).
 std::string describe(const std::vector<InputEvent>& evs) {
     std::ostringstream s;
     for (const auto& e : evs) {
         if (!s.str().empty()) s << ' ';
         if (e.type == InputEvent::Key) s << 'k' << e.key;
         else if (e.type == InputEvent::Mouse) s << 'm' << e.row << ',' << e.col << ',' << e.buttons;
+        else if (e.type == InputEvent::Untypable) s << 'b';
         else s << 'r';
     }
     return s.str();
@@ -138,7 +140,18 @@ const std::vector<Case>& cases() {
         {"utf8", "\xc3\xa9", keys({0x82})},      // e acute
         {"utf8", "\xe2\x94\x80", keys({0xC4})},  // box drawing horizontal
         {"utf8", "\xc2\xbd", keys({0xAB})},      // one half
-        {"utf8", "\xe2\x82\xac" "x", keys({'x'})}, // the euro sign has no form
+        // typed or pasted characters outside code page 437: a look-alike, or the beep
+        {"utf8", "\xe2\x80\x9c" "a\xe2\x80\x9d", keys({'"', 'a', '"'})},
+        {"utf8", "\xe2\x80\x98\xe2\x80\x99", keys({'\'', '\''})},
+        {"utf8", "\xe2\x80\x93\xe2\x80\x94", keys({'-', '-'})},
+        {"utf8", "\xe2\x80\xa6", keys({'.', '.', '.'})},
+        {"utf8", "\xe2\x82\xac" "5", keys({'E', 'U', 'R', '5'})},
+        {"utf8", "\xc5\x93\xc3\x80", keys({'o', 'e', 'A'})},
+        {"utf8", "\xc2\xa0", keys({' '})},                  // no-break space
+        {"utf8", "e\xcc\x81", keys({'e'})},                   // a combining accent shows nothing
+        {"utf8", "\xe2\x98\x83" "x", "b " + keys({'x'})},   // a snowman has no form
+        {"utf8", "\xf0\x9f\x98\x80", "b"},                   // nor a face
+        {"utf8", "\xe2\x80\xa2", keys({0xF9})},              // a bullet, not the control glyph 07
         // unknown or foreign sequences are dropped
         {"any", "\x1b[99~", ""},
         {"any", "\x1b[200~", ""},
@@ -146,6 +159,24 @@ const std::vector<Case>& cases() {
         {"any", "\x1b[1;5E", ""},
         {"any", "\x1bO" + std::string(40, '9') + "P", ""}, // a number too long for any modifier
         {"xterm", "\x1bO5P", keys({-94})},                // Ctrl-F1 in the short form
+        {"any", "\x1b[>1;2c", ""},        // a reply with a private marker
+        {"any", "\x1b[1 q", ""},          // an intermediate byte
+        {"any", "\x1b[1:2A", ""},         // a sub-parameter
+        {"any", "\x1b[?25M", ""},         // a marker before a mouse-like final
+        {"any", "\x1b[1;2;3;4;5H", keys({kKeyHome})}, // numbers past the fourth are dropped
+        {"any", "\x1bOz", ""},            // an SS3 letter of no key
+        // the keypad in application mode
+        {"xterm", "\x1bOM", keys({kKeyEnter})},
+        {"xterm", "\x1bOX", keys({'='})},
+        {"xterm", "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo", keys({'*', '+', ',', '-', '.', '/'})},
+        {"xterm", "\x1bOp\x1bOy", keys({'0', '9'})},
+        // rxvt's shifted and controlled keys
+        {"rxvt", "\x1b[b\x1b[c\x1b[d", keys({kKeyDown, kKeyRight, kKeyLeft})},
+        {"rxvt", "\x1bOa\x1bOb\x1bOc", keys({-141, -145, -116})}, // Ctrl-Up, Ctrl-Down, Ctrl-Right
+        {"rxvt", "\x1b[7@", keys({kKeyCtrlHome})},                     // Ctrl-Shift-Home
+        {"rxvt", "\x1b[3$", keys({kKeyDel})},
+        {"rxvt", "\x1b\x1b[15~", keys({-108}), keys({kKeyF5})},        // Alt-F5
+        {"rxvt", "\x1b[32;10;5;1M", ""},                               // a decimal report of four numbers
         // mouse, SGR coordinates
         {"sgr", "\x1b[<0;10;5M", "m5,10,1"},
         {"sgr", "\x1b[<0;10;5M\x1b[<0;10;5m", "m5,10,1 m5,10,0"},
@@ -255,6 +286,13 @@ TEST(TermInput, DeadlineFollowsAPendingEsc) {
 TEST(TermInput, SingleByteCharacterSet) {
     TermDecoder d(kDelay, false);
     std::vector<InputEvent> out;
-    d.feed("\xe9\xbd", 0, out); // Latin-1 e acute, one half
-    EXPECT_EQ(describe(out), keys({0x82, 0xAB}));
+    d.feed("\xe9\xbd\xa0", 0, out); // Latin-1 e acute, one half, no-break space
+    EXPECT_EQ(describe(out), keys({0x82, 0xAB, ' '}));
+    std::array<char32_t, 128> cp1252{};
+    cp1252[0x80 - 0x80] = 0x20AC;
+    cp1252[0x93 - 0x80] = 0x201C;
+    d.setHighBytes(cp1252);
+    out.clear();
+    d.feed("\x80\x93\x81", 0, out); // the euro sign, a quote, a byte that is no character
+    EXPECT_EQ(describe(out), keys({'E', 'U', 'R', '"'}) + " b");
 }

@@ -63,6 +63,18 @@ TEST(Evaluator, Expressions) {
         {"((1)", 0, true},
         {")1(", 0, true},
         {"%5", 0, true},
+        {"SQR", 0, true},
+        {"SIN(0) + COS(0) + TAN(0) + ATN(0)", 1, false},
+        {"SQR 9 + SQR 16", 7, false},
+        {"!", 0, true},
+        {"3! + 2!", 8, false},
+        {"2 -+ 1", 1, false},
+        {"2 ++ 1", 3, false},
+        {"2 - - 1", 3, false},
+        {"\"(\" = \"(\"", -1, false},
+        {"(2 + (3 * (4 - 1))) * 2", 22, false},
+        {"1E-400 + 1", 1, false},
+        {"1E400", 0, true},
     };
     for (const auto& c : cases) {
         std::string text = c.text;

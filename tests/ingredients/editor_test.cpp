@@ -103,6 +103,20 @@ TEST(IngredientEditor, NewIngredientTakesTheFirstFreeSlot) {
     }
 }
 
+// Typed or pasted characters outside code page 437 are stored as their
+// look-alikes; one with none beeps and leaves nothing.
+TEST(IngredientEditor, TypedQuotesAndDashesAreStoredAsLookAlikes) {
+    TempDir dir;
+    dir.write("INGRED.DAT", ingredientFile({sampleIngredient(1, "Apple")}));
+    Headless h;
+    h.hb.key(kKeyF3).key(kKeyCtrlHome);
+    h.hb.typeUtf8("\xe2\x80\x9cHot\xe2\x80\x9d \xe2\x80\x93 Caf\xc3\xa9\xe2\x80\xa6\xe2\x98\x83\xe2\x82\xac");
+    h.hb.key(kKeyF6).gapTicks(20).key(kKeyEsc);
+    EXPECT_FALSE(runCatalogue(h));
+    EXPECT_EQ(getText(bytes(recordOf(dir, 2)), 25), padTo("\"Hot\" - Caf\x82...EUR", 25));
+    EXPECT_EQ(h.hb.beeps(), 1); // the snowman
+}
+
 TEST(IngredientEditor, CostDateFollowsAChangedPurchaseCostOnly) {
     struct Case {
         const char* typed;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "storage/fields.h"
 #include "menuitems/menurec.h"
@@ -89,6 +91,18 @@ TEST(MixFile, MissingFilesGiveEmptyMixAndCreateNothing) {
     EXPECT_FALSE(fileExists(kMenuFile));
     ASSERT_TRUE(saveMix({}, "A.MMX"));
     EXPECT_EQ(dir.read("A.MMX"), "");
+}
+
+// A named pipe or device holds no mix: it is unreadable, so never saved over.
+TEST(MixFile, OnlyAPlainFileIsReadable) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo("PIPE.MMX", 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", "ZERO.MMX"), 0);
+    for (const char* name : {"PIPE.MMX", "ZERO.MMX"}) {
+        bool readable = true;
+        EXPECT_TRUE(loadMix(name, readable).empty()) << name;
+        EXPECT_FALSE(readable) << name;
+    }
 }
 
 TEST(MixFile, MenuItemsExist) {

@@ -173,3 +173,23 @@ TEST(MixPrintWindow, DamagedSettingsAreCheckedBeforePrinting) {
     EXPECT_TRUE(f.has("Value out of range!"));
     EXPECT_EQ(lpt1->received, "");
 }
+
+// A report cut short by the file-size limit is a printer that stopped:
+// the dialogue, not the end of the program.
+TEST(MixReport, PastTheFileSizeLimitThePrinterIsNotReady) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    dir.write("WEEK.MMX", mixBytes({{"Chili", 10, 1}}));
+    const std::string report = dir.path() + "/REPORT.PRN";
+    int status = runInChild([&] {
+        limitFileSizeAsAShellWould(0);
+        setenv("ZARVO_LPT1", report.c_str(), 1);
+        Headless h;
+        toMixFiles(h);
+        h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10);
+        h.runProgram();
+        return h.dump().find("Printer not ready") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir.read("REPORT.PRN"), "");
+}

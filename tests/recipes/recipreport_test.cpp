@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "catalog/listing.h"
 #include "recipes/recipreport.h"
@@ -159,6 +160,34 @@ TEST(RecipeReport, DetailPageByteForByte) {
         "$0.2947\n\r\n\r\n\r" +
         "   Simmer slowly." + std::string(74 - 14, ' ') + "\n\r" + "\n\r\f";
     EXPECT_EQ(printed(entries, 1, choiceOf(1, "Tomato Sauce", 'D', 2, 'Y')), want);
+}
+
+// A port set to UTF-8 text gets the same page as a print system's text:
+// LF line ends, the lines printed over merged, the form feed kept.
+TEST(RecipeReport, DetailPageAsTextForAPrintSystem) {
+    TempDir dir;
+    Headless h;
+    Recipe r = sauce();
+    r.note2 = "Simmer slowly, \x96 la caf\x82.";
+    auto entries = kitchen(dir, {r});
+    setenv("ZARVO_LPT1", (dir.path() + "/report.txt").c_str(), 1);
+    setenv("ZARVO_LPT1_TEXT", "UTF-8", 1);
+    setPrinterPort(1, nullptr);
+    PrintRun run = printRunFor(choiceOf(1, "Tomato Sauce", 'D', 2, 'Y'), {22, 45, 49}, ScreenColors{});
+    printRecipes(run, entries, 1, choiceOf(1, "Tomato Sauce", 'D', 2, 'Y'));
+    printerEndJob(1);
+    unsetenv("ZARVO_LPT1");
+    unsetenv("ZARVO_LPT1_TEXT");
+    setPrinterPort(1, nullptr);
+    const std::string text = dir.read("report.txt");
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.rfind("     Report date: " + kDate + "\n\n\n     Description: Tomato Sauce", 0), 0u) << text;
+    for (const std::string& line :
+         {"\n" + std::string(38, ' ') + "ounce(s) per batch (gross)" + std::string(2, ' ') + ":     20.0\n",
+          "\n" + std::string(40, ' ') + "ounce(s) per batch (net)" + std::string(2, ' ') + ":     19.0\n",
+          std::string("\n   Simmer slowly, \xC3\xBB la caf\xC3\xA9.")})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.substr(text.size() - 3), "\n\n\f");
 }
 
 TEST(RecipeReport, ALineWithoutItsIngredientPrintsAndCostsNothing) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -39,6 +40,24 @@ FileSizeLimit::~FileSizeLimit() {
     rlimit old{rlim_t(oldCur_), rlim_t(oldMax_)};
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler_);
+}
+
+int runInChild(const std::function<int()>& f) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) std::_Exit(f());
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0) {
+    }
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+void limitFileSizeAsAShellWould(long bytes) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &lim);
 }
 
 TempDir::~TempDir() {

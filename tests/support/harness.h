@@ -37,6 +37,14 @@ private:
     void (*oldHandler_)(int);
 };
 
+// Runs f in a forked child, which ends with f's result; returns that exit
+// status, or 128 + the signal that ended the child.
+int runInChild(const std::function<int()>& f);
+
+// In a child: the signal's default action and a file-size limit, as a
+// shell's "ulimit -f" leaves them for the program it starts.
+void limitFileSizeAsAShellWould(long bytes);
+
 // Installs a headless backend for the life of the object.
 class Headless {
 public:
