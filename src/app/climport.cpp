@@ -397,7 +397,7 @@ void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
         t += "\nMenu items whose food cost changes: " + std::to_string(plan.items.size()) +
              ", largest rise in food cost % first\n";
         t += tableLine({{"No.", 5}, {"", 1}, {"Menu item", -26}, {"Price", 8}, {"Old cost", 10}, {"New cost", 10},
-                        {"Old FC%", 9}, {"New FC%", 9}, {"GP% wanted", 12}, {"Price for it", 13}});
+                        {"Old FC%", 9}, {"New FC%", 9}, {"GP% wanted", 12}, {"Price for GP%", 15}});
         for (size_t k = 0; k < plan.items.size(); ++k) {
             const auto& c = plan.items[k];
             t += tableLine({{std::to_string(c.num), 5},
@@ -409,7 +409,7 @@ void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
                             {fixedText(c.oldFig.foodCostPct, 1), 9},
                             {fixedText(c.newFig.foodCostPct, 1), 9},
                             {fixedSingleText(c.dgpPrcnt, 1), 12},
-                            {fixedText(c.newFig.reqPricePercent, 2), 13}});
+                            {fixedText(c.newFig.reqPricePercent, 2), 15}});
         }
     }
     out.put(t);

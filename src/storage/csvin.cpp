@@ -368,7 +368,8 @@ std::string csvCell(const CsvInRow& row, int column) {
 }
 
 std::string csvTextToCp437(std::string_view utf8) {
-    return utf8ToCp437(utf8);
+    // Characters the code page lacks become their look-alikes, as typed ones do.
+    return utf8ToCp437Translit(utf8);
 }
 
 std::string matchKey(std::string_view cp437) {

@@ -57,7 +57,8 @@ bool findCsvColumns(const std::vector<std::string>& header, const std::vector<st
 std::string csvCell(const CsvInRow& row, int column);
 
 // ---- Texts and keys ------------------------------------------------------------
-// UTF-8 in the characters the data files hold (code page 437).
+// UTF-8 in the characters the data files hold (code page 437); the others
+// become their look-alikes by the table typed input goes through.
 std::string csvTextToCp437(std::string_view utf8);
 // What two stored texts are compared by: letter case, surrounding blanks and
 // runs of blanks do not count.

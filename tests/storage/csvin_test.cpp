@@ -170,6 +170,9 @@ TEST(CsvIn, MatchKeysAndIndex) {
     for (const auto& c : cases)
         EXPECT_EQ(matchKey(c.a) == matchKey(c.b), c.same) << c.a << " / " << c.b;
     EXPECT_EQ(csvTextToCp437("cr\xC3\xA8me"), "cr\x8Ame");
+    // Characters code page 437 lacks, as their look-alikes.
+    EXPECT_EQ(matchKey(csvTextToCp437("CR\xC3\x88ME \xE2\x80\x9C" "FRA\xC3\x8E" "CHE\xE2\x80\x9D")),
+              matchKey("CREME \"FRAICHE\""));
 
     MatchIndex index;
     index.add(2, "Flour                    ", "US Foods  ");
