@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/clicmds.h"
+#include "app/clioutput.h"
 #include "app/clitable.h"
 #include "console/console.h"
 #include "console/localetext.h"
@@ -61,15 +62,7 @@ bool isDataFileName(const std::string& path) {
            (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
 }
 
-// What -o FILE writes: the file a link names, not the link.
-std::string outputTarget(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path t = std::filesystem::weakly_canonical(path, ec);
-    return ec || t.empty() ? path : t.string();
-}
-
 int todayNumber() {
-    if (hasBackend()) return todayDayNumber();
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -308,72 +301,6 @@ bool kitchenHere(const CliCommand& c, const std::string& codeset) {
     return false;
 }
 
-// Writes the output to its destination: standard output, or a temporary
-// file beside FILE renamed over it once complete. A device or pipe
-// (/dev/null, a named pipe) is written straight: renaming over it would put
-// a plain file in its place.
-struct Destination {
-    std::string path, temp;
-    bool straight = false;
-    bool open(Output& out, const std::string& codeset) {
-        if (path.empty()) {
-            out.file = stdout;
-            return true;
-        }
-        std::string target = outputTarget(path);
-        struct stat st;
-        if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            straight = true;
-            if (S_ISDIR(st.st_mode) || !(out.file = std::fopen(target.c_str(), "wb"))) {
-                say(codeset, path + ": cannot be written");
-                return false;
-            }
-            return true;
-        }
-        temp = target + ".XXXXXX";
-        int fd = mkstemp(temp.data());
-        if (fd < 0 || !(out.file = fdopen(fd, "wb"))) {
-            if (fd >= 0) ::close(fd);
-            say(codeset, path + ": cannot be written");
-            temp.clear();
-            return false;
-        }
-        fchmod(fd, 0644 & ~currentUmask());
-        return true;
-    }
-    static mode_t currentUmask() {
-        mode_t m = umask(0);
-        umask(m);
-        return m;
-    }
-    // Keep: the output is wanted (false on a fatal problem).
-    bool close(Output& out, bool keep, const std::string& codeset) {
-        out.flush();
-        if (path.empty()) {
-            if (std::fflush(stdout) != 0 || out.failed) {
-                say(codeset, "standard output cannot be written");
-                return false;
-            }
-            return true;
-        }
-        if (straight) {
-            bool ok = !out.failed && std::fclose(out.file) == 0;
-            out.file = nullptr;
-            if (keep && !ok) say(codeset, path + ": cannot be written");
-            return ok || !keep;
-        }
-        bool ok = !out.failed && std::fflush(out.file) == 0 && fsync(fileno(out.file)) == 0;
-        ok = std::fclose(out.file) == 0 && ok;
-        out.file = nullptr;
-        if (!keep || !ok || std::rename(temp.c_str(), outputTarget(path).c_str()) != 0) {
-            std::remove(temp.c_str());
-            if (keep) say(codeset, path + ": cannot be written");
-            return !keep;
-        }
-        return true;
-    }
-};
-
 // The help asked for: of everything, of a group, of one command.
 std::string helpText(const Request& r) {
     if (!r.command) return cliHelp();
@@ -391,11 +318,16 @@ int runCommand(Request& r, const std::string& codeset) {
     if (!kitchenHere(c, codeset)) return 1;
     r.inv.today = todayNumber();
     Output o;
-    Destination dest{out, {}};
-    if (!dest.open(o, codeset)) return 1;
+    Destination dest;
+    dest.path = out;
+    if (!dest.open(o)) {
+        say(codeset, dest.error);
+        return 1;
+    }
     Problems p;
     c.run(r.inv, o, p);
-    bool written = dest.close(o, !p.fatal, codeset);
+    bool written = dest.close(o, !p.fatal);
+    if (!written) say(codeset, dest.error);
     for (const auto& n : p.notes) say(codeset, n);
     if (p.status >= 0) return !written && p.status == 0 ? 1 : p.status;
     return (!written || !p.notes.empty()) ? 1 : 0;

@@ -21,14 +21,6 @@ void Output::flush() {
 
 namespace {
 
-// A stored name for a message: in UTF-8, as every message is made.
-std::string quotedName(const uint8_t* rec, int at, int len) {
-    std::string q(1, '"');
-    q += utf8Text(std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len)));
-    q += '"';
-    return q;
-}
-
 const char* faultWord(RecordFault f) {
     switch (f) {
     case RecordFault::None:
@@ -53,7 +45,7 @@ void noteNoNumbers(Problems& p, const char* file, const char* kind, int32_t recN
         if (!std::isfinite(v)) bad += (bad.empty() ? "" : ", ") + std::string(name);
     if (!bad.empty())
         p.add(std::string(file) + ": " + kind + " " + std::to_string(recNo) + " " +
-              quotedName(rec, descrAt, descrLen) + " holds no number in: " + bad + "; exported empty");
+              quotedText(rec, descrAt, descrLen) + " holds no number in: " + bad + "; exported empty");
 }
 
 } // namespace
@@ -122,7 +114,7 @@ void exportRecipesCsv(Output& out, Problems& p, bool lines) {
                 ++shown;
                 if (l.broken())
                     p.add(std::string(kRecipeFile) + ": recipe " + std::to_string(recNo) + " " +
-                          quotedName(rec, recip::kDescripAt, recip::kDescripLen) + ", line " +
+                          quotedText(rec, recip::kDescripAt, recip::kDescripLen) + ", line " +
                           std::to_string(shown) + ": " +
                           faultText(l.fault, "ingredient", l.ingrNum, kIngredFile) + "; costed 0");
                 if (!lines) continue;
@@ -191,7 +183,7 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
                 if (l.broken() || l.brokenInside) {
                     std::string where = std::string(kMenuFile) + ": menu item " +
                                         std::to_string(recNo) + " " +
-                                        quotedName(rec, kDescripAt, kDescripLen) + ", line " +
+                                        quotedText(rec, kDescripAt, kDescripLen) + ", line " +
                                         std::to_string(shown) + ": ";
                     const char* kind = l.isRecipe() ? "recipe" : "ingredient";
                     const char* file = l.isRecipe() ? kRecipeFile : kIngredFile;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/csv.h"
 #include "console/console.h"
 
 bool checkDataFile(const char* name, int recLen, Problems& p) {
@@ -21,6 +22,10 @@ bool checkDataFile(const char* name, int recLen, Problems& p) {
               std::to_string(size / recLen) + " are not a whole record of " +
               std::to_string(recLen) + " bytes; ignored");
     return true;
+}
+
+std::string quotedText(std::string_view cp437) {
+    return "\"" + utf8Text(cp437) + "\"";
 }
 
 std::string faultText(RecordFault f, const char* kind, int32_t num, const char* file) {

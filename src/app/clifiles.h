@@ -1,6 +1,7 @@
 // The command line's checks of the data files it reads.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "app/clicmds.h"
 #include "storage/randomio.h"
@@ -10,6 +11,14 @@
 // bytes after the last whole record are noted (and ignored). A missing file
 // is an empty catalogue.
 bool checkDataFile(const char* name, int recLen, Problems& p);
+
+// Stored text for a message, in double quotes: its code page 437 characters
+// in UTF-8 as the screens show them, so control bytes reach the terminal as
+// their glyphs, never as commands. Trailing blanks dropped.
+std::string quotedText(std::string_view cp437);
+inline std::string quotedText(const uint8_t* rec, int at, int len) {
+    return quotedText(std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len)));
+}
 
 // What a component line's fault means, e.g. "ingredient 77 lies beyond INGRED.DAT".
 std::string faultText(RecordFault f, const char* kind, int32_t num, const char* file);

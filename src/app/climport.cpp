@@ -423,7 +423,7 @@ std::string baseName(const std::string& path) {
 // INGRED.DAT replaced and the history appended, both or neither.
 bool writeChanges(const Plan& plan, const PriceImportRequest& r) {
     std::vector<PriceChange> log;
-    std::string when = priceLogNow(), source = "import " + baseName(r.file);
+    std::string when = priceLogNow(nullptr), source = "import " + baseName(r.file);
     for (const auto& c : plan.ingredients)
         if (auto ch = priceChangeOf(plan.rec(plan.image, c.num), plan.rec(plan.next, c.num), when, source))
             log.push_back(*ch);

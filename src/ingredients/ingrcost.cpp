@@ -23,6 +23,6 @@ double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float 
     std::string text = formulaText(purcCost) + " / " + formulaText(packCnt) + " / " +
                        formulaText(cntPerPk) + " / (" + formulaText(yield) + " / 100.00)";
     bool error = false;
-    double v = evaluateExpression(text, error);
+    double v = evaluateExpression(text, error, 0); // no @TODAY in it
     return error || v < -kUnitCostLimit || v > kUnitCostLimit ? 0.0 : v;
 }

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "console/backend.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "forms/datenum.h"
@@ -73,8 +72,8 @@ std::string priceLogTime(const std::tm& local) {
     return out;
 }
 
-std::string priceLogNow() {
-    if (hasBackend()) return priceLogTime(localNow());
+std::string priceLogNow(Console* con) {
+    if (con) return priceLogTime(localNow(*con));
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);

@@ -22,8 +22,9 @@ struct PriceChange {
 
 // The ISO 8601 text of a local time.
 std::string priceLogTime(const std::tm& local);
-// Now, from the console clock when the screen runs, else the system clock.
-std::string priceLogNow();
+// Now, from the console's clock when there is one, else the system clock.
+struct Console;
+std::string priceLogNow(Console* con);
 
 // The change of one stored record (257 bytes each) to another, or nothing
 // when its purchase cost stays as it was. old may be nullptr (a new slot).

@@ -1,6 +1,8 @@
 // The command line, run as the built program on fixture kitchens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <csignal>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -442,6 +444,82 @@ TEST(CommandLine, OutputPastTheFileSizeLimit) {
     }
 }
 
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An export stopped by a signal leaves no partial file behind, keeps the
+// file it would have replaced, and ends by that signal.
+TEST(CommandLine, InterruptedOutputLeavesNothingBehind) {
+    TempDir dir;
+    // Enough lines that the export is still running when the signal comes.
+    std::vector<MenuLineSpec> lines(30, MenuLineSpec{1, 1, 2});
+    std::vector<MenuItem> items;
+    for (int i = 1; i <= 3000; ++i) items.push_back(makeMenuItem(i, lines, 9.5));
+    dir.write(kIngredFile, ingredient(1, "Salt", 0.10, today()));
+    dir.write(kMenuFile, menuFile(items));
+    dir.write("menu.csv", "old");
+    const auto before = namesIn(dir.path());
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+        Started run = startZarvo({"export", "menu", "--lines", "-o", "menu.csv"});
+        // The moment the temporary file is made, the signal goes.
+        bool made = false;
+        alignas(inotify_event) char buf[4096];
+        for (pollfd p{watch, POLLIN, 0}; !made && poll(&p, 1, 20000) > 0;) {
+            ssize_t n = read(watch, buf, sizeof buf);
+            for (char* e = buf; e < buf + std::max<ssize_t>(n, 0);) {
+                auto* ev = reinterpret_cast<inotify_event*>(e);
+                made = made || (ev->len && std::string(ev->name).rfind("menu.csv.", 0) == 0);
+                e += sizeof(inotify_event) + ev->len;
+            }
+        }
+        close(watch);
+        EXPECT_TRUE(made) << sig;
+        kill(run.pid, sig);
+        ProcessRun r = finish(run);
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_EQ(namesIn(dir.path()), before) << sig;
+        EXPECT_EQ(dir.read("menu.csv"), "old") << sig;
+    }
+}
+
+// The new file keeps the permission bits of the one it replaces; a file the
+// user may not write is refused, though the directory would let it be
+// renamed over.
+TEST(CommandLine, OutputKeepsModesAndRespectsPermissions) {
+    TempDir dir;
+    writeKitchen(dir);
+    dir.write("mine.csv", "old");
+    ASSERT_EQ(chmod("mine.csv", 0640), 0);
+    EXPECT_EQ(zarvo({"export", "menu", "-o", "mine.csv"}).status, 0);
+    struct stat st {};
+    ASSERT_EQ(stat("mine.csv", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(slurp(dir.path() + "/mine.csv").rfind("\"Number\",", 0), 0u);
+
+    dir.write("theirs.csv", "old");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    const bool root = getuid() == 0;
+    if (!root) {
+        ASSERT_EQ(chmod("theirs.csv", 0444), 0);
+    }
+    ProcessRun r = zarvo({"export", "menu", "-o", "theirs.csv"}, "", [root] {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    });
+    if (r.status == 99) GTEST_SKIP() << "cannot run as another user";
+    EXPECT_EQ(r.status, 1);
+    expectSaid(r, "theirs.csv: cannot be written (Permission denied)");
+    EXPECT_EQ(dir.read("theirs.csv"), "old");
+    EXPECT_EQ(namesIn(dir.path()).size(), 5u) << "nothing new"; // 3 data files, 2 outputs
+}
+
 // -o follows a link to the file it names, writes a pipe or device straight
 // (renaming over it would leave a plain file there) and refuses a link to a
 // data file.
@@ -619,6 +697,31 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
         expectSaid(r, "WEEK.MMX: entry 1 holds a quantity that is no number");
         EXPECT_NE(r.out.find("Lobster"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Ghost"), std::string::npos) << r.out;
+    }
+}
+
+// Stored text quoted on standard error shows its control bytes as the
+// screens do: a description holding terminal commands changes nothing.
+TEST(CommandLine, StoredTextReachesTheTerminalAsGlyphs) {
+    const std::string evil = "\x1b]0;PWNED\x07\x1b[2J";
+    const std::string shown = "\u2190]0;PWNED\u2022\u2190[2J"; // the screens' glyphs, in UTF-8
+    TempDir dir;
+    writeKitchen(dir);
+    std::string ingr = ingredient(1, evil, 1.25, today());
+    std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
+    dir.write(kIngredFile, ingr);
+    Recipe r = makeRecipe({1, 10, 95, {{9, 1}}}); // ingredient 9 is not there
+    r.descrip = evil;
+    RecipeBytes rb = encodeRecipe(r);
+    dir.write(kRecipeFile, std::string(reinterpret_cast<const char*>(rb.data()), rb.size()));
+    MenuItem m = makeMenuItem(1, {{1, 9, 1}}, 5);
+    m.descrip = evil;
+    dir.write(kMenuFile, menuFile({m}));
+    for (const char* what : {"ingredients", "recipes", "menu"}) {
+        ProcessRun run = zarvo({"export", what});
+        EXPECT_EQ(run.status, 1) << what;
+        expectSaid(run, "\"" + shown + "\"");
+        for (char c : run.err) EXPECT_TRUE(uint8_t(c) >= 32 || c == '\n') << what << ": " << int(c);
     }
 }
 

@@ -34,16 +34,25 @@ inline std::string slurp(const std::string& path) {
 
 // The program with these arguments in the current directory; no terminal,
 // standard input empty. setUp runs in the child before the program starts.
-inline ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
-                 const std::function<void()>& setUp = {}) {
-    std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid());
-    std::string outPath = stdoutTo.empty() ? base + ".out" : stdoutTo, errPath = base + ".err";
-    pid_t pid = fork();
-    if (pid == 0) {
+struct Started {
+    pid_t pid = -1;
+    std::string outPath, errPath;
+    bool ownOut = true; // standard output went to a file of our own
+};
+inline Started startZarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
+                   const std::function<void()>& setUp = {}) {
+    static int runs = 0;
+    std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid()) + "-" +
+                       std::to_string(++runs);
+    Started s;
+    s.ownOut = stdoutTo.empty();
+    s.outPath = s.ownOut ? base + ".out" : stdoutTo;
+    s.errPath = base + ".err";
+    s.pid = fork();
+    if (s.pid == 0) {
         int in = open("/dev/null", O_RDONLY);
-        int out =
-            open(outPath.c_str(), O_WRONLY | O_CREAT | (stdoutTo.empty() ? O_TRUNC : 0), 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = open(s.outPath.c_str(), O_WRONLY | O_CREAT | (s.ownOut ? O_TRUNC : 0), 0644);
+        int err = open(s.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
@@ -55,17 +64,26 @@ inline ProcessRun zarvo(const std::vector<std::string>& args, const std::string&
         execv(ZARVO_BIN, argv.data());
         _exit(127);
     }
+    return s;
+}
+
+inline ProcessRun finish(const Started& s) {
     ProcessRun r;
     int st = 0;
-    waitpid(pid, &st, 0);
+    waitpid(s.pid, &st, 0);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.err = slurp(errPath);
-    if (stdoutTo.empty()) {
-        r.out = slurp(outPath);
-        std::remove(outPath.c_str());
+    r.err = slurp(s.errPath);
+    if (s.ownOut) {
+        r.out = slurp(s.outPath);
+        std::remove(s.outPath.c_str());
     }
-    std::remove(errPath.c_str());
+    std::remove(s.errPath.c_str());
     return r;
+}
+
+inline ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
+                 const std::function<void()>& setUp = {}) {
+    return finish(startZarvo(args, stdoutTo, setUp));
 }
 
 // The run said this on standard error.

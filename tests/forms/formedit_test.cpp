@@ -33,8 +33,8 @@ struct Form {
     // NAME text(8), COST currency(7), WHEN date, OK toggle, KIND pick list,
     // TOTAL calculated from OK, and the buttons F6 and Esc on row 10.
     Form() {
-        resetMouse();
-        resetFormEditor();
+        resetMouse(h.con);
+        resetFormEditor(h.con);
         FieldDef header;
         header.position = 8;
         header.row = 40;
@@ -69,12 +69,12 @@ struct Form {
         storeBlank(values.record(), table[kTotal]);
         values.record()[18] = 'N';
         loadFieldsFromRecord(1, 0, values, table);
-        writeAt("F6=Save", 10, 10, 0x70);
-        writeAt("Escape", 10, 20, 0x70);
+        writeAt(h.con, "F6=Save", 10, 10, 0x70);
+        writeAt(h.con, "Escape", 10, 20, 0x70);
         state.current = 1;
     }
     void step() {
-        editFormStep(values, table, state, colors, init);
+        editFormStep(h.con, values, table, state, colors, init);
         if (state.key) keys.push_back(state.key);
     }
     // Steps until every scripted event was handled.
@@ -97,12 +97,12 @@ TEST(FormEdit, IdleStepChangesNothing) {
     EXPECT_EQ(f.h.text(3, 10, 8), "        ");
     EXPECT_EQ(f.h.text(5, 10, 10), "  -  -19  ");
     const FormState before = f.state;
-    const Grid screen = screenGrid();
+    const Grid screen = screenGrid(f.h.con);
     const FieldValues texts = f.values;
     f.step();
     EXPECT_EQ(f.state.key, 0);
     EXPECT_EQ(std::memcmp(&before, &f.state, sizeof before), 0);
-    EXPECT_TRUE(screenGrid() == screen);
+    EXPECT_TRUE(screenGrid(f.h.con) == screen);
     EXPECT_EQ(f.values.text, texts.text);
     EXPECT_TRUE(f.keys.empty());
 }

@@ -119,7 +119,7 @@ TEST(IngredientRecord, UnitCostIsTheFormsToTheBit) {
         IngredBytes b = encodeIngredient(in);
         values.record().assign(reinterpret_cast<const char*>(b.data()), b.size());
         FormState state;
-        h.run([&] { recalculateDependents(state, 10, values, table); });
+        h.run([&] { recalculateDependents(h.con, state, 10, values, table); });
         double form = getF64(reinterpret_cast<const uint8_t*>(values.record().data()) + ingr::kUnitCostAt);
         double ours = ingredientUnitCost(c.cost, c.pack, c.cnt, c.yield);
         EXPECT_EQ(std::memcmp(&form, &ours, sizeof form), 0) << c.cost << " " << c.pack << " " << c.cnt << " " << c.yield
