@@ -55,6 +55,20 @@ std::string tenthsText(int64_t tenths) {
     return fixedText(double(tenths) / 10.0, 1);
 }
 
+std::string percentChangeText(double from, double to) {
+    if (from == 0 || !std::isfinite(from) || !std::isfinite(to)) return "";
+    double pct = (to - from) / from * 100;
+    std::string t;
+    if (pct >= 0.05) t += '+';
+    t += fixedText(pct, 1);
+    t += '%';
+    return t;
+}
+
+std::string utf8Text(std::string_view s) {
+    return cp437TextToUtf8(s);
+}
+
 std::string padText(const std::string& s, size_t width, bool right) {
     size_t shown = 0;
     for (unsigned char c : s) shown += (c & 0xC0) != 0x80;

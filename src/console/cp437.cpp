@@ -124,7 +124,7 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string utf8Text(std::string_view s) {
+std::string cp437TextToUtf8(std::string_view s) {
     size_t n = s.size();
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
     std::string out;

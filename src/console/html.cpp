@@ -144,7 +144,7 @@ Html& Html::text(std::string_view utf8) {
 }
 
 Html& Html::stored(std::string_view cp437) {
-    return text(utf8Text(cp437));
+    return text(cp437TextToUtf8(cp437));
 }
 
 void beginPage(Html& h, std::string_view title, std::string_view style) {

@@ -30,50 +30,11 @@
 #include "support/costfiles.h"
 #include "support/csvtable.h"
 #include "support/process.h"
+#include "clirun.h"
 
 namespace {
 
-// The program with these arguments in the current directory; no terminal,
-// standard input empty. setUp runs in the child before the program starts.
-Started startZarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
-                   const std::function<void()>& setUp = {}) {
-    return startProcess(ZARVO_BIN, args, stdoutTo, setUp);
-}
-
-ProcessRun finish(const Started& s) {
-    return finishProcess(s);
-}
-
-ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
-                 const std::function<void()>& setUp = {}) {
-    return finish(startZarvo(args, stdoutTo, setUp));
-}
-
-// The run said this on standard error.
-void expectSaid(const ProcessRun& r, const std::string& text) {
-    EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
-}
-
-// The CSV a successful run writes.
-Table csvOf(const std::vector<std::string>& args) {
-    ProcessRun r = zarvo(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return parseCsv(r.out);
-}
-
-std::map<std::string, std::string> filesOf(const std::string& dir) {
-    std::map<std::string, std::string> m;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        m[e.path().filename().string()] = slurp(e.path().string());
-    return m;
-}
-
-int today() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return dayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-}
+using namespace clirun;
 
 // Ingredients 1.25 ("Jalapeño" in code page 437, with a quote) and 0.10; a
 // recipe of 2 x #1 and 3 x #2 for 10 portions at 95 %; two menu items.
@@ -167,7 +128,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"stale", "now"}, 2, "", "unexpected now\nTry 'zarvo stale --help'."},
         {{"--csv"}, 2, "", "a command is needed"},
         {{"analyse", "WEEK", "--lines"}, 2, "", "--lines is for export recipes and export menu"},
-        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse and stale"},
+        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices and history"},
         {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
         {{"stale", "-x"}, 2, "", "unknown option -x"},
         {{"stale", "--d", "3"}, 2, "", "--d is short for more than one option: --directory or --days"},
@@ -185,7 +146,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"report"}, 2, "", "report needs mix or menu"},
         {{"report", "wine"}, 2, "", "nothing to report called wine"},
         {{"report", "mix"}, 2, "", "report mix needs a mix file"},
-        {{"report", "menu", "--csv"}, 2, "", "--csv is for analyse and stale"},
+        {{"report", "menu", "--csv"}, 2, "", "--csv is for analyse, stale"},
         {{"report", "menu", "extra"}, 2, "", "unexpected extra"},
         {{"report", "mix", "NOPE"}, 1, "", "NOPE: no such mix file"},
     };
