@@ -4,13 +4,20 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE ?= cmake
 
-.PHONY: all zarvo test run bench fuzz demo clean
+PREFIX ?= /usr/local
+
+.PHONY: all zarvo test run bench fuzz demo clean install
 
 all: zarvo
 
 zarvo:
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target zarvo zarvo-seed -- --no-print-directory
+	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target zarvo zarvo-seed zarvo-completion-script -- --no-print-directory
+
+# The program, its manual page and its bash completion under PREFIX
+# (DESTDIR, when set, is put before it).
+install: zarvo
+	@$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
 
 test:
 	@$(CMAKE) -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_TESTS=ON >/dev/null

@@ -91,32 +91,32 @@ Form ingredientForm() {
     return f;
 }
 
-void drawForm(const Form& f) {
-    setTextColor(15, 1);
-    clearScreen();
-    paintAttr(1, 1, kScreenRows, kScreenCols, kBack);
-    drawBox(2, 12, 23, 68, 2, kBack);
-    writeAt(f.title, 3, 40 - static_cast<int>(f.title.size()) / 2, kTitle);
+void drawForm(Console& con, const Form& f) {
+    setTextColor(con, 15, 1);
+    clearScreen(con);
+    paintAttr(con, 1, 1, kScreenRows, kScreenCols, kBack);
+    drawBox(con, 2, 12, 23, 68, 2, kBack);
+    writeAt(con, f.title, 3, 40 - static_cast<int>(f.title.size()) / 2, kTitle);
     for (const auto& [row, text] : f.labels) {
         // "Pack per" and the like end before the label field that completes them.
         int end = text.back() == ':' ? 39 : 30;
-        writeAt(text, row, end - static_cast<int>(text.size()) + 1, kBack);
+        writeAt(con, text, row, end - static_cast<int>(text.size()) + 1, kBack);
     }
     for (const auto& [row, text] : f.labels)
-        if (text.back() != ':') writeAt(":", row, 39, kBack);
-    for (const auto& [row, text] : f.notes) writeAt(text, row, 14, kBack);
-    for (int c = 13; c <= 67; ++c) writeAt("\xC4", 21, c, kBack);
+        if (text.back() != ':') writeAt(con, ":", row, 39, kBack);
+    for (const auto& [row, text] : f.notes) writeAt(con, text, row, 14, kBack);
+    for (int c = 13; c <= 67; ++c) writeAt(con, "\xC4", 21, c, kBack);
     for (size_t i = 1; i < f.table.size(); ++i) {
         const FieldDef& d = f.table[i];
         if (d.noEntry) continue;
-        paintAttr(d.row, d.firstColumn, d.row, d.lastColumn, kField);
+        paintAttr(con, d.row, d.firstColumn, d.row, d.lastColumn, kField);
     }
     for (size_t i = 1; i < f.table.size(); ++i) {
         const FieldDef& d = f.table[i];
         if (effectiveType(d) != kFieldButton) continue;
-        writeAt(d.extra == kKeyF6 ? " F6=Save " : " Escape ", d.row, d.firstColumn, kField);
+        writeAt(con, d.extra == kKeyF6 ? " F6=Save " : " Escape ", d.row, d.firstColumn, kField);
     }
-    writeAt("F1 = HELP with any field   F10 = other form", 25, 18, kTitle);
+    writeAt(con, "F1 = HELP with any field   F10 = other form", 25, 18, kTitle);
 }
 
 std::string recordSummary(const Form& f) {
@@ -147,11 +147,12 @@ int main(int argc, char** argv) {
         std::fputs("zarvo-formcheck: there is no terminal to draw on\n", stderr);
         return 1;
     }
-    setBackend(term);
-    resetMouse();
-    showMouse();
-    const ScreenColors colors = mono || monochromeDisplay() ? monoScreenColors(static_cast<int16_t>(adapterKind()))
-                                                            : colourScreenColors(static_cast<int16_t>(adapterKind()));
+    Console con(*term);
+    resetMouse(con);
+    showMouse(con);
+    const ScreenColors colors = mono || monochromeDisplay(con)
+                                    ? monoScreenColors(static_cast<int16_t>(adapterKind(con)))
+                                    : colourScreenColors(static_cast<int16_t>(adapterKind(con)));
     formChoices().columns = {{"14", "Produce", "Meat", "Fish", "Dairy", "Frozen", "Grocery", "Bakery", ""}};
 
     Form forms[2] = {testForm(), ingredientForm()};
@@ -159,12 +160,12 @@ int main(int argc, char** argv) {
     bool quit = false;
     while (!quit) {
         Form& f = forms[which];
-        drawForm(f);
+        drawForm(con, f);
         FormState state;
         state.current = 1;
         int16_t init = kFormDraw;
         for (;;) {
-            editFormStep(f.values, f.table, state, colors, init);
+            editFormStep(con, f.values, f.table, state, colors, init);
             if (state.key == kKeyEsc) {
                 quit = true;
                 break;
@@ -174,13 +175,12 @@ int main(int argc, char** argv) {
                 break;
             }
             if (state.key == kKeyF6) {
-                locate(10, 1);
-                showNotice(10, recordSummary(f), 60, 90, colors);
+                locate(con, 10, 1);
+                showNotice(con, 10, recordSummary(f), 60, 90, colors);
             }
         }
     }
-    resetFormEditor();
+    resetFormEditor(con);
     restoreTerminal();
-    setBackend(nullptr);
     return 0;
 }

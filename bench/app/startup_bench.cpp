@@ -17,6 +17,7 @@
 #include "app/zarvo.h"
 #include "console/console.h"
 #include "console/headless.h"
+#include "support/screen.h"
 
 extern char** environ;
 
@@ -25,13 +26,12 @@ namespace {
 constexpr const char* kChildVar = "ZARVO_BENCH_STARTUP_CHILD";
 
 int childMain() {
-    HeadlessBackend hb;
-    hb.key(' ').key(kKeyEsc).key('Y'); // title, menu, quit box, yes
-    setBackend(&hb);
+    BenchScreen screen;
+    screen.hb.key(' ').key(kKeyEsc).key('Y'); // title, menu, quit box, yes
+    Platform p{screen.con, screen.printers, {}, {}};
     char arg0[] = "zarvo";
     char* argv[] = {arg0, nullptr};
-    int rc = zarvoMain(1, argv);
-    setBackend(nullptr);
+    int rc = runFullScreen(p, 1, argv);
     return rc;
 }
 

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "support/screen.h"
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrselect.h"
@@ -28,7 +29,7 @@ static void BM_OpenIngredientCatalogue(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
     // The catalogue opens, draws its listing and is left with Esc.
-    timeCatalogueOpen(state, [] { runIngredientCatalogue(colourScreenColors(7), 0); });
+    timeCatalogueOpen(state, [](const CatalogContext& ctx) { runIngredientCatalogue(ctx); });
 }
 BENCHMARK(BM_OpenIngredientCatalogue)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -36,8 +37,8 @@ BENCHMARK(BM_OpenIngredientCatalogue)->Arg(100000)->Unit(benchmark::kMillisecond
 static void BM_IngredientFileRead(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
     IngredBytes rec{};
     for (auto _ : state) {
         int h = openFile(kIngredFile);
@@ -50,7 +51,6 @@ static void BM_IngredientFileRead(benchmark::State& state) {
         closeFile(h);
         benchmark::DoNotOptimize(sum);
     }
-    setBackend(nullptr);
 }
 BENCHMARK(BM_IngredientFileRead)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -81,14 +81,13 @@ void makeUses(int n) {
 static void BM_IngredientWhereUsed(benchmark::State& state) {
     BenchDir dir;
     makeUses(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
     IngredientListing listing;
     listing.bytes.assign(64, ' ');
     int32_t unused = 9999;
     std::memcpy(listing.bytes.data() + 60, &unused, 4);
     for (auto _ : state) benchmark::DoNotOptimize(ingredientInUse(listing, 1));
-    setBackend(nullptr);
 }
 BENCHMARK(BM_IngredientWhereUsed)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -96,8 +95,8 @@ BENCHMARK(BM_IngredientWhereUsed)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void BM_RecipeAndMenuFileRead(benchmark::State& state) {
     BenchDir dir;
     makeUses(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
     std::vector<uint8_t> buf(600);
     for (auto _ : state) {
         int64_t sum = 0;
@@ -110,7 +109,6 @@ static void BM_RecipeAndMenuFileRead(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    setBackend(nullptr);
 }
 BENCHMARK(BM_RecipeAndMenuFileRead)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -118,11 +116,10 @@ BENCHMARK(BM_RecipeAndMenuFileRead)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void BM_BuildIngredientListing(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
     IngredientListing listing;
     for (auto _ : state) benchmark::DoNotOptimize(loadIngredientListing(listing));
-    setBackend(nullptr);
 }
 BENCHMARK(BM_BuildIngredientListing)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -130,15 +127,14 @@ BENCHMARK(BM_BuildIngredientListing)->Arg(100000)->Unit(benchmark::kMillisecond)
 static void BM_RecipeAndMenuFileScan(benchmark::State& state) {
     BenchDir dir;
     makeUses(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
     for (auto _ : state) {
         int64_t sum = 0;
         scanRecords(kRecipeFile, kRecipeRecordLen, [&](int32_t n, const uint8_t*) { sum += n; });
         scanRecords(kMenuFile, kMenuRecordLen, [&](int32_t n, const uint8_t*) { sum += n; });
         benchmark::DoNotOptimize(sum);
     }
-    setBackend(nullptr);
 }
 BENCHMARK(BM_RecipeAndMenuFileScan)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -147,14 +143,13 @@ BENCHMARK(BM_RecipeAndMenuFileScan)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void BM_BuildIngredientSelection(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
     IngredientSelection sel;
     for (auto _ : state) {
         buildIngredientSelection(sel);
         benchmark::DoNotOptimize(sel.list.bytes.data());
     }
-    setBackend(nullptr);
 }
 BENCHMARK(BM_BuildIngredientSelection)->Arg(100000)->Unit(benchmark::kMillisecond);
 

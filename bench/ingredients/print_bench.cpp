@@ -19,11 +19,12 @@
 #include "ingredients/ingrprint.h"
 #include "storage/recgather.h"
 #include "support.h"
+#include "support/screen.h"
 
 namespace {
 
-void printAll(const IngredientListing& listing) {
-    PrintRun run;
+void printAll(BenchScreen& screen, const IngredientListing& listing) {
+    PrintRun run{screen.con, screen.printers};
     run.port = 1;
     run.linesPerPage = 60;
     if (!beginPrintRun(run)) printIngredients(run, listing, 1, kReportAll, "All Ingredients", true);
@@ -45,14 +46,12 @@ void writeInBlocks(const char* name, const std::string& bytes, bool append) {
 
 struct Catalogue {
     BenchDir dir;
-    HeadlessBackend hb;
+    BenchScreen screen;
     IngredientListing listing;
     explicit Catalogue(int n) {
         makeIngredients(n);
-        setBackend(&hb);
         loadIngredientListing(listing);
     }
-    ~Catalogue() { setBackend(nullptr); }
 };
 
 } // namespace
@@ -64,11 +63,11 @@ static void BM_PrintAllIngredients(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove("report.prn");
         state.ResumeTiming();
-        printAll(cat.listing);
+        printAll(cat.screen, cat.listing);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size("report.prn")));
     unsetenv("ZARVO_LPT1");
-    setPrinterPort(1, nullptr);
+    setPrinterPort(cat.screen.printers, 1, nullptr);
 }
 BENCHMARK(BM_PrintAllIngredients)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -76,13 +75,13 @@ static void BM_PrintAllIngredientsToMemory(benchmark::State& state) {
     Catalogue cat(int(state.range(0)));
     auto owned = std::make_unique<MemoryPrinter>();
     MemoryPrinter* m = owned.get();
-    setPrinterPort(1, std::move(owned));
+    setPrinterPort(cat.screen.printers, 1, std::move(owned));
     for (auto _ : state) {
         m->received.clear();
-        printAll(cat.listing);
+        printAll(cat.screen, cat.listing);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m->received.size()));
-    setPrinterPort(1, nullptr);
+    setPrinterPort(cat.screen.printers, 1, nullptr);
 }
 BENCHMARK(BM_PrintAllIngredientsToMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -90,9 +89,9 @@ BENCHMARK(BM_PrintAllIngredientsToMemory)->Arg(100000)->Unit(benchmark::kMillise
 static void BM_WriteReportBytes(benchmark::State& state) {
     Catalogue cat(int(state.range(0)));
     setenv("ZARVO_LPT1", "once.prn", 1);
-    printAll(cat.listing);
+    printAll(cat.screen, cat.listing);
     unsetenv("ZARVO_LPT1");
-    setPrinterPort(1, nullptr);
+    setPrinterPort(cat.screen.printers, 1, nullptr);
     const std::string bytes = fileBytes("once.prn");
     for (auto _ : state) writeInBlocks("report.prn", bytes, false);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));

@@ -6,6 +6,7 @@
 #include "catalog/listing.h"
 #include "console/console.h"
 #include "console/headless.h"
+#include "support/screen.h"
 #include "console/printer.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menuprice.h"
@@ -86,18 +87,17 @@ BENCHMARK(BM_PriceChangeScan)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void BM_PrintAllMenuItems(benchmark::State& state) {
     BenchDir dir;
     auto entries = makeMenu(int32_t(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
     for (auto _ : state) {
         auto p = std::make_unique<MemoryPrinter>();
         MemoryPrinter* printer = p.get();
-        setPrinterPort(1, std::move(p));
-        PrintRun run;
+        setPrinterPort(screen.printers, 1, std::move(p));
+        PrintRun run{screen.con, screen.printers};
         int position = 1;
         printMenuItems(run, entries, position, kMenuReportAll, "All Menu Items", false, true);
         benchmark::DoNotOptimize(printer->received.size());
-        setPrinterPort(1, nullptr);
+        setPrinterPort(screen.printers, 1, nullptr);
     }
-    setBackend(nullptr);
 }
 BENCHMARK(BM_PrintAllMenuItems)->Arg(10000)->Unit(benchmark::kMillisecond);

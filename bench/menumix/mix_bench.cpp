@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "support/screen.h"
 #include "menuitems/menucost.h"
 #include "menumix/menumix.h"
 #include "menumix/mixfile.h"
@@ -28,15 +29,14 @@ void makeMixKitchen(int entries) {
 void BM_OpenMix(benchmark::State& state) {
     BenchDir dir;
     makeMixKitchen(int(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
-    resetMouse();
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
+    resetMouse(screen.con);
     const ScreenColors colors = colourScreenColors(7);
     for (auto _ : state) {
         hb.key(kKeyEsc);
-        runMixEditor("BENCH.MMX", colors, 0);
+        runMixEditor("BENCH.MMX", screen.ctx(colors), 0);
     }
-    setBackend(nullptr);
 }
 
 void BM_CostMixItems(benchmark::State& state) {

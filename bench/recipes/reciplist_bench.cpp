@@ -47,7 +47,7 @@ void makeRecipes(int n) {
 static void BM_OpenRecipeCatalogue(benchmark::State& state) {
     BenchDir dir;
     makeRecipes(int(state.range(0)));
-    timeCatalogueOpen(state, [] { runRecipeCatalogue(colourScreenColors(7), 0); });
+    timeCatalogueOpen(state, [](const CatalogContext& ctx) { runRecipeCatalogue(ctx); });
 }
 BENCHMARK(BM_OpenRecipeCatalogue)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "catalog/listing.h"
 #include "console/console.h"
 #include "console/headless.h"
+#include "support/screen.h"
 #include "console/printer.h"
 #include "recipes/recipcost.h"
 #include "recipes/recipreport.h"
@@ -52,23 +53,22 @@ std::vector<uint8_t> makeRecipes(int32_t n) {
 static void BM_PrintAllRecipes(benchmark::State& state) {
     BenchDir dir;
     auto entries = makeRecipes(int32_t(state.range(0)));
-    HeadlessBackend hb;
-    setBackend(&hb);
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
     auto printer = std::make_unique<MemoryPrinter>();
     MemoryPrinter* lpt = printer.get();
-    setPrinterPort(1, std::move(printer));
+    setPrinterPort(screen.printers, 1, std::move(printer));
     PrintChoice choice;
     choice.choice = kRecipeReportAll;
     choice.selection = "All Recipes";
     choice.settings.layout = {0, 0, 60, 'N', 'A', 'S'};
     for (auto _ : state) {
         lpt->received.clear();
-        PrintRun run = printRunFor(choice, {}, ScreenColors{});
+        PrintRun run = printRunFor(choice, {}, screen.ctx(ScreenColors{}));
         printRecipes(run, entries, 1, choice);
         benchmark::DoNotOptimize(lpt->received.size());
     }
-    setPrinterPort(1, nullptr);
-    setBackend(nullptr);
+    setPrinterPort(screen.printers, 1, nullptr);
 }
 BENCHMARK(BM_PrintAllRecipes)->Arg(10000)->Unit(benchmark::kMillisecond);
 

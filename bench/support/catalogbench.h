@@ -12,23 +12,24 @@
 #include "catalog/sortorders.h"
 #include "console/console.h"
 #include "console/headless.h"
+#include "support/screen.h"
 
 // Each iteration runs open() (a catalogue's entry) with Esc scripted, so
 // that it builds, draws its listing and leaves.
-inline void timeCatalogueOpen(benchmark::State& state, const std::function<void()>& open) {
-    HeadlessBackend hb;
-    setBackend(&hb);
-    resetMouse();
+inline void timeCatalogueOpen(benchmark::State& state,
+                              const std::function<void(const CatalogContext&)>& open) {
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
+    resetMouse(screen.con);
     for (auto _ : state) {
         hb.key(kKeyEsc);
         try {
-            open();
+            open(screen.ctx());
         } catch (const ScriptExhausted&) {
             state.SkipWithError("catalogue did not leave");
             break;
         }
     }
-    setBackend(nullptr);
 }
 
 // Each iteration reads the file in one piece, copies each record's first
@@ -38,8 +39,8 @@ inline void timeCatalogueOpen(benchmark::State& state, const std::function<void(
 inline void timeReadWholeAndSort(benchmark::State& state, const char* file, int recLen, int numAt,
                                  int copied, const SortOrderTable& sorts, int order,
                                  const std::function<void()>& alsoEachPass = {}) {
-    HeadlessBackend hb;
-    setBackend(&hb);
+    BenchScreen screen;
+    HeadlessBackend& hb = screen.hb;
     for (auto _ : state) {
         if (alsoEachPass) alsoEachPass();
         const int32_t size = fileSize(file);
@@ -59,5 +60,4 @@ inline void timeReadWholeAndSort(benchmark::State& state, const char* file, int 
         sortListing(l, sorts, order);
         benchmark::DoNotOptimize(l.bytes.data());
     }
-    setBackend(nullptr);
 }

@@ -2,7 +2,6 @@
 // loop as that catalogue is built; until then the menu simply carries on.
 #include "app/catalogs.h"
 
-#include "app/zarvo.h"
 #include "ingredients/ingrcat.h"
 #include "menuitems/menulst.h"
 #include "menumix/menumix.h"
@@ -13,7 +12,7 @@ void startCatalogues() {
     startMenuItemCatalogue();
 }
 
-void ingredientCatalogue(const ScreenColors& colors) { runIngredientCatalogue(colors, runSettings().displayMode); }
-void recipeCatalogue(const ScreenColors& colors) { runRecipeCatalogue(colors, runSettings().displayMode); }
-void menuItemCatalogue(const ScreenColors& colors) { runMenuItemCatalogue(colors, runSettings().displayMode); }
-void menuMixFiles(const ScreenColors& colors) { mixFileList(colors, runSettings().displayMode); }
+void ingredientCatalogue(const CatalogContext& ctx) { runIngredientCatalogue(ctx); }
+void recipeCatalogue(const CatalogContext& ctx) { runRecipeCatalogue(ctx); }
+void menuItemCatalogue(const CatalogContext& ctx) { runMenuItemCatalogue(ctx); }
+void menuMixFiles(const CatalogContext& ctx) { mixFileList(ctx); }

@@ -63,7 +63,6 @@ bool isDataFileName(const std::string& path) {
 }
 
 int todayNumber() {
-    if (hasBackend()) return todayDayNumber();
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -139,6 +138,20 @@ void takeOption(const CliOption& o, const char* arg, Request& r) {
     r.outFile = value;
 }
 
+// What is wrong with an option getopt_long refused, as typed.
+std::string refusedOption(const CliOption* o, int letter, const std::string& typed) {
+    if (o && typed.starts_with("--")) return "--" + std::string(o->name) + " takes no value";
+    if (letter && !o) return "unknown option -" + std::string(1, char(letter));
+    const std::string name = typed.substr(2, typed.find('=') - 2);
+    std::vector<std::string_view> fits;
+    for (const CliOption& c : cliOptions())
+        if (typed.starts_with("--") && !name.empty() && c.name.starts_with(name)) fits.push_back(c.name);
+    if (fits.size() < 2) return "unknown option " + typed;
+    std::string alternatives;
+    for (std::string_view f : fits) alternatives += (alternatives.empty() ? "--" : " or --") + std::string(f);
+    return typed + " is short for more than one option: " + alternatives;
+}
+
 // Reads every option with getopt_long over the table's options; the words
 // left (getopt_long moves them to the end) are the command and its operands.
 void readOptions(int argc, char** argv, Request& r) {
@@ -162,8 +175,7 @@ void readOptions(int argc, char** argv, Request& r) {
         });
         const CliOption* o = known == longs.end() - 1 ? nullptr : &options[size_t(known - longs.begin())];
         if (c == '?')
-            r.fail("unknown option " +
-                   (optopt && !o ? "-" + std::string(1, char(optopt)) : std::string(args[size_t(optind - 1)])));
+            r.fail(refusedOption(o, optopt < 256 ? optopt : 0, args[size_t(optind - 1)]));
         else if (c == ':' && o)
             r.fail(o->check ? o->check("") : "--" + std::string(o->name) + " needs a value");
         else if (o)

@@ -15,11 +15,6 @@ namespace {
 // count then never needs more than the seven places of "#######,".
 constexpr int64_t kCap = 999999LL * 64 + 20000;
 
-std::function<int64_t()>& probe() {
-    static std::function<int64_t()> p;
-    return p;
-}
-
 int64_t memAvailable() {
     std::ifstream in("/proc/meminfo");
     for (std::string line; std::getline(in, line);) {
@@ -64,9 +59,7 @@ int64_t systemFreeMemory() {
 
 } // namespace
 
-int64_t freeArrayMemory() {
-    int64_t m = probe() ? probe()() : systemFreeMemory();
+int64_t freeArrayMemory(const std::function<int64_t()>& probe) {
+    int64_t m = probe ? probe() : systemFreeMemory();
     return std::clamp<int64_t>(m, 0, kCap);
 }
-
-void setFreeMemoryProbe(std::function<int64_t()> p) { probe() = std::move(p); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "app/catalogs.h"
@@ -13,14 +14,10 @@
 #include "console/numtext.h"
 #include "console/scrndisp.h"
 #include "console/terminal.h"
+#include "console/printer.h"
 #include "storage/bytes.h"
 
 namespace {
-
-RunSettings& settings() {
-    static RunSettings s;
-    return s;
-}
 
 constexpr int kMenuItems = 5, kMenuBaseRow = 9, kBarLeft = 30, kBarRight = 50;
 constexpr int kHelpRow = 25, kHelpLeft = 36, kHelpRight = 44;
@@ -36,10 +33,10 @@ constexpr int kIngredientNumberAt = 245;
 
 bool colourAdapter(int kind) { return kind == 3 || (kind >= 5 && kind <= 11); }
 
-void useAttr(int attr) {
+void useAttr(Console& con, int attr) {
     int fg, bg;
     splitAttr(attr, fg, bg);
-    setTextColor(fg, bg);
+    setTextColor(con, fg, bg);
 }
 
 // Every record slot counts, deleted ones too: the files never shrink.
@@ -63,48 +60,47 @@ std::string fitPicture(int64_t value, int places, int room) {
     return text;
 }
 
-void showStatusLines() {
-    const RunSettings& s = settings();
-    const int attr = s.colors.screenAttr;
-    useAttr(attr);
-    writeAt(diskSpaceLine(freeDiskBytes("")), 25, 1, attr);
+void showStatusLines(const RunSettings& s, const CatalogContext& ctx) {
+    const int attr = ctx.colors.screenAttr;
+    useAttr(ctx.con, attr);
+    writeAt(ctx.con, diskSpaceLine(freeDiskBytes("")), 25, 1, attr);
 
     const double room = static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile();
     long long items = std::llround(room / kEntryBytes);
     if (items < -999999) items = -999999; // the picture's limit; needs a million records on file
-    writeAt(" Memory available to add   ", 24, 54, attr);
-    writeAt(formatPicture(std::to_string(items), "#######,") + " additional items. ", 25, 54, attr);
+    writeAt(ctx.con, " Memory available to add   ", 24, 54, attr);
+    writeAt(ctx.con, formatPicture(std::to_string(items), "#######,") + " additional items. ", 25, 54, attr);
 }
 
-void mainMenuHelp() {
+void mainMenuHelp(const CatalogContext& ctx) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen("main-menu-help", settings().displayMode);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, "main-menu-help", ctx.displayMode);
     int row, col;
-    waitKeyOrClick(row, col);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    waitKeyOrClick(ctx.con, row, col);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }
 
-bool confirmQuit(const ScreenColors& colors) {
-    locate(10, 20);
-    return askYesNo(10, "Do you wish to quit? (Y / N)", 28, colors);
+bool confirmQuit(const CatalogContext& ctx) {
+    locate(ctx.con, 10, 20);
+    return askYesNo(ctx.con, 10, "Do you wish to quit? (Y / N)", 28, ctx.colors);
 }
 
 int reversed(int attr) { return ((attr & 0x0F) << 4 & 0x70) | ((attr >> 4) & 0x07); }
 
 // Waits for a choice; false when the user confirmed quitting.
 bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choice, int barAttr,
-                    const ScreenColors& colors) {
+                    const CatalogContext& ctx) {
     if (choice < 1 || choice > items) choice = 1;
     for (;;) {
         const int barRow = baseRow + 2 * choice;
-        paintAttr(barRow, leftCol, barRow, rightCol, reversed(barAttr));
+        paintAttr(ctx.con, barRow, leftCol, barRow, rightCol, reversed(barAttr));
         int row = 0, col = 0;
-        const int k = waitKeyOrClick(row, col);
-        paintAttr(barRow, leftCol, barRow, rightCol, barAttr);
+        const int k = waitKeyOrClick(ctx.con, row, col);
+        paintAttr(ctx.con, barRow, leftCol, barRow, rightCol, barAttr);
         if (k >= '1' && k < '1' + items) {
             choice = k - '0';
-            dropMousePresses();
+            dropMousePresses(ctx.con);
             return true;
         }
         switch (k) {
@@ -115,10 +111,10 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
         case kKeyPgUp: choice = 1; break;
         case kKeyEnd:
         case kKeyPgDn: choice = items; break;
-        case kKeyF1: mainMenuHelp(); break;
+        case kKeyF1: mainMenuHelp(ctx); break;
         case kKeyEsc:
         case kClickRight:
-            if (confirmQuit(colors)) return false;
+            if (confirmQuit(ctx)) return false;
             break;
         case kClickLeft:
             if (col >= leftCol && col <= rightCol && row > baseRow && row <= baseRow + 2 * items &&
@@ -127,8 +123,8 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
                 return true;
             }
             if (row == kHelpRow && col >= kHelpLeft && col <= kHelpRight) {
-                flashKeyButton(kHelpRow, kHelpLeft, kHelpRight);
-                mainMenuHelp();
+                flashKeyButton(ctx.con, kHelpRow, kHelpLeft, kHelpRight);
+                mainMenuHelp(ctx);
             }
             break;
         default: break;
@@ -152,82 +148,82 @@ bool ingredientFileHasActive() {
     return found;
 }
 
-void emptyIngredientNotice(const char* text, int w, const ScreenColors& colors) {
-    showWarning(10, text, w, 90, colors);
+void emptyIngredientNotice(const char* text, int w, const CatalogContext& ctx) {
+    showWarning(ctx.con, 10, text, w, 90, ctx.colors);
 }
 
-void quitScreen() {
+void quitScreen(Console& con) {
     // A quit by click: let the button come up first, so that its release
     // is not left for the shell.
-    waitButtonsReleased();
-    hideMouse();
-    setTextColor(7, 0);
-    clearScreen();
-    locate(1, 1, true);
-    refreshScreen();
+    waitButtonsReleased(con);
+    hideMouse(con);
+    setTextColor(con, 7, 0);
+    clearScreen(con);
+    locate(con, 1, 1, true);
+    refreshScreen(con);
 }
 
-int runProgram(int argc, char** argv, bool afterTitle) {
-    RunSettings& s = settings();
+int runProgram(Platform& p, int argc, char** argv, bool afterTitle) {
+    Console& con = p.con;
+    RunSettings& s = p.startup;
     s = RunSettings{};
     startCatalogues();
     s.monoSwitch = hasMonoSwitch(argc, argv);
 
-    s.mousePresent = resetMouse();
-    const int kind = adapterKind();
+    s.mousePresent = resetMouse(con);
+    const int kind = adapterKind(con);
     const bool colour = colourAdapter(kind) && !s.monoSwitch;
     s.colors = colour ? colourScreenColors(static_cast<int16_t>(kind)) : monoScreenColors(static_cast<int16_t>(kind));
-    s.displayMode = (s.monoSwitch || monochromeDisplay()) ? 3 : 0;
+    s.displayMode = (s.monoSwitch || monochromeDisplay(con)) ? 3 : 0;
     if (s.mousePresent) {
-        setMouseTextCursor(-2, -2);
-        confineMouse(22, 69, 23, 70);
-        confineMouse(1, 1, kScreenRows, kScreenCols);
+        setMouseTextCursor(con, -2, -2);
+        confineMouse(con, 22, 69, 23, 70);
+        confineMouse(con, 1, 1, kScreenRows, kScreenCols);
     }
-    locate(1, 1, false);
+    locate(con, 1, 1, false);
+    const CatalogContext ctx{con, p.printers, s.colors, s.displayMode};
 
     CellBuffer title;
     int effect = expandScreen(screenImage("title"), title);
-    showBuffer(title, s.displayMode, effect);
-    showMouse();
+    showBuffer(con, title, s.displayMode, effect);
+    showMouse(con);
     int row = 0, col = 0;
-    int k = afterTitle ? 0 : waitKeyOrClick(row, col);
+    int k = afterTitle ? 0 : waitKeyOrClick(con, row, col);
     if (k == kKeyEsc || k == kClickRight) return 0;
 
-    showNamedScreen("main-menu", s.displayMode);
-    s.memoryBudget = static_cast<int32_t>(freeArrayMemory() - kMemoryReserve);
+    showNamedScreen(con, "main-menu", s.displayMode);
+    s.memoryBudget = static_cast<int32_t>(freeArrayMemory(p.freeMemory) - kMemoryReserve);
 
     int choice = 1;
     for (;;) {
-        showStatusLines();
-        if (!mainMenuSelect(kMenuItems, kMenuBaseRow, kBarLeft, kBarRight, choice, s.colors.screenAttr, s.colors))
+        showStatusLines(s, ctx);
+        if (!mainMenuSelect(kMenuItems, kMenuBaseRow, kBarLeft, kBarRight, choice, s.colors.screenAttr, ctx))
             return 0;
         switch (choice) {
-        case 1: ingredientCatalogue(s.colors); break;
+        case 1: ingredientCatalogue(ctx); break;
         case 2:
             if (!ingredientFileHasActive())
                 emptyIngredientNotice("The ingredient file is empty.  Since recipes use ingredients, at least one "
                                       "ingredient must first be defined.",
-                                      62, s.colors);
+                                      62, ctx);
             else
-                recipeCatalogue(s.colors);
+                recipeCatalogue(ctx);
             break;
         case 3:
             if (!ingredientFileHasActive())
                 emptyIngredientNotice("The ingredient file is empty.  Since menu items use ingredients and or "
                                       "recipes, at least one ingredient must first be defined.",
-                                      63, s.colors);
+                                      63, ctx);
             else
-                menuItemCatalogue(s.colors);
+                menuItemCatalogue(ctx);
             break;
-        case 4: menuMixFiles(s.colors); break;
+        case 4: menuMixFiles(ctx); break;
         default: return 0;
         }
     }
 }
 
 } // namespace
-
-const RunSettings& runSettings() { return settings(); }
 
 std::string diskSpaceLine(int64_t freeBytes) {
     // Today's drives hold more than "##########," can show: the figure
@@ -250,39 +246,46 @@ bool hasMonoSwitch(int argc, char** argv) {
     return false;
 }
 
-int zarvoMain(int argc, char** argv) {
-    // From the start, for the whole run: output past the file-size limit is
-    // a failed write (a printer not ready, a file not written), never the end.
+int runFullScreen(Platform& p, int argc, char** argv) {
+    // Output past the file-size limit is a failed write (a printer not
+    // ready, a file not written), never the end of the run.
     ignoreFileSizeSignal();
-    if (std::optional<int> rc = runCommandLine(argc, argv)) return *rc;
-    // Tests install the headless backend; a real run takes the terminal.
-    bool ownTerminal = false;
-    if (!hasBackend()) {
-        Backend* term = terminalBackend();
-        if (!term) {
-            std::fputs("zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n", stderr);
-            return 1;
-        }
-        setBackend(term);
-        ownTerminal = true;
-    }
     // Running out of memory ends only the work in hand: every save is whole
     // or not made, so the files keep what they held.
     int rc = 0;
     for (bool afterTitle = false;; afterTitle = true) {
         try {
-            rc = runProgram(argc, argv, afterTitle);
+            rc = runProgram(p, argc, argv, afterTitle);
             break;
         } catch (const std::bad_alloc&) {
-            chirp();
-            showNotice(11, "There is not enough memory for this.  Nothing stored was changed.", 37, 90,
-                       settings().colors);
+            chirp(p.con);
+            showNotice(p.con, 11, "There is not enough memory for this.  Nothing stored was changed.", 37, 90,
+                       p.startup.colors);
         }
     }
-    quitScreen();
-    if (ownTerminal) {
-        restoreTerminal();
-        setBackend(nullptr);
+    quitScreen(p.con);
+    return rc;
+}
+
+int zarvoMain(int argc, char** argv) {
+    // From the start, for the whole run: output past the file-size limit is
+    // a failed write (a printer not ready, a file not written), never the end.
+    ignoreFileSizeSignal();
+    if (std::optional<int> rc = runCommandLine(argc, argv)) return *rc;
+    Backend* term = terminalBackend();
+    if (!term) {
+        std::fputs(
+            "zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n",
+            stderr);
+        return 1;
     }
+    int rc = 0;
+    {
+        Console con(*term);
+        PrinterPorts printers(con);
+        Platform p{con, printers, {}, {}};
+        rc = runFullScreen(p, argc, argv);
+    }
+    restoreTerminal();
     return rc;
 }

@@ -6,8 +6,11 @@
 
 #include "console/screencolors.h"
 
-// Runs the whole program on the backend already installed (the terminal
-// backend when none is). Returns the process exit code.
+struct Console;
+struct PrinterPorts;
+
+// A command line runs as a command; anything else is the full-screen
+// program on the terminal. Returns the process exit code.
 int zarvoMain(int argc, char** argv);
 
 // What start-up fixed for the whole run.
@@ -18,7 +21,21 @@ struct RunSettings {
     bool mousePresent = false;
     int32_t memoryBudget = 0;   // free memory for arrays less the reserve
 };
-const RunSettings& runSettings();
+
+// What the full-screen program runs on, made by whoever starts it: the
+// terminal for a user, a headless console in the tests.
+struct Platform {
+    Console& con;
+    PrinterPorts& printers;
+    // The free memory for the listing arrays; empty: the system's figure.
+    std::function<int64_t()> freeMemory;
+    RunSettings startup; // what start-up fixed, for the whole run
+};
+
+// The full-screen program: title, main menu, the catalogues, quitting.
+// Returns the process exit code.
+int runFullScreen(Platform& p, int argc, char** argv);
+
 
 // Row 25 up to the help button: " Disk space: ", the free bytes with
 // thousands separators (wider than eleven places when needed, never losing
@@ -29,7 +46,6 @@ std::string diskSpaceLine(int64_t freeBytes);
 bool hasMonoSwitch(int argc, char** argv);
 
 // Free memory for the listing arrays in bytes, capped so that the main
-// menu's item count always fits its picture. Tests may replace the probe
-// (nullptr puts the system measurement back).
-int64_t freeArrayMemory();
-void setFreeMemoryProbe(std::function<int64_t()> probe);
+// menu's item count always fits its picture: what probe says, or the
+// system's figure when probe is empty.
+int64_t freeArrayMemory(const std::function<int64_t()>& probe);

@@ -20,10 +20,10 @@ int usedLineCount(const std::array<int32_t, kComponentSlots>& numbers) {
     return n;
 }
 
-bool runQuantityForm(const QuantityForm& form, float& qty, const ScreenColors& colors) {
+bool runQuantityForm(const QuantityForm& form, float& qty, const CatalogContext& ctx) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(form.screenName, form.displayMode);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, form.screenName, form.displayMode);
 
     FieldTable table;
     FieldValues values;
@@ -43,10 +43,10 @@ bool runQuantityForm(const QuantityForm& form, float& qty, const ScreenColors& c
     int16_t init = kFormDraw;
     bool saved6 = false;
     for (;;) {
-        editFormStep(values, table, state, colors, init);
+        editFormStep(ctx.con, values, table, state, ctx.colors, init);
         if (state.key == kKeyEsc) break;
         // A quantity loaded from a damaged file is checked like a typed one.
-        if (state.key == kKeyF6 && checkFormFields(values, table, state, colors) == 0) {
+        if (state.key == kKeyF6 && checkFormFields(ctx.con, values, table, state, ctx.colors) == 0) {
             bool error = false;
             double v = size_t(kQtyField) < values.text.size() ? parseNumber(values.text[kQtyField], error) : 0;
             qty = error ? 0.0f : float(v);
@@ -54,8 +54,8 @@ bool runQuantityForm(const QuantityForm& form, float& qty, const ScreenColors& c
             break;
         }
     }
-    resetFormEditor();
-    locate(1, 1, false);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    resetFormEditor(ctx.con);
+    locate(ctx.con, 1, 1, false);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     return saved6;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 constexpr int kComponentSlots = 30;
 
@@ -54,4 +54,4 @@ struct QuantityForm {
 // conversion writes it, runs it (fully drawn first) until F6 or Esc and
 // restores the screen. F6: qty = the number of the typed text as a single,
 // true. Esc: false, qty unchanged.
-bool runQuantityForm(const QuantityForm& form, float& qty, const ScreenColors& colors);
+bool runQuantityForm(const QuantityForm& form, float& qty, const CatalogContext& ctx);

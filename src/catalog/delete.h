@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalog/listing.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 struct DeleteSpec {
     RecordFile file;
@@ -33,8 +33,8 @@ struct DeleteSpec {
 // Asks; on yes checks the uses and blanks record recordNo when it is still in
 // use. True when deleted. In every case the box is closed, and the program
 // waits until no mouse button is held and discards pending presses.
-bool deleteWithUseCheck(const DeleteSpec& how, int32_t recordNo, const ScreenColors& colors);
+bool deleteWithUseCheck(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx);
 // The listing's F4: deletes the highlighted entry's record; when deleted the
 // position goes up by one.
 bool deleteListed(const DeleteSpec& how, const Listing& listing, int& position,
-                  const ScreenColors& colors);
+                  const CatalogContext& ctx);

@@ -10,18 +10,18 @@ namespace {
 enum class VisitEnd { Continue, Resort, Leave };
 
 // Enter or F3: the item screen until it is left.
-VisitEnd visitItem(const ItemCatalogue& cat, ItemVisit& v) {
-    locate(3, 2);
+VisitEnd visitItem(const CatalogContext& ctx, const ItemCatalogue& cat, ItemVisit& v) {
+    locate(ctx.con, 3, 2);
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     ItemScreenEnd end;
     do {
-        showNamedScreen(cat.itemScreen, cat.displayMode);
+        showNamedScreen(ctx.con, cat.itemScreen, cat.displayMode);
         end = cat.runItem(v);
         v.isNew = false;
         ++v.runs;
     } while (end == ItemScreenEnd::Again);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     if (end == ItemScreenEnd::NewAbandoned) return VisitEnd::Leave;
     return v.formSaved ? VisitEnd::Resort : VisitEnd::Continue;
 }
@@ -36,19 +36,19 @@ int entryOf(const Listing& listing, int32_t recordNo) {
 } // namespace
 
 void runItemCatalogue(const ItemCatalogue& cat, Listing& listing, int& position,
-                      const ScreenColors& colors) {
+                      const CatalogContext& ctx) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(cat.listingScreen, cat.displayMode);
-    refreshScreen(); // "Sorting ....." shows while the listing builds
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, cat.listingScreen, cat.displayMode);
+    refreshScreen(ctx.con); // "Sorting ....." shows while the listing builds
     bool found = cat.build(listing);
     int32_t follow = 0; // after a saved form the highlight goes to that item
 
     bool rebuild = false;
     for (;;) {
         if (rebuild) {
-            showNamedScreen(cat.listingScreen, cat.displayMode);
-            refreshScreen();
+            showNamedScreen(ctx.con, cat.listingScreen, cat.displayMode);
+            refreshScreen(ctx.con);
             found = cat.build(listing);
             if (follow)
                 if (int i = entryOf(listing, follow)) position = i;
@@ -57,12 +57,12 @@ void runItemCatalogue(const ItemCatalogue& cat, Listing& listing, int& position,
         }
         ListingAction action;
         if (!found) {
-            if (!askDefineFirst(cat.emptyQuestion, 31, colors)) break;
+            if (!askDefineFirst(cat.emptyQuestion, 31, ctx)) break;
             action = ListingAction::New;
         } else {
-            locate(cat.listing.top, cat.listing.left);
+            locate(ctx.con, cat.listing.top, cat.listing.left);
             if (position < 1) position = 1;
-            action = runListing(cat.listing, listing, position, colors);
+            action = runListing(cat.listing, listing, position, ctx);
         }
         if (action == ListingAction::Leave) break;
         if (action == ListingAction::Resort) {
@@ -75,7 +75,7 @@ void runItemCatalogue(const ItemCatalogue& cat, Listing& listing, int& position,
             if (!listing.valid(position)) continue;
             v.recordNo = listing.recordNo(position);
         }
-        VisitEnd end = visitItem(cat, v);
+        VisitEnd end = visitItem(ctx, cat, v);
         if (end == VisitEnd::Leave) break;
         if (end == VisitEnd::Resort) {
             follow = v.recordNo;
@@ -84,6 +84,6 @@ void runItemCatalogue(const ItemCatalogue& cat, Listing& listing, int& position,
     }
     if (cat.onLeave) cat.onLeave();
     listing.bytes.clear();
-    locate(1, 1);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    locate(ctx.con, 1, 1);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

@@ -9,7 +9,7 @@
 
 #include "catalog/listing.h"
 #include "catalog/listrun.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 // How one run of an item screen ended.
 enum class ItemScreenEnd {
@@ -45,4 +45,4 @@ struct ItemCatalogue {
 // Esc on an item screen goes back to the listing, rebuilt when the item's
 // form was saved (the highlight then follows the item).
 void runItemCatalogue(const ItemCatalogue& cat, Listing& listing, int& position,
-                      const ScreenColors& colors);
+                      const CatalogContext& ctx);

@@ -31,20 +31,20 @@ void loadItemForm(ItemForm& form, std::string_view formName) {
     loadForm(formDefinitionText(formName), form.table, form.values);
 }
 
-bool runItemForm(const ItemFormSpec& how, ItemForm& form, const ScreenColors& colors) {
+bool runItemForm(const ItemFormSpec& how, ItemForm& form, const CatalogContext& ctx) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(how.screenName, how.displayMode);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, how.screenName, how.displayMode);
 
     FormState state;
     int16_t init = kFormDraw;
     bool done = false;
     for (;;) {
-        editFormStep(form.values, form.table, state, colors, init);
+        editFormStep(ctx.con, form.values, form.table, state, ctx.colors, init);
         if (how.afterStep && how.afterStep(form, state, init)) continue;
         if (state.key == kKeyF6) {
             if (trimBoth(form.text(how.descrField)).empty()) {
-                showWarning(11, how.noDescription, int(how.noDescription.size()), 54, colors);
+                showWarning(ctx.con, 11, how.noDescription, int(how.noDescription.size()), 54, ctx.colors);
                 continue;
             }
             if (!how.save(form)) continue;
@@ -53,8 +53,8 @@ bool runItemForm(const ItemFormSpec& how, ItemForm& form, const ScreenColors& co
         }
         if (state.key == kKeyEsc) break;
     }
-    resetFormEditor();
-    locate(1, 1, false);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    resetFormEditor(ctx.con);
+    locate(ctx.con, 1, 1, false);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     return done;
 }

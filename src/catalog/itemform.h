@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "forms/formdefs.h"
 
 struct ItemForm {
@@ -41,4 +41,4 @@ struct ItemFormSpec {
 
 // Saves the screen, shows the stored screen, runs the form (fully drawn
 // first) until a successful save or Esc, restores the screen. True when saved.
-bool runItemForm(const ItemFormSpec& how, ItemForm& form, const ScreenColors& colors);
+bool runItemForm(const ItemFormSpec& how, ItemForm& form, const CatalogContext& ctx);

@@ -37,30 +37,31 @@ ComponentTexts shownComponent(bool recipe, int32_t num, bool broken, const Compo
     return t;
 }
 
-void unlightListBox(const ListBox& box, const ScreenColors& colors) {
+void unlightListBox(const ListBox& box, const CatalogContext& ctx) {
     if (box.litRow)
-        paintAttr(box.litRow, box.g.col + 1, box.litRow, box.g.col + box.cfg.width + 2, colors.textAttr);
+        paintAttr(ctx.con, box.litRow, box.g.col + 1, box.litRow, box.g.col + box.cfg.width + 2,
+                  ctx.colors.textAttr);
 }
 
-bool pickOnScreen(std::string_view screenName, int displayMode, int row, int col,
+bool pickOnScreen(const CatalogContext& ctx, std::string_view screenName, int displayMode, int row, int col,
                   const std::function<bool()>& pick) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(screenName, displayMode);
-    locate(row, col);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, screenName, displayMode);
+    locate(ctx.con, row, col);
     bool picked = pick();
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     return picked;
 }
 
 bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
-                    std::string_view failedText, const ScreenColors& colors) {
+                    std::string_view failedText, const CatalogContext& ctx) {
     if (saveRecord(file.name, recordNo, record, file.recordLen)) return true;
-    showWarning(11, failedText, 40, 90, colors);
+    showWarning(ctx.con, 11, failedText, 40, 90, ctx.colors);
     return false;
 }
 
-ComponentEnd runComponentScreen(const ComponentScreen& s, int& lineIndex, const ScreenColors& colors) {
+ComponentEnd runComponentScreen(const ComponentScreen& s, int& lineIndex, const CatalogContext& ctx) {
     ListBox box;
     box.cfg.top = 3;
     box.cfg.left = s.left;
@@ -72,38 +73,38 @@ ComponentEnd runComponentScreen(const ComponentScreen& s, int& lineIndex, const 
     box.cfg.keyBar = s.keyBar;
     if (lineIndex < 1 || lineIndex > s.count) lineIndex = 1;
     box.current = lineIndex;
-    openListBox(box, colors);
+    openListBox(ctx.con, box, ctx.colors);
 
     auto noLines = [&](std::string_view text) {
-        showWarning(11, text, int(text.size()), 54, colors);
+        showWarning(ctx.con, 11, text, int(text.size()), 54, ctx.colors);
     };
     for (;;) {
-        ListKey k = runListBox(box, colors);
+        ListKey k = runListBox(ctx.con, box, ctx.colors);
         lineIndex = box.current;
         switch (k.key) {
         case kKeyEsc:
-            closeListBox(box);
-            discardMousePresses();
+            closeListBox(ctx.con, box);
+            discardMousePresses(ctx.con);
             return ComponentEnd::Esc;
         case kKeyEnter:
             if (s.count == 0) {
                 noLines(s.noLinesEnter);
                 break;
             }
-            unlightListBox(box, colors);
+            unlightListBox(box, ctx);
             s.editLine(lineIndex);
             return ComponentEnd::Again;
-        case kKeyF1: showHelpPage(s.helpScreen, s.displayMode); break;
+        case kKeyF1: showHelpPage(ctx, s.helpScreen, s.displayMode); break;
         case kKeyF4: {
             if (s.count == 0) {
                 noLines(s.noLinesDelete);
                 break;
             }
-            bool yes = askYesNo(13, s.deleteQuestion, int(s.deleteQuestion.size()), colors);
-            discardMousePresses();
+            bool yes = askYesNo(ctx.con, 13, s.deleteQuestion, int(s.deleteQuestion.size()), ctx.colors);
+            discardMousePresses(ctx.con);
             if (!yes) break;
             s.removeLine(lineIndex);
-            closeListBox(box);
+            closeListBox(ctx.con, box);
             return ComponentEnd::Again;
         }
         default:

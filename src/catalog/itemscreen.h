@@ -12,7 +12,7 @@
 #include "catalog/complines.h"
 #include "catalog/listing.h"
 #include "console/listbox.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 // descr (25), " ", dept (8), " ", qty "####,.##", " ", unit (7), unit cost
 // "$$###.####", " ", line cost "$$####,.####", with the texts shownComponent
@@ -53,18 +53,18 @@ void packLineSlots(std::array<int32_t, kComponentSlots>& numbers, Arrays&... oth
     }
 }
 
-void unlightListBox(const ListBox& box, const ScreenColors& colors);
+void unlightListBox(const ListBox& box, const CatalogContext& ctx);
 
 // Saves the screen, puts the cursor at row, col (the list frame's corner),
 // shows the stored screen, runs pick and restores the screen. Returns what
 // pick returned.
-bool pickOnScreen(std::string_view screenName, int displayMode, int row, int col,
+bool pickOnScreen(const CatalogContext& ctx, std::string_view screenName, int displayMode, int row, int col,
                   const std::function<bool()>& pick);
 
 // Writes record recordNo; on failure the chirp and failedText (row 11, 90
 // ticks) and false.
 bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
-                    std::string_view failedText, const ScreenColors& colors);
+                    std::string_view failedText, const CatalogContext& ctx);
 
 // The component window of an item screen and its common keys: a list box
 // from row 3 with the "Press <Enter> or click to edit QTY" caption and the
@@ -96,4 +96,4 @@ enum class ComponentEnd {
 
 // lineIndex (in/out): the highlighted line, 1 when outside 1..count.
 ComponentEnd runComponentScreen(const ComponentScreen& screen, int& lineIndex,
-                                const ScreenColors& colors);
+                                const CatalogContext& ctx);

@@ -6,23 +6,24 @@
 #include "console/msgbox.h"
 #include "console/scrndisp.h"
 
-void showHelpPage(std::string_view screenName, int displayMode) {
+void showHelpPage(const CatalogContext& ctx, std::string_view screenName, int displayMode) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(screenName, displayMode);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, screenName, displayMode);
     int row, col;
-    waitKeyOrClick(row, col);
-    discardMousePresses();
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    waitKeyOrClick(ctx.con, row, col);
+    discardMousePresses(ctx.con);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }
 
-bool askDefineFirst(std::string_view question, int width, const ScreenColors& colors) {
-    chirp();
-    locate(10, 1);
-    return askYesNo(10, question, width, colors);
+bool askDefineFirst(std::string_view question, int width, const CatalogContext& ctx) {
+    chirp(ctx.con);
+    locate(ctx.con, 10, 1);
+    return askYesNo(ctx.con, 10, question, width, ctx.colors);
 }
 
-ListingAction runListing(const ListingScreen& screen, Listing& listing, int& position, const ScreenColors& colors) {
+ListingAction runListing(const ListingScreen& screen, Listing& listing, int& position,
+                         const CatalogContext& ctx) {
     const int order = storedSortOrder(*screen.sorts);
 
     ListBox box;
@@ -42,30 +43,31 @@ ListingAction runListing(const ListingScreen& screen, Listing& listing, int& pos
     c.searchChar = [&](int i) { return char(listing.entry(i)[kListingDescrAt]); };
 
     std::vector<Cell> saved;
-    saveRect(screen.top, screen.left, kScreenRows - 1, kScreenCols, saved);
+    saveRect(ctx.con, screen.top, screen.left, kScreenRows - 1, kScreenCols, saved);
     auto finish = [&](ListingAction a) {
-        closeListBox(box);
-        restoreRect(screen.top, screen.left, kScreenRows - 1, kScreenCols, saved);
+        closeListBox(ctx.con, box);
+        restoreRect(ctx.con, screen.top, screen.left, kScreenRows - 1, kScreenCols, saved);
         return a;
     };
 
-    writeAt(listingHeadingOf(*screen.sorts, order), screen.top - 1, screen.left, colors.textAttr);
+    writeAt(ctx.con, listingHeadingOf(*screen.sorts, order), screen.top - 1, screen.left,
+            ctx.colors.textAttr);
     box.current = position;
-    openListBox(box, colors);
+    openListBox(ctx.con, box, ctx.colors);
     if (c.count == 0) return finish(ListingAction::Leave);
 
     for (;;) {
-        ListKey k = runListBox(box, colors);
+        ListKey k = runListBox(ctx.con, box, ctx.colors);
         position = box.current;
         ListingStep step = ListingStep::Stay;
         switch (k.key) {
         case kKeyEnter: step = ListingStep::Edit; break;
         case kKeyEsc: step = ListingStep::Leave; break;
         case kKeyF1:
-            if (!screen.helpScreen.empty()) showHelpPage(screen.helpScreen, screen.displayMode);
+            if (!screen.helpScreen.empty()) showHelpPage(ctx, screen.helpScreen, screen.displayMode);
             break;
         case kKeyF2:
-            if (chooseSortOrder(*screen.sorts, colors)) step = ListingStep::Resort;
+            if (chooseSortOrder(*screen.sorts, ctx)) step = ListingStep::Resort;
             break;
         default:
             if (screen.onKey) step = screen.onKey(k.key, position);

@@ -12,7 +12,7 @@
 #include "catalog/listing.h"
 #include "catalog/sortorders.h"
 #include "console/listbox.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 enum class ListingAction { Resort, New, Edit, Leave };
 
@@ -48,12 +48,12 @@ struct ListingScreen {
 // Esc and the right button Leave, F2 with a changed order Resort; F3 and the
 // catalogue's keys what onKey says. An empty listing leaves at once.
 ListingAction runListing(const ListingScreen& screen, Listing& listing, int& position,
-                         const ScreenColors& colors);
+                         const CatalogContext& ctx);
 
 // A stored page over the whole screen until a key or click; pending mouse
 // presses are discarded and the screen comes back.
-void showHelpPage(std::string_view screenName, int displayMode);
+void showHelpPage(const CatalogContext& ctx, std::string_view screenName, int displayMode);
 
 // The question an empty catalogue asks: the chirp, then the message box at
 // row 10; "Y", "y" or a click on its "Y" is yes.
-bool askDefineFirst(std::string_view question, int width, const ScreenColors& colors);
+bool askDefineFirst(std::string_view question, int width, const CatalogContext& ctx);

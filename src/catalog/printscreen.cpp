@@ -31,11 +31,13 @@ std::string numberText(float v) {
 }
 
 // Saves the form's settings; a failure is said.
-PrintChoice saveFromForm(const PrintScreenSpec& how, const FieldValues& values, const ScreenColors& colors) {
+PrintChoice saveFromForm(const PrintScreenSpec& how, const FieldValues& values, const CatalogContext& ctx) {
     PrintChoice c = readPrintChoice(how, values);
     if (!savePrintSettings(how.kind, c.settings)) {
-        chirp();
-        showNotice(11, "The print settings could not be saved: SETUP.DAT could not be written.", 40, 90, colors);
+        chirp(ctx.con);
+        showNotice(ctx.con, 11,
+                   "The print settings could not be saved: SETUP.DAT could not be written.", 40, 90,
+                   ctx.colors);
     }
     return c;
 }
@@ -52,9 +54,9 @@ void store(Settings& st, ReportKind kind, const PrintSettings& p) {
 }
 
 // F10: saves the settings, then prints the chosen report.
-void printFromForm(const PrintScreenSpec& how, const FieldValues& values, const ScreenColors& colors) {
+void printFromForm(const PrintScreenSpec& how, const FieldValues& values, const CatalogContext& ctx) {
     // The report still prints with the values on the screen.
-    PrintChoice c = saveFromForm(how, values, colors);
+    PrintChoice c = saveFromForm(how, values, ctx);
     // A field left blank is stored as 0, which the screen offers next time
     // as its default; the report uses that default too, not a page length
     // of 0 (a footer after every block), port 0 or a multiplier of 0.
@@ -63,7 +65,7 @@ void printFromForm(const PrintScreenSpec& how, const FieldValues& values, const 
     c.settings = inEffect(typed, how.kind);
     if (c.choice == 0) return;
     if (how.beforePrint && !how.beforePrint(c)) return;
-    PrintRun run = printRunFor(c, how.escButton, colors);
+    PrintRun run = printRunFor(c, how.escButton, ctx);
     if (!beginPrintRun(run) && how.print) how.print(run, c);
     endPrintRun(run);
 }
@@ -108,22 +110,22 @@ PrintChoice readPrintChoice(const PrintScreenSpec& how, const FieldValues& value
     return c;
 }
 
-PrintRun printRunFor(const PrintChoice& c, ButtonSpan cancelButton, const ScreenColors& colors) {
-    PrintRun run;
+PrintRun printRunFor(const PrintChoice& c, ButtonSpan cancelButton, const CatalogContext& ctx) {
+    PrintRun run{ctx.con, ctx.printers};
     run.port = c.settings.port;
     run.cancelButton = cancelButton;
     run.topMargin = c.settings.layout.topMargin;
     run.bottomMargin = c.settings.layout.bottomMargin;
     run.linesPerPage = c.settings.layout.linesPerPage;
     run.headingsOnAllPages = headingsOnAllPages(c.settings.layout.headings);
-    run.colors = colors;
+    run.colors = ctx.colors;
     return run;
 }
 
-void runPrintScreen(const PrintScreenSpec& how, const ScreenColors& colors) {
+void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(how.screenName, how.displayMode);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, how.screenName, how.displayMode);
 
     ChoiceTable& list = formChoices();
     list.columns = {{"1"}};
@@ -151,19 +153,19 @@ void runPrintScreen(const PrintScreenSpec& how, const ScreenColors& colors) {
     state.current = f.choice;
     int16_t init = kFormDraw;
     for (;;) {
-        editFormStep(values, table, state, colors, init);
+        editFormStep(ctx.con, values, table, state, ctx.colors, init);
         if (state.key == kKeyEsc) {
-            if (how.saveOnEsc) saveFromForm(how, values, colors);
+            if (how.saveOnEsc) saveFromForm(how, values, ctx);
             break;
         }
         // Values from a damaged SETUP.DAT are checked like typed ones first.
-        if (state.key == kKeyF10 && checkFormFields(values, table, state, colors) == 0) {
-            printFromForm(how, values, colors);
+        if (state.key == kKeyF10 && checkFormFields(ctx.con, values, table, state, ctx.colors) == 0) {
+            printFromForm(how, values, ctx);
             if (how.redrawAfterPrint) init = kFormDraw;
         }
     }
     list.columns.clear();
-    resetFormEditor();
-    locate(1, 1, false);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    resetFormEditor(ctx.con);
+    locate(ctx.con, 1, 1, false);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

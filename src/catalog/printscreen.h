@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/report.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "forms/formdefs.h"
 #include "storage/settings.h"
 
@@ -71,7 +71,7 @@ struct PrintScreenSpec {
 // without trailing blanks, first equal wins).
 PrintChoice readPrintChoice(const PrintScreenSpec& how, const FieldValues& values);
 // A run on the choice's port with the choice's page layout.
-PrintRun printRunFor(const PrintChoice& choice, ButtonSpan cancelButton, const ScreenColors& colors);
+PrintRun printRunFor(const PrintChoice& choice, ButtonSpan cancelButton, const CatalogContext& ctx);
 
 // Saves the screen, shows it, runs the form until Esc, restores the screen.
-void runPrintScreen(const PrintScreenSpec& how, const ScreenColors& colors);
+void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx);

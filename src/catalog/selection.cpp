@@ -6,14 +6,14 @@
 #include "console/msgbox.h"
 
 void prepareSelection(Selection& sel, std::string_view notice, int noticeWidth,
-                      const std::function<void(Listing&)>& build, const ScreenColors& colors) {
+                      const std::function<void(Listing&)>& build, const CatalogContext& ctx) {
     if (sel.built) return;
-    locate(11, cursorCol());
-    messageBox(notice, noticeWidth, colors);
-    refreshScreen(); // the notice shows while the files are read
+    locate(ctx.con, 11, cursorCol(ctx.con));
+    messageBox(ctx.con, notice, noticeWidth, ctx.colors);
+    refreshScreen(ctx.con); // the notice shows while the files are read
     build(sel.list);
     sel.built = true;
-    messageBox("", 0, colors);
+    messageBox(ctx.con, "", 0, ctx.colors);
 }
 
 void discardSelection(Selection& sel) {
@@ -23,11 +23,11 @@ void discardSelection(Selection& sel) {
 }
 
 bool runSelection(Selection& sel, const SelectionView& view, int bottomLimit, int32_t& num,
-                  const ScreenColors& colors) {
+                  const CatalogContext& ctx) {
     const int order = storedSortOrder(*view.sorts);
-    const int top = cursorRow(), left = cursorCol();
+    const int top = cursorRow(ctx.con), left = cursorCol(ctx.con);
     const std::string_view heading = selectionHeadingOf(*view.sorts, order);
-    if (!view.headingInFrame) writeAt(heading, top - 1, left, colors.textAttr);
+    if (!view.headingInFrame) writeAt(ctx.con, heading, top - 1, left, ctx.colors.textAttr);
 
     ListBox box;
     box.cfg.top = top;
@@ -45,12 +45,12 @@ bool runSelection(Selection& sel, const SelectionView& view, int bottomLimit, in
     if (sel.highlight < 1 || sel.highlight > box.cfg.count) sel.highlight = 1;
     box.current = sel.highlight;
 
-    openListBox(box, colors);
+    openListBox(ctx.con, box, ctx.colors);
     ListKey k;
     do {
-        k = runListBox(box, colors);
+        k = runListBox(ctx.con, box, ctx.colors);
     } while (k.key != kKeyEnter && k.key != kKeyEsc);
-    closeListBox(box);
+    closeListBox(ctx.con, box);
     sel.highlight = box.current;
     if (k.key != kKeyEnter || !sel.list.valid(box.current)) return false;
     num = sel.list.recordNo(box.current);

@@ -11,7 +11,7 @@
 
 #include "catalog/listing.h"
 #include "catalog/sortorders.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 struct Selection {
     Listing list;
@@ -32,7 +32,7 @@ struct SelectionView {
 // Builds the list unless it was built during this visit, with notice in the
 // message box at row 11 (line width noticeWidth) while it is built.
 void prepareSelection(Selection& sel, std::string_view notice, int noticeWidth,
-                      const std::function<void(Listing&)>& build, const ScreenColors& colors);
+                      const std::function<void(Listing&)>& build, const CatalogContext& ctx);
 // Forgets the list (leaving the section); the highlight stays.
 void discardSelection(Selection& sel);
 
@@ -42,4 +42,4 @@ void discardSelection(Selection& sel);
 // its record number and the highlight stays on it. The box area is restored
 // on return.
 bool runSelection(Selection& sel, const SelectionView& view, int bottomLimit, int32_t& num,
-                  const ScreenColors& colors);
+                  const CatalogContext& ctx);

@@ -148,21 +148,23 @@ int storedSortOrder(const SortOrderTable& t) {
     return sortOrderAt(settings(), t.settingsOffset);
 }
 
-bool chooseSortOrder(const SortOrderTable& t, const ScreenColors& colors) {
+bool chooseSortOrder(const SortOrderTable& t, const CatalogContext& ctx) {
     if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
     int current = storedSortOrder(t);
     int order = current;
     std::vector<std::string> names;
     for (const SortOrder& o : t.orders) names.emplace_back(o.name);
-    locate(t.menuRow, t.menuCol);
+    locate(ctx.con, t.menuRow, t.menuCol);
     std::string result;
     int mode = 0;
-    verticalMenu(names, order, t.menuWidth, 24, result, mode, colors);
-    setCursorVisible(false);
+    MenuWindow window;
+    verticalMenu(ctx.con, window, names, order, t.menuWidth, 24, result, mode, ctx.colors);
+    setCursorVisible(ctx.con, false);
     if (result != "\r" || order == current) return false;
     SettingsChange c = changeSortOrder(t.settingsOffset, order);
     if (c != SettingsChange::Failed) return c == SettingsChange::Saved;
-    locate(10, 1);
-    showWarning(10, "The sort order could not be saved: SETUP.DAT could not be written.", 40, 90, colors);
+    locate(ctx.con, 10, 1);
+    showWarning(ctx.con, 10, "The sort order could not be saved: SETUP.DAT could not be written.",
+                40, 90, ctx.colors);
     return false;
 }

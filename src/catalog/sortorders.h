@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "storage/sortkeyed.h"
 
 // The text fields a listing can lead with.
@@ -79,4 +79,4 @@ int storedSortOrder(const SortOrderTable& t);
 // order highlighted and, when Enter or a double click picks another order,
 // stores and saves it. True when a different order was saved; a failed save
 // is reported on screen and counts as unchanged.
-bool chooseSortOrder(const SortOrderTable& t, const ScreenColors& colors);
+bool chooseSortOrder(const SortOrderTable& t, const CatalogContext& ctx);

@@ -12,13 +12,13 @@ namespace {
 
 struct UsesPage {
     const WhereUsedScreen& screen;
-    const ScreenColors& colors;
+    const CatalogContext& ctx;
     int line = 0;
     bool found = false;
 
     void put(const uint8_t* descr, const uint8_t* dept) {
         std::string text = getText(descr, 25) + "  " + getText(dept, 8);
-        writeAt(text, screen.firstRow + line, screen.firstCol + 1, colors.textAttr);
+        writeAt(ctx.con, text, screen.firstRow + line, screen.firstCol + 1, ctx.colors.textAttr);
         found = true;
         ++line;
     }
@@ -26,29 +26,30 @@ struct UsesPage {
     void end(const UsesPass& pass) {
         const bool box = !found;
         if (box) {
-            locate(11, 1);
-            messageBox(pass.notUsed, pass.notUsedWidth, colors);
+            locate(ctx.con, 11, 1);
+            messageBox(ctx.con, pass.notUsed, pass.notUsedWidth, ctx.colors);
         }
         int r, c;
-        waitKeyOrClick(r, c);
-        if (box) messageBox("", 0, colors);
+        waitKeyOrClick(ctx.con, r, c);
+        if (box) messageBox(ctx.con, "", 0, ctx.colors);
         line = 0;
-        defineWindow(screen.firstRow, screen.firstCol, screen.firstRow + screen.rows - 1, screen.lastCol);
-        clearWindow(colors.textAttr);
-        defineWindow(1, 1, kScreenRows, kScreenCols);
-        discardMousePresses();
+        defineWindow(ctx.con, screen.firstRow, screen.firstCol, screen.firstRow + screen.rows - 1,
+                     screen.lastCol);
+        clearWindow(ctx.con, ctx.colors.textAttr);
+        defineWindow(ctx.con, 1, 1, kScreenRows, kScreenCols);
+        discardMousePresses(ctx.con);
     }
 };
 
-void runPass(const WhereUsedScreen& screen, const UsesPass& pass, const ScreenColors& colors) {
-    if (!pass.heading.empty()) writeAt(pass.heading, 5, pass.headingCol, colors.textAttr);
+void runPass(const WhereUsedScreen& screen, const UsesPass& pass, const CatalogContext& ctx) {
+    if (!pass.heading.empty()) writeAt(ctx.con, pass.heading, 5, pass.headingCol, ctx.colors.textAttr);
     const int32_t count = recordCount(pass.file.name, pass.file.recordLen);
     if (count == 0) {
-        locate(11, 1);
-        showNoticeUntilKey(11, pass.noneDefined, pass.noneWidth, colors);
+        locate(ctx.con, 11, 1);
+        showNoticeUntilKey(ctx.con, 11, pass.noneDefined, pass.noneWidth, ctx.colors);
         return;
     }
-    UsesPage page{screen, colors};
+    UsesPage page{screen, ctx};
     int32_t seen = 0;
     scanRecords(pass.file.name, pass.file.recordLen, [&](int32_t, const uint8_t* rec) {
         ++seen;
@@ -63,16 +64,17 @@ void runPass(const WhereUsedScreen& screen, const UsesPass& pass, const ScreenCo
 
 } // namespace
 
-void showWhereUsed(const WhereUsedScreen& screen, std::span<const UsesPass> passes, const ScreenColors& colors) {
+void showWhereUsed(const WhereUsedScreen& screen, std::span<const UsesPass> passes,
+                   const CatalogContext& ctx) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(screen.screenName, screen.displayMode);
-    defineWindow(2, 21, 2, 59);
-    windowLocate(1, 2);
-    windowWrite(trimRight(screen.itemDescr) + " used in:", colors.screenAttr);
-    defineWindow(1, 1, kScreenRows, kScreenCols);
-    refreshScreen(); // seen while the files are searched
-    for (const UsesPass& pass : passes) runPass(screen, pass, colors);
-    locate(1, 1, false);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, screen.screenName, screen.displayMode);
+    defineWindow(ctx.con, 2, 21, 2, 59);
+    windowLocate(ctx.con, 1, 2);
+    windowWrite(ctx.con, trimRight(screen.itemDescr) + " used in:", ctx.colors.screenAttr);
+    defineWindow(ctx.con, 1, 1, kScreenRows, kScreenCols);
+    refreshScreen(ctx.con); // seen while the files are searched
+    for (const UsesPass& pass : passes) runPass(screen, pass, ctx);
+    locate(ctx.con, 1, 1, false);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

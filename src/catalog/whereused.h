@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "catalog/listing.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 struct UsesPass {
     RecordFile file;          // the records scanned (those in use)
@@ -40,4 +40,4 @@ struct WhereUsedScreen {
 // columns 21..59, from column 22, in screenAttr), runs the passes in order,
 // each page waiting for a key or click, and restores the screen.
 void showWhereUsed(const WhereUsedScreen& screen, std::span<const UsesPass> passes,
-                   const ScreenColors& colors);
+                   const CatalogContext& ctx);

@@ -46,8 +46,3 @@ public:
     virtual void shutdown() {}
 };
 
-// The backend in use; the console layer owns nothing else of the outside.
-// Installing a backend resets the console state (screen, queues, mouse).
-Backend& backend();
-bool hasBackend();
-void setBackend(Backend* b);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 namespace {
 
@@ -16,73 +15,37 @@ namespace {
 // (and so that virtual time moves in the headless backend).
 constexpr int kNapMs = 2;
 
-struct Click {
-    int code, row, col;
-};
-
-struct Window {
-    int row1 = 1, col1 = 1, row2 = kScreenRows, col2 = kScreenCols;
-    int row = 1, col = 1; // absolute cursor
-};
-
-struct State {
-    Backend* backend = nullptr;
-    Grid grid;
-    TextCursor cursor;
-    int textAttr = 0x07;
-    bool dirty = true;
-    Window win;
-
-    std::deque<int> keys;
-    std::deque<Click> clicks;
-    bool mousePresent = false;
-    int mouseFlag = -1; // shown when 0; hide/show nest
-    int mRow = 1, mCol = 1, mButtons = 0;
-    int fgMode = -2, bgMode = -2;
-    int limRow1 = 1, limCol1 = 1, limRow2 = kScreenRows, limCol2 = kScreenCols;
-    int pressCount[3] = {0, 0, 0};
-    int pressRow[3] = {1, 1, 1}, pressCol[3] = {1, 1, 1};
-    std::vector<InputEvent> events;
-};
-
-State& st() {
-    static State s;
-    return s;
-}
-
 bool inRange(int row, int col) {
     return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
 }
 
-void clampToLimits(int& row, int& col) {
-    State& s = st();
-    row = std::clamp(row, s.limRow1, s.limRow2);
-    col = std::clamp(col, s.limCol1, s.limCol2);
+void clampToLimits(Console& con, int& row, int& col) {
+    row = std::clamp(row, con.limRow1, con.limRow2);
+    col = std::clamp(col, con.limCol1, con.limCol2);
 }
 
-void handleEvent(const InputEvent& ev) {
-    State& s = st();
+void handleEvent(Console& con, const InputEvent& ev) {
     switch (ev.type) {
     case InputEvent::Key:
-        if (ev.key != 0) s.keys.push_back(ev.key);
+        if (ev.key != 0) con.keys.push_back(ev.key);
         break;
     case InputEvent::Mouse: {
-        if (!s.mousePresent) break;
+        if (!con.mousePresent) break;
         int row = ev.row, col = ev.col;
-        clampToLimits(row, col);
-        s.mRow = row;
-        s.mCol = col;
-        int before = s.mButtons;
+        clampToLimits(con, row, col);
+        con.mRow = row;
+        con.mCol = col;
+        int before = con.mButtons;
         int after = ev.buttons & 7;
         int pressed = after & ~before;
         for (int b = 0; b < 3; ++b) {
             if (pressed & (1 << b)) {
-                ++s.pressCount[b];
-                s.pressRow[b] = row;
-                s.pressCol[b] = col;
+                ++con.pressCount[b];
+                con.pressRow[b] = row;
+                con.pressCol[b] = col;
             }
         }
-        s.mButtons = after;
+        con.mButtons = after;
         // Exactly one button held after a change counts as a click; two held
         // report nothing until one is let go.
         if (after != before) {
@@ -90,84 +53,63 @@ void handleEvent(const InputEvent& ev) {
             if (after == kButtonLeft) code = kClickLeft;
             else if (after == kButtonRight) code = kClickRight;
             else if (after == kButtonMiddle) code = kClickMiddle;
-            if (code) s.clicks.push_back({code, row, col});
+            if (code) con.clicks.push_back({code, row, col});
         }
-        s.dirty = true; // the pointer moved
+        con.dirty = true; // the pointer moved
         break;
     }
     case InputEvent::Redraw:
-        s.dirty = true;
+        con.dirty = true;
         break;
     case InputEvent::Untypable:
-        backend().sound(Sound::Beep);
+        con.backend.sound(Sound::Beep);
         break;
     }
 }
 
 // Presents the grid if it changed, then collects input (waiting at most
 // waitMs, or napping: see Backend::nap). Returns whether any event arrived.
-bool service(int waitMs, bool napping = false) {
-    State& s = st();
-    Backend& b = backend();
-    if (s.dirty) {
+bool service(Console& con, int waitMs, bool napping = false) {
+    Backend& b = con.backend;
+    if (con.dirty) {
         PointerView pv;
-        pv.shown = s.mousePresent && s.mouseFlag == 0;
-        pv.row = s.mRow;
-        pv.col = s.mCol;
-        pv.fgMode = s.fgMode;
-        pv.bgMode = s.bgMode;
-        b.present(s.grid, s.cursor, pv);
-        s.dirty = false;
+        pv.shown = con.mousePresent && con.mouseFlag == 0;
+        pv.row = con.mRow;
+        pv.col = con.mCol;
+        pv.fgMode = con.fgMode;
+        pv.bgMode = con.bgMode;
+        b.present(con.grid, con.cursor, pv);
+        con.dirty = false;
     }
-    s.events.clear();
-    if (napping) b.nap(waitMs, s.events);
-    else b.pump(waitMs, s.events);
-    for (const auto& ev : s.events) handleEvent(ev);
-    return !s.events.empty();
+    con.events.clear();
+    if (napping) b.nap(waitMs, con.events);
+    else b.pump(waitMs, con.events);
+    for (const auto& ev : con.events) handleEvent(con, ev);
+    return !con.events.empty();
 }
 
-void writeCells(std::string_view text, int row, int col, int attr) {
-    State& s = st();
+void writeCells(Console& con, std::string_view text, int row, int col, int attr) {
     if (row < 1 || row > kScreenRows) return;
     for (unsigned char ch : text) {
         if (col > kScreenCols) break;
         if (col >= 1) {
-            Cell& c = s.grid.at(row, col);
+            Cell& c = con.grid.at(row, col);
             c.ch = ch;
             if (attr != 255) c.attr = static_cast<uint8_t>(attr);
         }
         ++col;
     }
-    s.dirty = true;
+    con.dirty = true;
 }
 
-void sleepFor(double ms) {
+void sleepFor(Console& con, double ms) {
     if (ms <= 0) return;
-    service(0);
-    backend().sleepMs(static_cast<int64_t>(std::llround(ms)));
-    service(0);
+    service(con, 0);
+    con.backend.sleepMs(static_cast<int64_t>(std::llround(ms)));
+    service(con, 0);
 }
 
 } // namespace
-
-// ---- Backend --------------------------------------------------------------
-
-Backend& backend() {
-    State& s = st();
-    if (!s.backend) {
-        std::fputs("zarvo: no console backend installed\n", stderr);
-        std::abort();
-    }
-    return *s.backend;
-}
-
-bool hasBackend() { return st().backend != nullptr; }
-
-void setBackend(Backend* b) {
-    State& s = st();
-    s = State{};
-    s.backend = b;
-}
 
 // ---- Attributes -----------------------------------------------------------
 
@@ -180,107 +122,103 @@ void splitAttr(int attr, int& fg, int& bg) {
 
 // ---- Screen ---------------------------------------------------------------
 
-void setTextColor(int fg, int bg) { st().textAttr = makeAttr(fg, bg); }
-int currentTextAttr() { return st().textAttr; }
+void setTextColor(Console& con, int fg, int bg) { con.textAttr = makeAttr(fg, bg); }
+int currentTextAttr(const Console& con) { return con.textAttr; }
 
-void locate(int row, int col) {
-    State& s = st();
-    s.cursor.row = std::clamp(row, 1, kScreenRows);
-    s.cursor.col = std::clamp(col, 1, kScreenCols);
-    s.dirty = true;
+void locate(Console& con, int row, int col) {
+    con.cursor.row = std::clamp(row, 1, kScreenRows);
+    con.cursor.col = std::clamp(col, 1, kScreenCols);
+    con.dirty = true;
 }
 
-void locate(int row, int col, bool visible) {
-    locate(row, col);
-    setCursorVisible(visible);
+void locate(Console& con, int row, int col, bool visible) {
+    locate(con, row, col);
+    setCursorVisible(con, visible);
 }
 
-void setCursorVisible(bool visible) {
-    st().cursor.visible = visible;
-    st().dirty = true;
+void setCursorVisible(Console& con, bool visible) {
+    con.cursor.visible = visible;
+    con.dirty = true;
 }
-bool cursorVisible() { return st().cursor.visible; }
-void setCursorShape(CursorShape shape) {
-    st().cursor.shape = shape;
-    st().dirty = true;
+bool cursorVisible(const Console& con) { return con.cursor.visible; }
+void setCursorShape(Console& con, CursorShape shape) {
+    con.cursor.shape = shape;
+    con.dirty = true;
 }
-int cursorRow() { return st().cursor.row; }
-int cursorCol() { return st().cursor.col; }
+int cursorRow(const Console& con) { return con.cursor.row; }
+int cursorCol(const Console& con) { return con.cursor.col; }
 
-static void scrollUp() {
-    State& s = st();
+static void scrollUp(Console& con) {
     for (int r = 1; r < kScreenRows; ++r)
-        for (int c = 1; c <= kScreenCols; ++c) s.grid.at(r, c) = s.grid.at(r + 1, c);
-    for (int c = 1; c <= kScreenCols; ++c) s.grid.at(kScreenRows, c) = Cell{' ', static_cast<uint8_t>(s.textAttr)};
+        for (int c = 1; c <= kScreenCols; ++c) con.grid.at(r, c) = con.grid.at(r + 1, c);
+    for (int c = 1; c <= kScreenCols; ++c)
+        con.grid.at(kScreenRows, c) = Cell{' ', static_cast<uint8_t>(con.textAttr)};
 }
 
-void print(std::string_view text) {
-    State& s = st();
+void print(Console& con, std::string_view text) {
     for (unsigned char ch : text) {
-        Cell& c = s.grid.at(s.cursor.row, s.cursor.col);
+        Cell& c = con.grid.at(con.cursor.row, con.cursor.col);
         c.ch = ch;
-        c.attr = static_cast<uint8_t>(s.textAttr);
-        if (s.cursor.col < kScreenCols) {
-            ++s.cursor.col;
+        c.attr = static_cast<uint8_t>(con.textAttr);
+        if (con.cursor.col < kScreenCols) {
+            ++con.cursor.col;
         } else {
-            s.cursor.col = 1;
-            if (s.cursor.row < kScreenRows) ++s.cursor.row;
-            else scrollUp();
+            con.cursor.col = 1;
+            if (con.cursor.row < kScreenRows) ++con.cursor.row;
+            else scrollUp(con);
         }
     }
-    s.dirty = true;
+    con.dirty = true;
 }
 
-void printLine(std::string_view text) {
-    print(text);
-    State& s = st();
-    s.cursor.col = 1;
-    if (s.cursor.row < kScreenRows) ++s.cursor.row;
-    else scrollUp();
+void printLine(Console& con, std::string_view text) {
+    print(con, text);
+    con.cursor.col = 1;
+    if (con.cursor.row < kScreenRows) ++con.cursor.row;
+    else scrollUp(con);
 }
 
-void clearScreen() {
-    State& s = st();
-    for (auto& c : s.grid.cells) c = Cell{' ', static_cast<uint8_t>(s.textAttr)};
-    s.cursor.row = 1;
-    s.cursor.col = 1;
-    s.dirty = true;
+void clearScreen(Console& con) {
+    for (auto& c : con.grid.cells) c = Cell{' ', static_cast<uint8_t>(con.textAttr)};
+    con.cursor.row = 1;
+    con.cursor.col = 1;
+    con.dirty = true;
 }
 
-void writeAtCursor(std::string_view text, int attr) {
-    writeCells(text, st().cursor.row, st().cursor.col, attr);
+void writeAtCursor(Console& con, std::string_view text, int attr) {
+    writeCells(con, text, con.cursor.row, con.cursor.col, attr);
 }
 
-void writeAt(std::string_view text, int row, int col, int attr) { writeCells(text, row, col, attr); }
+void writeAt(Console& con, std::string_view text, int row, int col, int attr) {
+    writeCells(con, text, row, col, attr);
+}
 
-void paintAttr(int row1, int col1, int row2, int col2, int attr) {
-    State& s = st();
+void paintAttr(Console& con, int row1, int col1, int row2, int col2, int attr) {
     for (int r = std::max(row1, 1); r <= std::min(row2, kScreenRows); ++r)
         for (int c = std::max(col1, 1); c <= std::min(col2, kScreenCols); ++c)
-            s.grid.at(r, c).attr = static_cast<uint8_t>(attr);
-    s.dirty = true;
+            con.grid.at(r, c).attr = static_cast<uint8_t>(attr);
+    con.dirty = true;
 }
 
-void saveRect(int row1, int col1, int row2, int col2, std::vector<Cell>& buffer) {
+void saveRect(Console& con, int row1, int col1, int row2, int col2, std::vector<Cell>& buffer) {
     buffer.clear();
     if (row2 < row1 || col2 < col1) return;
     buffer.reserve(static_cast<size_t>(row2 - row1 + 1) * (col2 - col1 + 1));
     for (int r = row1; r <= row2; ++r)
-        for (int c = col1; c <= col2; ++c) buffer.push_back(inRange(r, c) ? st().grid.at(r, c) : Cell{});
+        for (int c = col1; c <= col2; ++c) buffer.push_back(inRange(r, c) ? con.grid.at(r, c) : Cell{});
 }
 
-void restoreRect(int row1, int col1, int row2, int col2, const std::vector<Cell>& buffer) {
-    State& s = st();
+void restoreRect(Console& con, int row1, int col1, int row2, int col2, const std::vector<Cell>& buffer) {
     size_t i = 0;
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c, ++i) {
             if (i >= buffer.size()) break;
-            if (inRange(r, c)) s.grid.at(r, c) = buffer[i];
+            if (inRange(r, c)) con.grid.at(r, c) = buffer[i];
         }
-    s.dirty = true;
+    con.dirty = true;
 }
 
-void drawBox(int row1, int col1, int row2, int col2, int style, int attr) {
+void drawBox(Console& con, int row1, int col1, int row2, int col2, int style, int attr) {
     // corners: top-left, top-right, bottom-left, bottom-right; then horizontal, vertical
     struct Set {
         uint8_t tl, tr, bl, br, h, v;
@@ -298,7 +236,7 @@ void drawBox(int row1, int col1, int row2, int col2, int style, int attr) {
     }
     auto put = [&](int r, int c, uint8_t ch) {
         if (!inRange(r, c)) return;
-        Cell& cell = st().grid.at(r, c);
+        Cell& cell = con.grid.at(r, c);
         cell.ch = ch;
         if (attr != 255) cell.attr = static_cast<uint8_t>(attr);
     };
@@ -314,7 +252,7 @@ void drawBox(int row1, int col1, int row2, int col2, int style, int attr) {
     put(row1, col2, set.tr);
     put(row2, col1, set.bl);
     put(row2, col2, set.br);
-    st().dirty = true;
+    con.dirty = true;
 }
 
 std::string frameRow(int left, int mid, int n, int right) {
@@ -326,29 +264,31 @@ std::string frameRow(int left, int mid, int n, int right) {
     return s;
 }
 
-Cell cellAt(int row, int col) { return inRange(row, col) ? st().grid.at(row, col) : Cell{}; }
-
-void putCell(int row, int col, Cell c) {
-    if (!inRange(row, col)) return;
-    st().grid.at(row, col) = c;
-    st().dirty = true;
+Cell cellAt(const Console& con, int row, int col) {
+    return inRange(row, col) ? con.grid.at(row, col) : Cell{};
 }
 
-const Grid& screenGrid() { return st().grid; }
+void putCell(Console& con, int row, int col, Cell c) {
+    if (!inRange(row, col)) return;
+    con.grid.at(row, col) = c;
+    con.dirty = true;
+}
+
+const Grid& screenGrid(const Console& con) { return con.grid; }
 
 VideoState videoState() { return VideoState{}; }
 
-int adapterKind() { return backend().adapterKind(); }
+int adapterKind(Console& con) { return con.backend.adapterKind(); }
 
-bool monochromeDisplay() {
-    int k = adapterKind();
+bool monochromeDisplay(Console& con) {
+    int k = adapterKind(con);
     return k == 1 || k == 2 || k == 6;
 }
 
 // ---- Text window ----------------------------------------------------------
 
-void defineWindow(int row1, int col1, int row2, int col2) {
-    Window& w = st().win;
+void defineWindow(Console& con, int row1, int col1, int row2, int col2) {
+    Console::Window& w = con.win;
     w.row1 = std::clamp(row1, 1, kScreenRows);
     w.row2 = std::clamp(row2, w.row1, kScreenRows);
     w.col1 = std::clamp(col1, 1, kScreenCols);
@@ -357,28 +297,27 @@ void defineWindow(int row1, int col1, int row2, int col2) {
     w.col = w.col1;
 }
 
-void clearWindow(int attr) {
-    Window& w = st().win;
+void clearWindow(Console& con, int attr) {
+    Console::Window& w = con.win;
     for (int r = w.row1; r <= w.row2; ++r)
         for (int c = w.col1; c <= w.col2; ++c) {
-            Cell& cell = st().grid.at(r, c);
+            Cell& cell = con.grid.at(r, c);
             cell.ch = ' ';
             if (attr != 255) cell.attr = static_cast<uint8_t>(attr);
         }
     w.row = w.row1;
     w.col = w.col1;
-    st().dirty = true;
+    con.dirty = true;
 }
 
-void windowLocate(int row, int col) {
-    Window& w = st().win;
+void windowLocate(Console& con, int row, int col) {
+    Console::Window& w = con.win;
     w.row = std::clamp(w.row1 + row - 1, w.row1, w.row2);
     w.col = std::clamp(w.col1 + col - 1, w.col1, w.col2);
 }
 
-void windowWrite(std::string_view text, int attr) {
-    State& s = st();
-    Window& w = s.win;
+void windowWrite(Console& con, std::string_view text, int attr) {
+    Console::Window& w = con.win;
     for (unsigned char ch : text) {
         if (w.col > w.col2) {
             w.col = w.col1;
@@ -386,34 +325,34 @@ void windowWrite(std::string_view text, int attr) {
         }
         if (w.row > w.row2) {
             for (int r = w.row1; r < w.row2; ++r)
-                for (int c = w.col1; c <= w.col2; ++c) s.grid.at(r, c) = s.grid.at(r + 1, c);
+                for (int c = w.col1; c <= w.col2; ++c) con.grid.at(r, c) = con.grid.at(r + 1, c);
             // The new bottom line keeps that row's colours under attribute 255.
             for (int c = w.col1; c <= w.col2; ++c) {
-                Cell& cell = s.grid.at(w.row2, c);
+                Cell& cell = con.grid.at(w.row2, c);
                 cell.ch = ' ';
                 if (attr != 255) cell.attr = static_cast<uint8_t>(attr);
             }
             w.row = w.row2;
         }
-        Cell& c = s.grid.at(w.row, w.col);
+        Cell& c = con.grid.at(w.row, w.col);
         c.ch = ch;
         if (attr != 255) c.attr = static_cast<uint8_t>(attr);
         ++w.col;
     }
-    s.dirty = true;
+    con.dirty = true;
 }
 
 // ---- Key-bar button -------------------------------------------------------
 
-void flashKeyButton(int row, int firstCol, int lastCol) {
+void flashKeyButton(Console& con, int row, int firstCol, int lastCol) {
     if (row < 1 || row > kScreenRows) return;
     firstCol = std::max(firstCol, 1);
     lastCol = std::min(lastCol, kScreenCols);
     if (lastCol < firstCol) return;
     std::vector<Cell> saved;
-    saveRect(row, firstCol, row, lastCol, saved);
+    saveRect(con, row, firstCol, row, lastCol, saved);
     for (int c = firstCol; c <= lastCol; ++c) {
-        Cell cell = st().grid.at(row, c);
+        Cell cell = con.grid.at(row, c);
         int fg, bg;
         splitAttr(cell.attr, fg, bg);
         if (cell.ch == 221 && fg <= 8) {
@@ -425,107 +364,103 @@ void flashKeyButton(int row, int firstCol, int lastCol) {
             std::swap(fg, bg);
         }
         cell.attr = static_cast<uint8_t>(makeAttr(fg, bg & 7));
-        st().grid.at(row, c) = cell;
+        con.grid.at(row, c) = cell;
     }
-    st().dirty = true;
-    delayTicks(2);
-    waitButtonsReleased();
-    restoreRect(row, firstCol, row, lastCol, saved);
+    con.dirty = true;
+    delayTicks(con, 2);
+    waitButtonsReleased(con);
+    restoreRect(con, row, firstCol, row, lastCol, saved);
 }
 
-void refreshScreen() {
-    st().dirty = true;
-    service(0);
+void refreshScreen(Console& con) {
+    con.dirty = true;
+    service(con, 0);
 }
 
 // ---- Keyboard and mouse ---------------------------------------------------
 
-bool resetMouse() {
-    State& s = st();
-    s.mousePresent = backend().hasMouse();
-    s.mouseFlag = -1;
-    s.mButtons = 0;
-    s.fgMode = s.bgMode = -2;
-    s.limRow1 = s.limCol1 = 1;
-    s.limRow2 = kScreenRows;
-    s.limCol2 = kScreenCols;
-    s.clicks.clear();
-    for (int& n : s.pressCount) n = 0;
-    s.dirty = true;
-    return s.mousePresent;
+bool resetMouse(Console& con) {
+    con.mousePresent = con.backend.hasMouse();
+    con.mouseFlag = -1;
+    con.mButtons = 0;
+    con.fgMode = con.bgMode = -2;
+    con.limRow1 = con.limCol1 = 1;
+    con.limRow2 = kScreenRows;
+    con.limCol2 = kScreenCols;
+    con.clicks.clear();
+    for (int& n : con.pressCount) n = 0;
+    con.dirty = true;
+    return con.mousePresent;
 }
 
-void showMouse() {
-    State& s = st();
-    if (s.mouseFlag < 0) ++s.mouseFlag;
-    s.dirty = true;
+void showMouse(Console& con) {
+    if (con.mouseFlag < 0) ++con.mouseFlag;
+    con.dirty = true;
 }
 
-void hideMouse() {
-    --st().mouseFlag;
-    st().dirty = true;
+void hideMouse(Console& con) {
+    --con.mouseFlag;
+    con.dirty = true;
 }
 
-void setMouseTextCursor(int fgMode, int bgMode) {
-    st().fgMode = fgMode;
-    st().bgMode = bgMode;
-    st().dirty = true;
+void setMouseTextCursor(Console& con, int fgMode, int bgMode) {
+    con.fgMode = fgMode;
+    con.bgMode = bgMode;
+    con.dirty = true;
 }
 
-void confineMouse(int row1, int col1, int row2, int col2) {
-    State& s = st();
-    s.limRow1 = std::clamp(std::min(row1, row2), 1, kScreenRows);
-    s.limRow2 = std::clamp(std::max(row1, row2), 1, kScreenRows);
-    s.limCol1 = std::clamp(std::min(col1, col2), 1, kScreenCols);
-    s.limCol2 = std::clamp(std::max(col1, col2), 1, kScreenCols);
-    clampToLimits(s.mRow, s.mCol);
-    s.dirty = true;
+void confineMouse(Console& con, int row1, int col1, int row2, int col2) {
+    con.limRow1 = std::clamp(std::min(row1, row2), 1, kScreenRows);
+    con.limRow2 = std::clamp(std::max(row1, row2), 1, kScreenRows);
+    con.limCol1 = std::clamp(std::min(col1, col2), 1, kScreenCols);
+    con.limCol2 = std::clamp(std::max(col1, col2), 1, kScreenCols);
+    clampToLimits(con, con.mRow, con.mCol);
+    con.dirty = true;
 }
 
-void flushKeys() {
-    service(0);
-    st().keys.clear();
+void flushKeys(Console& con) {
+    service(con, 0);
+    con.keys.clear();
 }
 
-void waitButtonsReleased() {
-    service(0);
-    while (st().mousePresent && st().mButtons != 0) service(50);
+void waitButtonsReleased(Console& con) {
+    service(con, 0);
+    while (con.mousePresent && con.mButtons != 0) service(con, 50);
 }
 
-void dropMousePresses() {
+void dropMousePresses(Console& con) {
     for (int b = 0; b < 3; ++b) {
         int n, c, r;
-        mousePresses(b, n, c, r);
+        mousePresses(con, b, n, c, r);
     }
 }
 
-void discardMousePresses() {
-    waitButtonsReleased();
-    dropMousePresses();
+void discardMousePresses(Console& con) {
+    waitButtonsReleased(con);
+    dropMousePresses(con);
 }
 
-int waitKeyOrClick(int& row, int& col) { return waitKeyOrClick(row, col, true); }
+int waitKeyOrClick(Console& con, int& row, int& col) { return waitKeyOrClick(con, row, col, true); }
 
-int waitKeyOrClick(int& row, int& col, bool discardTyped) {
-    State& s = st();
-    if (discardTyped) flushKeys();
-    else service(0); // the question is seen even when a kept key answers it
-    if (s.mousePresent) waitButtonsReleased();
-    if (discardTyped) s.clicks.clear();
+int waitKeyOrClick(Console& con, int& row, int& col, bool discardTyped) {
+    if (discardTyped) flushKeys(con);
+    else service(con, 0); // the question is seen even when a kept key answers it
+    if (con.mousePresent) waitButtonsReleased(con);
+    if (discardTyped) con.clicks.clear();
     for (;;) {
-        if (!s.keys.empty()) {
-            int k = s.keys.front();
-            s.keys.pop_front();
+        if (!con.keys.empty()) {
+            int k = con.keys.front();
+            con.keys.pop_front();
             return k;
         }
-        if (!s.clicks.empty()) {
-            Click c = s.clicks.front();
-            s.clicks.clear();
+        if (!con.clicks.empty()) {
+            Console::Click c = con.clicks.front();
+            con.clicks.clear();
             row = c.row;
             col = c.col;
             return c.code;
         }
-        service(100);
+        service(con, 100);
     }
 }
 
@@ -546,89 +481,76 @@ int keyTextCode(std::string_view text) {
     return first;
 }
 
-std::string pollKey() {
-    State& s = st();
-    if (s.keys.empty() && !service(0)) service(kNapMs, true);
-    if (s.keys.empty()) return {};
-    int k = s.keys.front();
-    s.keys.pop_front();
+std::string pollKey(Console& con) {
+    if (con.keys.empty() && !service(con, 0)) service(con, kNapMs, true);
+    if (con.keys.empty()) return {};
+    int k = con.keys.front();
+    con.keys.pop_front();
     return keyCodeText(k);
 }
 
-void mouseState(int& col, int& row, int& buttons) {
-    State& s = st();
-    if (!service(0)) service(kNapMs, true);
-    if (!s.mousePresent) {
+void mouseState(Console& con, int& col, int& row, int& buttons) {
+    if (!service(con, 0)) service(con, kNapMs, true);
+    if (!con.mousePresent) {
         col = row = 1;
         buttons = 0;
         return;
     }
-    col = s.mCol;
-    row = s.mRow;
-    buttons = s.mButtons;
+    col = con.mCol;
+    row = con.mRow;
+    buttons = con.mButtons;
 }
 
-void mousePresses(int button, int& pressCount, int& col, int& row) {
-    State& s = st();
-    service(0);
+void mousePresses(Console& con, int button, int& pressCount, int& col, int& row) {
+    service(con, 0);
     pressCount = 0;
-    col = s.mCol;
-    row = s.mRow;
-    if (!s.mousePresent || button < 0 || button > 2) return;
-    pressCount = s.pressCount[button];
-    col = s.pressCol[button];
-    row = s.pressRow[button];
-    s.pressCount[button] = 0;
+    col = con.mCol;
+    row = con.mRow;
+    if (!con.mousePresent || button < 0 || button > 2) return;
+    pressCount = con.pressCount[button];
+    col = con.pressCol[button];
+    row = con.pressRow[button];
+    con.pressCount[button] = 0;
 }
 
-MouseSaved saveMouseState() {
-    State& s = st();
-    return MouseSaved{s.mRow, s.mCol, s.fgMode, s.bgMode, s.limRow1, s.limCol1, s.limRow2, s.limCol2, s.mouseFlag};
+MouseSaved saveMouseState(Console& con) {
+    return MouseSaved{con.mRow,    con.mCol,    con.fgMode,  con.bgMode,   con.limRow1,
+                      con.limCol1, con.limRow2, con.limCol2, con.mouseFlag};
 }
 
-void restoreMouseState(const MouseSaved& m) {
-    State& s = st();
-    s.mRow = m.row;
-    s.mCol = m.col;
-    s.fgMode = m.fgMode;
-    s.bgMode = m.bgMode;
-    s.limRow1 = m.limRow1;
-    s.limCol1 = m.limCol1;
-    s.limRow2 = m.limRow2;
-    s.limCol2 = m.limCol2;
-    s.mouseFlag = m.shown;
-    s.dirty = true;
+void restoreMouseState(Console& con, const MouseSaved& m) {
+    con.mRow = m.row;
+    con.mCol = m.col;
+    con.fgMode = m.fgMode;
+    con.bgMode = m.bgMode;
+    con.limRow1 = m.limRow1;
+    con.limCol1 = m.limCol1;
+    con.limRow2 = m.limRow2;
+    con.limCol2 = m.limCol2;
+    con.mouseFlag = m.shown;
+    con.dirty = true;
 }
 
-void queueKeys(std::string_view text) {
-    State& s = st();
+void queueKeys(Console& con, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         auto ch = static_cast<unsigned char>(text[i]);
         if (ch == 0) {
-            if (i + 1 < text.size()) s.keys.push_back(-static_cast<unsigned char>(text[++i]));
+            if (i + 1 < text.size()) con.keys.push_back(-static_cast<unsigned char>(text[++i]));
         } else {
-            s.keys.push_back(ch);
+            con.keys.push_back(ch);
         }
     }
 }
 
-bool waitFdWritable(int fd, int timeoutMs) {
-    if (!hasBackend()) {
-        pollfd p{fd, POLLOUT, 0};
-        int r;
-        do r = ::poll(&p, 1, timeoutMs);
-        while (r < 0 && errno == EINTR);
-        return r != 0;
-    }
-    State& s = st();
-    Backend& b = backend();
-    service(0); // what is on the grid is seen while the destination stalls
+bool waitFdWritable(Console& con, int fd, int timeoutMs) {
+    Backend& b = con.backend;
+    service(con, 0); // what is on the grid is seen while the destination stalls
     const int64_t end = b.nowMs() + std::max(timeoutMs, 0);
     for (;;) {
         const int64_t left = end - b.nowMs();
-        s.events.clear();
-        bool writable = b.pumpUntilWritable(fd, int(std::max<int64_t>(left, 0)), s.events);
-        for (const auto& ev : s.events) handleEvent(ev);
+        con.events.clear();
+        bool writable = b.pumpUntilWritable(fd, int(std::max<int64_t>(left, 0)), con.events);
+        for (const auto& ev : con.events) handleEvent(con, ev);
         if (writable) return true;
         if (left <= 0) return false;
     }
@@ -636,25 +558,25 @@ bool waitFdWritable(int fd, int timeoutMs) {
 
 // ---- Time and sound -------------------------------------------------------
 
-void delayTicks(int n) {
+void delayTicks(Console& con, int n) {
     if (n <= 0) return;
-    sleepFor(n * 1000.0 / kTicksPerSecond);
+    sleepFor(con, n * 1000.0 / kTicksPerSecond);
 }
 
-void fineDelay(int n) {
+void fineDelay(Console& con, int n) {
     if (n <= 0) return;
-    sleepFor(n * 1000.0 / kTicksPerSecond / 44.0);
+    sleepFor(con, n * 1000.0 / kTicksPerSecond / 44.0);
 }
 
-std::tm localNow() {
-    std::time_t t = static_cast<std::time_t>(backend().wallMs() / 1000);
+std::tm localNow(Console& con) {
+    std::time_t t = static_cast<std::time_t>(con.backend.wallMs() / 1000);
     std::tm tm{};
     localtime_r(&t, &tm);
     return tm;
 }
 
-int32_t clockTicks() {
-    int64_t ms = backend().wallMs();
+int32_t clockTicks(Console& con) {
+    int64_t ms = con.backend.wallMs();
     std::time_t t = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -662,10 +584,10 @@ int32_t clockTicks() {
     return static_cast<int32_t>(msToday * kTicksPerSecond / 1000.0);
 }
 
-void beep() { backend().sound(Sound::Beep); }
+void beep(Console& con) { con.backend.sound(Sound::Beep); }
 
-void chirp() {
-    backend().sound(Sound::Chirp);
+void chirp(Console& con) {
+    con.backend.sound(Sound::Chirp);
     // Two 1/32 notes at the default tempo take about an eighth of a second.
-    sleepFor(125);
+    sleepFor(con, 125);
 }

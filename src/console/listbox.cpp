@@ -10,8 +10,8 @@ constexpr int32_t kTicksPerDay = 1573040;
 
 enum Drag : int { kNoDrag, kDragEntries, kRepeatUp, kRepeatDown, kDragTrack, kDragThumb };
 
-int32_t ticksSince(double then) {
-    double d = double(clockTicks()) - then;
+int32_t ticksSince(Console& con, double then) {
+    double d = double(clockTicks(con)) - then;
     if (d < 0) d += kTicksPerDay; // past midnight
     return int32_t(d);
 }
@@ -61,71 +61,76 @@ std::string rowTextOf(const ListBox& b, int i) {
     return text;
 }
 
-void drawScrollBar(ListBox& b, const ScreenColors& colors) {
+void drawScrollBar(Console& con, ListBox& b, const ScreenColors& colors) {
     const ListGeometry& g = b.g;
     if (!g.scrolls) {
-        for (int row = g.first; row <= g.last; ++row) writeAt(std::string(1, char(186)), row, g.right, colors.frameAttr);
+        for (int row = g.first; row <= g.last; ++row)
+            writeAt(con, std::string(1, char(186)), row, g.right, colors.frameAttr);
         return;
     }
     const int bar = trackAttr(colors.frameAttr);
-    for (int row = g.first; row <= g.last; ++row) writeAt(std::string(1, char(178)), row, g.right, bar);
-    writeAt(std::string(1, char(24)), g.first, g.right, bar);
-    writeAt(std::string(1, char(25)), g.last, g.right, bar);
-    if (g.visible >= 3) writeAt(std::string(1, char(8)), listThumbRow(g, b.current), g.right, colors.frameAttr);
+    for (int row = g.first; row <= g.last; ++row) writeAt(con, std::string(1, char(178)), row, g.right, bar);
+    writeAt(con, std::string(1, char(24)), g.first, g.right, bar);
+    writeAt(con, std::string(1, char(25)), g.last, g.right, bar);
+    if (g.visible >= 3)
+        writeAt(con, std::string(1, char(8)), listThumbRow(g, b.current), g.right,
+                colors.frameAttr);
 }
 
-void drawHighlight(ListBox& b, const ScreenColors& colors) {
+void drawHighlight(Console& con, ListBox& b, const ScreenColors& colors) {
     const ListGeometry& g = b.g;
     const int row = g.count > 0 ? g.first + (b.current - b.offset - 1) : 0;
     if (b.litRow >= g.first && b.litRow <= g.last && b.litRow != row)
-        paintAttr(b.litRow, g.col + 1, b.litRow, g.col + b.cfg.width + 2, colors.textAttr);
+        paintAttr(con, b.litRow, g.col + 1, b.litRow, g.col + b.cfg.width + 2, colors.textAttr);
     b.litRow = 0;
     if (row >= g.first && row <= g.last) {
-        paintAttr(row, g.col + 1, row, g.col + b.cfg.width + 2, colors.screenAttr);
+        paintAttr(con, row, g.col + 1, row, g.col + b.cfg.width + 2, colors.screenAttr);
         b.litRow = row;
-        locate(row, g.col + 2, false);
+        locate(con, row, g.col + 2, false);
     }
 }
 
-void drawEntries(ListBox& b, const ScreenColors& colors) {
+void drawEntries(Console& con, ListBox& b, const ScreenColors& colors) {
     const ListGeometry& g = b.g;
     for (int row = g.first; row <= g.last; ++row) {
         const int i = b.offset + (row - g.first) + 1;
         if (separatorAt(b, i)) {
-            writeAt(std::string(size_t(b.cfg.width + 2), char(196)), row, g.col + 1, colors.frameAttr);
+            writeAt(con, std::string(size_t(b.cfg.width + 2), char(196)), row, g.col + 1, colors.frameAttr);
             continue;
         }
-        writeAt(" ", row, g.col + 1, colors.frameAttr);
-        if (b.cfg.textIndent > 2) writeAt(std::string(size_t(b.cfg.textIndent - 2), ' '), row, g.col + 2, colors.textAttr);
-        writeAt(rowTextOf(b, i), row, g.col + b.cfg.textIndent, colors.textAttr);
+        writeAt(con, " ", row, g.col + 1, colors.frameAttr);
+        if (b.cfg.textIndent > 2)
+            writeAt(con, std::string(size_t(b.cfg.textIndent - 2), ' '), row, g.col + 2,
+                    colors.textAttr);
+        writeAt(con, rowTextOf(b, i), row, g.col + b.cfg.textIndent, colors.textAttr);
     }
-    drawScrollBar(b, colors);
-    drawHighlight(b, colors);
+    drawScrollBar(con, b, colors);
+    drawHighlight(con, b, colors);
 }
 
-void drawFrame(ListBox& b, const ScreenColors& colors) {
+void drawFrame(Console& con, ListBox& b, const ScreenColors& colors) {
     const ListGeometry& g = b.g;
     const int w = b.cfg.width;
-    writeAt(frameRow(201, 205, w + 2, 187), g.top, g.col, colors.frameAttr);
+    writeAt(con, frameRow(201, 205, w + 2, 187), g.top, g.col, colors.frameAttr);
     std::string bottom = frameRow(200, 205, w + 2, 188);
     const std::string& cap = b.cfg.bottomCaption;
     if (!cap.empty() && int(cap.size()) <= w + 2) bottom.replace(size_t(1 + (w + 2 - int(cap.size())) / 2), cap.size(), cap);
-    writeAt(bottom, g.last + 1, g.col, colors.frameAttr);
+    writeAt(con, bottom, g.last + 1, g.col, colors.frameAttr);
     for (int row = g.top + 1; row <= g.last; ++row) {
-        writeAt(std::string(1, char(186)), row, g.col, colors.frameAttr);
-        writeAt(std::string(1, char(186)), row, g.right, colors.frameAttr);
+        writeAt(con, std::string(1, char(186)), row, g.col, colors.frameAttr);
+        writeAt(con, std::string(1, char(186)), row, g.right, colors.frameAttr);
     }
     if (!b.cfg.headerLine.empty()) {
         std::string head = b.cfg.headerLine;
         head.resize(size_t(w + 1), ' ');
-        writeAt(" ", g.top + 1, g.col + 1, colors.frameAttr);
-        writeAt(head, g.top + 1, g.col + 2, colors.textAttr);
+        writeAt(con, " ", g.top + 1, g.col + 1, colors.frameAttr);
+        writeAt(con, head, g.top + 1, g.col + 2, colors.textAttr);
         // The rule joins the frame as the separators of the stored screens do.
-        writeAt(frameRow(199, 196, w + 2, 182), g.top + 2, g.col, colors.frameAttr);
+        writeAt(con, frameRow(199, 196, w + 2, 182), g.top + 2, g.col, colors.frameAttr);
     }
     if (b.cfg.shadow) {
-        paintAttr(b.cfg.shadowFromTop ? g.top : g.first, g.right + 1, g.last + 1, g.right + 2, 0x08);
-        paintAttr(g.last + 2, g.col + 2, g.last + 2, g.right + 2, 0x08);
+        paintAttr(con, b.cfg.shadowFromTop ? g.top : g.first, g.right + 1, g.last + 1, g.right + 2, 0x08);
+        paintAttr(con, g.last + 2, g.col + 2, g.last + 2, g.right + 2, 0x08);
     }
 }
 
@@ -136,8 +141,8 @@ void saveRows(const ListBox& b, int& r1, int& c1, int& r2, int& c2) {
     c2 = std::min(kScreenCols, b.g.right + (b.cfg.shadow ? 2 : 0));
 }
 
-void releasePointer(ListBox& b) {
-    if (b.drag != kNoDrag) confineMouse(1, 1, kScreenRows, kScreenCols);
+void releasePointer(Console& con, ListBox& b) {
+    if (b.drag != kNoDrag) confineMouse(con, 1, 1, kScreenRows, kScreenCols);
     b.drag = kNoDrag;
 }
 
@@ -218,26 +223,28 @@ void thumbTo(ListBox& b, int row) {
     reveal(b, Reveal::Nearest);
 }
 
-void startRepeat(ListBox& b, double after) {
-    b.nextRepeat = clockTicks() + after;
+void startRepeat(Console& con, ListBox& b, double after) {
+    b.nextRepeat = clockTicks(con) + after;
 }
 
 // A left press at (row, col). End for a double click on an entry.
-Outcome handlePress(ListBox& b, int row, int col) {
+Outcome handlePress(Console& con, ListBox& b, int row, int col) {
     const ListGeometry& g = b.g;
     const bool inWindow = row >= g.top && row <= g.last + 1 && col >= g.col && col <= g.right;
     if (!inWindow) return Outcome::Ignored;
-    const double now = clockTicks();
+    const double now = clockTicks(con);
     Outcome out = Outcome::Handled;
     if (row >= g.first && row <= g.last && col > g.col && col < g.right) {
         if (int i = entryAtRow(b, row)) {
-            if (i == b.lastPressEntry && ticksSince(b.lastPressTick) < b.cfg.timing.doubleClick) out = Outcome::End;
+            if (i == b.lastPressEntry &&
+                ticksSince(con, b.lastPressTick) < b.cfg.timing.doubleClick)
+                out = Outcome::End;
             b.current = i;
             b.lastPressEntry = i;
             b.lastPressTick = now;
         }
         b.drag = kDragEntries;
-        confineMouse(g.top, g.col + 1, g.last + 1, g.right - 1);
+        confineMouse(con, g.top, g.col + 1, g.last + 1, g.right - 1);
     } else if (g.scrolls && col == g.right && row >= g.first && row <= g.last) {
         const int thumb = listThumbRow(g, b.current);
         if (row == g.first) {
@@ -256,7 +263,7 @@ Outcome handlePress(ListBox& b, int row, int col) {
             b.drag = g.visible > 3 ? kDragThumb : kDragTrack;
             b.thumbRow = row;
         }
-        confineMouse(g.top, g.right, g.last + 1, g.right);
+        confineMouse(con, g.top, g.right, g.last + 1, g.right);
     } else {
         if (g.scrolls && row == g.top) {
             moveUp(b);
@@ -267,39 +274,39 @@ Outcome handlePress(ListBox& b, int row, int col) {
         } else {
             b.drag = kDragTrack; // held on the frame: nothing to do but keep the pointer in
         }
-        confineMouse(g.top, g.col + 1, g.last + 1, g.right - 1);
+        confineMouse(con, g.top, g.col + 1, g.last + 1, g.right - 1);
     }
-    startRepeat(b, b.cfg.timing.firstRepeat);
+    startRepeat(con, b, b.cfg.timing.firstRepeat);
     return out;
 }
 
-bool repeatDue(ListBox& b) {
-    double d = double(clockTicks()) - b.nextRepeat;
+bool repeatDue(Console& con, ListBox& b) {
+    double d = double(clockTicks(con)) - b.nextRepeat;
     if (d > kTicksPerDay / 2) d -= kTicksPerDay; // across midnight
     if (d < -kTicksPerDay / 2) d += kTicksPerDay;
     if (d < 0) return false;
-    startRepeat(b, b.cfg.timing.repeat);
+    startRepeat(con, b, b.cfg.timing.repeat);
     return true;
 }
 
 // The left button is still held with the pointer on row.
-void handleHeld(ListBox& b, int row) {
+void handleHeld(Console& con, ListBox& b, int row) {
     const ListGeometry& g = b.g;
     switch (b.drag) {
     case kDragEntries:
         if (int i = entryAtRow(b, row)) {
             b.current = i;
         } else if (g.scrolls && row < g.first) {
-            if (repeatDue(b)) moveUp(b);
+            if (repeatDue(con, b)) moveUp(b);
         } else if (g.scrolls && row > g.last) {
-            if (repeatDue(b)) moveDown(b);
+            if (repeatDue(con, b)) moveDown(b);
         }
         break;
     case kRepeatUp:
-        if (repeatDue(b)) moveUp(b);
+        if (repeatDue(con, b)) moveUp(b);
         break;
     case kRepeatDown:
-        if (repeatDue(b)) moveDown(b);
+        if (repeatDue(con, b)) moveDown(b);
         break;
     case kDragThumb:
         // Only a move drags: a press that stays put keeps the entry it shows.
@@ -363,8 +370,8 @@ int listSearch(int count, int current, char ch, const std::function<char(int)>& 
     return 0;
 }
 
-void openListBox(ListBox& b, const ScreenColors& colors) {
-    if (b.open) closeListBox(b);
+void openListBox(Console& con, ListBox& b, const ScreenColors& colors) {
+    if (b.open) closeListBox(con, b);
     b.cfg.width = std::clamp(b.cfg.width, 1, kScreenCols - 4);
     b.cfg.textIndent = std::clamp(b.cfg.textIndent, 1, b.cfg.width + 2);
     b.g = listGeometry(b.cfg);
@@ -378,72 +385,72 @@ void openListBox(ListBox& b, const ScreenColors& colors) {
     settleOnEntry(b, 1);
     b.offset = 0;
     reveal(b, b.cfg.openReveal);
-    if (b.cfg.discardPressesOnOpen) dropMousePresses();
+    if (b.cfg.discardPressesOnOpen) dropMousePresses(con);
     if (b.cfg.saveUnder) {
         int r1, c1, r2, c2;
         saveRows(b, r1, c1, r2, c2);
-        saveRect(r1, c1, r2, c2, b.saved);
+        saveRect(con, r1, c1, r2, c2, b.saved);
     }
-    drawFrame(b, colors);
-    drawEntries(b, colors);
+    drawFrame(con, b, colors);
+    drawEntries(con, b, colors);
 }
 
-void redrawListBox(ListBox& b, const ScreenColors& colors) {
-    if (!b.open) return openListBox(b, colors);
+void redrawListBox(Console& con, ListBox& b, const ScreenColors& colors) {
+    if (!b.open) return openListBox(con, b, colors);
     b.g.count = std::max(0, b.cfg.count);
     if (b.current < 1 || b.current > b.g.count) b.current = 1;
     clampOffset(b);
     reveal(b, Reveal::Nearest);
-    drawEntries(b, colors);
+    drawEntries(con, b, colors);
 }
 
-void closeListBox(ListBox& b) {
+void closeListBox(Console& con, ListBox& b) {
     if (!b.open) return;
-    releasePointer(b);
+    releasePointer(con, b);
     if (b.cfg.saveUnder) {
         int r1, c1, r2, c2;
         saveRows(b, r1, c1, r2, c2);
-        restoreRect(r1, c1, r2, c2, b.saved);
+        restoreRect(con, r1, c1, r2, c2, b.saved);
     }
     b.saved.clear();
     b.open = false;
 }
 
-void listBoxKey(ListBox& b, int code, const ScreenColors& colors) {
+void listBoxKey(Console& con, ListBox& b, int code, const ScreenColors& colors) {
     const int before = b.current, offsetBefore = b.offset;
     handleKey(b, code);
-    if (b.current != before || b.offset != offsetBefore) drawEntries(b, colors);
+    if (b.current != before || b.offset != offsetBefore) drawEntries(con, b, colors);
 }
 
-ListKey runListBox(ListBox& b, const ScreenColors& colors) {
-    if (!b.open) openListBox(b, colors);
+ListKey runListBox(Console& con, ListBox& b, const ScreenColors& colors) {
+    if (!b.open) openListBox(con, b, colors);
     for (;;) {
         const int before = b.current, offsetBefore = b.offset;
         Outcome out = Outcome::Handled;
         ListKey result;
-        std::string key = pollKey();
+        std::string key = pollKey(con);
         if (!key.empty()) {
             result.key = keyTextCode(key);
             out = handleKey(b, result.key);
             if (out == Outcome::Unhandled && !b.cfg.returnUnhandled) out = Outcome::Ignored;
         } else {
             int presses = 0, pcol = 0, prow = 0;
-            mousePresses(1, presses, pcol, prow);
+            mousePresses(con, 1, presses, pcol, prow);
             if (presses > 0) {
-                waitButtonsReleased();
+                waitButtonsReleased(con);
                 result = {kKeyEsc, true};
                 out = Outcome::End;
             } else {
-                mousePresses(0, presses, pcol, prow);
+                mousePresses(con, 0, presses, pcol, prow);
                 if (presses > 0) {
-                    out = handlePress(b, prow, pcol);
+                    out = handlePress(con, b, prow, pcol);
                     if (out == Outcome::End) {
                         result = {kKeyEnter, true};
                         b.lastPressEntry = 0;
                     } else if (out == Outcome::Ignored && prow == b.cfg.keyBarRow) {
                         for (const KeyBarButton& k : b.cfg.keyBar)
                             if (pcol >= k.firstCol && pcol <= k.lastCol) {
-                                flashKeyButton(b.cfg.keyBarRow, k.firstCol, k.lastCol);
+                                flashKeyButton(con, b.cfg.keyBarRow, k.firstCol, k.lastCol);
                                 result = {k.key, true};
                                 out = Outcome::Unhandled;
                                 break;
@@ -451,20 +458,20 @@ ListKey runListBox(ListBox& b, const ScreenColors& colors) {
                     }
                 } else if (b.drag != kNoDrag) {
                     int col = 0, row = 0, buttons = 0;
-                    mouseState(col, row, buttons);
+                    mouseState(con, col, row, buttons);
                     if (buttons & kButtonLeft)
-                        handleHeld(b, row);
+                        handleHeld(con, b, row);
                     else
-                        releasePointer(b);
+                        releasePointer(con, b);
                 }
             }
         }
-        if (b.current != before || b.offset != offsetBefore) drawEntries(b, colors);
+        if (b.current != before || b.offset != offsetBefore) drawEntries(con, b, colors);
         if (out == Outcome::End || out == Outcome::Unhandled) {
             if (b.drag != kNoDrag) {
                 // After a double click the button may still be down.
-                if (result.clicked && result.key == kKeyEnter) waitButtonsReleased();
-                releasePointer(b);
+                if (result.clicked && result.key == kKeyEnter) waitButtonsReleased(con);
+                releasePointer(con, b);
             }
             return result;
         }

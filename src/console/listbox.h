@@ -32,6 +32,8 @@
 #include "console/grid.h"
 #include "console/screencolors.h"
 
+struct Console;
+
 // A button of a key bar: a click between its columns flashes it
 // (flashKeyButton) and counts as its key.
 struct KeyBarButton {
@@ -129,16 +131,16 @@ struct ListBox {
 
 // Works out the geometry, saves the area (saveUnder), draws frame, entries,
 // scroll bar, shadow and highlight. current outside 1..n becomes 1.
-void openListBox(ListBox& box, const ScreenColors& colors);
+void openListBox(Console& con, ListBox& box, const ScreenColors& colors);
 // Redraws the entries (count or texts may have changed; the frame stays).
-void redrawListBox(ListBox& box, const ScreenColors& colors);
+void redrawListBox(Console& con, ListBox& box, const ScreenColors& colors);
 // Reads keys and mouse until one it hands back.
-ListKey runListBox(ListBox& box, const ScreenColors& colors);
+ListKey runListBox(Console& con, ListBox& box, const ScreenColors& colors);
 // Lets the pointer go and restores the saved area (saveUnder).
-void closeListBox(ListBox& box);
+void closeListBox(Console& con, ListBox& box);
 
 // Steps a caller may drive itself (a test or a script): each redraws as needed.
-void listBoxKey(ListBox& box, int code, const ScreenColors& colors);
+void listBoxKey(Console& con, ListBox& box, int code, const ScreenColors& colors);
 
 // Letter search over entries 1..count: the first after current (to count),
 // then from entry 1, whose search character matches ch in either case; 0

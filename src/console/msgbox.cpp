@@ -4,21 +4,7 @@
 
 #include "console/console.h"
 
-namespace {
-
-struct Box {
-    bool open = false;
-    int top = 0, left = 0, row1 = 0, row2 = 0;
-    std::vector<std::string> lines;
-    std::vector<Cell> saved;
-};
-
-Box& box() {
-    static Box b;
-    return b;
-}
-
-} // namespace
+using Box = Console::OpenBox;
 
 std::vector<std::string> messageLines(std::string_view text, int w) {
     std::vector<std::string> lines;
@@ -42,18 +28,18 @@ std::vector<std::string> messageLines(std::string_view text, int w) {
     return lines;
 }
 
-void messageBox(std::string_view text, int w, const ScreenColors& colors) {
-    Box& b = box();
+void messageBox(Console& con, std::string_view text, int w, const ScreenColors& colors) {
+    Box& b = con.box;
     if (text.empty()) {
         if (!b.open) return;
-        restoreRect(b.row1, 1, b.row2, kScreenCols, b.saved);
+        restoreRect(con, b.row1, 1, b.row2, kScreenCols, b.saved);
         b = Box{};
         return;
     }
     w = std::clamp(w, 1, kScreenCols - 4);
     std::vector<std::string> lines = messageLines(text, w);
     const int n = static_cast<int>(lines.size());
-    const int t = cursorRow();
+    const int t = cursorRow(con);
     const int left = 40 - (w + 4) / 2;
 
     b.open = true;
@@ -61,24 +47,24 @@ void messageBox(std::string_view text, int w, const ScreenColors& colors) {
     b.left = left;
     b.row1 = t;
     b.row2 = std::min(std::min(t + n + 1, 24) + 1, kScreenRows);
-    saveRect(b.row1, 1, b.row2, kScreenCols, b.saved);
+    saveRect(con, b.row1, 1, b.row2, kScreenCols, b.saved);
     b.lines = lines;
 
     const int frame = colors.frameAttr, textAttr = colors.textAttr;
-    writeAt(frameRow(201, 205, w + 2, 187), t, left, frame);
+    writeAt(con, frameRow(201, 205, w + 2, 187), t, left, frame);
     for (int j = 1; j <= n; ++j) {
-        writeAt(frameRow(186, ' ', w + 2, 186), t + j, left, frame);
-        writeAt(lines[j - 1], t + j, left + 2, textAttr);
+        writeAt(con, frameRow(186, ' ', w + 2, 186), t + j, left, frame);
+        writeAt(con, lines[j - 1], t + j, left + 2, textAttr);
     }
-    writeAt(frameRow(200, 205, w + 2, 188), t + n + 1, left, frame);
-    paintAttr(t + 1, left + w + 4, t + n + 1, left + w + 5, 0x08);
-    paintAttr(t + n + 2, left + 2, t + n + 2, left + w + 5, 0x08);
+    writeAt(con, frameRow(200, 205, w + 2, 188), t + n + 1, left, frame);
+    paintAttr(con, t + 1, left + w + 4, t + n + 1, left + w + 5, 0x08);
+    paintAttr(con, t + n + 2, left + 2, t + n + 2, left + w + 5, 0x08);
 }
 
-bool messageBoxOpen() { return box().open; }
+bool messageBoxOpen(const Console& con) { return con.box.open; }
 
-bool messageBoxFind(std::string_view needle, int& row, int& col) {
-    const Box& b = box();
+bool messageBoxFind(const Console& con, std::string_view needle, int& row, int& col) {
+    const Box& b = con.box;
     if (!b.open || needle.empty()) return false;
     for (size_t j = 0; j < b.lines.size(); ++j) {
         size_t k = b.lines[j].find(needle);
@@ -90,11 +76,11 @@ bool messageBoxFind(std::string_view needle, int& row, int& col) {
     return false;
 }
 
-bool messageBoxYesAt(int row, int col) {
+bool messageBoxYesAt(const Console& con, int row, int col) {
     int r = 0, c = 0;
-    if (messageBoxFind("(Y / N)", r, c)) return row == r && col == c + 1;
+    if (messageBoxFind(con, "(Y / N)", r, c)) return row == r && col == c + 1;
     // The question broken inside "(Y / N)": the "(Y" ends a line.
-    const Box& b = box();
+    const Box& b = con.box;
     if (!b.open) return false;
     for (size_t j = 0; j < b.lines.size(); ++j) {
         const std::string& l = b.lines[j];
@@ -105,34 +91,35 @@ bool messageBoxYesAt(int row, int col) {
     return false;
 }
 
-bool askYesNo(int row, std::string_view text, int w, const ScreenColors& colors, bool* clicked) {
-    locate(row, cursorCol());
-    messageBox(text, w, colors);
+bool askYesNo(Console& con, int row, std::string_view text, int w, const ScreenColors& colors,
+              bool* clicked) {
+    locate(con, row, cursorCol(con));
+    messageBox(con, text, w, colors);
     int r = 0, c = 0;
-    int k = waitKeyOrClick(r, c);
-    bool yes = k == 'Y' || k == 'y' || (k == kClickLeft && messageBoxYesAt(r, c));
+    int k = waitKeyOrClick(con, r, c);
+    bool yes = k == 'Y' || k == 'y' || (k == kClickLeft && messageBoxYesAt(con, r, c));
     if (clicked) *clicked = k == kClickLeft || k == kClickRight || k == kClickMiddle;
-    messageBox("", w, colors);
+    messageBox(con, "", w, colors);
     return yes;
 }
 
-void showNotice(int row, std::string_view text, int w, int ticks, const ScreenColors& colors) {
-    locate(row, cursorCol());
-    messageBox(text, w, colors);
-    delayTicks(ticks);
-    messageBox("", w, colors);
+void showNotice(Console& con, int row, std::string_view text, int w, int ticks, const ScreenColors& colors) {
+    locate(con, row, cursorCol(con));
+    messageBox(con, text, w, colors);
+    delayTicks(con, ticks);
+    messageBox(con, "", w, colors);
 }
 
-void showWarning(int row, std::string_view text, int w, int ticks, const ScreenColors& colors) {
-    chirp();
-    showNotice(row, text, w, ticks, colors);
+void showWarning(Console& con, int row, std::string_view text, int w, int ticks, const ScreenColors& colors) {
+    chirp(con);
+    showNotice(con, row, text, w, ticks, colors);
 }
 
-void showNoticeUntilKey(int row, std::string_view text, int w, const ScreenColors& colors) {
-    locate(row, cursorCol());
-    messageBox(text, w, colors);
+void showNoticeUntilKey(Console& con, int row, std::string_view text, int w, const ScreenColors& colors) {
+    locate(con, row, cursorCol(con));
+    messageBox(con, text, w, colors);
     int r = 0, c = 0;
-    waitKeyOrClick(r, c);
-    messageBox("", w, colors);
-    discardMousePresses();
+    waitKeyOrClick(con, r, c);
+    messageBox(con, "", w, colors);
+    discardMousePresses(con);
 }

@@ -8,6 +8,8 @@
 
 #include "console/screencolors.h"
 
+struct Console;
+
 // The lines text breaks into: each at most w characters, broken after the
 // last blank that keeps it within w (the blank is dropped). A word longer
 // than w is cut at w characters.
@@ -17,22 +19,23 @@ std::vector<std::string> messageLines(std::string_view text, int w);
 // and return. Empty text: close the open box, restoring the rows under it;
 // nothing happens when none is open. Opening while a box is open forgets
 // the first box's saved rows.
-void messageBox(std::string_view text, int w, const ScreenColors& colors);
-bool messageBoxOpen();
+void messageBox(Console& con, std::string_view text, int w, const ScreenColors& colors);
+bool messageBoxOpen(const Console& con);
 
 // Where needle starts inside the open box's text (row, col); false when no
 // box is open or the text does not hold it on one line.
-bool messageBoxFind(std::string_view needle, int& row, int& col);
+bool messageBoxFind(const Console& con, std::string_view needle, int& row, int& col);
 // True when (row, col) is the "Y" of "(Y / N)" in the open box.
-bool messageBoxYesAt(int row, int col);
+bool messageBoxYesAt(const Console& con, int row, int col);
 
 // A question at that top row: open, wait for a key or click, close. True for
 // "Y", "y" or a left click on the "Y" of "(Y / N)".
 // clicked (when given) tells whether the answer came from the mouse.
-bool askYesNo(int row, std::string_view text, int w, const ScreenColors& colors, bool* clicked = nullptr);
+bool askYesNo(Console& con, int row, std::string_view text, int w, const ScreenColors& colors,
+              bool* clicked = nullptr);
 // A notice at that top row, left on screen for ticks clock ticks.
-void showNotice(int row, std::string_view text, int w, int ticks, const ScreenColors& colors);
+void showNotice(Console& con, int row, std::string_view text, int w, int ticks, const ScreenColors& colors);
 // The same after the attention chirp: warnings and refusals.
-void showWarning(int row, std::string_view text, int w, int ticks, const ScreenColors& colors);
+void showWarning(Console& con, int row, std::string_view text, int w, int ticks, const ScreenColors& colors);
 // A notice that stays until a key or click (pending presses are then discarded).
-void showNoticeUntilKey(int row, std::string_view text, int w, const ScreenColors& colors);
+void showNoticeUntilKey(Console& con, int row, std::string_view text, int w, const ScreenColors& colors);

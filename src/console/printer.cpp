@@ -54,18 +54,14 @@ void ignoreBrokenPipes() {
     (void)once;
 }
 
-int timeoutMs = 5000;
 constexpr int kEndJobWaitMs = 3000;
 constexpr int kEndJobStepMs = 10;
 
 // One step of the wait for a command to finish, on the console's clock;
 // the command always gets a moment of real time.
-void pauseAStep() {
+void pauseAStep(Console& con) {
     ::poll(nullptr, 0, 1);
-    if (hasBackend())
-        backend().sleepMs(kEndJobStepMs - 1);
-    else
-        ::poll(nullptr, 0, kEndJobStepMs - 1);
+    con.backend.sleepMs(kEndJobStepMs - 1);
 }
 // Bytes gathered before they go out in one write.
 constexpr size_t kBlockBytes = 64 * 1024;
@@ -74,7 +70,7 @@ constexpr size_t kBlockBytes = 64 * 1024;
 // a second failure ends the send. A destination that stops taking bytes
 // ends the send after the port's time-out, waited once on the console's
 // clock (typed keys are kept meanwhile).
-size_t writeWithRetry(int fd, std::string_view bytes) {
+size_t writeWithRetry(PrinterPorts& ports, int fd, std::string_view bytes) {
     ignoreBrokenPipes();
     size_t done = 0;
     int failures = 0;
@@ -87,7 +83,7 @@ size_t writeWithRetry(int fd, std::string_view bytes) {
         }
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFdWritable(fd, timeoutMs)) break;
+            if (!waitFdWritable(ports.con, fd, ports.timeoutMs)) break;
             continue;
         }
         if (++failures == 2) break;
@@ -168,7 +164,7 @@ bool pathReady(const std::string& path) {
 // sent twice.
 class DefaultPort : public PrinterPort {
   public:
-    explicit DefaultPort(int port) : port_(port) {}
+    DefaultPort(int port, PrinterPorts& ports) : port_(port), ports_(ports) {}
     ~DefaultPort() override { close(false); }
 
     bool ready() override {
@@ -214,6 +210,7 @@ class DefaultPort : public PrinterPort {
 
   private:
     int port_;
+    PrinterPorts& ports_;
     Destination dest_; // what fd_ is open on
     int fd_ = -1;
     pid_t child_ = -1;
@@ -250,7 +247,7 @@ class DefaultPort : public PrinterPort {
             held_.assign(bytes);
             return bytes.size();
         }
-        size_t sent = writeWithRetry(fd_, bytes);
+        size_t sent = writeWithRetry(ports_, fd_, bytes);
         blocked_ = sent < bytes.size();
         return sent;
     }
@@ -272,7 +269,7 @@ class DefaultPort : public PrinterPort {
 
     // Sends what is held; true when nothing is left.
     bool drain() {
-        size_t sent = held_.empty() ? 0 : writeWithRetry(fd_, held_);
+        size_t sent = held_.empty() ? 0 : writeWithRetry(ports_, fd_, held_);
         held_.erase(0, sent);
         blocked_ = !held_.empty();
         return !blocked_;
@@ -362,7 +359,7 @@ class DefaultPort : public PrinterPort {
                 r = ::waitpid(child_, &status, WNOHANG);
                 if (r < 0 && errno == EINTR) continue;
                 if (r != 0 || !wait || waited >= kEndJobWaitMs) break;
-                pauseAStep();
+                pauseAStep(ports_.con);
             }
             if (r == 0) letGo(child_);
             if (r == child_) ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -372,27 +369,22 @@ class DefaultPort : public PrinterPort {
     }
 };
 
-std::unique_ptr<PrinterPort>& portSlot(int port) {
-    static std::unique_ptr<PrinterPort> ports[3];
-    return ports[port - 1];
-}
-
-PrinterPort* portFor(int port) {
+PrinterPort* portFor(PrinterPorts& ports, int port) {
     if (port < 1 || port > 3) return nullptr;
-    auto& slot = portSlot(port);
-    if (!slot) slot = std::make_unique<DefaultPort>(port);
+    auto& slot = ports.slots[port - 1];
+    if (!slot) slot = std::make_unique<DefaultPort>(port, ports);
     return slot.get();
 }
 
 } // namespace
 
-void setPrinterTimeoutMs(int ms) {
-    timeoutMs = ms > 0 ? ms : 1;
+void setPrinterTimeoutMs(PrinterPorts& ports, int ms) {
+    ports.timeoutMs = ms > 0 ? ms : 1;
 }
 
-void setPrinterPort(int port, std::unique_ptr<PrinterPort> p) {
+void setPrinterPort(PrinterPorts& ports, int port, std::unique_ptr<PrinterPort> p) {
     if (port < 1 || port > 3) return;
-    portSlot(port) = std::move(p);
+    ports.slots[port - 1] = std::move(p);
 }
 
 size_t MemoryPrinter::send(std::string_view bytes) {
@@ -404,24 +396,24 @@ size_t MemoryPrinter::send(std::string_view bytes) {
     return n;
 }
 
-void printText(int port, std::string_view text, int& result) {
-    PrinterPort* p = portFor(port);
+void printText(PrinterPorts& ports, int port, std::string_view text, int& result) {
+    PrinterPort* p = portFor(ports, port);
     size_t sent = 0;
     if (p != nullptr && !text.empty()) sent = std::min(p->send(text), text.size());
     result = sent == text.size() ? -1 : static_cast<int>(sent);
 }
 
-bool printerReady(int port) {
-    PrinterPort* p = portFor(port);
+bool printerReady(PrinterPorts& ports, int port) {
+    PrinterPort* p = portFor(ports, port);
     return p != nullptr && p->ready();
 }
 
-bool printerFlush(int port) {
-    PrinterPort* p = portFor(port);
+bool printerFlush(PrinterPorts& ports, int port) {
+    PrinterPort* p = portFor(ports, port);
     return p != nullptr && p->flush();
 }
 
-bool printerEndJob(int port) {
-    if (port >= 1 && port <= 3 && portSlot(port)) return portSlot(port)->endJob();
+bool printerEndJob(PrinterPorts& ports, int port) {
+    if (port >= 1 && port <= 3 && ports.slots[port - 1]) return ports.slots[port - 1]->endJob();
     return true;
 }

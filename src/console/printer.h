@@ -1,10 +1,12 @@
-// Printer ports behind printText/printerReady. The default port n sends to
-// $ZARVO_LPTn (a path, or "|command"), or appends to LPTn.PRN.
+// Printer ports 1..3. The default port n sends to $ZARVO_LPTn (a path, or
+// "|command"), or appends to LPTn.PRN.
 #pragma once
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+
+struct Console;
 
 class PrinterPort {
 public:
@@ -22,12 +24,34 @@ public:
     virtual bool endJob() { return true; }
 };
 
-// Replace port n (1..3); nullptr puts the default destination back.
-void setPrinterPort(int port, std::unique_ptr<PrinterPort> p);
+// The ports of a run. A default port is made at its first use; it waits on
+// the console (keeping typed keys) while its destination stalls.
+struct PrinterPorts {
+    explicit PrinterPorts(Console& c) : con(c) {}
+    PrinterPorts(const PrinterPorts&) = delete;
+    PrinterPorts& operator=(const PrinterPorts&) = delete;
 
-// How long a destination may refuse bytes before a send counts as failed
-// (5 s, on the console's clock; tests shorten it).
-void setPrinterTimeoutMs(int ms);
+    Console& con;
+    // How long a destination may refuse bytes before a send counts as
+    // failed, on the console's clock.
+    int timeoutMs = 5000;
+    std::unique_ptr<PrinterPort> slots[3];
+};
+
+// Replace port n (1..3); nullptr puts the default destination back.
+void setPrinterPort(PrinterPorts& ports, int port, std::unique_ptr<PrinterPort> p);
+// Tests shorten the time-out; 0 or less counts as 1 ms.
+void setPrinterTimeoutMs(PrinterPorts& ports, int ms);
+
+// result: -1 when all was sent, else the count sent before the failure.
+void printText(PrinterPorts& ports, int port, std::string_view text, int& result);
+bool printerReady(PrinterPorts& ports, int port);
+// Sends what the port still holds; false when the destination does not
+// take it (kept for a retry).
+bool printerFlush(PrinterPorts& ports, int port);
+// The end of one report: the destination is closed (a command gets its end
+// of input). False when the destination says the job failed.
+bool printerEndJob(PrinterPorts& ports, int port);
 
 // For tests: keeps what it receives; can be not ready or fail after N bytes.
 class MemoryPrinter : public PrinterPort {

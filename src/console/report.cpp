@@ -19,32 +19,32 @@ constexpr const char* kJobFailedText =
     "The printer command reported an error.  The report may not have been printed.";
 constexpr int kJobFailedWidth = 40;
 
-void openBox(std::string_view text, int width, const ScreenColors& colors) {
-    locate(kBoxRow, 1);
-    messageBox(text, width, colors);
+void openBox(const PrintRun& run, std::string_view text, int width) {
+    locate(run.con, kBoxRow, 1);
+    messageBox(run.con, text, width, run.colors);
 }
-void closeBox(const ScreenColors& colors) {
-    messageBox("", 0, colors);
+void closeBox(const PrintRun& run) {
+    messageBox(run.con, "", 0, run.colors);
 }
 
 // The printer stopped: asks to resume or cancel. Returns true to resume.
 bool resumeAfterNotReady(PrintRun& run) {
-    delayTicks(18);
-    closeBox(run.colors);
-    chirp();
-    openBox(kNotReadyText, kNotReadyWidth, run.colors);
+    delayTicks(run.con, 18);
+    closeBox(run);
+    chirp(run.con);
+    openBox(run, kNotReadyText, kNotReadyWidth);
     int row = 0, col = 0;
     // A key typed while the printer stalled answers the question.
-    int code = waitKeyOrClick(row, col, false);
-    closeBox(run.colors);
+    int code = waitKeyOrClick(run.con, row, col, false);
+    closeBox(run);
     if (code == kKeyEsc || code == kClickRight ||
         (code == kClickLeft && run.cancelButton.contains(row, col))) {
-        dropMousePresses();
+        dropMousePresses(run.con);
         run.cancelled = true;
         return false;
     }
-    delayTicks(18);
-    openBox(kPrintingText, kPrintingWidth, run.colors);
+    delayTicks(run.con, 18);
+    openBox(run, kPrintingText, kPrintingWidth);
     return true;
 }
 
@@ -52,7 +52,7 @@ bool resumeAfterNotReady(PrintRun& run) {
 void sendBytes(PrintRun& run, std::string_view bytes) {
     while (!run.cancelled && !bytes.empty()) {
         int result = 0;
-        printText(run.port, bytes, result);
+        printText(run.printers, run.port, bytes, result);
         if (result == -1) return;
         bytes.remove_prefix(size_t(result));
         if (!resumeAfterNotReady(run)) return;
@@ -71,9 +71,9 @@ std::string pageFooterText(int page) {
 
 bool beginPrintRun(PrintRun& run) {
     run.cancelled = false;
-    openBox(kPrintingText, kPrintingWidth, run.colors);
-    refreshScreen(); // seen before the long work starts
-    while (!printerReady(run.port))
+    openBox(run, kPrintingText, kPrintingWidth);
+    refreshScreen(run.con); // seen before the long work starts
+    while (!printerReady(run.printers, run.port))
         if (!resumeAfterNotReady(run)) break;
     run.line = 1;
     run.page = 1;
@@ -179,14 +179,14 @@ void endSingleItemReport(PrintRun& run) {
 
 void endPrintRun(PrintRun& run) {
     // What the port still holds must reach the printer before the box goes.
-    while (!run.cancelled && !printerFlush(run.port))
+    while (!run.cancelled && !printerFlush(run.printers, run.port))
         if (!resumeAfterNotReady(run)) break;
-    bool jobOk = printerEndJob(run.port);
+    bool jobOk = printerEndJob(run.printers, run.port);
     if (run.cancelled) return;
-    closeBox(run.colors);
+    closeBox(run);
     if (!jobOk) {
         // The bytes were taken, but the command that took them failed.
-        chirp();
-        showWarning(kBoxRow, kJobFailedText, kJobFailedWidth, 90, run.colors);
+        chirp(run.con);
+        showWarning(run.con, kBoxRow, kJobFailedText, kJobFailedWidth, 90, run.colors);
     }
 }

@@ -3,7 +3,7 @@
 // A report fills a PrintRun, begins the run, sends its lines and page steps
 // through the functions below and always ends with endPrintRun:
 //
-//     PrintRun run;
+//     PrintRun run{con, printers};
 //     run.port = 1;                          // LPT1..LPT3
 //     run.cancelButton = {21, 45, 49};       // the calling screen's "Esc"
 //     run.topMargin = 0; run.bottomMargin = 0; run.linesPerPage = 60;
@@ -47,6 +47,9 @@
 
 #include "console/screencolors.h"
 
+struct Console;
+struct PrinterPorts;
+
 // A button of the calling screen: its row and its first and last column.
 struct ButtonSpan {
     int row = 0, firstCol = 0, lastCol = 0;
@@ -73,7 +76,12 @@ struct ReportText {
 };
 
 struct PrintRun {
-    // Set by the report before beginPrintRun.
+    PrintRun(Console& c, PrinterPorts& p) : con(c), printers(p) {}
+
+    // Set by the report before beginPrintRun: where the run shows its
+    // messages and waits, the ports it sends to, and how.
+    Console& con;
+    PrinterPorts& printers;
     int port = 1;
     ButtonSpan cancelButton;
     int topMargin = 0, bottomMargin = 0;

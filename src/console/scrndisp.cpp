@@ -52,20 +52,20 @@ Cell bufferCell(const CellBuffer& b, int row, int col, int mode) {
 }
 
 // Copies the part of the buffer's rectangle inside rows r1..r2, columns c1..c2.
-void copyRect(const CellBuffer& b, int r1, int c1, int r2, int c2, int mode) {
+void copyRect(Console& con, const CellBuffer& b, int r1, int c1, int r2, int c2, int mode) {
     r1 = std::max(r1, b.top());
     r2 = std::min(r2, b.bottom());
     c1 = std::max(c1, b.left());
     c2 = std::min(c2, b.right());
     for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c) putCell(r, c, bufferCell(b, r, c, mode));
+        for (int c = c1; c <= c2; ++c) putCell(con, r, c, bufferCell(b, r, c, mode));
 }
 
-void clearKeepingCursor() {
-    int row = cursorRow(), col = cursorCol();
-    bool visible = cursorVisible();
-    clearScreen();
-    locate(row, col, visible);
+void clearKeepingCursor(Console& con) {
+    int row = cursorRow(con), col = cursorCol(con);
+    bool visible = cursorVisible(con);
+    clearScreen(con);
+    locate(con, row, col, visible);
 }
 
 } // namespace
@@ -81,15 +81,15 @@ int displayAttr(int a, int mode) {
     }
 }
 
-bool showScreen(ScreenImage image, int displayMode) {
+bool showScreen(Console& con, ScreenImage image, int displayMode) {
     Rect r;
     if (!readHeader(image, r)) return false;
-    hideMouse();
+    hideMouse(con);
     decode(image, r, [&](int row, int col, Cell c) {
         c.attr = static_cast<uint8_t>(displayAttr(c.attr, displayMode));
-        putCell(row, col, c);
+        putCell(con, row, col, c);
     });
-    showMouse();
+    showMouse(con);
     return true;
 }
 
@@ -107,10 +107,10 @@ int expandScreen(ScreenImage image, CellBuffer& buffer) {
     return end < image.size() ? image[end] : 0;
 }
 
-void showBuffer(const CellBuffer& b, int displayMode, int effect) {
+void showBuffer(Console& con, const CellBuffer& b, int displayMode, int effect) {
     if (b.empty()) return;
     const int top = b.top(), left = b.left(), bottom = b.bottom(), right = b.right();
-    hideMouse();
+    hideMouse(con);
     if (effect == 4) {
         // A window growing from the centre; a smaller rectangle takes fewer
         // steps with longer pauses, so every opening lasts about as long.
@@ -118,19 +118,19 @@ void showBuffer(const CellBuffer& b, int displayMode, int effect) {
         const int pause = std::min(150 / cy, 480 / cx);
         for (int c = cx; c >= left; c -= 2) {
             int r = std::max(c * cy / cx, top);
-            copyRect(b, r, c, 2 * cy - r, 2 * cx - c, displayMode);
-            fineDelay(pause);
+            copyRect(con, b, r, c, 2 * cy - r, 2 * cx - c, displayMode);
+            fineDelay(con, pause);
         }
     } else if (effect == 10) {
         for (int k = 0; k <= 9; ++k) {
-            for (int s = 1; s <= 71; s += 10) copyRect(b, top, s, bottom, s + k, displayMode);
-            delayTicks(1);
+            for (int s = 1; s <= 71; s += 10) copyRect(con, b, top, s, bottom, s + k, displayMode);
+            delayTicks(con, 1);
         }
     } else if (effect != 0) {
-        clearKeepingCursor();
+        clearKeepingCursor(con);
     }
-    copyRect(b, top, left, bottom, right, displayMode);
-    showMouse();
+    copyRect(con, b, top, left, bottom, right, displayMode);
+    showMouse(con);
 }
 
 ScreenImage screenImage(std::string_view name) {
@@ -157,4 +157,6 @@ std::vector<std::string_view> screenImageNames() {
     return names;
 }
 
-void showNamedScreen(std::string_view name, int displayMode) { showScreen(screenImage(name), displayMode); }
+void showNamedScreen(Console& con, std::string_view name, int displayMode) {
+    showScreen(con, screenImage(name), displayMode);
+}

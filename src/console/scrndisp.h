@@ -16,6 +16,8 @@
 
 #include "console/grid.h"
 
+struct Console;
+
 using ScreenImage = std::span<const uint8_t>;
 
 // The uncompressed form of an image: two header words (top row | left column
@@ -43,7 +45,7 @@ int displayAttr(int attr, int displayMode);
 // Decodes the image onto the screen at its own rectangle. The cursor and the
 // text colour stay. False (and nothing drawn) for a malformed header; a
 // stream that ends early draws the cells it has.
-bool showScreen(ScreenImage image, int displayMode);
+bool showScreen(Console& con, ScreenImage image, int displayMode);
 
 // Decodes the image into buffer (no display mode) and returns its opening
 // effect byte (0 when it has none), or -1 for a malformed header, leaving
@@ -53,7 +55,7 @@ int expandScreen(ScreenImage image, CellBuffer& buffer);
 // Shows the buffer's rectangle with an opening effect: 0 none; 4 a window
 // growing from the centre; 10 vertical blinds; 1 and any other value clear
 // the screen first.
-void showBuffer(const CellBuffer& buffer, int displayMode, int effect);
+void showBuffer(Console& con, const CellBuffer& buffer, int displayMode, int effect);
 
 // The embedded image of that name. A missing name is a programming error:
 // the program stops with a message naming it.
@@ -62,4 +64,4 @@ bool haveScreenImage(std::string_view name);
 std::vector<std::string_view> screenImageNames();
 
 // showScreen(screenImage(name), displayMode).
-void showNamedScreen(std::string_view name, int displayMode);
+void showNamedScreen(Console& con, std::string_view name, int displayMode);

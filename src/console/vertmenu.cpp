@@ -7,15 +7,8 @@
 
 namespace {
 
-// A menu over its own copy of the entries, so that a window kept open across
-// calls never looks at a caller's vector that has gone.
-struct Menu {
-    std::vector<std::string> entries;
-    ListBox box;
-};
-
-void configure(Menu& m, const std::vector<std::string>& entries, int w, int bottomLimit, int top, int col,
-               bool keepWindow) {
+void configure(MenuWindow& m, const std::vector<std::string>& entries, int w, int bottomLimit,
+               int top, int col, bool keepWindow) {
     m.entries = entries;
     m.entries.resize(size_t(menuEntryCount(entries)));
     ListBoxConfig& c = m.box.cfg;
@@ -32,12 +25,6 @@ void configure(Menu& m, const std::vector<std::string>& entries, int w, int bott
     c.rowText = [e](int i) { return (*e)[size_t(i - 1)]; };
     c.isSeparator = [e](int i) { return (*e)[size_t(i - 1)] == "-"; };
     c.searchChar = [e](int i) { return menuSearchChar((*e)[size_t(i - 1)]); };
-}
-
-// The window the form engine keeps open across calls.
-Menu& kept() {
-    static Menu m;
-    return m;
 }
 
 } // namespace
@@ -77,56 +64,56 @@ int menuSearch(const std::vector<std::string>& entries, int count, int current, 
         [&](int i) { return entries[size_t(i - 1)] == "-"; });
 }
 
-int verticalMenu(const std::vector<std::string>& entries, int& current, int w, int bottomLimit, std::string& result,
-                 int& mode, const ScreenColors& colors) {
+int verticalMenu(Console& con, MenuWindow& k, const std::vector<std::string>& entries, int& current,
+                 int w, int bottomLimit, std::string& result, int& mode,
+                 const ScreenColors& colors) {
     result.clear();
     w = std::clamp(w, 1, kScreenCols - 4);
     const int n = menuEntryCount(entries);
-    Menu& k = kept();
 
     if (mode == 5) {
-        closeListBox(k.box);
+        closeListBox(con, k.box);
         return 0;
     }
     if (n == 0) {
         // Nothing to pick from.
         if (mode != 0) {
-            closeListBox(k.box);
+            closeListBox(con, k.box);
             mode = 4;
         }
         result = std::string(1, static_cast<char>(kKeyEsc));
         return kKeyEsc;
     }
     if (mode == 0) {
-        Menu m;
-        configure(m, entries, w, bottomLimit, cursorRow(), cursorCol(), false);
+        MenuWindow m;
+        configure(m, entries, w, bottomLimit, cursorRow(con), cursorCol(con), false);
         m.box.current = current;
-        openListBox(m.box, colors);
-        ListKey key = runListBox(m.box, colors);
+        openListBox(con, m.box, colors);
+        ListKey key = runListBox(con, m.box, colors);
         current = m.box.current;
-        closeListBox(m.box);
-        setCursorVisible(true);
+        closeListBox(con, m.box);
+        setCursorVisible(con, true);
         result = keyCodeText(key.key);
         return key.key;
     }
 
     if (mode == 1 || mode == 4 || !k.box.open) {
-        int top = k.box.open ? k.box.g.top : cursorRow(), col = k.box.open ? k.box.g.col : cursorCol();
-        closeListBox(k.box);
+        int top = k.box.open ? k.box.g.top : cursorRow(con), col = k.box.open ? k.box.g.col : cursorCol(con);
+        closeListBox(con, k.box);
         configure(k, entries, w, bottomLimit, top, col, true);
         k.box.current = current;
-        openListBox(k.box, colors);
+        openListBox(con, k.box, colors);
     } else if (mode == 2) {
         k.entries = entries;
         k.entries.resize(size_t(n));
         k.box.cfg.count = n;
         k.box.current = current;
-        redrawListBox(k.box, colors);
+        redrawListBox(con, k.box, colors);
     } else {
         k.box.current = current;
     }
     mode = 3;
-    ListKey key = runListBox(k.box, colors);
+    ListKey key = runListBox(con, k.box, colors);
     current = k.box.current;
     result = keyCodeText(key.key);
     if (key.key == kKeyEnter || key.key == kKeyEsc) mode = 4;

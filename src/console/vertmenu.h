@@ -5,7 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "console/listbox.h"
 #include "console/screencolors.h"
+
+struct Console;
+
+// A menu window over its own copy of the entries, so that a window kept open
+// across calls never looks at a caller's vector that has gone. Whoever keeps
+// a menu open across calls (modes 1-5) keeps its window.
+struct MenuWindow {
+    std::vector<std::string> entries;
+    ListBox box;
+};
 
 // entries[0] is entry 1. The list ends at the last non-empty entry; an entry
 // "-" is a separator, drawn as a line and never selected.
@@ -27,9 +38,11 @@
 //   In modes 1-4 the call returns on Enter or Esc (mode becomes 4, the
 //   window stays until a call with mode 5) and on any other key it does not
 //   handle (the window stays, mode 3).
-// Returns the input code of result (0 when result is empty).
-int verticalMenu(const std::vector<std::string>& entries, int& current, int w, int bottomLimit, std::string& result,
-                 int& mode, const ScreenColors& colors);
+// Returns the input code of result (0 when result is empty). Mode 0 uses a
+// window of its own; window is then left alone.
+int verticalMenu(Console& con, MenuWindow& window, const std::vector<std::string>& entries,
+                 int& current, int w, int bottomLimit, std::string& result, int& mode,
+                 const ScreenColors& colors);
 
 // Window layout for n entries with the cursor at (top, col).
 struct MenuGeometry {

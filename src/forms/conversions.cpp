@@ -291,7 +291,7 @@ int storeFieldToRecord(int i, FieldValues& v, const FieldTable& table) {
     }
 }
 
-void redisplayFields(int first, int last, const FieldValues& v, const FieldTable& table) {
+void redisplayFields(Console& con, int first, int last, const FieldValues& v, const FieldTable& table) {
     if (v.text.empty()) return;
     last = lastRow(last, v, table);
     for (int i = std::max(first, 1); i <= last; ++i) {
@@ -299,7 +299,7 @@ void redisplayFields(int first, int last, const FieldValues& v, const FieldTable
         int t = effectiveType(f);
         if (isHeaderRow(f) || t == kFieldButton || t == kFieldNotes) continue;
         if (f.row < 1 || f.row > kScreenRows || f.firstColumn < 1 || f.firstColumn > kScreenCols) continue;
-        writeAt(fitText(v.text[i], displayWidth(f)), f.row, f.firstColumn, 255);
+        writeAt(con, fitText(v.text[i], displayWidth(f)), f.row, f.firstColumn, 255);
     }
 }
 

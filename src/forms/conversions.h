@@ -6,6 +6,8 @@
 
 #include "forms/formdefs.h"
 
+struct Console;
+
 // Sets the display texts of fields first..last (last 0 = the last field of the
 // table) from the record buffer. Header rows, Notes and Buttons keep theirs.
 void loadFieldsFromRecord(int first, int last, FieldValues& values, const FieldTable& table);
@@ -18,7 +20,7 @@ int storeFieldToRecord(int index, FieldValues& values, const FieldTable& table);
 
 // Writes the display texts of fields first..last (last 0 = the last field) at
 // their places, keeping the screen's colours. Buttons and Notes are skipped.
-void redisplayFields(int first, int last, const FieldValues& values, const FieldTable& table);
+void redisplayFields(Console& con, int first, int last, const FieldValues& values, const FieldTable& table);
 
 // The display text of a number for field f, exactly as wide as the field.
 void formatNumber(double value, const FieldDef& f, std::string& text);

@@ -129,19 +129,19 @@ size_t shortDateTextTo(int dayNo, char* out) {
 }
 
 
-int todayDayNumber() {
-    std::tm t = localNow();
+int todayDayNumber(Console& con) {
+    std::tm t = localNow(con);
     return dayNumber(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
 }
 
-std::string todayDateText() {
-    std::tm t = localNow();
+std::string todayDateText(Console& con) {
+    std::tm t = localNow(con);
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
     return buf;
 }
 
-std::string todayShortDateText() {
-    std::string t = todayDateText();
+std::string todayShortDateText(Console& con) {
+    std::string t = todayDateText(con);
     return t.substr(0, 6) + t.substr(8, 2);
 }

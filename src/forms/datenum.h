@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+struct Console;
+
 constexpr int kFirstDay = -29219;       // 01-01-1900
 constexpr int kLastDay = 31368;         // 11-17-2065
 constexpr int kUnreadableDate = -32768; // a text that is no date at all
@@ -28,6 +30,6 @@ std::string shortDateText(int dayNo);
 // The same into out (8 characters); returns 8.
 size_t shortDateTextTo(int dayNo, char* out);
 // Today from the console clock: mm-dd-yyyy, mm-dd-yy and as a day number.
-std::string todayDateText();
-std::string todayShortDateText();
-int todayDayNumber();
+std::string todayDateText(Console& con);
+std::string todayShortDateText(Console& con);
+int todayDayNumber(Console& con);

@@ -27,6 +27,7 @@ struct Editor {
 
     std::vector<std::string> list;
     int listCurrent = 1, listMode = 0, listWidth = 1;
+    MenuWindow listWindow;
 };
 
 Editor& ed() {
@@ -80,12 +81,14 @@ Target resolve(const FieldTable& t, int base, int index, int dir) {
     return {std::clamp(base + 1, 1, std::max(1, last)), false, base, dir}; // nothing enterable
 }
 
-bool monoColours(const ScreenColors& c) { return monochromeDisplay() || (c.frameAttr == 0x70 && c.textAttr == 0x70); }
+bool monoColours(Console& con, const ScreenColors& c) {
+    return monochromeDisplay(con) || (c.frameAttr == 0x70 && c.textAttr == 0x70);
+}
 
-void closeHelp() {
+void closeHelp(Console& con) {
     Editor& e = ed();
     if (!e.helpOpen) return;
-    restoreRect(e.helpTop, e.helpLeft, e.helpBottom, e.helpRight, e.helpSaved);
+    restoreRect(con, e.helpTop, e.helpLeft, e.helpBottom, e.helpRight, e.helpSaved);
     e.helpOpen = false;
     e.helpSaved.clear();
     e.helpText.clear();
@@ -93,9 +96,9 @@ void closeHelp() {
 
 // A framed box with a shadow, centred, below the field's row (lifted when it
 // would reach the last row).
-void showHelp(std::string_view text, int fieldRow, const ScreenColors& colors) {
+void showHelp(Console& con, std::string_view text, int fieldRow, const ScreenColors& colors) {
     Editor& e = ed();
-    closeHelp();
+    closeHelp(con);
     std::vector<std::string> lines = helpLines(text);
     if (lines.empty()) lines.emplace_back();
     const int n = static_cast<int>(lines.size());
@@ -113,48 +116,50 @@ void showHelp(std::string_view text, int fieldRow, const ScreenColors& colors) {
     e.helpLeft = left;
     e.helpBottom = std::min(kScreenRows, bottom + 1);
     e.helpRight = std::min(kScreenCols, right + 1);
-    saveRect(e.helpTop, e.helpLeft, e.helpBottom, e.helpRight, e.helpSaved);
+    saveRect(con, e.helpTop, e.helpLeft, e.helpBottom, e.helpRight, e.helpSaved);
     e.helpOpen = true;
     for (size_t k = 0; k < lines.size(); ++k) {
         if (k) e.helpText += '\r';
         e.helpText += lines[k];
     }
 
-    const bool mono = monoColours(colors);
+    const bool mono = monoColours(con, colors);
     const int frame = mono ? 0x70 : 0x31, textAttr = mono ? 0x70 : 0x3F;
-    drawBox(top, left, bottom, right, 2, frame);
-    for (int j = 0; j < n; ++j) writeAt(fitText(lines[j], width - 2), top + 1 + j, left + 1, textAttr);
-    paintAttr(top + 1, right + 1, bottom + 1, right + 1, 0x08);
-    paintAttr(bottom + 1, left + 1, bottom + 1, right + 1, 0x08);
+    drawBox(con, top, left, bottom, right, 2, frame);
+    for (int j = 0; j < n; ++j) writeAt(con, fitText(lines[j], width - 2), top + 1 + j, left + 1, textAttr);
+    paintAttr(con, top + 1, right + 1, bottom + 1, right + 1, 0x08);
+    paintAttr(con, bottom + 1, left + 1, bottom + 1, right + 1, 0x08);
 }
 
 // Pressed look of a form button: colours exchanged for two ticks and until
 // the mouse buttons are up.
-void flashButton(const FieldDef& f) {
+void flashButton(Console& con, const FieldDef& f) {
     const int row = f.row, c1 = std::max<int>(1, f.firstColumn), c2 = std::min<int>(kScreenCols, f.lastColumn);
     if (row < 1 || row > kScreenRows || c2 < c1) return;
     std::vector<Cell> saved;
-    saveRect(row, c1, row, c2, saved);
+    saveRect(con, row, c1, row, c2, saved);
     for (int c = c1; c <= c2; ++c) {
-        Cell cell = cellAt(row, c);
+        Cell cell = cellAt(con, row, c);
         int fg, bg;
         splitAttr(cell.attr, fg, bg);
         cell.attr = static_cast<uint8_t>(makeAttr(bg, fg & 7));
-        putCell(row, c, cell);
+        putCell(con, row, c, cell);
     }
-    delayTicks(2);
-    waitButtonsReleased();
-    restoreRect(row, c1, row, c2, saved);
+    delayTicks(con, 2);
+    waitButtonsReleased(con);
+    restoreRect(con, row, c1, row, c2, saved);
 }
 
-void setShape(const FormState& s) { setCursorShape(s.insertMode ? CursorShape::Block : CursorShape::Underline); }
+void setShape(Console& con, const FormState& s) {
+    setCursorShape(con, s.insertMode ? CursorShape::Block : CursorShape::Underline);
+}
 
-void closeList(FormState& s) {
+void closeList(Console& con, FormState& s) {
     Editor& e = ed();
     if (s.listOpen || e.listMode != 0) {
         std::string result;
         int mode = 5;
-        verticalMenu(e.list, e.listCurrent, e.listWidth, 0, result, mode, ScreenColors{});
+        verticalMenu(con, e.listWindow, e.list, e.listCurrent, e.listWidth, 0, result, mode, ScreenColors{});
     }
     e.listMode = 0;
     s.listOpen = 0;
@@ -179,10 +184,10 @@ void putLiterals(int t, std::string& text) {
     }
 }
 
-void initialise(FieldValues& v, const FieldTable& t, FormState& s, int16_t& init) {
+void initialise(Console& con, FieldValues& v, const FieldTable& t, FormState& s, int16_t& init) {
     Editor& e = ed();
-    closeHelp();
-    closeList(s);
+    closeHelp(con);
+    closeList(con, s);
     if (!e.sectionSwitch) s.recordModified = 0;
     e.sectionSwitch = false;
     s.previous = 0;
@@ -211,9 +216,9 @@ void initialise(FieldValues& v, const FieldTable& t, FormState& s, int16_t& init
         }
         storeFieldToRecord(i, v, t);
     }
-    redisplayFields(s.base + 1, last, v, t);
-    setShape(s);
-    dropMousePresses();
+    redisplayFields(con, s.base + 1, last, v, t);
+    setShape(con, s);
+    dropMousePresses(con);
     init = kFormRunning;
 }
 
@@ -247,11 +252,11 @@ bool enterCurrent(FieldValues& v, const FieldTable& t, FormState& s, int16_t& in
     return true;
 }
 
-void placeCursor(const FieldTable& t, const FormState& s) {
+void placeCursor(Console& con, const FieldTable& t, const FormState& s) {
     if (s.current < 1 || s.current >= static_cast<int>(t.size())) return;
     const FieldDef& f = t[s.current];
     int col = std::clamp(f.firstColumn + s.cursor - 1, 1, kScreenCols);
-    locate(std::clamp<int>(f.row, 1, kScreenRows), col, true);
+    locate(con, std::clamp<int>(f.row, 1, kScreenRows), col, true);
 }
 
 // The field on the nearest row above (dir -1) or below (dir 1) that holds an
@@ -291,7 +296,7 @@ struct Request {
 
 // Opens the pick list of the current field and reads its first key. False
 // when the field has no list (the cursor then goes on to the next field).
-bool openList(const FieldValues& v, const FieldTable& t, FormState& s) {
+bool openList(Console& con, const FieldValues& v, const FieldTable& t, FormState& s) {
     Editor& e = ed();
     const FieldDef& f = t[s.current];
     int column = choiceColumnFor(formChoices(), s.current - s.base);
@@ -313,7 +318,7 @@ bool openList(const FieldValues& v, const FieldTable& t, FormState& s) {
     }
     int row, col;
     pickListPlace(f, e.listWidth, static_cast<int>(e.list.size()), row, col);
-    locate(row, col, false);
+    locate(con, row, col, false);
     e.listMode = 1;
     s.listOpen = -1;
     return true;
@@ -336,7 +341,7 @@ void pickListPlace(const FieldDef& f, int widest, int count, int& row, int& col)
 bool formHelpShown() { return ed().helpOpen; }
 std::string_view formHelpText() { return ed().helpText; }
 
-void resetFormEditor() {
+void resetFormEditor(Console& con) {
     Editor& e = ed();
     e.helpOpen = false;
     e.helpSaved.clear();
@@ -346,7 +351,7 @@ void resetFormEditor() {
         // caller redraws after this.
         std::string result;
         int mode = 5;
-        verticalMenu(e.list, e.listCurrent, e.listWidth, 0, result, mode, ScreenColors{});
+        verticalMenu(con, e.listWindow, e.list, e.listCurrent, e.listWidth, 0, result, mode, ScreenColors{});
     }
     e.listMode = 0;
     e.forceEnter = false;
@@ -354,7 +359,8 @@ void resetFormEditor() {
     e.sectionSwitch = false;
 }
 
-void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const ScreenColors& colors, int16_t& init) {
+void editFormStep(Console& con, FieldValues& v, const FieldTable& t, FormState& s,
+                  const ScreenColors& colors, int16_t& init) {
     Editor& e = ed();
     s.key = 0;
     s.mousePressed = 0;
@@ -367,9 +373,9 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
 
     // ---- Start of the call ----
     if (init < kFormRestart) {
-        initialise(v, t, s, init);
+        initialise(con, v, t, s, init);
     } else if (init == kFormRestart) {
-        setShape(s);
+        setShape(con, s);
         s.previous = 0;
         init = kFormRunning;
     }
@@ -393,12 +399,12 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
 
     auto finish = [&] {
         s.cursor = static_cast<int16_t>(cursor);
-        if (!s.listOpen) placeCursor(t, s);
+        if (!s.listOpen) placeCursor(con, t, s);
     };
     // Fields may have been redrawn under the box: draw them over its cells.
     auto dropHelp = [&] {
-        closeHelp();
-        redisplayFields(s.base + 1, last, v, t);
+        closeHelp(con);
+        redisplayFields(con, s.base + 1, last, v, t);
     };
     auto toNext = [&] {
         req.index = cur + 1;
@@ -413,9 +419,9 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
             if (e.listCurrent >= 1 && e.listCurrent <= static_cast<int>(e.list.size())) {
                 text = fitText(e.list[e.listCurrent - 1], width);
                 s.fieldChanged = -1;
-                writeAt(text, f.row, f.firstColumn, 255);
+                writeAt(con, text, f.row, f.firstColumn, 255);
             }
-            closeList(s);
+            closeList(con, s);
             toNext();
             s.key = kKeyEnter;
             return kChosen;
@@ -424,7 +430,7 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
             s.key = static_cast<int16_t>(listKey); // typed into the list: it stays open
             return kDone;
         }
-        closeList(s);
+        closeList(con, s);
         if (listKey == kKeyEsc || listKey == 0) {
             s.key = 0;
             return kDone;
@@ -433,17 +439,18 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
     };
     auto readList = [&]() -> int {
         std::string result;
-        int got = verticalMenu(e.list, e.listCurrent, e.listWidth, 0, result, e.listMode, colors);
+        int got = verticalMenu(con, e.listWindow, e.list, e.listCurrent, e.listWidth, 0, result,
+                               e.listMode, colors);
         return listOutcome(got);
     };
     // Opens the field's list (with a key for it to read first). Without a
     // list the cursor goes on to the next field.
     auto startList = [&](int pushBack) -> int {
-        if (!openList(v, t, s)) {
+        if (!openList(con, v, t, s)) {
             toNext();
             return kChosen;
         }
-        if (pushBack) queueKeys(keyCodeText(pushBack));
+        if (pushBack) queueKeys(con, keyCodeText(pushBack));
         return readList();
     };
 
@@ -454,21 +461,21 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
         if (code == kDone) return finish();
     } else {
         s.listOpen = 0;
-        std::string k = pollKey();
+        std::string k = pollKey(con);
         if (!k.empty()) {
             code = keyTextCode(k);
         } else {
             int presses = 0, pc = 0, pr = 0;
-            mousePresses(1, presses, pc, pr);
+            mousePresses(con, 1, presses, pc, pr);
             if (presses > 0) {
                 if (e.helpOpen) {
                     dropHelp();
                     return finish();
                 }
-                waitButtonsReleased();
+                waitButtonsReleased(con);
                 code = kKeyEsc;
             } else {
-                mousePresses(0, presses, pc, pr);
+                mousePresses(con, 0, presses, pc, pr);
                 if (presses == 0) return finish(); // nothing pending
                 s.mousePressed = static_cast<int16_t>(presses);
                 s.mouseRow = static_cast<int16_t>(pr);
@@ -483,7 +490,7 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
                         req.index = hit;
                         req.dir = hit > cur ? 1 : -1;
                     }
-                    flashButton(t[hit]);
+                    flashButton(con, t[hit]);
                     code = t[hit].extra;
                     req.returnKey = true;
                 } else if (hit != cur) {
@@ -503,7 +510,7 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
             }
         }
         if (code == kKeyEnter && type == kFieldButton) {
-            flashButton(f);
+            flashButton(con, f);
             code = f.extra;
         }
     }
@@ -519,7 +526,7 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
             if (editable) {
                 if (backspaceKey(text, cursor, s.insertMode != 0, e.entry)) {
                     s.fieldChanged = -1;
-                    writeAt(text, f.row, f.firstColumn, 255);
+                    writeAt(con, text, f.row, f.firstColumn, 255);
                 }
                 moved = true;
             }
@@ -537,12 +544,12 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
         case kKeyEnd: cursor = std::min(lastNonBlank(text) + 1, width), moved = true; break;
         case kKeyIns:
             s.insertMode = s.insertMode ? 0 : -1;
-            setShape(s);
+            setShape(con, s);
             break;
         case kKeyDel:
             if (editable && deleteKey(text, cursor, e.entry)) {
                 s.fieldChanged = -1;
-                writeAt(text, f.row, f.firstColumn, 255);
+                writeAt(con, text, f.row, f.firstColumn, 255);
             }
             break;
         case kKeyUp:
@@ -592,8 +599,10 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
         case kKeyF1:
             if (!e.helpOpen) {
                 const std::string& help = cur < static_cast<int>(v.help.size()) ? v.help[cur] : std::string();
-                showHelp(help.empty() ? std::string_view("No help for this field.") : std::string_view(help), f.row,
-                         colors);
+                showHelp(con,
+                         help.empty() ? std::string_view("No help for this field.")
+                                      : std::string_view(help),
+                         f.row, colors);
             }
             break;
         default:
@@ -606,8 +615,8 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
                 TypeResult r = typeCharacter(key, f, text, cursor, s.insertMode != 0, e.entry);
                 if (r == TypeResult::Dropped) return false;
                 s.fieldChanged = -1;
-                writeAt(text, f.row, f.firstColumn, 255);
-                if (type == kFieldToggle) recalculateDependents(s, cur, v, t);
+                writeAt(con, text, f.row, f.firstColumn, 255);
+                if (type == kFieldToggle) recalculateDependents(con, s, cur, v, t);
                 moved = true;
             } else {
                 // Handed back, or only closing a help box: the field's own
@@ -648,18 +657,18 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
         int rc = storeFieldToRecord(cur, v, t);
         if (rc != kStoreOk) {
             text = e.entryText;
-            writeAt(text, f.row, f.firstColumn, 255);
+            writeAt(con, text, f.row, f.firstColumn, 255);
             cursor = entryCursor(f);
             e.entry.replace = isNumberType(type);
             s.key = 0;
             s.cursor = static_cast<int16_t>(cursor);
-            placeCursor(t, s);
-            showHelp(storeErrorMessage(rc, f, typed), f.row, colors);
-            beep();
+            placeCursor(con, t, s);
+            showHelp(con, storeErrorMessage(rc, f, typed), f.row, colors);
+            beep(con);
             return;
         }
-        redisplayFields(cur, cur, v, t);
-        recalculateDependents(s, cur, v, t);
+        redisplayFields(con, cur, cur, v, t);
+        recalculateDependents(con, s, cur, v, t);
     }
     if (req.leaveOnly || (req.returnKey && req.index == cur)) {
         e.forceEnter = true; // stored: enter it afresh next time
@@ -680,7 +689,8 @@ void editFormStep(FieldValues& v, const FieldTable& t, FormState& s, const Scree
     finish();
 }
 
-int checkFormFields(FieldValues& v, const FieldTable& t, FormState& s, const ScreenColors& colors) {
+int checkFormFields(Console& con, FieldValues& v, const FieldTable& t, FormState& s,
+                    const ScreenColors& colors) {
     if (t.size() < 2 || v.text.size() < t.size()) return 0;
     if (s.base < 0 || s.base >= static_cast<int>(t.size()) || !isHeaderRow(t[s.base])) return 0;
     const int last = lastRowOf(t, s.base);
@@ -698,9 +708,9 @@ int checkFormFields(FieldValues& v, const FieldTable& t, FormState& s, const Scr
         enterCurrent(v, t, s, init);
         ed().entry.replace = isNumberType(effectiveType(f));
         s.key = 0;
-        placeCursor(t, s);
-        showHelp(storeErrorMessage(rc, f, shown), f.row, colors);
-        beep();
+        placeCursor(con, t, s);
+        showHelp(con, storeErrorMessage(rc, f, shown), f.row, colors);
+        beep(con);
         return i;
     }
     return 0;

@@ -10,6 +10,8 @@
 #include "console/screencolors.h"
 #include "forms/formdefs.h"
 
+struct Console;
+
 // One step. Never waits for input: with nothing pending it returns with
 // state.key 0 (an open pick list reads its keys itself until it hands one
 // back).
@@ -23,14 +25,15 @@
 // code), or 0 when the step consumed it or nothing was pending. Keys the
 // editor does not handle itself are returned only after the current field
 // was stored and found valid; otherwise key is 0 and the cursor stays.
-void editFormStep(FieldValues& values, const FieldTable& table, FormState& state, const ScreenColors& colors,
-                  int16_t& init);
+void editFormStep(Console& con, FieldValues& values, const FieldTable& table, FormState& state,
+                  const ScreenColors& colors, int16_t& init);
 
 // Checks every field of the current section as if its value had been typed
 // (values loaded from a file may be out of range). The first that fails
 // becomes the current field with the check's message, and its row is
 // returned; 0 when all pass. Call it before acting on a key such as F10.
-int checkFormFields(FieldValues& values, const FieldTable& table, FormState& state, const ScreenColors& colors);
+int checkFormFields(Console& con, FieldValues& values, const FieldTable& table, FormState& state,
+                    const ScreenColors& colors);
 
 // Where the pick list of field f opens (the window's top-left corner): right
 // of the field, or one row lower at column 75 - widest when that would not
@@ -44,4 +47,4 @@ std::string_view formHelpText();
 
 // Forgets the help box and closes any pick list of an abandoned form (the
 // list's window gives back the cells it covered); the caller redraws after.
-void resetFormEditor();
+void resetFormEditor(Console& con);

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/backend.h"
 #include "console/console.h"
 #include "console/numtext.h"
 #include "forms/conversions.h"
@@ -402,20 +401,16 @@ double evalCore(std::string s, bool& err, int depth) {
 
 } // namespace
 
-int evaluatorToday() {
-    static std::optional<int> today;
-    if (!today) {
-        std::tm now = localNow();
-        today = dayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+int evaluatorToday(Console& con) {
+    if (!con.evaluatorDay) {
+        std::tm now = localNow(con);
+        con.evaluatorDay = dayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
     }
-    return *today;
+    return *con.evaluatorDay;
 }
 
-double evaluateExpression(std::string& text, bool& error) {
+double evaluateExpression(std::string& text, bool& error, int today) {
     error = false;
-    // Today is the date of the evaluator's first run, whether or not that
-    // formula asks for it.
-    if (hasBackend()) evaluatorToday();
     std::string s;
     bool inQuotes = false;
     for (char c : text) {
@@ -435,7 +430,7 @@ double evaluateExpression(std::string& text, bool& error) {
     };
     replaceConstant("PI", "3.14159265358979323846");
     replaceConstant("e", "2.71828182845904523536");
-    if (s.find("@TODAY") != std::string::npos) replaceConstant("@TODAY", std::to_string(evaluatorToday()));
+    if (s.find("@TODAY") != std::string::npos) replaceConstant("@TODAY", std::to_string(today));
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 
@@ -588,11 +583,12 @@ Substituted substitute(const std::string& formula, bool numeric, const FieldValu
 // Puts a recalculated value into target t: a number (0 when it failed or
 // lies outside the range) into the record, a text into the display text
 // when it has several pieces or the target is blank.
-void storeCalculated(int t, Substituted& sub, bool numeric, FieldValues& v, const FieldTable& table) {
+void storeCalculated(int t, Substituted& sub, bool numeric, FieldValues& v, const FieldTable& table,
+                     int today) {
     const FieldDef& target = table[t];
     if (numeric) {
         bool err = false;
-        double value = evaluateExpression(sub.expression, err);
+        double value = evaluateExpression(sub.expression, err, today);
         if (err || value < target.minimum || value > target.maximum) value = 0;
         storeNumber(v.record(), target, value);
         loadFieldsFromRecord(t, t, v, table);
@@ -604,7 +600,8 @@ void storeCalculated(int t, Substituted& sub, bool numeric, FieldValues& v, cons
     }
 }
 
-void recalc(FormState& st, int changed, FieldValues& v, const FieldTable& table, std::vector<char>& busy) {
+void recalc(Console& con, FormState& st, int changed, FieldValues& v, const FieldTable& table,
+            std::vector<char>& busy) {
     const std::string key = "F " + std::to_string(changed) + " ";
     const int last = std::min({lastFieldIndex(table), static_cast<int>(v.text.size()) - 1,
                                static_cast<int>(v.formula.size()) - 1});
@@ -615,18 +612,19 @@ void recalc(FormState& st, int changed, FieldValues& v, const FieldTable& table,
         busy[t] = 1;
         const bool numeric = isNumericTarget(effectiveType(target));
         Substituted sub = substitute(v.formula[t], numeric, v, table, last);
-        storeCalculated(t, sub, numeric, v, table);
-        if (t > st.base && t <= sectionLast(table, st.base)) redisplayFields(t, t, v, table);
-        recalc(st, t, v, table, busy);
+        storeCalculated(t, sub, numeric, v, table, evaluatorToday(con));
+        if (t > st.base && t <= sectionLast(table, st.base)) redisplayFields(con, t, t, v, table);
+        recalc(con, st, t, v, table, busy);
         busy[t] = 0;
     }
 }
 
 } // namespace
 
-void recalculateDependents(FormState& state, int changed, FieldValues& values, const FieldTable& table) {
+void recalculateDependents(Console& con, FormState& state, int changed, FieldValues& values,
+                           const FieldTable& table) {
     if (values.text.empty()) return;
     std::vector<char> busy(table.size(), 0);
     if (changed >= 0 && changed < static_cast<int>(busy.size())) busy[changed] = 1;
-    recalc(state, changed, values, table, busy);
+    recalc(con, state, changed, values, table, busy);
 }

@@ -5,6 +5,8 @@
 
 #include "forms/formdefs.h"
 
+struct Console;
+
 // Width of a field token ("F", a space, the row number, blanks).
 constexpr size_t kFieldTokenWidth = 23;
 std::string fieldToken(int row);
@@ -16,14 +18,16 @@ void tokenizeFormula(std::string& formula, const FieldTable& table);
 // After field `changed` was stored into the record: recomputes every field
 // whose formula mentions it, stores and redraws it (redrawing only fields of
 // the section state.base), and then the fields that depend on that one.
-void recalculateDependents(FormState& state, int changed, FieldValues& values, const FieldTable& table);
+void recalculateDependents(Console& con, FormState& state, int changed, FieldValues& values,
+                           const FieldTable& table);
 
 // Evaluates an arithmetic expression: numbers (with "D"/"E" exponents),
 // ^ * / \ MOD + - = > < AND OR, parentheses, "!" factorials, the constants
 // PI, e and @TODAY and the functions ARCSINH .. NOT. On an error the result is
-// 0, error is set and text comes back with "%" put in front.
-double evaluateExpression(std::string& text, bool& error);
+// 0, error is set and text comes back with "%" put in front. @TODAY stands
+// for the day number today.
+double evaluateExpression(std::string& text, bool& error, int today);
 
-// Today's day number as @TODAY gives it: read once from the console clock,
-// when the evaluator first runs (or when first asked for), and kept.
-int evaluatorToday();
+// Today's day number as @TODAY gives it: read from the console clock the
+// first time a form's formulas run on that console, and kept for the run.
+int evaluatorToday(Console& con);

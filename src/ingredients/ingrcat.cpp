@@ -13,38 +13,38 @@ namespace {
 int gPosition = 1;
 } // namespace
 
-void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
-    const CatalogContext ctx(colors, displayMode);
+void runIngredientCatalogue(const CatalogContext& ctx) {
+    const int displayMode = ctx.displayMode;
     IngredientForm& form = ingredientForm();
     loadIngredientForm(form);
 
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen("ingredient-listing", displayMode);
-    refreshScreen();
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, "ingredient-listing", displayMode);
+    refreshScreen(ctx.con);
     IngredientListing listing;
     bool found = loadIngredientListing(listing);
     bool rebuild = false;
 
     for (;;) {
         if (rebuild) {
-            refreshScreen(); // "Sorting....." shows while the listing builds
+            refreshScreen(ctx.con); // "Sorting....." shows while the listing builds
             found = loadIngredientListing(listing);
         }
         rebuild = false;
         if (!found) {
             if (!askDefineFirst("There are no ingredients in the file.  Would you like to define a new "
                                 "ingredient? (Y / N)",
-                                31, colors))
+                                31, ctx))
                 break;
             int32_t recordNo = -1;
             editIngredient(recordNo, form, ctx);
-            refreshScreen();
+            refreshScreen(ctx.con);
             found = loadIngredientListing(listing);
             if (!found) break;
             continue;
         }
-        locate(4, 2);
+        locate(ctx.con, 4, 2);
         if (gPosition < 1) gPosition = 1;
         ListingAction action = runIngredientListing(listing, gPosition, 23, ctx);
         if (action == ListingAction::Leave) break;
@@ -61,6 +61,6 @@ void runIngredientCatalogue(const ScreenColors& colors, int displayMode) {
         }
     }
     listing.bytes.clear();
-    locate(1, 1);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    locate(ctx.con, 1, 1);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

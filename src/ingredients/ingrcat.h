@@ -1,5 +1,5 @@
 // Main-menu choice 1: the ingredient catalogue loop.
 #pragma once
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
-void runIngredientCatalogue(const ScreenColors& colors, int displayMode);
+void runIngredientCatalogue(const CatalogContext& ctx);

@@ -10,6 +10,6 @@ double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float 
     std::string text = doubleText(purcCost) + " / " + singleText(packCnt) + " / " +
                        singleText(cntPerPk) + " / (" + singleText(yield) + " / 100.00)";
     bool error = false;
-    double v = evaluateExpression(text, error);
+    double v = evaluateExpression(text, error, 0); // no @TODAY in it
     return error ? 0.0 : v;
 }

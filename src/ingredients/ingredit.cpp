@@ -86,11 +86,10 @@ bool ingredientFormModified(const IngredientForm& f) {
 }
 
 void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& ctx) {
-    const ScreenColors& colors = ctx.colors;
-    locate(1, 1, false);
+    locate(ctx.con, 1, 1, false);
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen("ingredient-form", ctx.displayMode);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, "ingredient-form", ctx.displayMode);
 
     openFormFile("INGRED", f.table, f.values);
     int32_t count = formFileRecordCount(f.table);
@@ -104,7 +103,7 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
     readFormRecord(recordNo, f.values, f.table);
     loadFieldsFromRecord(1, kINOTE3, f.values, f.table);
     loadFieldsFromRecord(kUNITCOST, kUNITCOST, f.values, f.table);
-    if (isNew) setText(f, kCOSTDATE, todayDateText());
+    if (isNew) setText(f, kCOSTDATE, todayDateText(ctx.con));
     if (recordNo > count)
         for (int field :
              {kITMDESCR, kVENDOR, kDEPT, kPURCUNIT, kPACKUNIT, kUSEDBY, kINOTE1, kINOTE2, kINOTE3})
@@ -114,7 +113,7 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
     int16_t keptModified = 0;
     int16_t init = 1;
     for (;;) {
-        editFormStep(f.values, f.table, f.state, colors, init);
+        editFormStep(ctx.con, f.values, f.table, f.state, ctx.colors, init);
         FormState& s = f.state;
         if (s.fieldChanged) {
             keptModified = s.recordModified;
@@ -124,13 +123,13 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
             bool leftBySave = s.key == kKeyF6 && s.current == s.previous;
             if (s.current != s.previous || leftBySave) {
                 if (s.previous == kPURCCOST) {
-                    setText(f, kCOSTDATE, todayDateText());
+                    setText(f, kCOSTDATE, todayDateText(ctx.con));
                     if (leftBySave) storeFieldToRecord(kCOSTDATE, f.values, f.table);
                     init = 1;
                 } else if (s.previous == kUSEDBY || s.previous == kPACKUNIT) {
                     setUsageLabel(f);
-                    locate(12, 15, false);
-                    writeAtCursor(std::string(23, ' '), colors.screenAttr);
+                    locate(ctx.con, 12, 15, false);
+                    writeAtCursor(ctx.con, std::string(23, ' '), ctx.colors.screenAttr);
                     init = 1;
                 }
             }
@@ -142,17 +141,19 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
             closeFormFile(f.table);
             ok = openFormFile("INGRED", f.table, f.values) && ok;
             setText(f, kINGRNUM, " ");
-            locate(11, 1);
+            locate(ctx.con, 11, 1);
             if (ok)
-                showNotice(11, "Ingredient saved.", 17, 18, colors);
+                showNotice(ctx.con, 11, "Ingredient saved.", 17, 18, ctx.colors);
             else
-                showWarning(11, "The ingredient was NOT saved: INGRED.DAT could not be written.", 40, 90, colors);
+                showWarning(ctx.con, 11,
+                            "The ingredient was NOT saved: INGRED.DAT could not be written.", 40,
+                            90, ctx.colors);
             init = 1;
         } else if (s.key == kKeyEsc) {
             s.recordModified = keptModified;
             closeFormFile(f.table);
-            locate(1, 1, false);
-            restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+            locate(ctx.con, 1, 1, false);
+            restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
             return;
         }
     }

@@ -111,24 +111,26 @@ constexpr const char* kExportQuestion =
 
 } // namespace
 
-void exportIngredients(const IngredientListing& listing, const ScreenColors& colors) {
-    locate(10, 1);
+void exportIngredients(const IngredientListing& listing, const CatalogContext& ctx) {
+    locate(ctx.con, 10, 1);
     bool clicked = false;
-    if (!askYesNo(10, kExportQuestion, 68, colors, &clicked)) {
-        showNotice(11, "You chose to NOT export the ingredients.", 40, 36, colors);
-        discardMousePresses();
+    if (!askYesNo(ctx.con, 10, kExportQuestion, 68, ctx.colors, &clicked)) {
+        showNotice(ctx.con, 11, "You chose to NOT export the ingredients.", 40, 36, ctx.colors);
+        discardMousePresses(ctx.con);
         return;
     }
-    locate(11, 1);
-    messageBox("Writing ingredients to file.  Please wait ....", 46, colors);
-    delayTicks(18);
+    locate(ctx.con, 11, 1);
+    messageBox(ctx.con, "Writing ingredients to file.  Please wait ....", 46, ctx.colors);
+    delayTicks(ctx.con, 18);
     bool written = writeIngredientExport(listing);
-    messageBox("", 0, colors);
+    messageBox(ctx.con, "", 0, ctx.colors);
     if (written) {
-        showNotice(11, "Ingredients were written to INGRED.TXT in the current subdirectory.", 67, clicked ? 72 : 54,
-                   colors);
+        showNotice(ctx.con, 11,
+                   "Ingredients were written to INGRED.TXT in the current subdirectory.", 67,
+                   clicked ? 72 : 54, ctx.colors);
     } else {
-        showWarning(11, "INGRED.TXT could not be written (disk full or not writable).", 60, 90, colors);
+        showWarning(ctx.con, 11, "INGRED.TXT could not be written (disk full or not writable).", 60,
+                    90, ctx.colors);
     }
-    discardMousePresses();
+    discardMousePresses(ctx.con);
 }

@@ -3,14 +3,14 @@
 #pragma once
 #include <string>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrrec.h"
 
 constexpr const char* kExportFile = "INGRED.TXT";
 
 // Asks, writes and reports.
-void exportIngredients(const IngredientListing& listing, const ScreenColors& colors);
+void exportIngredients(const IngredientListing& listing, const CatalogContext& ctx);
 
 // One line of the file, without its CR LF: 15 items, texts quoted whole
 // (an inner double quote doubled), numbers in their shortest form.

@@ -44,8 +44,8 @@ ListingAction runIngredientListing(IngredientListing& listing, int& position, in
                                    const CatalogContext& ctx) {
     ListingScreen screen;
     screen.sorts = &kIngredientSorts;
-    screen.top = cursorRow();
-    screen.left = cursorCol();
+    screen.top = cursorRow(ctx.con);
+    screen.left = cursorCol(ctx.con);
     screen.width = 74;
     screen.bottomLimit = bottomLimit;
     screen.line = ingredientLine;
@@ -62,11 +62,11 @@ ListingAction runIngredientListing(IngredientListing& listing, int& position, in
             return deleted ? ListingStep::Resort : ListingStep::Stay;
         }
         case kKeyF5: showIngredientUses(listing, pos, ctx); break;
-        case kKeyF8: exportIngredients(listing, ctx.colors); break;
+        case kKeyF8: exportIngredients(listing, ctx); break;
         case kKeyF10: printIngredientReport(listing, pos, ctx); break;
         default: break;
         }
         return ListingStep::Stay;
     };
-    return runListing(screen, listing, position, ctx.colors);
+    return runListing(screen, listing, position, ctx);
 }

@@ -180,7 +180,8 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
     int h = openIngredients();
 
     printTopMargin(run);
-    sendReportLine(run, "Report date " + todayShortDateText() + "     Ingredient(s): " + padTo(selection, 33));
+    sendReportLine(run, "Report date " + todayShortDateText(run.con) +
+                            "     Ingredient(s): " + padTo(selection, 33));
     sendReportLine(run, "");
     printColumnHeadings(run);
 
@@ -222,11 +223,11 @@ void printIngredientReport(const IngredientListing& listing, int position, const
     how.choices.assign(choices.begin(), choices.end());
     how.beforePrint = [&](const PrintChoice& c) {
         if (c.choice != kReportZeroCost || anyZeroCostIngredient(listing)) return true;
-        showNotice(11, "No $0 cost items found.", 23, 36, ctx.colors);
+        showNotice(ctx.con, 11, "No $0 cost items found.", 23, 36, ctx.colors);
         return false;
     };
     how.print = [&](PrintRun& run, const PrintChoice& c) {
         printIngredients(run, listing, position, c.choice, c.selection, c.notes());
     };
-    runPrintScreen(how, ctx.colors);
+    runPrintScreen(how, ctx);
 }

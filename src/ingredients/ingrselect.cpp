@@ -40,8 +40,8 @@ void buildIngredientSelection(IngredientSelection& sel) {
     sel.built = true;
 }
 
-void prepareIngredientSelection(IngredientSelection& sel, const ScreenColors& colors) {
-    prepareSelection(sel, "Sorting.....", 12, [&](Listing&) { buildIngredientSelection(sel); }, colors);
+void prepareIngredientSelection(IngredientSelection& sel, const CatalogContext& ctx) {
+    prepareSelection(sel, "Sorting.....", 12, [&](Listing&) { buildIngredientSelection(sel); }, ctx);
 }
 
 void discardIngredientSelection(IngredientSelection& sel) {
@@ -49,9 +49,9 @@ void discardIngredientSelection(IngredientSelection& sel) {
 }
 
 bool runIngredientSelection(IngredientSelection& sel, int bottomLimit, int32_t& ingrNum,
-                            const ScreenColors& colors) {
+                            const CatalogContext& ctx) {
     // Its shadow beside the frame starts at the frame's top row.
     static const SelectionView view{
         .sorts = &kIngredientSorts, .width = kTextWidth, .line = entryText, .shadowFromTop = true};
-    return runSelection(sel, view, bottomLimit, ingrNum, colors);
+    return runSelection(sel, view, bottomLimit, ingrNum, ctx);
 }

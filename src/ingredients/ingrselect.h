@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "catalog/selection.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 // 64-byte entries: ITMDESCR at 0, VENDOR 25, DEPT 35, USEDBY 43, UNITCOST
 // (double) 50, two blanks 58, the record number (int32) 60.
@@ -24,7 +24,7 @@ IngredientSelection& ingredientSelection();
 void buildIngredientSelection(IngredientSelection& sel);
 // Builds the list unless it was built during this visit, with "Sorting....."
 // in the message box at row 11 while it is built.
-void prepareIngredientSelection(IngredientSelection& sel, const ScreenColors& colors);
+void prepareIngredientSelection(IngredientSelection& sel, const CatalogContext& ctx);
 // Forgets the list (leaving the section); the highlight stays.
 void discardIngredientSelection(IngredientSelection& sel);
 
@@ -33,4 +33,4 @@ void discardIngredientSelection(IngredientSelection& sel);
 // an entry was chosen (Enter or a double click): ingrNum is its record
 // number and the highlight stays on it. The box area is restored on return.
 bool runIngredientSelection(IngredientSelection& sel, int bottomLimit, int32_t& ingrNum,
-                            const ScreenColors& colors);
+                            const CatalogContext& ctx);

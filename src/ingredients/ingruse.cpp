@@ -38,7 +38,7 @@ void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, 
                       "will list all uses of this ingredient.";
     how.neededWidth = 61;
     how.failedText = "The ingredient could not be deleted: INGRED.DAT could not be written.";
-    deleted = deleteListed(how, listing, position, ctx.colors);
+    deleted = deleteListed(how, listing, position, ctx);
 }
 
 void showIngredientUses(const IngredientListing& listing, int position, const CatalogContext& ctx) {
@@ -70,5 +70,5 @@ void showIngredientUses(const IngredientListing& listing, int position, const Ca
          "Ingredient is not used in menu items.",
          37},
     };
-    showWhereUsed(screen, passes, ctx.colors);
+    showWhereUsed(screen, passes, ctx);
 }

@@ -35,31 +35,31 @@ std::string picture(float v, std::string_view mask) {
 }
 
 // Writes the whole record; the buffer must be read again either way.
-void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const ScreenColors& colors) {
+void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const CatalogContext& ctx) {
     MenuBytes bytes = encodeMenuItem(m);
     putI32(bytes.data() + menu::kMenuNumAt, recordNo); // a saved record holds its own number
     v.bufferValid = false;
-    saveItemRecord(kMenuRecords, recordNo, bytes.data(), kNotSaved, colors);
+    saveItemRecord(kMenuRecords, recordNo, bytes.data(), kNotSaved, ctx);
 }
 
-void showFigures(const MenuItem& m, float total, const ScreenColors& colors) {
-    const int a = colors.textAttr;
+void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
+    const int a = ctx.colors.textAttr;
     const MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
-    writeAt(padTo(m.descrip, menu::kDescripLen), 13, 17, a);
-    writeAt(padTo(m.dept, menu::kDeptLen), 14, 17, a);
-    writeAt(dayToDate(m.priceDate), 14, 38, a);
-    writeAt(picture(total, "$$####,.####"), 14, 66, a);
-    writeAt(picture(f.foodCostPct, "####,.#") + "%", 15, 68, a);
-    writeAt(picture(m.currPrc, "$$####,.##"), 16, 66, a);
-    writeAt(picture(m.dgpDllar, "$$####,.####"), 17, 13, a);
-    writeAt(picture(f.reqPriceDollars, "$$####,.###"), 17, 36, a);
-    writeAt(picture(f.grossProfit, "$$####,.####"), 17, 66, a);
-    writeAt(picture(m.dgpPrcnt, "###.#") + "%", 18, 17, a);
-    writeAt(picture(f.reqPricePercent, "$$####,.###"), 18, 36, a);
-    writeAt(picture(f.grossProfitPct, "####,.#") + "%", 18, 68, a);
-    writeAt(padTo(m.note1, menu::kNoteLen), 20, 4, a);
-    writeAt(padTo(m.note2, menu::kNoteLen), 21, 4, a);
-    writeAt(padTo(m.note3, menu::kNoteLen), 22, 4, a);
+    writeAt(ctx.con, padTo(m.descrip, menu::kDescripLen), 13, 17, a);
+    writeAt(ctx.con, padTo(m.dept, menu::kDeptLen), 14, 17, a);
+    writeAt(ctx.con, dayToDate(m.priceDate), 14, 38, a);
+    writeAt(ctx.con, picture(total, "$$####,.####"), 14, 66, a);
+    writeAt(ctx.con, picture(f.foodCostPct, "####,.#") + "%", 15, 68, a);
+    writeAt(ctx.con, picture(m.currPrc, "$$####,.##"), 16, 66, a);
+    writeAt(ctx.con, picture(m.dgpDllar, "$$####,.####"), 17, 13, a);
+    writeAt(ctx.con, picture(f.reqPriceDollars, "$$####,.###"), 17, 36, a);
+    writeAt(ctx.con, picture(f.grossProfit, "$$####,.####"), 17, 66, a);
+    writeAt(ctx.con, picture(m.dgpPrcnt, "###.#") + "%", 18, 17, a);
+    writeAt(ctx.con, picture(f.reqPricePercent, "$$####,.###"), 18, 36, a);
+    writeAt(ctx.con, picture(f.grossProfitPct, "####,.#") + "%", 18, 68, a);
+    writeAt(ctx.con, padTo(m.note1, menu::kNoteLen), 20, 4, a);
+    writeAt(ctx.con, padTo(m.note2, menu::kNoteLen), 21, 4, a);
+    writeAt(ctx.con, padTo(m.note3, menu::kNoteLen), 22, 4, a);
 }
 
 // What a line shows of its component.
@@ -70,7 +70,7 @@ ComponentTexts componentOf(int16_t source, int32_t num, bool broken, CostingFile
 
 // Edit Quantity for line `line`; writes the record on F6.
 void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int displayMode,
-                  const ScreenColors& colors) {
+                  const CatalogContext& ctx) {
     CostingFiles files;
     const ComponentTexts c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], false, files);
     QuantityForm form;
@@ -83,9 +83,9 @@ void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int
     form.saveHelp = "Save the menu item with any changes.";
     form.escHelp = "Return to the previous screen.";
     float qty = m.lineQty[size_t(line - 1)];
-    if (runQuantityForm(form, qty, colors)) {
+    if (runQuantityForm(form, qty, ctx)) {
         m.lineQty[size_t(line - 1)] = qty;
-        writeItem(v, recordNo, m, colors);
+        writeItem(v, recordNo, m, ctx);
     } else if (v.freshInsertion) {
         v.bufferValid = false; // the insertion is dropped: read the file again
     }
@@ -95,23 +95,23 @@ void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int
 // F3 or F9: the chosen ingredient or recipe goes before the highlighted line.
 // For F9 the recipe list is already built and holds a recipe.
 void insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int lineIndex,
-                int16_t source, int displayMode, const ScreenColors& colors) {
+                int16_t source, int displayMode, const CatalogContext& ctx) {
     int32_t chosen = 0;
     bool picked;
     if (source == kLineIngredient) {
         IngredientSelection& sel = ingredientSelection();
-        prepareIngredientSelection(sel, colors);
+        prepareIngredientSelection(sel, ctx);
         if (sel.highlight < 1) sel.highlight = 1;
-        picked = pickOnScreen("menu-ingredient-select", displayMode, 14, 5,
-                              [&] { return runIngredientSelection(sel, 23, chosen, colors); });
+        picked = pickOnScreen(ctx, "menu-ingredient-select", displayMode, 14, 5,
+                              [&] { return runIngredientSelection(sel, 23, chosen, ctx); });
     } else {
         Selection& sel = recipeSelection();
-        picked = pickOnScreen("menu-recipe-select", displayMode, 14, 10,
-                              [&] { return runRecipeSelection(sel, 23, chosen, colors); });
+        picked = pickOnScreen(ctx, "menu-recipe-select", displayMode, 14, 10,
+                              [&] { return runRecipeSelection(sel, 23, chosen, ctx); });
     }
     v.bufferValid = false;
     if (!picked) {
-        discardMousePresses();
+        discardMousePresses(ctx.con);
         return;
     }
     const int pos = lines == 0 ? 1 : lineIndex;
@@ -120,7 +120,7 @@ void insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int 
     m.lineNum[size_t(pos - 1)] = chosen;
     m.lineQty[size_t(pos - 1)] = 0;
     v.freshInsertion = true;
-    editQuantity(v, visit.recordNo, m, pos, displayMode, colors);
+    editQuantity(v, visit.recordNo, m, pos, displayMode, ctx);
 }
 
 } // namespace
@@ -133,11 +133,11 @@ std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
 }
 
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,
-                                const ScreenColors& colors) {
+                                const CatalogContext& ctx) {
     if (visit.isNew) {
         visit.recordNo = newMenuSlot();
         v.buffer = freeMenuRecord();
-        if (runMenuItemForm(v.buffer, 0, visit.recordNo, true, displayMode, colors) == MenuFormEnd::Left)
+        if (runMenuItemForm(v.buffer, 0, visit.recordNo, true, displayMode, ctx) == MenuFormEnd::Left)
             return ItemScreenEnd::NewAbandoned;
         visit.formSaved = true;
         v.bufferValid = false;
@@ -145,7 +145,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     }
     if (!v.bufferValid) {
         if (readMenuItem(visit.recordNo, v.buffer) != RecordFault::None) {
-            showWarning(11, "This menu item could not be read from MENU.DAT.", 47, 54, colors);
+            showWarning(ctx.con, 11, "This menu item could not be read from MENU.DAT.", 47, 54, ctx.colors);
             return ItemScreenEnd::Esc;
         }
         v.bufferValid = true;
@@ -156,7 +156,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     CostingFiles files;
     files.remember(); // each component is read once for costs and texts
     const MenuCost cost = costMenuItem(m, files);
-    showFigures(m, cost.total, colors);
+    showFigures(m, cost.total, ctx);
 
     ComponentScreen screen;
     screen.left = 1;
@@ -171,31 +171,31 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     screen.noLinesEnter = "There are no ingredients or recipes in this menu item.";
     screen.noLinesDelete = "There are no ingredients in this menu item.";
     screen.deleteQuestion = "Delete the highlighted ingredient or recipe? (Y / N)";
-    screen.editLine = [&](int line) { editQuantity(v, visit.recordNo, m, line, displayMode, colors); };
+    screen.editLine = [&](int line) { editQuantity(v, visit.recordNo, m, line, displayMode, ctx); };
     screen.removeLine = [&](int line) {
         removeLineSlot(line, screen.count, m.lineSrc, m.lineNum, m.lineQty);
-        writeItem(v, visit.recordNo, m, colors);
+        writeItem(v, visit.recordNo, m, ctx);
     };
     screen.onKey = [&](int key, int line, ListBox& box) {
         switch (key) {
         case kKeyF3:
         case kKeyF9:
             if (screen.count >= kMenuLines) {
-                showWarning(11, "This menu item contains the maximum 30 items.", 45, 54, colors);
+                showWarning(ctx.con, 11, "This menu item contains the maximum 30 items.", 45, 54, ctx.colors);
                 return false;
             }
             // Without a recipe the window goes on as it was, highlight and all.
-            if (key == kKeyF9 && !prepareRecipeSelection(recipeSelection(), colors)) {
-                showNotice(11, "No recipes exist.", 17, 54, colors);
+            if (key == kKeyF9 && !prepareRecipeSelection(recipeSelection(), ctx)) {
+                showNotice(ctx.con, 11, "No recipes exist.", 17, 54, ctx.colors);
                 return false;
             }
-            unlightListBox(box, colors);
+            unlightListBox(box, ctx);
             insertLine(visit, v, m, screen.count, line, key == kKeyF3 ? kLineIngredient : kLineRecipe,
-                       displayMode, colors);
+                       displayMode, ctx);
             return true;
         case kKeyF7:
-            unlightListBox(box, colors);
-            if (runMenuItemForm(v.buffer, cost.total, visit.recordNo, false, displayMode, colors) ==
+            unlightListBox(box, ctx);
+            if (runMenuItemForm(v.buffer, cost.total, visit.recordNo, false, displayMode, ctx) ==
                 MenuFormEnd::Saved) {
                 visit.formSaved = true;
                 v.bufferValid = false;
@@ -204,6 +204,6 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
         default: return false; // other keys do nothing here
         }
     };
-    return runComponentScreen(screen, lineIndex, colors) == ComponentEnd::Esc ? ItemScreenEnd::Esc
+    return runComponentScreen(screen, lineIndex, ctx) == ComponentEnd::Esc ? ItemScreenEnd::Esc
                                                                               : ItemScreenEnd::Again;
 }

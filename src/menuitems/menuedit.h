@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/itemcat.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "menuitems/menurec.h"
 
 struct CostingFiles;
@@ -23,7 +23,7 @@ struct MenuItemVisit {
 // The caller has shown the stored "MENU ITEM" screen. lineIndex is the
 // highlighted component line (in/out).
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& item, int& lineIndex,
-                                int displayMode, const ScreenColors& colors);
+                                int displayMode, const CatalogContext& ctx);
 
 // The text of line slot (1..30) in the window: "I  " or "R  ", then the
 // component's description, department, quantity, usage unit, unit cost and

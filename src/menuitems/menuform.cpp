@@ -83,11 +83,11 @@ void takeTexts(const ItemForm& f, MenuBytes& buffer, int32_t recordNo) {
 }
 
 // F8: the desired gross profit $ becomes the actual one.
-void setDesiredDollars(ItemForm& f, float total, const ScreenColors& colors) {
+void setDesiredDollars(ItemForm& f, float total, const CatalogContext& ctx) {
     const float price = float(f.number(kPrice));
     const float profit = price - total;
     if (profit < 0) {
-        showWarning(11, "Desired gross profit$ may not be negative.", 42, 54, colors);
+        showWarning(ctx.con, 11, "Desired gross profit$ may not be negative.", 42, 54, ctx.colors);
         return;
     }
     f.set(kDesDollar, singleText(profit, true));
@@ -95,24 +95,25 @@ void setDesiredDollars(ItemForm& f, float total, const ScreenColors& colors) {
 }
 
 // F9: the desired gross profit % becomes the actual one, at most 99 %.
-void setDesiredPercent(ItemForm& f, float total, const ScreenColors& colors) {
+void setDesiredPercent(ItemForm& f, float total, const CatalogContext& ctx) {
     const float price = float(f.number(kPrice));
     if (price == 0) return;
     const float share = (price - total) / price;
     if (share < 0) {
-        showWarning(11, "Desired gross profit% may not be negative.", 42, 54, colors);
+        showWarning(ctx.con, 11, "Desired gross profit% may not be negative.", 42, 54, ctx.colors);
     } else if (share <= 0.99f) {
         f.set(kDesPct, singleText(share * 100, true));
         f.set(kReqPct, singleText(total / (1 - share), true));
     } else {
-        showWarning(11, "Desired gross profit% exceeds maximum allowable 99% input.", 58, 54, colors);
+        showWarning(ctx.con, 11, "Desired gross profit% exceeds maximum allowable 99% input.", 58,
+                    54, ctx.colors);
     }
 }
 
 } // namespace
 
 MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew,
-                            int displayMode, const ScreenColors& colors) {
+                            int displayMode, const CatalogContext& ctx) {
     ItemForm f;
     loadItemForm(f, "menuitem");
     if (isNew) {
@@ -138,12 +139,12 @@ MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo
             // ends the form while the cursor is still in it.
             const bool left = state.current != state.previous;
             const int field = left ? state.previous : state.current;
-            if (field == kPrice && (left || state.key != 0)) form.set(kPriceDate, todayDateText());
+            if (field == kPrice && (left || state.key != 0)) form.set(kPriceDate, todayDateText(ctx.con));
             if (left) init = kFormDraw;
         }
         if (state.key != kKeyF8 && state.key != kKeyF9) return false;
-        if (state.key == kKeyF8) setDesiredDollars(form, totalCost, colors);
-        else setDesiredPercent(form, totalCost, colors);
+        if (state.key == kKeyF8) setDesiredDollars(form, totalCost, ctx);
+        else setDesiredPercent(form, totalCost, ctx);
         init = kFormDraw;
         return true;
     };
@@ -151,10 +152,10 @@ MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo
         MenuBytes next = buffer;
         takeTexts(form, next, recordNo);
         if (!saveItemRecord(RecordFile{kMenuFile, kMenuRecordLen, kMenuNumAt}, recordNo, next.data(),
-                            "The menu item was NOT saved: MENU.DAT could not be written.", colors))
+                            "The menu item was NOT saved: MENU.DAT could not be written.", ctx))
             return false;
         buffer = next;
         return true;
     };
-    return runItemForm(how, f, colors) ? MenuFormEnd::Saved : MenuFormEnd::Left;
+    return runItemForm(how, f, ctx) ? MenuFormEnd::Saved : MenuFormEnd::Left;
 }

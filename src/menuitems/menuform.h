@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "menuitems/menurec.h"
 
 enum class MenuFormEnd {
@@ -18,4 +18,4 @@ enum class MenuFormEnd {
 // it stays fixed while the form runs. For a new item the buffer's lines are
 // cleared first. The selling price's date follows a changed price only.
 MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew,
-                            int displayMode, const ScreenColors& colors);
+                            int displayMode, const CatalogContext& ctx);

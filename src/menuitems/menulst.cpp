@@ -46,7 +46,7 @@ std::string menuItemListingLine(const uint8_t* entry, int order) {
     return leadingColumns(kMenuItemSorts, order, entry);
 }
 
-bool deleteMenuItem(const Listing& listing, int& position, const ScreenColors& colors) {
+bool deleteMenuItem(const Listing& listing, int& position, const CatalogContext& ctx) {
     static const MenuBytes kFree = freeMenuRecord();
     DeleteSpec how;
     how.file = kMenuItemRecords;
@@ -59,10 +59,11 @@ bool deleteMenuItem(const Listing& listing, int& position, const ScreenColors& c
     how.questionRow = 10;
     how.questionWidth = 57;
     how.failedText = "The menu item was NOT deleted: MENU.DAT could not be written.";
-    return deleteListed(how, listing, position, colors);
+    return deleteListed(how, listing, position, ctx);
 }
 
-void runMenuItemCatalogue(const ScreenColors& colors, int displayMode) {
+void runMenuItemCatalogue(const CatalogContext& ctx) {
+    const int displayMode = ctx.displayMode;
     Listing listing;
     MenuItemVisit item;
 
@@ -75,7 +76,7 @@ void runMenuItemCatalogue(const ScreenColors& colors, int displayMode) {
                         "item? (Y / N)";
     cat.runItem = [&](ItemVisit& v) {
         if (v.runs == 0) item = MenuItemVisit{}; // each visit reads its item afresh
-        return runMenuItemScreen(v, item, gLineIndex, displayMode, colors);
+        return runMenuItemScreen(v, item, gLineIndex, displayMode, ctx);
     };
     cat.onLeave = [] {
         discardIngredientSelection(ingredientSelection());
@@ -99,12 +100,12 @@ void runMenuItemCatalogue(const ScreenColors& colors, int displayMode) {
         std::span<const uint8_t> entries = listing.bytes;
         switch (key) {
         case kKeyF3: return ListingStep::New;
-        case kKeyF4: return deleteMenuItem(listing, position, colors) ? ListingStep::Resort : ListingStep::Stay;
-        case kKeyF9: runPriceChanges(entries, displayMode, colors); break;
-        case kKeyF10: printMenuItemReport(entries, position, displayMode, colors); break;
+        case kKeyF4: return deleteMenuItem(listing, position, ctx) ? ListingStep::Resort : ListingStep::Stay;
+        case kKeyF9: runPriceChanges(entries, displayMode, ctx); break;
+        case kKeyF10: printMenuItemReport(entries, position, displayMode, ctx); break;
         default: break;
         }
         return ListingStep::Stay;
     };
-    runItemCatalogue(cat, listing, gPosition, colors);
+    runItemCatalogue(cat, listing, gPosition, ctx);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 struct Listing;
 struct RecordFile;
@@ -25,11 +25,11 @@ std::string menuItemListingLine(const uint8_t* entry, int order);
 
 // F4 of the listing: the question, then the record blanked in place. True
 // when deleted (position is then one less).
-bool deleteMenuItem(const Listing& listing, int& position, const ScreenColors& colors);
+bool deleteMenuItem(const Listing& listing, int& position, const CatalogContext& ctx);
 
 // The highlighted menu item, component line and recipe selection entry, kept
 // for the whole run, start on entry 1.
 void startMenuItemCatalogue();
 
 // Main-menu choice 3, once the ingredient file holds an ingredient.
-void runMenuItemCatalogue(const ScreenColors& colors, int displayMode);
+void runMenuItemCatalogue(const CatalogContext& ctx);

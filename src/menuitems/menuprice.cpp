@@ -64,8 +64,9 @@ std::string priceChangePrintLine(const MenuItem& m, const PriceChange& c) {
     return priceChangeLine(m, c, "    ", "  ", " ", "  ");
 }
 
-std::vector<std::string> priceChangeHeadings(std::string_view compare1, std::string_view compare2) {
-    return {"    " + todayShortDateText() + "                 MENU ITEM PRICE CHANGES                  ",
+std::vector<std::string> priceChangeHeadings(Console& con, std::string_view compare1,
+                                             std::string_view compare2) {
+    return {"    " + todayShortDateText(con) + "                 MENU ITEM PRICE CHANGES                  ",
             "",
             "    Where change from current price is a minimum +/- " + std::string(compare1) + "   " +
                 std::string(compare2),
@@ -105,7 +106,7 @@ bool PriceComparer::compare(int32_t num, PriceChange& out) {
 
 bool printPriceChanges(PrintRun& run, std::span<const uint8_t> entries, std::string_view compare1,
                        std::string_view compare2) {
-    run.columnHeadings = priceChangeHeadings(compare1, compare2);
+    run.columnHeadings = priceChangeHeadings(run.con, compare1, compare2);
     run.headingsOnAllPages = true;
     printTopMargin(run);
     printColumnHeadings(run);
@@ -136,32 +137,32 @@ constexpr int kPageItems = 13;
 constexpr const char* kNoRecords = "No records meet the criteria.";
 constexpr int kNoRecordsWidth = 29;
 
-void noRecordsBox(const ScreenColors& colors) {
-    locate(11, 1);
-    messageBox(kNoRecords, kNoRecordsWidth, colors);
+void noRecordsBox(const CatalogContext& ctx) {
+    locate(ctx.con, 11, 1);
+    messageBox(ctx.con, kNoRecords, kNoRecordsWidth, ctx.colors);
 }
 
 // Waits between pages: any key or click goes on, Esc as well.
-void pagePause(bool nothingListed, const ScreenColors& colors) {
-    if (nothingListed) noRecordsBox(colors);
+void pagePause(bool nothingListed, const CatalogContext& ctx) {
+    if (nothingListed) noRecordsBox(ctx);
     int row = 0, col = 0;
-    waitKeyOrClick(row, col);
-    if (nothingListed) messageBox("", 0, colors);
-    clearWindow(colors.screenAttr);
-    windowLocate(1, 1);
-    discardMousePresses();
+    waitKeyOrClick(ctx.con, row, col);
+    if (nothingListed) messageBox(ctx.con, "", 0, ctx.colors);
+    clearWindow(ctx.con, ctx.colors.screenAttr);
+    windowLocate(ctx.con, 1, 1);
+    discardMousePresses(ctx.con);
 }
 
 // F6: the listed items in pages of 13.
 void displayPriceChanges(std::span<const uint8_t> entries, const FieldValues& values, int displayMode,
-                         const ScreenColors& colors) {
+                         const CatalogContext& ctx) {
     const std::string& c1 = values.text[kCompare1];
     const std::string& c2 = values.text[kCompare2];
-    showNamedScreen("price-changes", displayMode);
-    writeAt(c1 + "  " + c2, 4, 53, 255);
-    defineWindow(9, 5, 21, 75);
+    showNamedScreen(ctx.con, "price-changes", displayMode);
+    writeAt(ctx.con, c1 + "  " + c2, 4, 53, 255);
+    defineWindow(ctx.con, 9, 5, 21, 75);
     // Nothing stands in the window while the first items are costed.
-    refreshScreen();
+    refreshScreen(ctx.con);
     PriceComparer cmp(criterionOfText(c1), criterionOfText(c2));
     int n = shownEntryCount(entries);
     int onPage = 0;
@@ -171,15 +172,15 @@ void displayPriceChanges(std::span<const uint8_t> entries, const FieldValues& va
         if (cmp.compare(entryNumber(entries, i), c) && c.listed()) {
             ++onPage;
             any = true;
-            windowLocate(onPage, 1);
-            windowWrite(priceChangeScreenLine(cmp.item(), c), colors.screenAttr);
+            windowLocate(ctx.con, onPage, 1);
+            windowWrite(ctx.con, priceChangeScreenLine(cmp.item(), c), ctx.colors.screenAttr);
         }
         if (onPage == kPageItems || i == n) {
-            pagePause(!any, colors);
+            pagePause(!any, ctx);
             onPage = 0;
         }
     }
-    if (n == 0) pagePause(true, colors);
+    if (n == 0) pagePause(true, ctx);
 }
 
 // A stored page setting, or its default when it is 0 or one the printing
@@ -191,53 +192,55 @@ int pageSetting(int stored, int lowest, int highest, int fallback) {
 
 // The page settings of the menu item reports; here stored zeros give
 // margins of 2.
-PrintRun priceChangeRun(const ScreenColors& colors) {
+PrintRun priceChangeRun(const CatalogContext& ctx) {
     loadSettings();
     const Settings& s = settings();
-    PrintRun run;
+    PrintRun run{ctx.con, ctx.printers};
     run.topMargin = pageSetting(s.menuItemTopMargin, 0, 6, 2);
     run.bottomMargin = pageSetting(s.menuItemBottomMargin, 0, 6, 2);
     run.linesPerPage = pageSetting(s.menuItemLinesPerPage, 55, 100, 60);
     run.port = printerPort(s);
     run.cancelButton = kEscapeButton;
-    run.colors = colors;
+    run.colors = ctx.colors;
     return run;
 }
 
 // F10.
-void printFromCriteria(std::span<const uint8_t> entries, const FieldValues& values, const ScreenColors& colors) {
-    PrintRun run = priceChangeRun(colors);
+void printFromCriteria(std::span<const uint8_t> entries, const FieldValues& values,
+                       const CatalogContext& ctx) {
+    PrintRun run = priceChangeRun(ctx);
     bool listed = false;
     if (!beginPrintRun(run)) listed = printPriceChanges(run, entries, values.text[kCompare1], values.text[kCompare2]);
     bool cancelled = run.cancelled;
     endPrintRun(run);
     if (!listed && !cancelled) {
-        delayTicks(18);
-        showNotice(11, kNoRecords, kNoRecordsWidth, 54, colors);
+        delayTicks(ctx.con, 18);
+        showNotice(ctx.con, 11, kNoRecords, kNoRecordsWidth, 54, ctx.colors);
     }
 }
 
 // F6 and F10 keep the criteria; a write that fails is said, and the
 // comparison still runs with the criteria on the screen.
-void saveCriteria(const FieldValues& values, const ScreenColors& colors) {
+void saveCriteria(const FieldValues& values, const CatalogContext& ctx) {
     if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
     loadSettings();
     Settings& s = settings();
     s.percentPriceMinimum = criterionOfText(values.text[kCompare1]);
     s.dollarPriceMinimum = criterionOfText(values.text[kCompare2]);
     if (!saveSettings()) {
-        chirp();
-        showNotice(11, "The price change criteria could not be saved: SETUP.DAT could not be written.", 45, 90,
-                   colors);
+        chirp(ctx.con);
+        showNotice(ctx.con, 11,
+                   "The price change criteria could not be saved: SETUP.DAT could not be written.",
+                   45, 90, ctx.colors);
     }
 }
 
 } // namespace
 
-void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const ScreenColors& colors) {
+void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const CatalogContext& ctx) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen("price-change-criteria", displayMode);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, "price-change-criteria", displayMode);
 
     FieldTable table;
     FieldValues values;
@@ -258,23 +261,24 @@ void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const Sc
     state.current = kCompare1;
     int16_t init = kFormDraw;
     for (;;) {
-        editFormStep(values, table, state, colors, init);
+        editFormStep(ctx.con, values, table, state, ctx.colors, init);
         if (state.key == kKeyEsc) break;
         // Criteria from a damaged SETUP.DAT are checked like typed ones first.
-        if ((state.key == kKeyF6 || state.key == kKeyF10) && checkFormFields(values, table, state, colors) != 0)
+        if ((state.key == kKeyF6 || state.key == kKeyF10) &&
+            checkFormFields(ctx.con, values, table, state, ctx.colors) != 0)
             continue;
         if (state.key == kKeyF6) {
-            saveCriteria(values, colors);
-            resetFormEditor();
-            displayPriceChanges(entries, values, displayMode, colors);
+            saveCriteria(values, ctx);
+            resetFormEditor(ctx.con);
+            displayPriceChanges(entries, values, displayMode, ctx);
             break;
         }
         if (state.key == kKeyF10) {
-            saveCriteria(values, colors);
-            printFromCriteria(entries, values, colors);
+            saveCriteria(values, ctx);
+            printFromCriteria(entries, values, ctx);
         }
     }
-    resetFormEditor();
-    locate(1, 1);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    resetFormEditor(ctx.con);
+    locate(ctx.con, 1, 1);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "console/report.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "menuitems/menurec.h"
 
 // entries: the menu item listing's 64-byte entries in its current order
 // (description at 0, department at 25, record number as int32 at 60).
 // Returns to the listing with the screen as it was on entry.
-void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const ScreenColors& colors);
+void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const CatalogContext& ctx);
 
 // ---- Pieces of the comparison ----------------------------------------------
 
@@ -41,7 +41,8 @@ int64_t criterionOfText(std::string_view text);
 std::string priceChangeScreenLine(const MenuItem& m, const PriceChange& c);
 std::string priceChangePrintLine(const MenuItem& m, const PriceChange& c);
 // The seven heading lines of every printed page.
-std::vector<std::string> priceChangeHeadings(std::string_view compare1, std::string_view compare2);
+std::vector<std::string> priceChangeHeadings(Console& con, std::string_view compare1,
+                                             std::string_view compare2);
 
 // Compares items one after the other from the current files; each record
 // and recipe is read once for the whole pass.

@@ -87,9 +87,10 @@ std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool n
     return lines;
 }
 
-std::vector<std::string> menuDetailPage(const MenuItem& m, const MenuCost& cost, CostingFiles& files, bool notes) {
+std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const MenuCost& cost,
+                                        CostingFiles& files, bool notes) {
     std::vector<std::string> lines = {
-        "     Report date: " + todayShortDateText(),
+        "     Report date: " + todayShortDateText(con),
         "",
         "",
         "     Description: " + fitText(m.descrip, 25),
@@ -157,7 +158,8 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
     run.columnHeadings = menuSummaryColumnHeadings();
     if (!detail) {
         printTopMargin(run);
-        sendReportLine(run, "  Report date " + todayShortDateText() + "     Menu Item(s): " + fitText(selection, 33));
+        sendReportLine(run, "  Report date " + todayShortDateText(run.con) +
+                                "     Menu Item(s): " + fitText(selection, 33));
         sendReportLine(run, "");
         printColumnHeadings(run);
     }
@@ -170,7 +172,7 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
         if (detail) {
             run.line = 1;
             printTopMargin(run);
-            for (const auto& l : menuDetailPage(m, cost, files, notes)) sendReportLine(run, l);
+            for (const auto& l : menuDetailPage(run.con, m, cost, files, notes)) sendReportLine(run, l);
             endSingleItemReport(run);
             return;
         }
@@ -203,7 +205,7 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
 // ---- The "Menu Item Printing" screen -------------------------------------------
 
 void printMenuItemReport(std::span<const uint8_t> entries, int& position, int displayMode,
-                         const ScreenColors& colors) {
+                         const CatalogContext& ctx) {
     auto choices = menuReportChoices(entries, position);
     PrintScreenSpec how;
     how.screenName = "menu-item-printing";
@@ -225,5 +227,5 @@ void printMenuItemReport(std::span<const uint8_t> entries, int& position, int di
     how.print = [&](PrintRun& run, const PrintChoice& c) {
         printMenuItems(run, entries, position, c.choice, c.selection, c.detail(), c.notes());
     };
-    runPrintScreen(how, colors);
+    runPrintScreen(how, ctx);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/report.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "menuitems/menurec.h"
 
 // entries: the menu item listing's 64-byte entries in its current order
@@ -19,7 +19,7 @@
 // follows the item being printed; it is put back before returning. Returns
 // to the listing with the screen as it was on entry.
 void printMenuItemReport(std::span<const uint8_t> entries, int& position, int displayMode,
-                         const ScreenColors& colors);
+                         const CatalogContext& ctx);
 
 // ---- Pieces of the reports ---------------------------------------------------
 
@@ -42,7 +42,8 @@ struct MenuCost;
 struct CostingFiles;
 // The detail page of one item: its heading, every component line, the
 // totals and the notes. cost comes from costing the item with files.
-std::vector<std::string> menuDetailPage(const MenuItem& m, const MenuCost& cost, CostingFiles& files, bool notes);
+std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const MenuCost& cost,
+                                        CostingFiles& files, bool notes);
 
 // Prints the chosen report on a begun run (margins, page length and
 // headings already set in run). selection is the choice field's text;

@@ -39,12 +39,12 @@ bool buildRecipeSelection(Listing& list) {
                         kRecipeSorts);
 }
 
-bool prepareRecipeSelection(Selection& sel, const ScreenColors& colors) {
-    prepareSelection(sel, "Calculating and Sorting .....", 29, buildRecipeSelection, colors);
+bool prepareRecipeSelection(Selection& sel, const CatalogContext& ctx) {
+    prepareSelection(sel, "Calculating and Sorting .....", 29, buildRecipeSelection, ctx);
     return sel.list.count() > 0;
 }
 
-bool runRecipeSelection(Selection& sel, int bottomLimit, int32_t& num, const ScreenColors& colors) {
+bool runRecipeSelection(Selection& sel, int bottomLimit, int32_t& num, const CatalogContext& ctx) {
     static const SelectionView view{&kRecipeSorts, kTextWidth, entryText};
-    return runSelection(sel, view, bottomLimit, num, colors);
+    return runSelection(sel, view, bottomLimit, num, ctx);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "catalog/selection.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 // 64-byte entries: description at 0, department 25, usage unit 33, recipe
 // unit cost (double) 40, 12 blanks 48, the record number (int32) 60.
@@ -22,8 +22,8 @@ Selection& recipeSelection();
 bool buildRecipeSelection(Listing& list);
 // Builds the list unless it was built during this visit, with "Calculating
 // and Sorting ....." at row 11 while it is built. True when it holds a recipe.
-bool prepareRecipeSelection(Selection& sel, const ScreenColors& colors);
+bool prepareRecipeSelection(Selection& sel, const CatalogContext& ctx);
 
 // The list at the cursor (its frame's top-left corner), text 57 columns
 // wide. True when a recipe was chosen: num is its record number.
-bool runRecipeSelection(Selection& sel, int bottomLimit, int32_t& num, const ScreenColors& colors);
+bool runRecipeSelection(Selection& sel, int bottomLimit, int32_t& num, const CatalogContext& ctx);

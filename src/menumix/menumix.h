@@ -3,10 +3,10 @@
 #pragma once
 #include <string_view>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 // Runs until Esc; the screen is saved on entry and restored on return.
-void mixFileList(const ScreenColors& colors, int displayMode);
+void mixFileList(const CatalogContext& ctx);
 
 // The mix editor on one file, until Esc (the screen is saved and restored).
-void runMixEditor(std::string_view fileName, const ScreenColors& colors, int displayMode);
+void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int displayMode);

@@ -54,30 +54,32 @@ ShownMix loadAndCost(std::string_view fileName) {
     return m;
 }
 
-void showMixScreen(std::string_view fileName, const ShownMix& m, const ScreenColors& colors, int displayMode) {
-    showNamedScreen("menu-mix-editor", displayMode);
+void showMixScreen(std::string_view fileName, const ShownMix& m, const CatalogContext& ctx, int displayMode) {
+    showNamedScreen(ctx.con, "menu-mix-editor", displayMode);
     // The name stands out from the white "Current file =" before it.
-    writeAt(fileName, 1, 42, colors.accentAttr);
+    writeAt(ctx.con, fileName, 1, 42, ctx.colors.accentAttr);
     // The whole row inside the box: "$ TOTALS:" where the screen has it, the
     // totals from column 42 (further left when one is too wide for its picture).
-    writeAt(mixTableTotals(m.totals), 22, 2, 255);
+    writeAt(ctx.con, mixTableTotals(m.totals), 22, 2, 255);
 }
 
-void noEntriesNotice(const ScreenColors& colors) {
-    showWarning(11, "There are no menu items in this file.", 37, 54, colors);
+void noEntriesNotice(const CatalogContext& ctx) {
+    showWarning(ctx.con, 11, "There are no menu items in this file.", 37, 54, ctx.colors);
 }
 
-void unreadableNotice(const ScreenColors& colors) {
-    showWarning(11, "The mix file could not be read.  It is left as it is.", 31, 90, colors);
+void unreadableNotice(const CatalogContext& ctx) {
+    showWarning(ctx.con, 11, "The mix file could not be read.  It is left as it is.", 31, 90, ctx.colors);
 }
 
 // Writes the changed list over the file shown; what could not be read is
 // never written over.
-void saveChange(const ShownMix& shown, const MixList& mix, std::string_view fileName, const ScreenColors& colors) {
+void saveChange(const ShownMix& shown, const MixList& mix, std::string_view fileName,
+                const CatalogContext& ctx) {
     if (!shown.readable)
-        unreadableNotice(colors);
+        unreadableNotice(ctx);
     else if (!saveMix(mix, fileName))
-        showWarning(11, "The mix file could not be saved.  It keeps what it held before.", 36, 90, colors);
+        showWarning(ctx.con, 11, "The mix file could not be saved.  It keeps what it held before.",
+                    36, 90, ctx.colors);
 }
 
 // The menu items to insert from: built on the first F3, kept while the
@@ -99,30 +101,30 @@ std::string pickerLine(const uint8_t* e, int order) {
 }
 
 // The picker window under the "Escape" bar; true with the chosen menu item.
-bool pickMenuItem(Selection& picker, int32_t& num, const ScreenColors& colors, int displayMode) {
-    prepareSelection(picker, "Calculating and Sorting .....", 29, buildPicker, colors);
+bool pickMenuItem(Selection& picker, int32_t& num, const CatalogContext& ctx, int displayMode) {
+    prepareSelection(picker, "Calculating and Sorting .....", 29, buildPicker, ctx);
     std::vector<Cell> bar;
-    saveRect(25, 1, 25, kScreenCols, bar);
-    showNamedScreen("menu-mix-escape", displayMode);
+    saveRect(ctx.con, 25, 1, 25, kScreenCols, bar);
+    showNamedScreen(ctx.con, "menu-mix-escape", displayMode);
     const int width = int(selectionHeadingOf(kMenuItemSorts, storedSortOrder(kMenuItemSorts)).size());
     const SelectionView view{&kMenuItemSorts, width, pickerLine, true};
-    locate(13, 15, false);
+    locate(ctx.con, 13, 15, false);
     // Bottom limit 23, as the other pickers: the shadow stops above the bar.
-    bool chosen = runSelection(picker, view, 23, num, colors);
-    restoreRect(25, 1, 25, kScreenCols, bar);
+    bool chosen = runSelection(picker, view, 23, num, ctx);
+    restoreRect(ctx.con, 25, 1, 25, kScreenCols, bar);
     return chosen;
 }
 
 // The quantity window for one entry of the mix; F6 stores the quantity and
 // the menu item's current description, true. Esc: false, nothing changes.
-bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
+bool editQuantity(MixEntry& e, const CatalogContext& ctx, int displayMode) {
     MenuBytes rec{};
     if (readMenuItem(e.menuNum, rec) != RecordFault::None) return false;
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    paintAttr(16, 74, 23, 75, 0x08);
-    paintAttr(23, 9, 23, 75, 0x08);
-    showNamedScreen("menu-mix-hint", displayMode);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    paintAttr(ctx.con, 16, 74, 23, 75, 0x08);
+    paintAttr(ctx.con, 23, 9, 23, 75, 0x08);
+    showNamedScreen(ctx.con, "menu-mix-hint", displayMode);
 
     QuantityForm form;
     form.screenName = "menu-mix-quantity";
@@ -134,8 +136,8 @@ bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
     form.saveHelp = "Save the mix file with any changes.";
     form.escHelp = "Return to the previous screen.";
     float qty = e.qty;
-    bool kept = runQuantityForm(form, qty, colors);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    bool kept = runQuantityForm(form, qty, ctx);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     if (!kept) return false;
     e.qty = qty;
     e.descrip = form.descr; // the marker of a reused record goes with it
@@ -144,15 +146,15 @@ bool editQuantity(MixEntry& e, const ScreenColors& colors, int displayMode) {
 
 } // namespace
 
-void runMixEditor(std::string_view fileName, const ScreenColors& colors, int displayMode) {
+void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int displayMode) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     Selection picker;
     int position = 1;
     bool told = false;
     for (bool leave = false; !leave;) {
         ShownMix m = loadAndCost(fileName);
-        showMixScreen(fileName, m, colors, displayMode);
+        showMixScreen(fileName, m, ctx, displayMode);
 
         ListBox box;
         box.cfg.top = 4;
@@ -168,62 +170,62 @@ void runMixEditor(std::string_view fileName, const ScreenColors& colors, int dis
         // The same place in the list; after the last entry was deleted, the new last one.
         position = std::clamp(position, 1, std::max(1, box.cfg.count));
         box.current = position;
-        openListBox(box, colors);
+        openListBox(ctx.con, box, ctx.colors);
         // Why the list is empty, once.
         if (!m.readable && !told) {
-            unreadableNotice(colors);
+            unreadableNotice(ctx);
             told = true;
         }
 
         for (bool changed = false; !changed && !leave;) {
-            ListKey k = runListBox(box, colors);
+            ListKey k = runListBox(ctx.con, box, ctx.colors);
             const bool empty = m.entries.empty();
             if (!empty) position = box.current;
             switch (k.key) {
             case kKeyEnter: {
                 if (empty) {
-                    noEntriesNotice(colors);
+                    noEntriesNotice(ctx);
                     break;
                 }
                 MixList mix = m.entries;
-                if (editQuantity(mix[size_t(position - 1)], colors, displayMode)) {
-                    saveChange(m, mix, fileName, colors);
+                if (editQuantity(mix[size_t(position - 1)], ctx, displayMode)) {
+                    saveChange(m, mix, fileName, ctx);
                     changed = true;
                 }
                 break;
             }
             case kKeyF3: {
                 int32_t num = 0;
-                if (!pickMenuItem(picker, num, colors, displayMode)) break;
+                if (!pickMenuItem(picker, num, ctx, displayMode)) break;
                 MixList mix = m.entries;
                 size_t at = empty ? 0 : size_t(position - 1);
                 mix.insert(mix.begin() + std::ptrdiff_t(at), MixEntry{"", 0, num});
-                if (editQuantity(mix[at], colors, displayMode)) saveChange(m, mix, fileName, colors);
+                if (editQuantity(mix[at], ctx, displayMode)) saveChange(m, mix, fileName, ctx);
                 changed = true;
                 break;
             }
             case kKeyF4:
                 if (empty) {
-                    noEntriesNotice(colors);
+                    noEntriesNotice(ctx);
                     break;
                 }
-                if (askYesNo(13, "Delete the highlighted menu item? (Y / N)", 41, colors)) {
+                if (askYesNo(ctx.con, 13, "Delete the highlighted menu item? (Y / N)", 41, ctx.colors)) {
                     MixList mix = m.entries;
                     mix.erase(mix.begin() + std::ptrdiff_t(position - 1));
-                    saveChange(m, mix, fileName, colors);
+                    saveChange(m, mix, fileName, ctx);
                     changed = true;
                 }
                 break;
             case kKeyF10:
-                printMix(m.entries, fileName, m.totals, colors, displayMode);
+                printMix(m.entries, fileName, m.totals, ctx, displayMode);
                 break;
-            case kKeyF1: showHelpPage("menu-mix-editor-help", displayMode); break;
+            case kKeyF1: showHelpPage(ctx, "menu-mix-editor-help", displayMode); break;
             case kKeyEsc: leave = true; break;
             default: break;
             }
         }
-        closeListBox(box);
+        closeListBox(ctx.con, box);
     }
-    locate(1, 1, false);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    locate(ctx.con, 1, 1, false);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

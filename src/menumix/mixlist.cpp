@@ -18,17 +18,18 @@ namespace {
 constexpr std::string_view kNoFiles = "No files exist.  Press F3 to define.";
 constexpr int kNameWidth = 37;
 
-void noMenuItemsNotice(const ScreenColors& colors) {
-    showWarning(9, "The MENU.DAT file is missing or empty.  Go define Menu Items.", 38, 72, colors);
+void noMenuItemsNotice(const CatalogContext& ctx) {
+    showWarning(ctx.con, 9, "The MENU.DAT file is missing or empty.  Go define Menu Items.", 38, 72,
+                ctx.colors);
 }
 
 // Opens the editor when there are menu items to put in a mix.
-void openMix(const std::string& name, const ScreenColors& colors, int displayMode) {
+void openMix(const std::string& name, const CatalogContext& ctx, int displayMode) {
     if (!menuItemsExist()) {
-        noMenuItemsNotice(colors);
+        noMenuItemsNotice(ctx);
         return;
     }
-    runMixEditor(name, colors, displayMode);
+    runMixEditor(name, ctx, displayMode);
 }
 
 // The window's field and buttons.
@@ -36,12 +37,12 @@ enum : int { kNameField = 1 };
 
 // F3: asks for a name, creates the file and opens it; a file that is still
 // without an entry afterwards is deleted again.
-void newMixFile(const ScreenColors& colors, int displayMode) {
+void newMixFile(const CatalogContext& ctx, int displayMode) {
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen("menu-mix-new", displayMode);
-    paintAttr(9, 55, 15, 56, 0x08);
-    paintAttr(15, 28, 15, 54, 0x08);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, "menu-mix-new", displayMode);
+    paintAttr(ctx.con, 9, 55, 15, 56, 0x08);
+    paintAttr(ctx.con, 15, 28, 15, 54, 0x08);
 
     FieldTable table;
     FieldValues values;
@@ -50,42 +51,45 @@ void newMixFile(const ScreenColors& colors, int displayMode) {
     state.current = kNameField;
     int16_t init = kFormDraw;
     for (;;) {
-        editFormStep(values, table, state, colors, init);
+        editFormStep(ctx.con, values, table, state, ctx.colors, init);
         if (state.key == kKeyEsc) break;
         if (state.key != kKeyF6) continue;
         // Mix files are named in capitals, as the kitchen's other files are.
         std::string name = upperText(trimBoth(values.text[kNameField])) + std::string(kMixExtension);
         if (!isValidFileName(name)) {
-            showWarning(9, "Please use a valid DOS file name.  ZARVO will add the .MMX extension.", 33, 72, colors);
+            showWarning(ctx.con, 9,
+                        "Please use a valid DOS file name.  ZARVO will add the .MMX extension.", 33,
+                        72, ctx.colors);
             continue;
         }
         if (fileExists(name)) {
             std::string text = name + " already exists.";
-            showWarning(10, text, int(text.size()), 72, colors);
+            showWarning(ctx.con, 10, text, int(text.size()), 72, ctx.colors);
             continue;
         }
         if (!createFile(name)) {
-            showWarning(10, "The file " + name + " could not be created.", 40, 72, colors);
+            showWarning(ctx.con, 10, "The file " + name + " could not be created.", 40, 72, ctx.colors);
             continue;
         }
-        openMix(name, colors, displayMode); // the window closes afterwards
+        openMix(name, ctx, displayMode); // the window closes afterwards
         if (fileSize(name) < kMixRecordLen) deleteFile(name);
         break;
     }
-    resetFormEditor();
-    locate(1, 1, false);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    resetFormEditor(ctx.con);
+    locate(ctx.con, 1, 1, false);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }
 
 } // namespace
 
-void mixFileList(const ScreenColors& colors, int displayMode) {
+void mixFileList(const CatalogContext& ctx) {
+    const int displayMode = ctx.displayMode;
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     int current = 1;
     for (bool leave = false; !leave;) {
-        showNamedScreen("menu-mix", displayMode);
-        writeAt(" Select a file to display, edit or print.", 3, 21, colors.accentAttr);
+        showNamedScreen(ctx.con, "menu-mix", displayMode);
+        writeAt(ctx.con, " Select a file to display, edit or print.", 3, 21, ctx.colors.accentAttr);
         std::vector<std::string> names = listFiles("*.mmx");
         const bool none = names.empty();
 
@@ -99,41 +103,41 @@ void mixFileList(const ScreenColors& colors, int displayMode) {
         box.cfg.searchChar = [&](int i) { return none ? '\0' : names[size_t(i - 1)][0]; };
         box.cfg.keyBar = {{13, 21, kKeyF1}, {25, 37, kKeyF3}, {41, 56, kKeyF4}, {60, 67, kKeyEsc}};
         box.current = current;
-        openListBox(box, colors);
+        openListBox(ctx.con, box, ctx.colors);
 
         for (bool rebuild = false; !rebuild && !leave;) {
-            ListKey k = runListBox(box, colors);
+            ListKey k = runListBox(ctx.con, box, ctx.colors);
             current = box.current;
             switch (k.key) {
             case kKeyEnter:
                 // The whole name of the entry: a longer name is never cut to another file's.
                 if (none) break;
-                openMix(names[size_t(current - 1)], colors, displayMode);
+                openMix(names[size_t(current - 1)], ctx, displayMode);
                 rebuild = true;
                 break;
-            case kKeyF1: showHelpPage("menu-mix-help", displayMode); break;
+            case kKeyF1: showHelpPage(ctx, "menu-mix-help", displayMode); break;
             case kKeyF3:
                 // The list stays in sight under the window and the notices.
-                newMixFile(colors, displayMode);
+                newMixFile(ctx, displayMode);
                 rebuild = true;
                 break;
             case kKeyF4:
                 if (none) break;
-                if (askYesNo(10, "Delete the file? (Y / N)", 24, colors)) {
+                if (askYesNo(ctx.con, 10, "Delete the file? (Y / N)", 24, ctx.colors)) {
                     if (deleteFile(names[size_t(current - 1)]))
                         current = std::max(1, current - 1);
                     else
-                        showWarning(10, "The file could not be deleted.", 30, 72, colors);
+                        showWarning(ctx.con, 10, "The file could not be deleted.", 30, 72, ctx.colors);
                 }
-                closeListBox(box);
+                closeListBox(ctx.con, box);
                 rebuild = true;
                 break;
             case kKeyEsc: leave = true; break;
             default: break;
             }
         }
-        if (box.open) closeListBox(box);
+        if (box.open) closeListBox(ctx.con, box);
     }
-    locate(1, 1, false);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    locate(ctx.con, 1, 1, false);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

@@ -24,7 +24,8 @@ const ButtonSpan kEscButton{15, 45, 49};
 void printHeader(PrintRun& run, std::string_view fileName) {
     sendReportLine(run, "");
     sendReportLine(run, "");
-    sendReportLine(run, "  Report date: " + todayShortDateText() + "        File name: " + std::string(fileName));
+    sendReportLine(run, "  Report date: " + todayShortDateText(run.con) +
+                            "        File name: " + std::string(fileName));
     sendReportLine(run, "");
     sendReportLine(run, "                                    UNIT     TOTAL   UNIT FD   TOTAL    TOTAL   ");
     sendReportLine(run, "    MENU ITEM DESCRIPTION    QTY   REVENUE  REVENUE   COST    FD COST GROSS PRFT");
@@ -63,15 +64,15 @@ void printMixReport(PrintRun& run, const MixList& mix, std::string_view fileName
     endReportPage(run);
 }
 
-void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals, const ScreenColors& colors,
-              int displayMode) {
+void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals,
+              const CatalogContext& ctx, int displayMode) {
     // The page length of the menu item reports (66 when not set) and the shared port.
     const int port = loadPrintSettings(ReportKind::MenuItem).port;
     const int linesPerPage = menuMixLinesPerPage(settings());
 
     std::vector<Cell> saved;
-    saveRect(1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen("menu-mix-print", displayMode);
+    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    showNamedScreen(ctx.con, "menu-mix-print", displayMode);
 
     FieldTable table;
     FieldValues values;
@@ -83,24 +84,24 @@ void printMix(const MixList& mix, std::string_view fileName, const MixTotals& to
     int16_t init = kFormDraw;
     bool print = false;
     for (;;) {
-        editFormStep(values, table, state, colors, init);
+        editFormStep(ctx.con, values, table, state, ctx.colors, init);
         if (state.key == kKeyEsc) break;
         // Values from a damaged SETUP.DAT are checked like typed ones first.
-        if (state.key == kKeyF10 && checkFormFields(values, table, state, colors) == 0) {
+        if (state.key == kKeyF10 && checkFormFields(ctx.con, values, table, state, ctx.colors) == 0) {
             print = true;
             break;
         }
     }
-    resetFormEditor();
+    resetFormEditor(ctx.con);
     if (print) {
-        PrintRun run;
+        PrintRun run{ctx.con, ctx.printers};
         run.port = fieldInt(values.text[kLPTPORT]);
         run.cancelButton = kEscButton;
         run.linesPerPage = fieldInt(values.text[kMPL]);
-        run.colors = colors;
+        run.colors = ctx.colors;
         if (!beginPrintRun(run)) printMixReport(run, mix, fileName, totals);
         endPrintRun(run);
     }
-    locate(1, 1, false);
-    restoreRect(1, 1, kScreenRows, kScreenCols, saved);
+    locate(ctx.con, 1, 1, false);
+    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

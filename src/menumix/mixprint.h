@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "console/report.h"
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
 
 // F10 of the editor: the window, then on F10 the report; the editor's screen
 // comes back in every case.
-void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals, const ScreenColors& colors,
-              int displayMode);
+void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals,
+              const CatalogContext& ctx, int displayMode);
 
 // The report on a begun run (run.linesPerPage is P); entries are costed again
 // line by line, the totals are the editor's.

@@ -95,7 +95,7 @@ void takeTexts(const Form& f, RecipeBytes& buffer, int32_t recordNo) {
 } // namespace
 
 RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t recordNo, bool isNew,
-                            int displayMode, const ScreenColors& colors) {
+                            int displayMode, const CatalogContext& ctx) {
     Form f;
     loadItemForm(f, "recipe");
     if (isNew) {
@@ -118,7 +118,8 @@ RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t record
         if (state.fieldChanged && state.current != state.previous) {
             if (state.previous == kUsedBy) {
                 setLabels(form, trimBoth(text(form, kUsedBy)));
-                for (int row : {14, 16, 17}) writeAt(std::string(30, ' '), row, 34, colors.screenAttr);
+                for (int row : {14, 16, 17})
+                    writeAt(ctx.con, std::string(30, ' '), row, 34, ctx.colors.screenAttr);
             }
             init = kFormDraw;
         }
@@ -129,10 +130,10 @@ RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t record
         takeTexts(form, next, recordNo);
         if (!saveItemRecord(RecordFile{kRecipeFile, kRecipeRecordLen, kRecipNumAt}, recordNo,
                             next.data(), "The recipe was NOT saved: RECIPE.DAT could not be written.",
-                            colors))
+                            ctx))
             return false;
         buffer = next;
         return true;
     };
-    return runItemForm(how, f, colors) ? RecipeFormEnd::Saved : RecipeFormEnd::Left;
+    return runItemForm(how, f, ctx) ? RecipeFormEnd::Saved : RecipeFormEnd::Left;
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "recipes/reciprec.h"
 
 enum class RecipeFormEnd {
@@ -16,4 +16,4 @@ enum class RecipeFormEnd {
 // recipe screen computed it (0 for a new recipe); it stays fixed while the
 // form runs. For a new recipe the buffer's lines are cleared first.
 RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t recordNo, bool isNew,
-                            int displayMode, const ScreenColors& colors);
+                            int displayMode, const CatalogContext& ctx);

@@ -47,7 +47,8 @@ std::string recipeListingLine(const uint8_t* entry, int order) {
     return leadingColumns(kRecipeSorts, order, entry);
 }
 
-void runRecipeCatalogue(const ScreenColors& colors, int displayMode) {
+void runRecipeCatalogue(const CatalogContext& ctx) {
+    const int displayMode = ctx.displayMode;
     Listing listing;
     RecipeVisit recipe;
 
@@ -61,7 +62,7 @@ void runRecipeCatalogue(const ScreenColors& colors, int displayMode) {
         if (v.runs == 0) recipe = RecipeVisit{}; // each visit reads its recipe afresh
         recipe.recordNo = v.recordNo;
         if (gLineIndex == 0) gLineIndex = 1;
-        RecipeScreenEnd end = runRecipeScreen(recipe, v.isNew, gLineIndex, displayMode, colors);
+        RecipeScreenEnd end = runRecipeScreen(recipe, v.isNew, gLineIndex, displayMode, ctx);
         v.recordNo = recipe.recordNo;
         v.formSaved = recipe.formSaved;
         switch (end) {
@@ -94,14 +95,14 @@ void runRecipeCatalogue(const ScreenColors& colors, int displayMode) {
         case kKeyF3: return ListingStep::New;
         case kKeyF4: {
             bool deleted = false;
-            deleteRecipe(entries, position, deleted, colors);
+            deleteRecipe(entries, position, deleted, ctx);
             return deleted ? ListingStep::Resort : ListingStep::Stay;
         }
-        case kKeyF5: showRecipeUses(entries, position, displayMode, colors); break;
-        case kKeyF10: printRecipeReport(entries, position, displayMode, colors); break;
+        case kKeyF5: showRecipeUses(entries, position, displayMode, ctx); break;
+        case kKeyF10: printRecipeReport(entries, position, displayMode, ctx); break;
         default: break;
         }
         return ListingStep::Stay;
     };
-    runItemCatalogue(cat, listing, gPosition, colors);
+    runItemCatalogue(cat, listing, gPosition, ctx);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 struct Listing;
 struct RecordFile;
@@ -28,4 +28,4 @@ std::string recipeListingLine(const uint8_t* entry, int order);
 void startRecipeCatalogue();
 
 // Main-menu choice 2, once the ingredient file holds an ingredient.
-void runRecipeCatalogue(const ScreenColors& colors, int displayMode);
+void runRecipeCatalogue(const CatalogContext& ctx);

@@ -4,7 +4,7 @@
 #include "recipes/recipreport.h"
 
 void printRecipeReport(std::span<const uint8_t> entries, int position, int displayMode,
-                       const ScreenColors& colors) {
+                       const CatalogContext& ctx) {
     PrintScreenSpec how;
     how.screenName = "recipe-printing";
     how.displayMode = displayMode;
@@ -24,5 +24,5 @@ void printRecipeReport(std::span<const uint8_t> entries, int position, int displ
     how.print = [&](PrintRun& run, const PrintChoice& choice) {
         printRecipes(run, entries, position, choice);
     };
-    runPrintScreen(how, colors);
+    runPrintScreen(how, ctx);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 // entries: the recipe listing's 64-byte entries in its current order
 // (description at 0, department at 25, record number as int32 at 60);
@@ -13,4 +13,4 @@
 // reports may be printed in one visit; the screen is as it was on entry
 // afterwards.
 void printRecipeReport(std::span<const uint8_t> entries, int position, int displayMode,
-                       const ScreenColors& colors);
+                       const CatalogContext& ctx);

@@ -195,7 +195,7 @@ void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
     IngredientReader ingredients;
     ingredients.remember(); // recipes share ingredients: each part of the file is read once
     RecipeReader recipes;
-    const std::string today = todayShortDateText();
+    const std::string today = todayShortDateText(run.con);
     const float m = c.settings.multiplier;
     const std::string mText = pic(m, "##.#");
     const bool notes = c.notes();

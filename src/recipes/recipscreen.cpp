@@ -32,7 +32,7 @@ std::string picture(float v, std::string_view mask) {
 
 // Writes the whole record; on failure says so and the record must be read
 // again, so the screen shows what the file holds.
-bool writeRecipe(RecipeVisit& v, const Recipe& r, const ScreenColors& colors) {
+bool writeRecipe(RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
     RecipeBytes bytes = encodeRecipe(r);
     putI32(bytes.data() + kRecipNumAt, v.recordNo); // a damaged own number is mended
     v.bufferValid = false;
@@ -40,34 +40,34 @@ bool writeRecipe(RecipeVisit& v, const Recipe& r, const ScreenColors& colors) {
         v.buffer = bytes;
         return true;
     }
-    chirp();
-    showNotice(11, "The change was NOT saved: RECIPE.DAT could not be written.", 40, 90, colors);
+    chirp(ctx.con);
+    showNotice(ctx.con, 11, "The change was NOT saved: RECIPE.DAT could not be written.", 40, 90, ctx.colors);
     return false;
 }
 
-void showFigures(const Recipe& r, const RecipeCost& c, const ScreenColors& colors) {
-    const int a = colors.textAttr;
+void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx) {
+    const int a = ctx.colors.textAttr;
     const std::string unit = trimBoth(r.usedBy);
-    writeAt(padTo(r.descrip, kDescripLen), 14, 17, a);
-    writeAt(picture(c.batch, "$$####,.####"), 14, 66, a);
-    writeAt(padTo(r.dept, kDeptLen), 15, 17, a);
-    writeAt(unit + "(s) per batch (gross)", 15, 37, a);
-    writeAt(picture(usableSingle(r.qty) ? r.qty : 0, "####,.#"), 15, 68, a);
-    writeAt(padTo(r.usedBy, kUsedByLen), 16, 17, a);
-    writeAt(picture(usableSingle(r.yield) ? r.yield : 0, "###.#") + "%", 16, 70, a);
-    writeAt(unit + "(s) per batch (net)", 17, 39, a);
-    writeAt(picture(c.netQty, "####,.#"), 17, 68, a);
-    writeAt("Cost per net usable " + unit, 18, 38, a);
+    writeAt(ctx.con, padTo(r.descrip, kDescripLen), 14, 17, a);
+    writeAt(ctx.con, picture(c.batch, "$$####,.####"), 14, 66, a);
+    writeAt(ctx.con, padTo(r.dept, kDeptLen), 15, 17, a);
+    writeAt(ctx.con, unit + "(s) per batch (gross)", 15, 37, a);
+    writeAt(ctx.con, picture(usableSingle(r.qty) ? r.qty : 0, "####,.#"), 15, 68, a);
+    writeAt(ctx.con, padTo(r.usedBy, kUsedByLen), 16, 17, a);
+    writeAt(ctx.con, picture(usableSingle(r.yield) ? r.yield : 0, "###.#") + "%", 16, 70, a);
+    writeAt(ctx.con, unit + "(s) per batch (net)", 17, 39, a);
+    writeAt(ctx.con, picture(c.netQty, "####,.#"), 17, 68, a);
+    writeAt(ctx.con, "Cost per net usable " + unit, 18, 38, a);
     bool none = !usableSingle(r.qty) || !usableSingle(r.yield) || r.qty == 0 || r.yield == 0;
-    writeAt(none ? picture(0, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
-    writeAt(padTo(r.note1, kNoteLen), 20, 4, a);
-    writeAt(padTo(r.note2, kNoteLen), 21, 4, a);
-    writeAt(padTo(r.note3, kNoteLen), 22, 4, a);
+    writeAt(ctx.con, none ? picture(0, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
+    writeAt(ctx.con, padTo(r.note1, kNoteLen), 20, 4, a);
+    writeAt(ctx.con, padTo(r.note2, kNoteLen), 21, 4, a);
+    writeAt(ctx.con, padTo(r.note3, kNoteLen), 22, 4, a);
 }
 
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
 void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
-                  const ScreenColors& colors) {
+                  const CatalogContext& ctx) {
     IngredientReader ingredients;
     const ComponentTexts t = ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients);
     QuantityForm form;
@@ -80,9 +80,9 @@ void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
     form.saveHelp = "Save the recipe with any changes.";
     form.escHelp = "Return to the previous screen.";
     float qty = r.ingrQty[size_t(line - 1)];
-    if (runQuantityForm(form, qty, colors)) {
+    if (runQuantityForm(form, qty, ctx)) {
         r.ingrQty[size_t(line - 1)] = qty;
-        writeRecipe(v, r, colors);
+        writeRecipe(v, r, ctx);
     } else if (v.freshInsertion) {
         v.bufferValid = false; // the insertion is dropped: read the file again
     }
@@ -101,11 +101,11 @@ std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& i
 } // namespace
 
 RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int displayMode,
-                                const ScreenColors& colors) {
+                                const CatalogContext& ctx) {
     if (isNew) {
         v.recordNo = newRecipeSlot();
         v.buffer = freeRecipeRecord();
-        if (runRecipeForm(v.buffer, 0, v.recordNo, true, displayMode, colors) ==
+        if (runRecipeForm(v.buffer, 0, v.recordNo, true, displayMode, ctx) ==
             RecipeFormEnd::Left)
             return RecipeScreenEnd::NewAbandoned;
         v.formSaved = true;
@@ -114,8 +114,8 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     }
     if (!v.bufferValid) {
         if (readRecipe(v.recordNo, v.buffer) != RecordFault::None) {
-            chirp();
-            showNotice(11, "This recipe could not be read from RECIPE.DAT.", 40, 54, colors);
+            chirp(ctx.con);
+            showNotice(ctx.con, 11, "This recipe could not be read from RECIPE.DAT.", 40, 54, ctx.colors);
             return RecipeScreenEnd::Esc;
         }
         v.bufferValid = true;
@@ -127,7 +127,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     ingredients.remember(); // each ingredient is read once for costs and texts
     const RecipeCost cost = costRecipe(r, ingredients);
     const int lines = usedLineCount(r.ingrNum);
-    showFigures(r, cost, colors);
+    showFigures(r, cost, ctx);
 
     ComponentScreen screen;
     screen.left = 2;
@@ -142,41 +142,42 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     screen.noLinesEnter = kNoLines;
     screen.noLinesDelete = kNoLines;
     screen.deleteQuestion = "Delete the highlighted ingredient? (Y / N)";
-    screen.editLine = [&](int line) { editQuantity(v, r, line, displayMode, colors); };
+    screen.editLine = [&](int line) { editQuantity(v, r, line, displayMode, ctx); };
     screen.removeLine = [&](int line) {
         removeLineSlot(line, lines, r.ingrNum, r.ingrQty);
-        writeRecipe(v, r, colors);
+        writeRecipe(v, r, ctx);
     };
     screen.onKey = [&](int key, int line, ListBox& box) {
         switch (key) {
         case kKeyF3: {
             if (lines >= kRecipeLines) {
-                showWarning(11, "This recipe contains the maximum 30 ingredients.", 48, 54, colors);
+                showWarning(ctx.con, 11, "This recipe contains the maximum 30 ingredients.", 48, 54,
+                            ctx.colors);
                 return false;
             }
             const int pos = lines == 0 ? 1 : line;
             insertLineSlot(pos, lines, r.ingrNum, r.ingrQty);
             IngredientSelection& sel = ingredientSelection();
-            prepareIngredientSelection(sel, colors);
+            prepareIngredientSelection(sel, ctx);
             if (sel.highlight < 1) sel.highlight = 1;
             int32_t chosen = 0;
-            bool picked = pickOnScreen("recipe-ingredient-select", displayMode, 16, 5,
-                                       [&] { return runIngredientSelection(sel, 23, chosen, colors); });
+            bool picked = pickOnScreen(ctx, "recipe-ingredient-select", displayMode, 16, 5,
+                                       [&] { return runIngredientSelection(sel, 23, chosen, ctx); });
             v.bufferValid = false;
             if (!picked) {
-                discardMousePresses();
+                discardMousePresses(ctx.con);
                 return true;
             }
             r.ingrNum[size_t(pos - 1)] = chosen;
             r.ingrQty[size_t(pos - 1)] = 0;
             v.freshInsertion = true;
-            unlightListBox(box, colors);
-            editQuantity(v, r, pos, displayMode, colors);
+            unlightListBox(box, ctx);
+            editQuantity(v, r, pos, displayMode, ctx);
             return true;
         }
         case kKeyF7:
-            unlightListBox(box, colors);
-            if (runRecipeForm(v.buffer, cost.batch, v.recordNo, false, displayMode, colors) ==
+            unlightListBox(box, ctx);
+            if (runRecipeForm(v.buffer, cost.batch, v.recordNo, false, displayMode, ctx) ==
                 RecipeFormEnd::Saved) {
                 v.formSaved = true;
                 v.bufferValid = false;
@@ -185,6 +186,6 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
         default: return false; // other keys do nothing here
         }
     };
-    return runComponentScreen(screen, lineIndex, colors) == ComponentEnd::Esc ? RecipeScreenEnd::Esc
+    return runComponentScreen(screen, lineIndex, ctx) == ComponentEnd::Esc ? RecipeScreenEnd::Esc
                                                                               : RecipeScreenEnd::Again;
 }

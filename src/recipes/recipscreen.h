@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 #include "recipes/reciprec.h"
 
 // One visit of a recipe from the listing.
@@ -26,4 +26,4 @@ enum class RecipeScreenEnd {
 // The caller has shown the stored "RECIPE" screen. isNew starts a new recipe
 // in the form. lineIndex is the highlighted ingredient line (in/out).
 RecipeScreenEnd runRecipeScreen(RecipeVisit& visit, bool isNew, int& lineIndex, int displayMode,
-                                const ScreenColors& colors);
+                                const CatalogContext& ctx);

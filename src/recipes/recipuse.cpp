@@ -36,7 +36,7 @@ bool recipeUsedByMenuItem(int32_t recipNum) {
 }
 
 void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted,
-                  const ScreenColors& colors) {
+                  const CatalogContext& ctx) {
     deleted = false;
     int32_t num = 0;
     std::string descr;
@@ -56,14 +56,14 @@ void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted
         "list all uses of this recipe.";
     how.neededWidth = 40;
     how.failedText = "The recipe could not be deleted: RECIPE.DAT could not be written.";
-    if (deleteWithUseCheck(how, num, colors)) {
+    if (deleteWithUseCheck(how, num, ctx)) {
         deleted = true;
         --position;
     }
 }
 
 void showRecipeUses(std::span<const uint8_t> entries, int position, int displayMode,
-                    const ScreenColors& colors) {
+                    const CatalogContext& ctx) {
     int32_t num = 0;
     std::string descr;
     if (!highlighted(entries, position, num, descr)) return;
@@ -80,5 +80,5 @@ void showRecipeUses(std::span<const uint8_t> entries, int position, int displayM
     pass.noneWidth = 26;
     pass.notUsed = "Recipe is not used in menu items.";
     pass.notUsedWidth = 33;
-    showWhereUsed(screen, std::span<const UsesPass>(&pass, 1), colors);
+    showWhereUsed(screen, std::span<const UsesPass>(&pass, 1), ctx);
 }

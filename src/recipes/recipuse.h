@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "console/screencolors.h"
+#include "catalog/context.h"
 
 // True when a menu item in use has a recipe line (source 2) naming recipNum.
 // A missing MENU.DAT means no use. The scan stops at the first use.
@@ -18,9 +18,9 @@ bool recipeUsedByMenuItem(int32_t recipNum);
 // RECIPE.DAT. deleted tells whether it was; position is then one less, and
 // the listing is to be rebuilt.
 void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted,
-                  const ScreenColors& colors);
+                  const CatalogContext& ctx);
 
 // The menu items that use the highlighted recipe, 15 a page. The screen is
 // as it was on entry afterwards.
 void showRecipeUses(std::span<const uint8_t> entries, int position, int displayMode,
-                    const ScreenColors& colors);
+                    const CatalogContext& ctx);

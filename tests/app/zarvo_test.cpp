@@ -20,9 +20,8 @@ struct Program {
     bool finished = false;
     int rc = -1;
     explicit Program(int64_t memory = 20000 + 64 * 1000) {
-        setFreeMemoryProbe([memory] { return memory; });
+        h.platform.freeMemory = [memory] { return memory; };
     }
-    ~Program() { setFreeMemoryProbe(nullptr); }
     Program& run(const Script& script, const std::vector<std::string>& args = {}) {
         script(h.hb);
         finished = h.runProgram(args, &rc);
@@ -236,7 +235,7 @@ TEST(Program, MonochromeSwitchAndAdapters) {
         Program p;
         p.h.hb.adapter = c.adapter;
         p.run([](HeadlessBackend& hb) { hb.key(' '); }, c.args);
-        const ScreenColors& colors = runSettings().colors;
+        const ScreenColors& colors = p.h.platform.startup.colors;
         std::string what = (c.args.empty() ? std::string("-") : c.args.back()) + " kind " + std::to_string(c.adapter);
         EXPECT_EQ(colors.frameAttr, c.frame) << what;
         EXPECT_EQ(colors.screenAttr, c.screen) << what;

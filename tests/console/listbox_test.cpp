@@ -37,13 +37,13 @@ using Script = std::function<void(HeadlessBackend&)>;
 
 // Opens, runs once with the script and returns what ended the run.
 ListKey runOnce(Fixture& f, Headless& h, int start, const Script& script) {
-    resetMouse();
+    resetMouse(h.con);
     script(h.hb);
     ListKey k;
     f.box.current = start;
     EXPECT_TRUE(h.run([&] {
-        openListBox(f.box, kColors);
-        k = runListBox(f.box, kColors);
+        openListBox(h.con, f.box, kColors);
+        k = runListBox(h.con, f.box, kColors);
     }));
     return k;
 }
@@ -119,14 +119,14 @@ TEST(ListBox, Keys) {
             cfg.searchReveal = c.search;
         });
         f.box.current = c.start;
-        openListBox(f.box, kColors);
-        for (int k : c.keys) listBoxKey(f.box, k, kColors);
+        openListBox(h.con, f.box, kColors);
+        for (int k : c.keys) listBoxKey(h.con, f.box, k, kColors);
         EXPECT_EQ(f.box.current, c.current) << c.what;
         EXPECT_EQ(f.box.offset, c.offset) << c.what;
         if (c.n > 0) {
             EXPECT_EQ(h.attr(4 + c.current - c.offset - 1, 3), kColors.screenAttr) << c.what;
         }
-        closeListBox(f.box);
+        closeListBox(h.con, f.box);
     }
 }
 
@@ -137,9 +137,9 @@ TEST(ListBox, OpensWithTheHighlightOnTop) {
         Headless h;
         Fixture f(20, [&](ListBoxConfig& cfg) { cfg.openReveal = c.open; });
         f.box.current = c.start;
-        openListBox(f.box, kColors);
+        openListBox(h.con, f.box, kColors);
         EXPECT_EQ(f.box.offset, c.offset) << c.start;
-        closeListBox(f.box);
+        closeListBox(h.con, f.box);
     }
 }
 
@@ -197,7 +197,7 @@ TEST(ListBox, Mouse) {
         EXPECT_EQ(f.box.current, c.current) << c.what;
         EXPECT_EQ(k.key, c.key) << c.what;
         EXPECT_EQ(k.clicked, c.clicked) << c.what;
-        closeListBox(f.box);
+        closeListBox(h.con, f.box);
     }
 }
 
@@ -211,21 +211,21 @@ TEST(ListBox, HeldArrowRepeatsByItsTiming) {
         runOnce(f, h, 1, [&](HeadlessBackend& hb) { hb.press(10, 25).gapTicks(c.gap).release(10, 25).key(kKeyEnter); });
         EXPECT_GE(f.box.current, c.lo) << c.gap;
         EXPECT_LE(f.box.current, c.hi) << c.gap;
-        closeListBox(f.box);
+        closeListBox(h.con, f.box);
     }
 }
 
 TEST(ListBox, CaptionShadowHeaderAndRestore) {
     Headless h;
-    for (int r = 1; r <= 25; ++r) writeAt(std::string(80, '.'), r, 1, 0x17);
-    Grid before = screenGrid();
+    for (int r = 1; r <= 25; ++r) writeAt(h.con, std::string(80, '.'), r, 1, 0x17);
+    Grid before = screenGrid(h.con);
     Fixture f(10, [](ListBoxConfig& cfg) {
         cfg.shadow = true;
         cfg.bottomCaption = " Press ";
         cfg.headerLine = "HEAD";
         cfg.bottomLimit = 13;
     });
-    openListBox(f.box, kColors);
+    openListBox(h.con, f.box, kColors);
     EXPECT_EQ(h.text(4, 4, 4), "HEAD");
     EXPECT_EQ(h.ch(5, 3), 196);      // the rule under the header
     EXPECT_EQ(h.text(6, 4, 6), "Aitem ");
@@ -234,22 +234,22 @@ TEST(ListBox, CaptionShadowHeaderAndRestore) {
     EXPECT_EQ(h.attr(6, 26), 0x08);  // shadow right of the frame
     EXPECT_NE(h.attr(3, 26), 0x08);  // from the first entry row, not beside the top frame
     EXPECT_EQ(h.attr(14, 4), 0x08);  // and below it
-    closeListBox(f.box);
-    EXPECT_EQ(screenGrid(), before);
+    closeListBox(h.con, f.box);
+    EXPECT_EQ(screenGrid(h.con), before);
 
     // Text from the column next to the frame fills the row to the scroll bar.
     Fixture t(3, [](ListBoxConfig& cfg) {
         cfg.textIndent = 1;
         cfg.rowText = [](int) { return std::string(30, 'x'); };
     });
-    openListBox(t.box, kColors);
+    openListBox(h.con, t.box, kColors);
     EXPECT_EQ(h.text(4, 3, 22), std::string(22, 'x'));
     EXPECT_EQ(h.ch(4, 25), 186);
-    closeListBox(t.box);
+    closeListBox(h.con, t.box);
 
     // Without saving, closing leaves the window on screen.
     Fixture g(3, [](ListBoxConfig& cfg) { cfg.saveUnder = false; });
-    openListBox(g.box, kColors);
-    closeListBox(g.box);
+    openListBox(h.con, g.box, kColors);
+    closeListBox(h.con, g.box);
     EXPECT_EQ(h.ch(3, 2), 201);
 }

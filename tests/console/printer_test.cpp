@@ -14,12 +14,15 @@ namespace {
 
 // Port n's destination for the life of the object.
 struct Lpt {
+    PrinterPorts& ports;
     int port;
-    Lpt(int n, const std::string& dest) : port(n) { setenv(var().c_str(), dest.c_str(), 1); }
+    Lpt(PrinterPorts& on, int n, const std::string& dest) : ports(on), port(n) {
+        setenv(var().c_str(), dest.c_str(), 1);
+    }
     ~Lpt() {
-        printerEndJob(port);
+        printerEndJob(ports, port);
         unsetenv(var().c_str());
-        setPrinterPort(port, nullptr);
+        setPrinterPort(ports, port, nullptr);
     }
     std::string var() const { return "ZARVO_LPT" + std::to_string(port); }
 };
@@ -33,87 +36,92 @@ std::string reportLine() {
 } // namespace
 
 TEST(Printer, PartialSendThenResumeSendsTheRestOnce) {
+    Headless h;
     auto owned = std::make_unique<MemoryPrinter>();
     MemoryPrinter* m = owned.get();
     m->failAfter = 20;
-    setPrinterPort(2, std::move(owned));
+    setPrinterPort(h.printers, 2, std::move(owned));
     const std::string line = reportLine();
     ASSERT_EQ(line.size(), 82u);
     int result = 0;
-    printText(2, line, result);
+    printText(h.printers, 2, line, result);
     EXPECT_EQ(result, 20);
-    EXPECT_FALSE(printerReady(2));
+    EXPECT_FALSE(printerReady(h.printers, 2));
     m->failAfter = -1;
-    EXPECT_TRUE(printerReady(2));
-    printText(2, std::string_view(line).substr(result), result);
+    EXPECT_TRUE(printerReady(h.printers, 2));
+    printText(h.printers, 2, std::string_view(line).substr(result), result);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(m->received, line);
-    printerEndJob(2);
+    printerEndJob(h.printers, 2);
     EXPECT_EQ(m->endJobs, 1);
-    setPrinterPort(2, nullptr);
+    setPrinterPort(h.printers, 2, nullptr);
 }
 
 TEST(Printer, PortsOutsideOneToThreeAreNotReady) {
+    Headless h;
     for (int port : {0, 4, -1}) {
         int result = 7;
-        EXPECT_FALSE(printerReady(port));
-        printText(port, "ab", result);
+        EXPECT_FALSE(printerReady(h.printers, port));
+        printText(h.printers, port, "ab", result);
         EXPECT_EQ(result, 0);
     }
 }
 
 TEST(Printer, FileDestinationsGetExactlyTheTextSent) {
+    Headless h;
     TempDir td;
     {
         unsetenv("ZARVO_LPT1");
         int result = 0;
-        EXPECT_TRUE(printerReady(1));
-        printText(1, "abc", result);
+        EXPECT_TRUE(printerReady(h.printers, 1));
+        printText(h.printers, 1, "abc", result);
         EXPECT_EQ(result, -1);
-        printText(1, "def\n\r", result);
-        printerEndJob(1);                             // held bytes go out at the end of the job
+        printText(h.printers, 1, "def\n\r", result);
+        printerEndJob(h.printers, 1);                             // held bytes go out at the end of the job
         EXPECT_EQ(td.read("LPT1.PRN"), "abcdef\n\r"); // appended, no test bytes
     }
     {
-        Lpt lpt(1, td.path() + "/spool/report.txt");
+        Lpt lpt(h.printers, 1, td.path() + "/spool/report.txt");
         int result = 0;
-        EXPECT_FALSE(printerReady(1));
-        printText(1, "lost?", result);
+        EXPECT_FALSE(printerReady(h.printers, 1));
+        printText(h.printers, 1, "lost?", result);
         EXPECT_EQ(result, 0);
         ASSERT_EQ(mkdir((td.path() + "/spool").c_str(), 0755), 0);
-        EXPECT_TRUE(printerReady(1));
-        printText(1, "page 1\f", result);
+        EXPECT_TRUE(printerReady(h.printers, 1));
+        printText(h.printers, 1, "page 1\f", result);
         EXPECT_EQ(result, -1);
-        printerEndJob(1);
+        printerEndJob(h.printers, 1);
         EXPECT_EQ(td.read("spool/report.txt"), "page 1\f");
     }
 }
 
 TEST(Printer, UnusableDestinations) {
+    Headless h;
     TempDir td;
     for (const std::string& dest :
          {td.path(), std::string("|"), std::string("|  "), std::string("/dev/full")}) {
-        Lpt lpt(2, dest);
-        EXPECT_FALSE(printerReady(2)) << dest;
+        Lpt lpt(h.printers, 2, dest);
+        EXPECT_FALSE(printerReady(h.printers, 2)) << dest;
         int result = 0;
-        printText(2, "hello", result);
+        printText(h.printers, 2, "hello", result);
         EXPECT_EQ(result, 0) << dest;
     }
-    Lpt lpt(2, "/dev/null");
-    EXPECT_TRUE(printerReady(2));
+    Lpt lpt(h.printers, 2, "/dev/null");
+    EXPECT_TRUE(printerReady(h.printers, 2));
 }
 
 TEST(Printer, CommandGetsTheReportOnItsInput) {
+    Headless h;
     TempDir td;
-    Lpt lpt(3, "|cat >> '" + td.path() + "/out.txt'");
+    Lpt lpt(h.printers, 3, "|cat >> '" + td.path() + "/out.txt'");
     for (const char* job : {"job 1\n\r\f", "job 2\n\r\f"}) {
-        EXPECT_TRUE(printerReady(3));
+        EXPECT_TRUE(printerReady(h.printers, 3));
         int result = 0;
-        printText(3, std::string(job).substr(0, 4), result);
+        printText(h.printers, 3, std::string(job).substr(0, 4), result);
         EXPECT_EQ(result, -1);
-        printText(3, std::string(job).substr(4), result);
+        printText(h.printers, 3, std::string(job).substr(4), result);
         EXPECT_EQ(result, -1);
-        printerEndJob(3);
+        printerEndJob(h.printers, 3);
     }
     EXPECT_EQ(td.read("out.txt"), "job 1\n\r\fjob 2\n\r\f");
 }
@@ -121,19 +129,20 @@ TEST(Printer, CommandGetsTheReportOnItsInput) {
 // ZARVO_LPTn_TEXT=utf-8 makes that port's output UTF-8 text with LF line
 // ends for a print system; the other ports keep their exact bytes.
 TEST(Printer, Utf8TextIsPerPort) {
+    Headless h;
     TempDir td;
-    Lpt text(3, "|cat >> '" + td.path() + "/text.txt'");
-    Lpt exact(2, td.path() + "/exact.prn");
+    Lpt text(h.printers, 3, "|cat >> '" + td.path() + "/text.txt'");
+    Lpt exact(h.printers, 2, td.path() + "/exact.prn");
     setenv("ZARVO_LPT3_TEXT", "utf-8", 1);
     const std::string job = "Caf\x82\n\r" + std::string(4, ' ') + "Page  1\r\f" + "tail";
     for (int port : {2, 3}) {
-        EXPECT_TRUE(printerReady(port));
+        EXPECT_TRUE(printerReady(h.printers, port));
         int result = 0;
         for (size_t at = 0; at < job.size(); at += 5) {
-            printText(port, job.substr(at, 5), result);
+            printText(h.printers, port, job.substr(at, 5), result);
             EXPECT_EQ(result, -1) << port;
         }
-        EXPECT_TRUE(printerEndJob(port));
+        EXPECT_TRUE(printerEndJob(h.printers, port));
     }
     unsetenv("ZARVO_LPT3_TEXT");
     EXPECT_EQ(td.read("exact.prn"), job);
@@ -142,6 +151,7 @@ TEST(Printer, Utf8TextIsPerPort) {
 
 // A command that took the whole report but then failed says so at the end.
 TEST(Printer, CommandExitStatusEndsTheJob) {
+    Headless h;
     struct Case {
         const char* command;
         bool ok;
@@ -150,27 +160,29 @@ TEST(Printer, CommandExitStatusEndsTheJob) {
                           {"|cat >/dev/null; exit 3", false},
                           {"|cat >/dev/null; kill -9 $$", false}};
     for (const Case& c : cases) {
-        Lpt lpt(3, c.command);
-        ASSERT_TRUE(printerReady(3)) << c.command;
+        Lpt lpt(h.printers, 3, c.command);
+        ASSERT_TRUE(printerReady(h.printers, 3)) << c.command;
         int result = 0;
-        printText(3, reportLine(), result);
+        printText(h.printers, 3, reportLine(), result);
         EXPECT_EQ(result, -1) << c.command;
-        EXPECT_EQ(printerEndJob(3), c.ok) << c.command;
+        EXPECT_EQ(printerEndJob(h.printers, 3), c.ok) << c.command;
     }
 }
 
 TEST(Printer, CommandThatStopsReadingIsAPartialSend) {
-    Lpt lpt(3, "|exit 3");
+    Headless h;
+    Lpt lpt(h.printers, 3, "|exit 3");
     // More than a pipe holds, so the send must notice the reader is gone.
     const std::string report(4 << 20, 'x');
     int result = 0;
-    printText(3, report, result);
+    printText(h.printers, 3, report, result);
     EXPECT_GE(result, 0);
     EXPECT_LT(result, static_cast<int>(report.size()));
-    printerEndJob(3);
+    printerEndJob(h.printers, 3);
 }
 
 TEST(Printer, NamedPipeWhoseReaderLeavesIsAPartialSend) {
+    Headless h;
     TempDir td;
     const std::string fifo = td.path() + "/lp";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -191,17 +203,18 @@ TEST(Printer, NamedPipeWhoseReaderLeavesIsAPartialSend) {
         _exit(0);
     }
     close(rd);
-    Lpt lpt(1, fifo);
+    Lpt lpt(h.printers, 1, fifo);
     // More than a pipe holds: the write is still going when the reader leaves.
     const std::string report(4 << 20, 'x');
     int result = 0;
-    printText(1, report, result);
+    printText(h.printers, 1, report, result);
     waitpid(reader, nullptr, 0);
     EXPECT_GE(result, 0);
     EXPECT_LT(result, static_cast<int>(report.size()));
 }
 
 TEST(Printer, DestinationThatStopsTakingBytesTimesOut) {
+    Headless h;
     // A reader that stays but never reads: the send must end, partial, so the
     // not-ready dialogue can offer resume or cancel.
     TempDir td;
@@ -209,21 +222,21 @@ TEST(Printer, DestinationThatStopsTakingBytesTimesOut) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     int rd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(rd, 0);
-    setPrinterTimeoutMs(20);
+    setPrinterTimeoutMs(h.printers, 20);
     {
-        Lpt lpt(2, fifo);
+        Lpt lpt(h.printers, 2, fifo);
         const std::string report(1 << 20, 'x');
         int result = 0;
-        printText(2, report, result);
+        printText(h.printers, 2, report, result);
         EXPECT_GT(result, 0);
         EXPECT_LT(result, static_cast<int>(report.size()));
         // Once the reader takes some, the rest can be resumed.
         char buf[4096];
         EXPECT_GT(read(rd, buf, sizeof buf), 0);
         int more = 0;
-        printText(2, report.substr(static_cast<size_t>(result), 100), more);
+        printText(h.printers, 2, report.substr(static_cast<size_t>(result), 100), more);
         EXPECT_EQ(more, -1);
     }
-    setPrinterTimeoutMs(5000);
+    setPrinterTimeoutMs(h.printers, 5000);
     close(rd);
 }

@@ -19,8 +19,8 @@
 
 namespace {
 
-PrintRun runOn(int port) {
-    PrintRun r;
+PrintRun runOn(Headless& h, int port) {
+    PrintRun r{h.con, h.printers};
     r.port = port;
     r.cancelButton = {21, 45, 49};
     r.columnHeadings = {"H1", "H2"};
@@ -37,8 +37,8 @@ std::string line82() {
 
 TEST(PrintRun, LineEndingsFooterAndFormFeeds) {
     Headless h;
-    OnPort<> lpt(2);
-    PrintRun run = runOn(2);
+    OnPort<> lpt(h.printers, 2);
+    PrintRun run = runOn(h, 2);
     run.linesPerPage = 55;
     ASSERT_FALSE(beginPrintRun(run));
     EXPECT_NE(h.rowText(12).find("Please wait while printing ....."), std::string::npos);
@@ -59,9 +59,9 @@ TEST(PrintRun, LineEndingsFooterAndFormFeeds) {
 TEST(PrintRun, AFailedJobIsSaidAfterTheReport) {
     for (bool fails : {false, true}) {
         Headless h;
-        OnPort<> lpt(2);
+        OnPort<> lpt(h.printers, 2);
         lpt->jobFails = fails;
-        PrintRun run = runOn(2);
+        PrintRun run = runOn(h, 2);
         ASSERT_FALSE(beginPrintRun(run));
         sendReportLine(run, "abc");
         bool said = false;
@@ -77,6 +77,7 @@ TEST(PrintRun, AFailedJobIsSaidAfterTheReport) {
 
 // A damaged record's text may hold any byte; only the endings steer the paper.
 TEST(PrintRun, ControlBytesInALineGoOutAsBlanks) {
+    Headless h;
     struct Case {
         std::string text, sent;
     };
@@ -89,19 +90,20 @@ TEST(PrintRun, ControlBytesInALineGoOutAsBlanks) {
         {"Cr\xe8me \x7f", "Cr\xe8me \x7f\n\r"},
     };
     for (const auto& c : cases) {
-        OnPort<> lpt;
-        PrintRun run = runOn(1);
+        OnPort<> lpt(h.printers);
+        PrintRun run = runOn(h, 1);
         sendReportLine(run, c.text);
         EXPECT_EQ(lpt->received, c.sent) << c.sent;
         EXPECT_EQ(run.line, 2);
     }
-    OnPort<> lpt;
-    PrintRun run = runOn(1);
+    OnPort<> lpt(h.printers);
+    PrintRun run = runOn(h, 1);
     sendOverprintLine(run, "x\fy");
     EXPECT_EQ(lpt->received, "x y\r");
 }
 
 TEST(PrintRun, PageCheckAtTheFoot) {
+    Headless h;
     // 60 lines, bottom margin 0: a block of 3 still starts on line 56, not on 57.
     struct Case {
         int line, bottom, block;
@@ -110,8 +112,8 @@ TEST(PrintRun, PageCheckAtTheFoot) {
     const Case cases[] = {
         {56, 0, 3, false}, {57, 0, 3, true}, {54, 2, 3, false}, {55, 2, 3, true}, {1, 0, 59, true}};
     for (const auto& c : cases) {
-        OnPort<> lpt;
-        PrintRun run = runOn(1);
+        OnPort<> lpt(h.printers);
+        PrintRun run = runOn(h, 1);
         run.bottomMargin = c.bottom;
         run.topMargin = 1;
         run.line = c.line;
@@ -133,8 +135,9 @@ TEST(PrintRun, PageCheckAtTheFoot) {
 }
 
 TEST(PrintRun, HeadingsOnFirstPageOnlyAreNotRepeated) {
-    OnPort<> lpt;
-    PrintRun run = runOn(1);
+    Headless h;
+    OnPort<> lpt(h.printers);
+    PrintRun run = runOn(h, 1);
     run.headingsOnAllPages = headingsOnAllPages('f');
     run.line = 59;
     pageCheck(run, 3);
@@ -145,9 +148,9 @@ TEST(PrintRun, HeadingsOnFirstPageOnlyAreNotRepeated) {
 
 TEST(PrintRun, ResumeSendsExactlyTheUnsentRest) {
     Headless h;
-    OnPort<JammingPrinter> lpt;
+    OnPort<JammingPrinter> lpt(h.printers);
     lpt->failAfter = 20;
-    PrintRun run = runOn(1);
+    PrintRun run = runOn(h, 1);
     h.hb.key('x');
     ASSERT_TRUE(h.run([&] {
         beginPrintRun(run);
@@ -161,10 +164,10 @@ TEST(PrintRun, ResumeSendsExactlyTheUnsentRest) {
 
 TEST(PrintRun, NotReadyDialogueShowsAndClickElsewhereResumes) {
     Headless h;
-    resetMouse();
-    OnPort<JammingPrinter> lpt;
+    resetMouse(h.con);
+    OnPort<JammingPrinter> lpt(h.printers);
     lpt->failAfter = 3;
-    PrintRun run = runOn(1);
+    PrintRun run = runOn(h, 1);
     std::string seen;
     h.hb.onPresent = [&](const Grid&) {
         std::string r = h.rowText(12);
@@ -193,10 +196,10 @@ TEST(PrintRun, CancelAtTheReadinessTestSendsNothing) {
     };
     for (const auto& c : cases) {
         Headless h;
-        resetMouse();
-        OnPort<> lpt;
+        resetMouse(h.con);
+        OnPort<> lpt(h.printers);
         lpt->notReady = true;
-        PrintRun run = runOn(1);
+        PrintRun run = runOn(h, 1);
         c.answer(h.hb);
         bool cancelled = false;
         ASSERT_TRUE(h.run([&] {
@@ -215,9 +218,9 @@ TEST(PrintRun, CancelAtTheReadinessTestSendsNothing) {
 
 TEST(PrintRun, CancelMidLineSendsNothingMore) {
     Headless h;
-    OnPort<> lpt;
+    OnPort<> lpt(h.printers);
     lpt->failAfter = 4;
-    PrintRun run = runOn(1);
+    PrintRun run = runOn(h, 1);
     h.hb.key(kKeyEsc);
     ASSERT_TRUE(h.run([&] {
         beginPrintRun(run);
@@ -304,7 +307,7 @@ TEST(PrintRun, DestinationsThatStallExitOrLinger) {
                 dialogueAt = long(h.hb.now);
         };
         if (c.dialogueFrom >= 0) h.hb.key(kKeyEsc); // typed while it stalls: kept, it answers
-        PrintRun run = runOn(1);
+        PrintRun run = runOn(h, 1);
         ASSERT_TRUE(h.run([&] {
             if (!beginPrintRun(run))
                 for (int i = 0; i < 3000 && !run.cancelled; ++i) sendReportLine(run, line82());
@@ -334,7 +337,7 @@ TEST(PrintRun, DestinationsThatStallExitOrLinger) {
         }
         EXPECT_TRUE(childProcesses().empty()) << c.name;
         unsetenv("ZARVO_LPT1");
-        setPrinterPort(1, nullptr);
+        setPrinterPort(h.printers, 1, nullptr);
     }
 }
 
@@ -357,7 +360,7 @@ TEST(PrintRun, AStalledDestinationMendedGetsEveryByteOnce) {
         });
     };
     h.hb.gapMs(7000).key('x');
-    PrintRun run = runOn(1);
+    PrintRun run = runOn(h, 1);
     std::string want;
     ASSERT_TRUE(h.run([&] {
         if (!beginPrintRun(run))
@@ -374,5 +377,5 @@ TEST(PrintRun, AStalledDestinationMendedGetsEveryByteOnce) {
     EXPECT_EQ(got.size(), want.size());
     EXPECT_TRUE(got == want) << "nothing lost, nothing twice";
     unsetenv("ZARVO_LPT1");
-    setPrinterPort(1, nullptr);
+    setPrinterPort(h.printers, 1, nullptr);
 }

@@ -25,7 +25,7 @@ TEST(StoredImage, DecodesRunsAcrossRowsAndRealSeven) {
     Headless h;
     // 2 x 3 at row 4, column 10: "a", a run of 4 "b" crossing into row 5, a real 7.
     auto image = img({4, 10, 5, 12, 'a', 0x1F, 7, 3, 'b', 0x1E, 7, 0, 7, 0x70});
-    ASSERT_TRUE(showScreen(image, 0));
+    ASSERT_TRUE(showScreen(h.con, image, 0));
     EXPECT_EQ(h.text(4, 10, 3), "abb");
     EXPECT_EQ(h.text(5, 10, 2), "bb");
     EXPECT_EQ(h.ch(5, 12), 7);
@@ -38,18 +38,18 @@ TEST(StoredImage, DecodesRunsAcrossRowsAndRealSeven) {
 
 TEST(StoredImage, PartialImageLeavesOtherRowsAndMalformedDrawsNothing) {
     Headless h;
-    writeAt("keep", 14, 1, 0x07);
-    writeAt("keep", 23, 1, 0x07);
+    writeAt(h.con, "keep", 14, 1, 0x07);
+    writeAt(h.con, "keep", 23, 1, 0x07);
     // rows 15-22, one run for all 8 x 80 cells (5 repeats of 128)
     std::vector<uint8_t> image = {15, 1, 22, 80};
     for (int i = 0; i < 5; ++i) image.insert(image.end(), {7, 127, 'x', 0x1F});
-    ASSERT_TRUE(showScreen(image, 0));
+    ASSERT_TRUE(showScreen(h.con, image, 0));
     EXPECT_EQ(h.text(14, 1, 4), "keep");
     EXPECT_EQ(h.text(23, 1, 4), "keep");
     EXPECT_EQ(h.rowText(15), std::string(80, 'x'));
     EXPECT_EQ(h.rowText(22), std::string(80, 'x'));
     for (auto bad : {img({}), img({0, 1, 1, 1, 'z', 7}), img({5, 5, 4, 5, 'z', 7}), img({1, 1, 26, 80, 'z', 7})})
-        EXPECT_FALSE(showScreen(bad, 0));
+        EXPECT_FALSE(showScreen(h.con, bad, 0));
     EXPECT_EQ(h.ch(1, 1), ' ');
 }
 
@@ -72,7 +72,7 @@ TEST(StoredImage, DisplayModes) {
         EXPECT_EQ(displayAttr(c.attr, 4), c.m4) << std::hex << c.attr;
     }
     Headless h;
-    showScreen(img({1, 1, 1, 2, 'a', 0x1F, 'b', 0x70}), 3);
+    showScreen(h.con, img({1, 1, 1, 2, 'a', 0x1F, 'b', 0x70}), 3);
     EXPECT_EQ(h.attr(1, 1), 0x0F);
     EXPECT_EQ(h.attr(1, 2), 0x70);
 }
@@ -102,8 +102,8 @@ TEST(StoredImage, GrowingWindowStaysInsideAndPauses) {
         std::vector<Grid> frames;
         h.hb.onPresent = [&](const Grid& g) { frames.push_back(g); };
         int64_t t0 = h.hb.now;
-        showBuffer(b, 0, 4);
-        refreshScreen();
+        showBuffer(h.con, b, 0, 4);
+        refreshScreen(h.con);
         ASSERT_GE(frames.size(), static_cast<size_t>(c.steps));
         auto drawn = [](const Grid& g) {
             int n = 0;
@@ -139,7 +139,7 @@ TEST(StoredImage, BlindsAndClearingEffects) {
     std::vector<Grid> frames;
     h.hb.onPresent = [&](const Grid& g) { frames.push_back(g); };
     int64_t t0 = h.hb.now;
-    showBuffer(b, 3, 10);
+    showBuffer(h.con, b, 3, 10);
     EXPECT_GE(h.hb.now - t0, 10 * 1000 / 19); // a tick after each of ten passes
     ASSERT_FALSE(frames.empty());
     // After the first pass one column of each strip: 1, 11, ... 71.
@@ -150,10 +150,10 @@ TEST(StoredImage, BlindsAndClearingEffects) {
 
     struct Case { int effect; bool clears; };
     for (const Case c : {Case{0, false}, Case{1, true}, Case{7, true}}) {
-        writeAt("old", 1, 1, 0x07);
+        writeAt(h.con, "old", 1, 1, 0x07);
         CellBuffer small;
         expandScreen(img({2, 2, 2, 2, 'n', 0x70}), small);
-        showBuffer(small, 0, c.effect);
+        showBuffer(h.con, small, 0, c.effect);
         EXPECT_EQ(h.text(1, 1, 3) == "old", !c.clears) << c.effect;
         EXPECT_EQ(h.ch(2, 2), 'n');
     }
@@ -176,16 +176,16 @@ TEST(StoredImage, EmbeddedScreensAreWholeScreens) {
 
 TEST(StoredImage, PointerNeverLandsInTheCells) {
     Headless h;
-    resetMouse();
-    showMouse();
+    resetMouse(h.con);
+    showMouse(h.con);
     h.hb.move(1, 2);
-    ASSERT_TRUE(h.run([] { int c, r, b; mouseState(c, r, b); }));
-    showScreen(img({1, 1, 1, 3, 'a', 0x1F, 'b', 0x1F, 'c', 0x1F}), 0);
-    refreshScreen();
+    ASSERT_TRUE(h.run([&] { int c, r, b; mouseState(h.con, c, r, b); }));
+    showScreen(h.con, img({1, 1, 1, 3, 'a', 0x1F, 'b', 0x1F, 'c', 0x1F}), 0);
+    refreshScreen(h.con);
     EXPECT_TRUE(h.hb.pointer.shown);
     EXPECT_EQ(h.hb.pointer.col, 2);
     EXPECT_EQ(h.attr(1, 2), 0x1F); // the pointer's inverted look is drawn over the cell, not into it
     std::vector<Cell> saved;
-    saveRect(1, 1, 1, 3, saved);
+    saveRect(h.con, 1, 1, 1, 3, saved);
     EXPECT_EQ(saved[1], (Cell{'b', 0x1F}));
 }

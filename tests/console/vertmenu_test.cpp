@@ -21,13 +21,14 @@ std::vector<std::string> items(int n) {
 int pick(const std::vector<std::string>& entries, int current, const std::function<void(HeadlessBackend&)>& script,
          std::string* result = nullptr) {
     Headless h;
-    resetMouse();
+    MenuWindow menu;
+    resetMouse(h.con);
     script(h.hb);
     std::string res;
     bool done = h.run([&] {
-        locate(3, 10);
+        locate(h.con, 3, 10);
         int mode = 0;
-        verticalMenu(entries, current, 12, 24, res, mode, kColors);
+        verticalMenu(h.con, menu, entries, current, 12, 24, res, mode, kColors);
     });
     EXPECT_TRUE(done);
     if (result) *result = res;
@@ -53,15 +54,16 @@ TEST(VerticalMenu, Geometry) {
 
 TEST(VerticalMenu, DrawsFrameScrollBarShadowAndRestores) {
     Headless h;
-    for (int r = 1; r <= 25; ++r) writeAt(std::string(80, '.'), r, 1, 0x17);
-    Grid before = screenGrid();
+    MenuWindow menu;
+    for (int r = 1; r <= 25; ++r) writeAt(h.con, std::string(80, '.'), r, 1, 0x17);
+    Grid before = screenGrid(h.con);
     h.hb.key(kKeyF2);
     std::vector<std::string> e = items(30);
     int current = 1, mode = 1;
     std::string result;
     ASSERT_TRUE(h.run([&] {
-        locate(3, 10);
-        verticalMenu(e, current, 12, 24, result, mode, kColors);
+        locate(h.con, 3, 10);
+        verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors);
     }));
     EXPECT_EQ(result, std::string("\0<", 2));
     EXPECT_EQ(mode, 3);
@@ -86,12 +88,12 @@ TEST(VerticalMenu, DrawsFrameScrollBarShadowAndRestores) {
     EXPECT_EQ(h.attr(25, 12), 0x08);
     EXPECT_EQ(h.attr(25, 11), 0x17);
     EXPECT_EQ(h.attr(3, 26), 0x17);
-    EXPECT_EQ(cursorRow(), 4);
-    EXPECT_EQ(cursorCol(), 12);
+    EXPECT_EQ(cursorRow(h.con), 4);
+    EXPECT_EQ(cursorCol(h.con), 12);
 
     // Mode 3 goes on; Down scrolls nothing yet; Enter leaves the window up (mode 4).
     h.hb.key(kKeyDown).key(kKeyEnter);
-    ASSERT_TRUE(h.run([&] { verticalMenu(e, current, 12, 24, result, mode, kColors); }));
+    ASSERT_TRUE(h.run([&] { verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors); }));
     EXPECT_EQ(current, 2);
     EXPECT_EQ(result, "\r");
     EXPECT_EQ(mode, 4);
@@ -103,12 +105,12 @@ TEST(VerticalMenu, DrawsFrameScrollBarShadowAndRestores) {
     e[1] = "Changed";
     h.hb.key(kKeyF3);
     mode = 2;
-    ASSERT_TRUE(h.run([&] { verticalMenu(e, current, 12, 24, result, mode, kColors); }));
+    ASSERT_TRUE(h.run([&] { verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors); }));
     EXPECT_EQ(h.text(5, 12, 7), "Changed");
 
     mode = 5;
-    verticalMenu(e, current, 12, 24, result, mode, kColors);
-    EXPECT_EQ(screenGrid(), before);
+    verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors);
+    EXPECT_EQ(screenGrid(h.con), before);
 }
 
 TEST(VerticalMenu, Keys) {
@@ -147,24 +149,25 @@ TEST(VerticalMenu, Keys) {
 
 TEST(VerticalMenu, ScrollingKeepsTheHighlightInView) {
     Headless h;
+    MenuWindow menu;
     std::vector<std::string> e = items(30);
     int current = 20, mode = 1;
     std::string result;
     h.hb.key(kKeyDown).key(kKeyF2);
     ASSERT_TRUE(h.run([&] {
-        locate(3, 10);
-        verticalMenu(e, current, 12, 24, result, mode, kColors);
+        locate(h.con, 3, 10);
+        verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors);
     }));
     EXPECT_EQ(h.text(4, 12, 7), "Item 02");
     EXPECT_EQ(h.text(23, 12, 7), "Item 21");
     EXPECT_EQ(h.attr(23, 12), 0x1F);
     h.hb.key(kKeyPgDn).key(kKeyF2);
-    ASSERT_TRUE(h.run([&] { verticalMenu(e, current, 12, 24, result, mode, kColors); }));
+    ASSERT_TRUE(h.run([&] { verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors); }));
     EXPECT_EQ(h.text(4, 12, 7), "Item 11");
     EXPECT_EQ(current, 30);
     EXPECT_EQ(h.ch(22, 25), 8); // thumb at the end of the track
     mode = 5;
-    verticalMenu(e, current, 12, 24, result, mode, kColors);
+    verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors);
 }
 
 TEST(VerticalMenu, Mouse) {
@@ -208,23 +211,24 @@ TEST(VerticalMenu, HeldArrowRepeats) {
 
 TEST(VerticalMenu, PointerStaysInTheWindowWhileHeld) {
     Headless h;
-    resetMouse();
+    MenuWindow menu;
+    resetMouse(h.con);
     h.hb.press(5, 15).gapTicks(1).move(1, 70).gapTicks(1).release(1, 70).gapTicks(1).key(kKeyEnter);
     int current = 1, mode = 0;
     std::string result;
     ASSERT_TRUE(h.run([&] {
-        locate(3, 10);
-        verticalMenu(items(30), current, 12, 24, result, mode, kColors);
+        locate(h.con, 3, 10);
+        verticalMenu(h.con, menu, items(30), current, 12, 24, result, mode, kColors);
     }));
     int col, row, buttons;
-    mouseState(col, row, buttons);
+    mouseState(h.con, col, row, buttons);
     EXPECT_EQ(row, 3);
     EXPECT_EQ(col, 24);
     h.hb.move(1, 70);
-    ASSERT_TRUE(h.run([&] { mouseState(col, row, buttons); }));
+    ASSERT_TRUE(h.run([&] { mouseState(h.con, col, row, buttons); }));
     EXPECT_EQ(row, 1); // let go once the button is up
     EXPECT_EQ(col, 70);
-    EXPECT_TRUE(cursorVisible());
+    EXPECT_TRUE(cursorVisible(h.con));
 }
 
 TEST(VerticalMenu, SearchCharacter) {

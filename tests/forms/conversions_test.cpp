@@ -299,9 +299,9 @@ TEST(Conversions, RedisplayKeepsColoursAndSkipsButtons) {
     FieldValues v;
     v.resize(4);
     v.text = {"", "abcd", "btn!", "  12"};
-    paintAttr(1, 1, 25, 80, 0x70);
-    paintAttr(2, 11, 2, 11, 0x1F);
-    redisplayFields(1, 0, v, t);
+    paintAttr(h.con, 1, 1, 25, 80, 0x70);
+    paintAttr(h.con, 2, 11, 2, 11, 0x1F);
+    redisplayFields(h.con, 1, 0, v, t);
     EXPECT_EQ(h.text(2, 10, 4), "abcd");
     EXPECT_EQ(h.attr(2, 10), 0x70);
     EXPECT_EQ(h.attr(2, 11), 0x1F);

@@ -79,7 +79,7 @@ TEST(Evaluator, Expressions) {
     for (const auto& c : cases) {
         std::string text = c.text;
         bool err = !c.error;
-        double v = evaluateExpression(text, err);
+        double v = evaluateExpression(text, err, 0);
         EXPECT_EQ(err, c.error) << c.text;
         EXPECT_DOUBLE_EQ(v, c.value) << c.text;
         EXPECT_EQ(text, c.error ? std::string("%") + c.text : std::string(c.text));
@@ -89,29 +89,32 @@ TEST(Evaluator, Expressions) {
 TEST(Evaluator, ResultsAreRoundedToSixteenDigits) {
     std::string t = "0.1 + 0.2";
     bool err;
-    EXPECT_EQ(evaluateExpression(t, err), 0.3);
+    EXPECT_EQ(evaluateExpression(t, err, 0), 0.3);
     t = "170!";
-    EXPECT_DOUBLE_EQ(evaluateExpression(t, err), 7.257415615307994e306);
+    EXPECT_DOUBLE_EQ(evaluateExpression(t, err, 0), 7.257415615307994e306);
     EXPECT_FALSE(err);
 }
 
 TEST(Evaluator, TodayIsTheDateOfTheFirstRun) {
     Headless h;
-    std::tm now = localNow();
+    std::tm now = localNow(h.con);
     int today = dayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
-    std::string t = "1";
-    bool err;
-    evaluateExpression(t, err);
+    EXPECT_EQ(evaluatorToday(h.con), today);
     h.hb.now += 3 * 86400 * 1000LL;
-    t = "@TODAY + 1";
-    EXPECT_EQ(evaluateExpression(t, err), today + 1);
-    EXPECT_EQ(evaluatorToday(), today);
+    std::string t = "@TODAY + 1";
+    bool err;
+    EXPECT_EQ(evaluateExpression(t, err, evaluatorToday(h.con)), today + 1);
+    EXPECT_EQ(evaluatorToday(h.con), today);
+    // Another run of the program has its own first day.
+    Headless later;
+    later.hb.now += 3 * 86400 * 1000LL;
+    EXPECT_EQ(evaluatorToday(later.con), today + 3);
 }
 
 TEST(Evaluator, DeepNestingIsAnError) {
     std::string t = std::string(500, '(') + "1" + std::string(500, ')');
     bool err;
-    EXPECT_EQ(evaluateExpression(t, err), 0);
+    EXPECT_EQ(evaluateExpression(t, err, 0), 0);
     EXPECT_TRUE(err);
 }
 
@@ -157,7 +160,7 @@ struct Ingredient {
     void type(int field, const char* text) {
         v.text[field] = fitText(text, displayWidth(table[field]));
         ASSERT_EQ(storeFieldToRecord(field, v, table), kStoreOk);
-        recalculateDependents(st, field, v, table);
+        recalculateDependents(h.con, st, field, v, table);
     }
     double unitCost() {
         bool blank;
@@ -233,7 +236,7 @@ struct Small {
     void type(int field, const char* text) {
         v.text[field] = fitText(text, displayWidth(t[field]));
         ASSERT_EQ(storeFieldToRecord(field, v, t), kStoreOk);
-        recalculateDependents(st, field, v, t);
+        recalculateDependents(h.con, st, field, v, t);
     }
 };
 

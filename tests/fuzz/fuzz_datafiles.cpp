@@ -205,7 +205,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     ptrs.push_back(nullptr);
     *argc = int(args.size());
     *argv = ptrs.data();
-    setFreeMemoryProbe([] { return int64_t(20000 + 64 * 2000); });
     return 0;
 }
 
@@ -223,29 +222,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!files[f].empty() || f == 3) writeFile(kFiles[f], files[f]);
 
     settings() = Settings{};
-    auto printer = std::make_unique<MemoryPrinter>();
-    gPrinter = printer.get();
-    setPrinterPort(1, std::move(printer));
-    setPrinterPort(2, std::make_unique<MemoryPrinter>());
-    setPrinterPort(3, std::make_unique<MemoryPrinter>());
-
     HeadlessBackend hb;
     hb.idleLimitMs = 200;
     script(hb, flags);
-    setBackend(&hb);
+    Console con(hb);
+    PrinterPorts printers(con);
+    auto printer = std::make_unique<MemoryPrinter>();
+    gPrinter = printer.get();
+    setPrinterPort(printers, 1, std::move(printer));
+    setPrinterPort(printers, 2, std::make_unique<MemoryPrinter>());
+    setPrinterPort(printers, 3, std::make_unique<MemoryPrinter>());
+    Platform p{con, printers, [] { return int64_t(20000 + 64 * 2000); }, {}};
     char name[] = "zarvo";
     char* argv[] = {name, nullptr};
     bool finished = true;
     try {
-        zarvoMain(1, argv);
+        runFullScreen(p, 1, argv);
     } catch (const ScriptExhausted&) {
         finished = false;
     }
     if (std::getenv("ZARVO_FUZZ_TRACE"))
         std::fprintf(stderr, "finished %d presents %d left %zu export %d printed %zu\n", finished,
                      hb.presents, hb.scriptLeft(), access("INGRED.TXT", F_OK) == 0, printedBytes());
-    setBackend(nullptr);
-    for (int p = 1; p <= 3; ++p) setPrinterPort(p, nullptr);
+    gPrinter = nullptr;
     if (chdir(gHome.c_str()) != 0) std::abort();
     return 0;
 }

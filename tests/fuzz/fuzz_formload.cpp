@@ -12,9 +12,8 @@
 #include "forms/qscalc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static HeadlessBackend backend; // redrawing writes to the console grid
-    static bool installed = (setBackend(&backend), true);
-    (void)installed;
+    HeadlessBackend backend; // redrawing writes to the console grid
+    Console con(backend);
     std::string text(reinterpret_cast<const char*>(data), size);
     // An odd first byte patches the ingredient form's text instead, so that
     // most runs load a real form with odd values in it.
@@ -38,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FormState state;
     for (size_t i = 1; i < table.size(); ++i) {
         storeFieldToRecord(static_cast<int>(i), values, table);
-        recalculateDependents(state, static_cast<int>(i), values, table);
+        recalculateDependents(con, state, static_cast<int>(i), values, table);
     }
-    redisplayFields(1, 0, values, table);
+    redisplayFields(con, 1, 0, values, table);
     if (values.record().size() != record.size()) __builtin_trap();
     return 0;
 }

@@ -3,18 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
-#include "console/headless.h"
 #include "forms/qscalc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static HeadlessBackend backend; // @TODAY reads the console clock
-    static bool installed = (setBackend(&backend), true);
-    (void)installed;
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string copy = text;
     bool error = false;
-    double v = evaluateExpression(copy, error);
+    double v = evaluateExpression(copy, error, 16000);
     if (error && (v != 0 || copy != "%" + text)) __builtin_trap();
     if (!error && copy != text) __builtin_trap();
     return 0;

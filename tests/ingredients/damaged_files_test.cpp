@@ -137,10 +137,10 @@ TEST(DamagedFiles, TheProgramKeepsRunningAndLeavesReadFilesAlone) {
         TempDir dir;
         settings() = Settings{}; // as a fresh start has it
         for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
+        Headless h;
         auto printer = std::make_unique<MemoryPrinter>();
         MemoryPrinter* paper = printer.get();
-        setPrinterPort(1, std::move(printer));
-        Headless h;
+        setPrinterPort(h.printers, 1, std::move(printer));
         SeenAndEdited seen(h);
         h.hb.key(' ').type("1");
         readingTour(h.hb);
@@ -148,7 +148,7 @@ TEST(DamagedFiles, TheProgramKeepsRunningAndLeavesReadFilesAlone) {
         EXPECT_NE(h.dump().find("Ingredient Listing"), std::string::npos) << c.what << h.dump();
         for (const auto& t : c.shown) EXPECT_TRUE(seen.has(t)) << c.what << ": " << t;
         EXPECT_FALSE(paper->received.empty()) << c.what;
-        setPrinterPort(1, nullptr);
+        setPrinterPort(h.printers, 1, nullptr);
         EXPECT_EQ(seen.edited, c.edited) << c.what;
         for (const auto& [name, bytes] : c.files) {
             if (name == "SETUP.DAT") continue;

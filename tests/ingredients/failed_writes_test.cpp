@@ -71,8 +71,8 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         }
         std::unique_ptr<FileSizeLimit> disk;
         if (c.fullDisk) disk = std::make_unique<FileSizeLimit>(40);
-        setPrinterPort(1, std::make_unique<MemoryPrinter>());
         Headless h;
+        setPrinterPort(h.printers, 1, std::make_unique<MemoryPrinter>());
         Seen seen(h);
         h.hb.key(' ').type(std::string(1, c.section)).key(kKeyHome);
         c.keys(h.hb);
@@ -80,7 +80,7 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         EXPECT_FALSE(h.runProgram()) << c.what;
         disk.reset();
         if (*c.blocked) setImmutable(c.blocked, false);
-        setPrinterPort(1, nullptr);
+        setPrinterPort(h.printers, 1, nullptr);
         EXPECT_TRUE(seen.has(c.failure)) << c.what << "\n" << h.dump();
         if (*c.success) {
             EXPECT_FALSE(seen.has(c.success)) << c.what;

@@ -18,8 +18,8 @@ inline const ScreenColors kColors = colourScreenColors(7);
 // Runs the catalogue until the script is used up (the screen then shows
 // where it waits); true when the catalogue was left instead.
 inline bool runCatalogue(Headless& h) {
-    resetMouse();
-    return h.run([] { runIngredientCatalogue(kColors, 0); });
+    resetMouse(h.con);
+    return h.run([&] { runIngredientCatalogue(h.ctx(kColors, 0)); });
 }
 
 // Whether a text showed in any presented frame.

@@ -86,7 +86,7 @@ TEST(IngredientExport, SortedListingToFileThroughTheQuestion) {
     for (const auto& c : cases) {
         TempDir dir;
         Headless h;
-        resetMouse();
+        resetMouse(h.con);
         auto k = kitchen();
         dir.write("INGRED.DAT", ingredientFile(k));
         dir.write("INGRED.TXT", "old file\r\n");
@@ -101,7 +101,7 @@ TEST(IngredientExport, SortedListingToFileThroughTheQuestion) {
         };
         if (c.click) h.hb.click(16, 44);
         else h.hb.type("y");
-        ASSERT_TRUE(h.run([&] { exportIngredients(listing, ScreenColors{}); })) << c.how;
+        ASSERT_TRUE(h.run([&] { exportIngredients(listing, h.ctx(ScreenColors{})); })) << c.how;
         EXPECT_EQ(question.substr(43, 1), "Y") << c.how;
         auto lines = fileLines(dir.read("INGRED.TXT"));
         ASSERT_EQ(lines.size(), 3u) << c.how;
@@ -139,7 +139,7 @@ TEST(IngredientExport, RefusedOrFailedLeavesTheOldFile) {
             sawDone |= h.rowText(12).find("Ingredients were written") != std::string::npos;
         };
         h.hb.type(c.answer);
-        ASSERT_TRUE(h.run([&] { exportIngredients(listing, ScreenColors{}); })) << c.how;
+        ASSERT_TRUE(h.run([&] { exportIngredients(listing, h.ctx(ScreenColors{})); })) << c.how;
         EXPECT_TRUE(sawNotice) << c.how;
         EXPECT_FALSE(sawDone) << c.how;
         EXPECT_EQ(dir.read("INGRED.TXT"), "old file\r\n") << c.how;
@@ -149,13 +149,13 @@ TEST(IngredientExport, RefusedOrFailedLeavesTheOldFile) {
 TEST(IngredientExport, F8OfTheListingWritesInItsSortOrder) {
     TempDir dir;
     Headless h;
-    resetMouse();
+    resetMouse(h.con);
     dir.write("INGRED.DAT", ingredientFile(kitchen()));
     std::string setup(54, '\0');
     setup[0] = 12; // by description
     dir.write("SETUP.DAT", setup);
     h.hb.click(25, 55).click(16, 44).key(kKeyEsc);
-    ASSERT_TRUE(h.run([] { runIngredientCatalogue(colourScreenColors(7), 0); }));
+    ASSERT_TRUE(h.run([&] { runIngredientCatalogue(h.ctx(colourScreenColors(7), 0)); }));
     auto lines = fileLines(dir.read("INGRED.TXT"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].substr(0, 8), "\"12\"\" pi");

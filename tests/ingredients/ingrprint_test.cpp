@@ -34,8 +34,8 @@ IngredientListing kitchenOf(const TempDir& dir, std::vector<Ingredient> list) {
     return listingOf(list);
 }
 
-PrintRun runFor(char headings = 'A') {
-    PrintRun run;
+PrintRun runFor(Headless& h, char headings = 'A') {
+    PrintRun run{h.con, h.printers};
     run.port = 1;
     run.headingsOnAllPages = headingsOnAllPages(headings);
     return run;
@@ -104,8 +104,8 @@ TEST(IngredientReport, SelectionsByDepartmentAndVendor) {
                           {kReportDeptVendor, {"Basil", "Mint"}},
                           {kReportAll, {"Basil", "Leeks", "Chives", "Flour", "Mint"}}};
     for (const auto& c : cases) {
-        OnPort<> lpt;
-        PrintRun run = runFor();
+        OnPort<> lpt(h.printers);
+        PrintRun run = runFor(h);
         printIngredients(run, l, 1, c.choice, ingredientReportChoices(l, 1)[size_t(c.choice - 1)], false);
         std::vector<std::string> got;
         auto lines = printedLines(lpt->received);
@@ -131,8 +131,8 @@ TEST(IngredientReport, ZeroCostChoice) {
     EXPECT_FALSE(anyZeroCostIngredient(without));
     IngredientListing with = kitchenOf(dir, {a, b});
     EXPECT_TRUE(anyZeroCostIngredient(with));
-    OnPort<> lpt;
-    PrintRun run = runFor();
+    OnPort<> lpt(h.printers);
+    PrintRun run = runFor(h);
     printIngredients(run, with, 1, kReportZeroCost, "All with $0 portion cost", false);
     auto pages = printedPages(lpt->received);
     ASSERT_EQ(pages.size(), 1u);
@@ -155,8 +155,8 @@ TEST(IngredientReport, PageLayout) {
         std::vector<Ingredient> list;
         for (int i = 1; i <= 20; ++i) list.push_back(sampleIngredient(i, numbered(i)));
         IngredientListing l = kitchenOf(dir, list);
-        OnPort<> lpt;
-        PrintRun run = runFor(c.headings);
+        OnPort<> lpt(h.printers);
+        PrintRun run = runFor(h, c.headings);
         run.topMargin = c.top;
         printIngredients(run, l, 1, kReportAll, "All Ingredients", false);
         auto pages = printedPages(lpt->received);
@@ -196,8 +196,8 @@ TEST(IngredientReport, NotesEnlargeTheBlockInThePageCheck) {
         list.push_back(in);
     }
     IngredientListing l = kitchenOf(dir, list);
-    OnPort<> lpt;
-    PrintRun run = runFor();
+    OnPort<> lpt(h.printers);
+    PrintRun run = runFor(h);
     printIngredients(run, l, 1, kReportAll, "All Ingredients", true);
     auto pages = printedPages(lpt->received);
     // Blocks of 5 from line 7: the 11th would start on line 57 (57 + 5 >= 60).
@@ -238,7 +238,7 @@ TEST(IngredientReport, LargeCatalogueMatchesBlockByBlock) {
     };
     for (const Case c : {Case{kReportAll, true, 'A', 0}, Case{kReportDept, false, 'F', 3}}) {
         auto setUp = [&] {
-            PrintRun run = runFor(c.headings);
+            PrintRun run = runFor(h, c.headings);
             run.bottomMargin = c.bottom;
             return run;
         };
@@ -246,15 +246,16 @@ TEST(IngredientReport, LargeCatalogueMatchesBlockByBlock) {
         std::string got;
         PrintRun run = setUp();
         {
-            OnPort<> lpt;
+            OnPort<> lpt(h.printers);
             printIngredients(run, l, 1, c.choice, selection, c.notes);
             got = lpt->received;
         }
-        OnPort<> want;
+        OnPort<> want(h.printers);
         PrintRun ref = setUp();
         ref.columnHeadings = ingredientColumnHeadings();
         printTopMargin(ref);
-        sendReportLine(ref, "Report date " + todayShortDateText() + "     Ingredient(s): " + padTo(selection, 33));
+        sendReportLine(ref, "Report date " + todayShortDateText(h.con) +
+                                "     Ingredient(s): " + padTo(selection, 33));
         sendReportLine(ref, "");
         printColumnHeadings(ref);
         for (const Ingredient& in : listed) {
@@ -310,16 +311,16 @@ namespace {
 struct PrintScreen {
     TempDir dir;
     Headless h;
-    OnPort<> lpt;
+    OnPort<> lpt{h.printers};
     IngredientListing listing;
     explicit PrintScreen(std::vector<Ingredient> list) {
         settings() = Settings{};
-        resetMouse();
+        resetMouse(h.con);
         listing = kitchenOf(dir, std::move(list));
     }
     ~PrintScreen() { settings() = Settings{}; }
     bool run(int position = 1) {
-        return h.run([&] { printIngredientReport(listing, position, colourScreenColors(7)); });
+        return h.run([&] { printIngredientReport(listing, position, h.ctx(colourScreenColors(7))); });
     }
 };
 
@@ -333,7 +334,7 @@ std::vector<Ingredient> produceKitchen() {
 TEST(IngredientPrintScreen, FormSettingsAndSeveralReportsInARow) {
     PrintScreen p(produceKitchen());
     p.h.hb.key(kKeyTab).type("2").key(kKeyTab).key(kKeyF10).key(kKeyF10).key(kKeyEsc);
-    writeAt("listing underneath", 5, 1, 0x1F);
+    writeAt(p.h.con, "listing underneath", 5, 1, 0x1F);
     std::string form;
     p.h.hb.onPresent = [&](const Grid&) {
         if (form.empty() && p.h.rowText(5).find("Ingredient Printing") != std::string::npos) form = p.h.dump();

@@ -79,7 +79,7 @@ TEST(MenuItemSection, NewItemWithAnIngredientAndARecipe) {
     dir.write("INGRED.DAT", pantry());
     dir.write("RECIPE.DAT", sauce());
     Headless h;
-    const int today = todayDayNumber();
+    const int today = todayDayNumber(h.con);
     toMenuItems(h);
     h.hb.type("y");
     // The form: description, dept, price, desired gross profit $ and %.
@@ -196,7 +196,7 @@ TEST(MenuItemSection, ThePriceDateFollowsAChangedPriceOnly) {
         const std::string before = recordBytes(item(1, "Plate", {{kLineIngredient, 3, 1.5f}}, 6));
         dir.write("MENU.DAT", before);
         Headless h;
-        const int today = todayDayNumber();
+        const int today = todayDayNumber(h.con);
         toMenuItems(h);
         h.hb.key(kKeyEnter).key(kKeyF7);
         c.keys(h.hb);

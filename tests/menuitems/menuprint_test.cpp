@@ -19,8 +19,8 @@ MenuItem chili() {
     return m;
 }
 
-PrintRun runOf(int linesPerPage, char headings = 'A') {
-    PrintRun run;
+PrintRun runOf(Headless& h, int linesPerPage, char headings = 'A') {
+    PrintRun run{h.con, h.printers};
     run.linesPerPage = linesPerPage;
     run.headingsOnAllPages = headingsOnAllPages(headings);
     return run;
@@ -34,8 +34,8 @@ std::string printed(const std::vector<std::string>& lines) {
 }
 
 bool runScreen(Headless& h, const std::vector<uint8_t>& entries, int& position) {
-    resetMouse();
-    return h.run([&] { printMenuItemReport(entries, position, 0, kReportColors); });
+    resetMouse(h.con);
+    return h.run([&] { printMenuItemReport(entries, position, 0, h.ctx(kReportColors)); });
 }
 
 } // namespace
@@ -53,8 +53,8 @@ TEST(MenuItemReport, SummaryByteForByte) {
     std::vector<MenuItem> items = {chili(), pie, salad};
     writeKitchen(dir, items);
     auto entries = entriesOf(items);
-    OnPort<> lpt;
-    PrintRun run = runOf(12);
+    OnPort<> lpt(h.printers);
+    PrintRun run = runOf(h, 12);
     int position = 2;
     printMenuItems(run, entries, position, kMenuReportAll, "All Menu Items", false, false);
     EXPECT_EQ(position, 2) << "put back";
@@ -64,7 +64,8 @@ TEST(MenuItemReport, SummaryByteForByte) {
         "    CURRENT                 FOOD     GROSS     GROSS                         ",
         "     PRICE    FOOD COST $  COST %   PROFIT $   PRFT %  REQ PRICE   REQ PRICE ",
         "  ---------- ------------  ------ -----------  ------ ----------- -----------"};
-    std::vector<std::string> want = {"  Report date " + todayShortDateText() + "     Menu Item(s): " + "All Menu Items" +
+    std::vector<std::string> want = {"  Report date " + todayShortDateText(h.con) +
+                                         "     Menu Item(s): " + "All Menu Items" +
                                          std::string(19, ' '),
                                      ""};
     want.insert(want.end(), headings.begin(), headings.end());
@@ -100,8 +101,8 @@ TEST(MenuItemReport, SummaryOfOneItemEndsWithAFormFeedOnly) {
     m.note2 = "Spicy";
     writeKitchen(dir, {m});
     auto entries = entriesOf({m});
-    OnPort<> lpt;
-    PrintRun run = runOf(60);
+    OnPort<> lpt(h.printers);
+    PrintRun run = runOf(h, 60);
     run.topMargin = 1;
     int position = 1;
     printMenuItems(run, entries, position, kMenuReportOne, padTo("Chili", 25), false, true);
@@ -128,8 +129,8 @@ TEST(MenuItemReport, SummaryPages) {
     };
     const Case cases[] = {{'A', {8, 6}}, {'F', {8, 2}}};
     for (const auto& c : cases) {
-        OnPort<> lpt;
-        PrintRun run = runOf(60, c.headings);
+        OnPort<> lpt(h.printers);
+        PrintRun run = runOf(h, 60, c.headings);
         run.topMargin = run.bottomMargin = 2;
         int position = 1;
         printMenuItems(run, entries, position, kMenuReportAll, "All Menu Items", false, false);
@@ -157,14 +158,14 @@ TEST(MenuItemReport, DetailPage) {
     writeKitchen(dir, {m});
     dir.write("RECIPE.DAT", recipeFile({{1, 4, 0, {{1, 3}}}}));
     auto entries = entriesOf({m});
-    OnPort<> lpt;
-    PrintRun run = runOf(60);
+    OnPort<> lpt(h.printers);
+    PrintRun run = runOf(h, 60);
     run.topMargin = 1;
     int position = 1;
     printMenuItems(run, entries, position, kMenuReportOne, padTo("Chili", 25), true, true);
     std::vector<std::string> want = {
         "",
-        "     Report date: " + todayShortDateText(),
+        "     Report date: " + todayShortDateText(h.con),
         "",
         "",
         "     Description: Chili                    ",
@@ -237,8 +238,8 @@ TEST(MenuItemReport, DepartmentMatchesInAnyCaseOverEightCharacters) {
                           {kMenuReportDept, {"Beer", "Wine", "Soda"}},
                           {kMenuReportAll, {"Beer", "Wine", "Nuts", "Soda", "Soup"}}};
     for (const auto& c : cases) {
-        OnPort<> lpt;
-        PrintRun run = runOf(60);
+        OnPort<> lpt(h.printers);
+        PrintRun run = runOf(h, 60);
         int position = 1;
         printMenuItems(run, entries, position, c.choice, choices[size_t(c.choice - 1)], false, false);
         std::vector<std::string> got;
@@ -281,7 +282,7 @@ TEST(MenuItemReport, PrintingScreen) {
         TempDir dir;
         Headless h;
         writeKitchen(dir, items);
-        OnPort<> lpt;
+        OnPort<> lpt(h.printers);
         c.keys(h.hb);
         int position = 2;
         ASSERT_TRUE(runScreen(h, entriesOf(items), position)) << c.what << "\n" << h.dump();
@@ -301,7 +302,7 @@ TEST(MenuItemReport, CancelledOnTheFormsEscButton) {
     TempDir dir;
     Headless h;
     writeKitchen(dir, {chili()});
-    OnPort<> lpt;
+    OnPort<> lpt(h.printers);
     lpt->notReady = true;
     h.hb.key(kKeyF10).click(21, 47).key(kKeyEsc);
     int position = 1;
@@ -316,14 +317,15 @@ TEST(MenuItemReport, FromTheMenuItemListing) {
     Headless h;
     std::vector<MenuItem> items = {chili(), plate(2, "Pie", 3, 0, 0, "DESSERT")};
     writeKitchen(dir, items);
-    OnPort<> lpt;
+    OnPort<> lpt(h.printers);
     // Sorted by department: DESSERT first, then SOUP.
     h.hb.key(' ').type("3").key(kKeyDown).key(kKeyF10).key(kKeyF10).key(kKeyEsc);
     EXPECT_FALSE(h.runProgram());
     EXPECT_EQ(h.text(1, 32, 17), "Menu Item Listing") << h.dump();
     auto lines = printedLines(lpt->received);
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[0].substr(0, 46), "  Report date " + todayShortDateText() + "     Menu Item(s): Chili");
+    EXPECT_EQ(lines[0].substr(0, 46),
+              "  Report date " + todayShortDateText(h.con) + "     Menu Item(s): Chili");
     EXPECT_EQ(lines[6].substr(2, 5), "Chili");
     EXPECT_EQ(lines[9], "<FF>");
     EXPECT_EQ(dir.read("SETUP.DAT").size(), 54u);

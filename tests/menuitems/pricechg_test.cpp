@@ -19,8 +19,8 @@ std::vector<MenuItem> platesListed(const std::vector<bool>& listed) {
 }
 
 bool runSection(Headless& h, const std::vector<uint8_t>& entries) {
-    resetMouse();
-    return h.run([&] { runPriceChanges(entries, 0, kReportColors); });
+    resetMouse(h.con);
+    return h.run([&] { runPriceChanges(entries, 0, h.ctx(kReportColors)); });
 }
 
 } // namespace
@@ -161,13 +161,13 @@ TEST(PriceChanges, Printout) {
         putI16(stored + 29, c.bottomMargin);
         putI16(stored + 31, c.linesPerPage);
         dir.write("SETUP.DAT", setup);
-        OnPort<> lpt;
+        OnPort<> lpt(h.printers);
         h.hb.key(kKeyF10).key(kKeyEsc);
         ASSERT_TRUE(runSection(h, entriesOf(items))) << c.what << "\n" << h.dump();
         auto pages = printedPages(lpt->received);
         ASSERT_EQ(pages.size(), c.perPage.size()) << c.what;
         const int top = c.topMargin == 0 || c.topMargin > 6 ? 2 : c.topMargin;
-        const auto headings = priceChangeHeadings("    $0.010", "    $0.010");
+        const auto headings = priceChangeHeadings(h.con, "    $0.010", "    $0.010");
         int plate = 1;
         for (size_t p = 0; p < pages.size(); ++p) {
             const auto& pg = pages[p];
@@ -201,7 +201,7 @@ TEST(PriceChanges, CriteriaKeptAtDisplayAndPrintNotAtEsc) {
         Headless h;
         auto items = platesListed({true});
         writeKitchen(dir, items);
-        OnPort<> lpt;
+        OnPort<> lpt(h.printers);
         h.hb.type("0.5").key(kKeyTab).type("7");
         for (int k : c.keys) h.hb.key(k);
         ASSERT_TRUE(runSection(h, entriesOf(items))) << c.what << "\n" << h.dump();
@@ -237,7 +237,7 @@ TEST(PriceChanges, AFailedWriteOfTheCriteriaIsSaid) {
     auto items = platesListed({true});
     writeKitchen(dir, items);
     dir.write("SETUP.DAT", std::string(54, '\0'));
-    OnPort<> lpt;
+    OnPort<> lpt(h.printers);
     std::string seen;
     h.hb.onPresent = [&](const Grid& g) {
         for (int r = 1; r <= 25; ++r)
@@ -259,7 +259,7 @@ TEST(PriceChanges, FromTheMenuItemListing) {
     Headless h;
     auto items = platesListed({true, false, true});
     writeKitchen(dir, items);
-    OnPort<> lpt;
+    OnPort<> lpt(h.printers);
     std::string seen;
     h.hb.onPresent = [&](const Grid& g) {
         for (int col = 1; col <= 80; ++col) seen += char(g.at(9, col).ch);
@@ -282,7 +282,7 @@ TEST(PriceChanges, ResumedPrintoutIsWhole) {
         Headless h;
         auto items = platesListed({true, true});
         writeKitchen(dir, items);
-        OnPort<JammingPrinter> lpt;
+        OnPort<JammingPrinter> lpt(h.printers);
         if (jam) lpt->failAfter = 20;
         h.hb.key(kKeyF10);
         if (jam) h.hb.key('x');
@@ -305,7 +305,7 @@ TEST(PriceChanges, StoredCriterionOutOfRangeIsChecked) {
     std::string setup(54, '\0');
     putI64(reinterpret_cast<uint8_t*>(setup.data()) + 36, units(2000));
     dir.write("SETUP.DAT", setup);
-    OnPort<> lpt;
+    OnPort<> lpt(h.printers);
     h.hb.key(kKeyF6);
     ASSERT_FALSE(runSection(h, entriesOf(items)));
     EXPECT_EQ(h.text(7, 23, 35), "Price Change Display/Print Criteria") << h.dump();

@@ -39,8 +39,8 @@ TEST(DamagedMix, OpensPrintsAndSaves) {
         putF64(reinterpret_cast<uint8_t*>(menu.data()) + 45, std::bit_cast<double>(uint64_t(0x7FF8000000000001)));
         dir.write("MENU.DAT", menu + "partial");
         dir.write("WEEK.MMX", c.mix);
-        OnPort<> lpt1(1);
         Headless h;
+        OnPort<> lpt1(h.printers, 1);
         toMixFiles(h);
         h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10);
         if (c.kept) h.hb.key(kKeyEnter).key(kKeyF6); // a save writes what was shown

@@ -24,11 +24,12 @@ const std::string kFooter1 = std::string(36, ' ') + "Page  1<CR>";
 
 // The mix's pages as printed with P lines per page.
 std::vector<std::vector<std::string>> printed(int entries, int perPage) {
+    Headless h;
     MixList mix(size_t(entries), MixEntry{"Chili", 10, 1});
     MixTotals totals;
     for (int i = 0; i < entries; ++i) totals.add(mixLineOf(10, 4.50, 1.234f));
-    OnPort<> port(1);
-    PrintRun run;
+    OnPort<> port(h.printers, 1);
+    PrintRun run{h.con, h.printers};
     run.port = 1;
     run.linesPerPage = perPage;
     run.colors = kMixColors;
@@ -83,8 +84,8 @@ TEST(MixReport, LinesEndWithLineFeedThenCarriageReturn) {
     TempDir dir;
     writeKitchen(dir, kMenu);
     Headless h;
-    OnPort<> port(1);
-    PrintRun run;
+    OnPort<> port(h.printers, 1);
+    PrintRun run{h.con, h.printers};
     run.linesPerPage = 55;
     run.colors = kMixColors;
     ASSERT_FALSE(beginPrintRun(run));
@@ -115,8 +116,8 @@ TEST(MixPrintWindow, OffersTheSettingsAndNeverWritesThemBack) {
             setup[52] = char(c.port);
             dir.write("SETUP.DAT", setup);
         }
-        OnPort<> lpt1(1), lpt2(2);
         Headless h;
+        OnPort<> lpt1(h.printers, 1), lpt2(h.printers, 2);
         toMixFiles(h);
         h.hb.key(kKeyEnter).key(kKeyF10);
         if (c.printedOn == 0) {
@@ -144,9 +145,9 @@ TEST(MixPrintWindow, PrinterNotReadyResumesTheLine) {
     TempDir dir;
     writeKitchen(dir, kMenu);
     dir.write("WEEK.MMX", mixBytes({{"Chili", 10, 1}}));
-    OnPort<JammingPrinter> lpt1(1);
-    lpt1->failAfter = 300; // in the middle of the heading lines
     Headless h;
+    OnPort<JammingPrinter> lpt1(h.printers, 1);
+    lpt1->failAfter = 300; // in the middle of the heading lines
     toMixFiles(h);
     h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10).key(' ');
     EXPECT_FALSE(h.runProgram());
@@ -164,8 +165,8 @@ TEST(MixPrintWindow, DamagedSettingsAreCheckedBeforePrinting) {
     std::string setup(54, '\0');
     setup[31] = 3; // three lines a page: outside 55 to 100
     dir.write("SETUP.DAT", setup);
-    OnPort<> lpt1(1);
     Headless h;
+    OnPort<> lpt1(h.printers, 1);
     Frames f(h);
     toMixFiles(h);
     h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10);

@@ -31,8 +31,8 @@ struct PrintScreen {
     }
     ~PrintScreen() { settings() = Settings{}; }
     bool run(Headless& h, int position = 1) {
-        resetMouse();
-        return h.run([&] { printRecipeReport(entries, position, 0, colourScreenColors(7)); });
+        resetMouse(h.con);
+        return h.run([&] { printRecipeReport(entries, position, 0, h.ctx(colourScreenColors(7))); });
     }
 };
 
@@ -42,7 +42,7 @@ TEST(RecipePrintScreen, SettingsSavedAtEveryPrintAndOfferedAgain) {
     PrintScreen p;
     {
         Headless h;
-        OnPort<> lpt;
+        OnPort<> lpt(h.printers);
         // Top margin 2, multiplier 2, then two reports in a row.
         h.hb.key(kKeyTab).type("2").key(kKeyTab).key(kKeyTab).key(kKeyTab).key(kKeyTab).type("2");
         h.hb.key(kKeyF10).key(kKeyF10).key(kKeyEsc);
@@ -84,7 +84,7 @@ TEST(RecipePrintScreen, CancelInThePrinterDialogueSendsNoFormFeed) {
     for (const Case c : {Case{"Esc", false}, Case{"the Esc button", true}}) {
         PrintScreen p;
         Headless h;
-        OnPort<> lpt;
+        OnPort<> lpt(h.printers);
         lpt->failAfter = 100;
         bool dialogue = false;
         h.hb.onPresent = [&](const Grid&) {
@@ -109,7 +109,7 @@ TEST(RecipePrintScreen, ResumeNeitherDoublesNorLosesACharacter) {
     for (long jam : {-1L, 100L}) {
         PrintScreen p;
         Headless h;
-        OnPort<JammingPrinter> lpt;
+        OnPort<JammingPrinter> lpt(h.printers);
         lpt->failAfter = jam;
         h.hb.key(kKeyEnter).key(kKeyDown).key(kKeyDown).key(kKeyEnter).key(kKeyF10);
         if (jam > 0) h.hb.type(" ");
@@ -142,8 +142,8 @@ TEST(RecipePrintScreen, FromTheListingInItsSortOrderWithTheHelpTexts) {
     }
     dir.write("RECIPE.DAT", file);
     Headless h;
-    OnPort<> lpt;
-    resetMouse();
+    OnPort<> lpt(h.printers);
+    resetMouse(h.con);
     // All recipes, then the help of the summary/detail field.
     h.hb.key(' ').type("2").key(kKeyF10).key(kKeyEnter).key(kKeyEnd).key(kKeyEnter).key(kKeyF10);
     h.hb.key(kKeyTab).key(kKeyTab).key(kKeyTab).key(kKeyF1);
@@ -164,7 +164,7 @@ TEST(RecipePrintScreen, AFieldLeftBlankPrintsWithItsDefault) {
     for (int field : {0, 4, 6, 9}) {
         PrintScreen p;
         Headless h;
-        OnPort<> lpt;
+        OnPort<> lpt(h.printers);
         // "All Recipes"; the pick moves on to the top margin (field 2).
         h.hb.key(kKeyEnter).key(kKeyDown).key(kKeyDown).key(kKeyEnter);
         for (int f = 3; f <= field; ++f) h.hb.key(kKeyTab);

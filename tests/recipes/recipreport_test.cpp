@@ -62,8 +62,9 @@ PrintChoice choiceOf(int choice, const std::string& selection, char style = 'S',
 }
 
 std::string printed(std::span<const uint8_t> entries, int position, const PrintChoice& c) {
-    OnPort<> lpt;
-    PrintRun run = printRunFor(c, {22, 45, 49}, ScreenColors{});
+    Headless h;
+    OnPort<> lpt(h.printers);
+    PrintRun run = printRunFor(c, {22, 45, 49}, h.ctx(ScreenColors{}));
     printRecipes(run, entries, position, c);
     return lpt->received;
 }
@@ -173,13 +174,13 @@ TEST(RecipeReport, DetailPageAsTextForAPrintSystem) {
     auto entries = kitchen(dir, {r});
     setenv("ZARVO_LPT1", (dir.path() + "/report.txt").c_str(), 1);
     setenv("ZARVO_LPT1_TEXT", "UTF-8", 1);
-    setPrinterPort(1, nullptr);
-    PrintRun run = printRunFor(choiceOf(1, "Tomato Sauce", 'D', 2, 'Y'), {22, 45, 49}, ScreenColors{});
+    setPrinterPort(h.printers, 1, nullptr);
+    PrintRun run = printRunFor(choiceOf(1, "Tomato Sauce", 'D', 2, 'Y'), {22, 45, 49}, h.ctx(ScreenColors{}));
     printRecipes(run, entries, 1, choiceOf(1, "Tomato Sauce", 'D', 2, 'Y'));
-    printerEndJob(1);
+    printerEndJob(h.printers, 1);
     unsetenv("ZARVO_LPT1");
     unsetenv("ZARVO_LPT1_TEXT");
-    setPrinterPort(1, nullptr);
+    setPrinterPort(h.printers, 1, nullptr);
     const std::string text = dir.read("report.txt");
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(text.rfind("     Report date: " + kDate + "\n\n\n     Description: Tomato Sauce", 0), 0u) << text;

@@ -57,7 +57,7 @@ TEST(RecipeDelete, RefusedWhileAMenuItemUsesItAcceptedAfterwards) {
         if (!c.items.empty()) dir.write("MENU.DAT", menuFile(c.items));
         std::string before = dir.read("RECIPE.DAT");
         Headless h;
-        resetMouse();
+        resetMouse(h.con);
         bool asked = false, refused = false;
         h.hb.onPresent = [&](const Grid& g) {
             std::string row11, row12;
@@ -70,7 +70,7 @@ TEST(RecipeDelete, RefusedWhileAMenuItemUsesItAcceptedAfterwards) {
         h.hb.type("y");
         int position = 2;
         bool deleted = false;
-        EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, kColors); })) << c.what;
+        EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, h.ctx(kColors)); })) << c.what;
         EXPECT_TRUE(asked) << c.what;
         EXPECT_EQ(deleted, c.deleted) << c.what;
         EXPECT_EQ(refused, !c.deleted) << c.what;
@@ -94,7 +94,7 @@ TEST(RecipeDelete, RefusedWhileMenuDatCannotBeRead) {
     ASSERT_EQ(::mkdir((dir.path() + "/MENU.DAT").c_str(), 0755), 0);
     std::string before = dir.read("RECIPE.DAT");
     Headless h;
-    resetMouse();
+    resetMouse(h.con);
     bool said = false;
     h.hb.onPresent = [&](const Grid& g) {
         std::string row12;
@@ -104,7 +104,7 @@ TEST(RecipeDelete, RefusedWhileMenuDatCannotBeRead) {
     h.hb.type("y");
     int position = 2;
     bool deleted = false;
-    EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, kColors); }));
+    EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, h.ctx(kColors)); }));
     EXPECT_FALSE(deleted);
     EXPECT_TRUE(said);
     EXPECT_EQ(dir.read("RECIPE.DAT"), before);
@@ -116,14 +116,14 @@ TEST(RecipeDelete, TheYOfTheQuestionCanBeClicked) {
         TempDir dir;
         auto entries = recipes(dir, 1);
         Headless h;
-        resetMouse();
+        resetMouse(h.con);
         if (click)
             h.hb.click(11, 48);
         else
             h.hb.type("n");
         int position = 1;
         bool deleted = false;
-        EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, kColors); }));
+        EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, h.ctx(kColors)); }));
         EXPECT_EQ(deleted, click);
     }
 }
@@ -153,9 +153,9 @@ TEST(RecipeUses, PagesOfFifteenEachItemOnce) {
     std::string name = "Item 1" + std::string(19, ' ') + "  Entree  ";
     for (int keys = 0; keys <= 2; ++keys) {
         Headless h;
-        resetMouse();
+        resetMouse(h.con);
         for (int k = 0; k < keys; ++k) h.hb.type(" ");
-        bool done = h.run([&] { showRecipeUses(entries, 2, 0, kColors); });
+        bool done = h.run([&] { showRecipeUses(entries, 2, 0, h.ctx(kColors)); });
         EXPECT_EQ(done, keys == 2);
         if (keys == 0) {
             EXPECT_EQ(h.text(2, 22, 18), "Recipe 2 used in: ");
@@ -190,8 +190,8 @@ TEST(RecipeUses, MessagesWhenNothingUsesIt) {
         auto entries = recipes(dir, 2);
         if (c.file) dir.write("MENU.DAT", menuFile({item(1, {{kLineRecipe, 1, 1}})}));
         Headless h;
-        resetMouse();
-        EXPECT_FALSE(h.run([&] { showRecipeUses(entries, 2, 0, kColors); })) << "waits for a key";
+        resetMouse(h.con);
+        EXPECT_FALSE(h.run([&] { showRecipeUses(entries, 2, 0, h.ctx(kColors)); })) << "waits for a key";
         EXPECT_NE(h.rowText(12).find(c.message), std::string::npos) << c.what << "\n" << h.dump();
     }
 }
@@ -204,7 +204,7 @@ TEST(RecipeDelete, FromTheListingTheHighlightMovesUpAndTheLastBringsBackTheQuest
     dir.write("SETUP.DAT", order1);
     recipes(dir, 2);
     Headless h;
-    resetMouse();
+    resetMouse(h.con);
     h.hb.key(' ').type("2").key(kKeyEnd).key(kKeyF4).type("y");
     EXPECT_FALSE(h.runProgram());
     EXPECT_EQ(h.text(5, 34, 8), "Recipe 1");
@@ -212,7 +212,7 @@ TEST(RecipeDelete, FromTheListingTheHighlightMovesUpAndTheLastBringsBackTheQuest
     EXPECT_EQ(h.attr(5, 34), kColors.screenAttr) << "the highlight moved up";
 
     Headless again;
-    resetMouse();
+    resetMouse(h.con);
     again.hb.key(' ').type("2").key(kKeyF4).type("y");
     EXPECT_FALSE(again.runProgram());
     EXPECT_NE(again.rowText(11).find("There are no recipies in the"), std::string::npos)

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "storage/settings.h"
+#include "app/cli.h"
 #include "app/zarvo.h"
 
 TempDir::TempDir() {
@@ -80,11 +81,8 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
 }
 
 // Each headless run is a fresh program start: no settings read yet.
-Headless::Headless() {
-    setBackend(&hb);
-    settings() = Settings{};
-}
-Headless::~Headless() { setBackend(nullptr); }
+Headless::Headless() { settings() = Settings{}; }
+Headless::~Headless() = default;
 
 bool Headless::run(const std::function<void()>& f) {
     try {
@@ -102,7 +100,12 @@ bool Headless::runProgram(const std::vector<std::string>& args, int* exitCode) {
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     int rc = 0;
-    bool done = run([&] { rc = zarvoMain(static_cast<int>(all.size()), argv.data()); });
+    bool done = run([&] {
+        // As zarvoMain, with this console in place of the terminal.
+        int argc = static_cast<int>(all.size());
+        std::optional<int> command = runCommandLine(argc, argv.data());
+        rc = command ? *command : runFullScreen(platform, argc, argv.data());
+    });
     if (exitCode) *exitCode = rc;
     return done;
 }
@@ -111,7 +114,8 @@ std::string Headless::rowText(int row) const { return text(row, 1, kScreenCols);
 
 std::string Headless::text(int row, int col, int len) const {
     std::string s;
-    for (int i = 0; i < len && col + i <= kScreenCols; ++i) s += static_cast<char>(cellAt(row, col + i).ch);
+    for (int i = 0; i < len && col + i <= kScreenCols; ++i)
+        s += static_cast<char>(cellAt(con, row, col + i).ch);
     return s;
 }
 
@@ -119,7 +123,7 @@ std::string Headless::dump() const {
     std::string s;
     for (int r = 1; r <= kScreenRows; ++r) {
         for (int c = 1; c <= kScreenCols; ++c) {
-            unsigned char ch = cellAt(r, c).ch;
+            unsigned char ch = cellAt(con, r, c).ch;
             s += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : '.';
         }
         s += '\n';

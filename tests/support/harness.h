@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/zarvo.h"
+#include "catalog/context.h"
 #include "console/console.h"
 #include "console/headless.h"
+#include "console/printer.h"
 
 // Makes a fresh directory, enters it, and removes it afterwards.
 class TempDir {
@@ -45,12 +48,23 @@ int runInChild(const std::function<int()>& f);
 // shell's "ulimit -f" leaves them for the program it starts.
 void limitFileSizeAsAShellWould(long bytes);
 
-// Installs a headless backend for the life of the object.
+// A program's outside for one test: the scripted backend, the console on
+// it and the printer ports.
 class Headless {
 public:
     HeadlessBackend hb;
+    Console con{hb};
+    PrinterPorts printers{con};
+    // What runProgram runs on; tests may set its free-memory figure.
+    Platform platform{con, printers, {}, {}};
     Headless();
     ~Headless();
+    Headless(const Headless&) = delete;
+    Headless& operator=(const Headless&) = delete;
+    // What a catalogue screen is run with.
+    CatalogContext ctx(const ScreenColors& colors = ScreenColors{}, int displayMode = 0) {
+        return CatalogContext{con, printers, colors, displayMode};
+    }
     // Runs f; returns true when it finished, false when it was still waiting
     // for input when the script ran out.
     bool run(const std::function<void()>& f);
@@ -60,8 +74,8 @@ public:
     // Screen reading (rows and columns from 1), from the console's grid.
     std::string rowText(int row) const;
     std::string text(int row, int col, int len) const;
-    int attr(int row, int col) const { return cellAt(row, col).attr; }
-    unsigned char ch(int row, int col) const { return cellAt(row, col).ch; }
+    int attr(int row, int col) const { return cellAt(con, row, col).attr; }
+    unsigned char ch(int row, int col) const { return cellAt(con, row, col).ch; }
     // The whole screen as 25 lines, for failure messages.
     std::string dump() const;
 };

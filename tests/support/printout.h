@@ -21,14 +21,15 @@ public:
 // Installs a memory printer on a port for the life of the object.
 template <class P = MemoryPrinter>
 struct OnPort {
+    PrinterPorts& ports;
     int port;
     P* printer;
-    explicit OnPort(int n = 1) : port(n) {
+    explicit OnPort(PrinterPorts& on, int n = 1) : ports(on), port(n) {
         auto p = std::make_unique<P>();
         printer = p.get();
-        setPrinterPort(port, std::move(p));
+        setPrinterPort(ports, port, std::move(p));
     }
-    ~OnPort() { setPrinterPort(port, nullptr); }
+    ~OnPort() { setPrinterPort(ports, port, nullptr); }
     OnPort(const OnPort&) = delete;
     OnPort& operator=(const OnPort&) = delete;
     P* operator->() const { return printer; }
