@@ -208,8 +208,8 @@ TEST(MenuItemReport, DetailLinesOfMissingComponents) {
     m.lineQty[2] = 1;
     writeKitchen(dir, {m});
     auto entries = entriesOf({m});
-    OnPort<> lpt;
-    PrintRun run = runOf(60);
+    OnPort<> lpt(h.printers);
+    PrintRun run = runOf(h, 60);
     int position = 1;
     printMenuItems(run, entries, position, kMenuReportOne, padTo("Chili", 25), true, false);
     auto lines = printedLines(lpt->received);
