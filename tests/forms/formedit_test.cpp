@@ -515,3 +515,94 @@ TEST(FormEdit, SectionsAndRestart) {
     EXPECT_EQ(f.state.cursor, 1);
     EXPECT_EQ(f.h.text(3, 10, 8), "        ");
 }
+
+TEST(FormEdit, KeysInsideAField) {
+    struct Case {
+        const char* what;
+        int field;
+        const char* text; // the field's text before the keys ("" leaves it)
+        bool insert;
+        std::vector<int> keys; // printable codes are typed
+        const char* after;     // the field's text after them
+        int cursor, current;
+        std::vector<int> handedBack; // every key a step gave the caller
+    };
+    const Case cases[] = {
+        {"End after the text", kName, "ABCD", false, {kKeyEnd}, "ABCD    ", 5, kName, {kKeyEnd}},
+        {"End of a full field", kName, "ABCDEFGH", false, {kKeyEnd}, "ABCDEFGH", 8, kName, {kKeyEnd}},
+        {"Home", kName, "ABCD", false, {kKeyRight, kKeyRight, kKeyHome}, "ABCD    ", 1, kName,
+         {kKeyRight, kKeyRight, kKeyHome}},
+        {"Del closes up", kName, "ABCD", false, {kKeyRight, kKeyDel}, "ACD     ", 2, kName, {kKeyRight, kKeyDel}},
+        {"Backspace overwriting", kName, "ABCD", false, {kKeyRight, kKeyRight, kKeyBackspace}, "A CD    ", 2,
+         kName, {kKeyRight, kKeyRight, kKeyBackspace}},
+        {"Backspace inserting", kName, "ABCD", true, {kKeyRight, kKeyRight, kKeyBackspace}, "ACD     ", 2, kName,
+         {kKeyRight, kKeyRight, kKeyBackspace}},
+        {"Ins then typing", kName, "ABCD", false, {kKeyIns, 'X'}, "XABCD   ", 2, kName, {kKeyIns, 'X'}},
+        {"Right over a date's dash", kWhen, "12-31-1995", false, {kKeyRight, kKeyRight}, "12-31-1995", 4, kWhen,
+         {kKeyRight, kKeyRight}},
+        {"Left before the field", kCost, "", false, {kKeyLeft}, "       ", 1, kName, {kKeyLeft}},
+        {"Alt-X is the caller's", kName, "AB", false, {-45}, "AB      ", 1, kName, {-45}},
+        {"Ctrl-C is the caller's", kName, "AB", false, {3}, "AB      ", 1, kName, {3}},
+        {"a rejected key keeps the replace state", kCost, "", false, {'x', '5'}, "5      ", 2, kCost, {'x', '5'}},
+        {"a function key stores first", kCost, "", false, {'5', -60}, "  $5.00", 2, kCost, {'5', -60}},
+        {"Enter on a button is its key", kSave, "", false, {kKeyEnter}, "       ", 1, kSave, {kKeyF6}},
+        {"Backspace on a button", kSave, "", false, {kKeyBackspace}, "       ", 1, kSave, {kKeyBackspace}},
+        {"typing on a button", kSave, "", false, {'a'}, "       ", 1, kSave, {'a'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f;
+        f.state.current = static_cast<int16_t>(c.field);
+        f.state.insertMode = c.insert ? -1 : 0;
+        if (*c.text) f.text(c.field) = fitText(c.text, displayWidth(f.table[c.field]));
+        for (int k : c.keys) f.h.hb.key(k);
+        f.drive();
+        EXPECT_EQ(f.text(c.field), c.after);
+        EXPECT_EQ(f.state.cursor, c.cursor);
+        EXPECT_EQ(f.state.current, c.current);
+        EXPECT_EQ(f.keys, c.handedBack);
+        const FieldDef& def = f.table[c.field];
+        if (effectiveType(def) != kFieldButton) {
+            EXPECT_EQ(f.h.text(def.row, def.firstColumn, displayWidth(def)), c.after); // as shown
+        }
+    }
+}
+
+TEST(FormEdit, UpAndDownKeepTheColumn) {
+    // A and B on row 3, C and D on row 5, E alone and right of them on row 7.
+    Form f;
+    FieldDef header;
+    header.position = 5;
+    header.row = 40;
+    f.table = {header,
+               row(1, 3, 10, 17, 8, kFieldText, "A"),
+               row(9, 3, 30, 37, 8, kFieldText, "B"),
+               row(17, 5, 10, 17, 8, kFieldText, "C"),
+               row(25, 5, 30, 37, 8, kFieldText, "D"),
+               row(33, 7, 40, 47, 8, kFieldText, "E")};
+    struct Case {
+        int start;
+        std::vector<int> keys;
+        int end;
+    };
+    const Case cases[] = {
+        {1, {kKeyDown}, 3},
+        {2, {kKeyDown}, 4},
+        {1, {kKeyRight, kKeyRight, kKeyRight, kKeyDown}, 3}, // column 13: C starts left of it, D right
+        {3, {kKeyDown}, 5},                                  // every field of the row starts right of it
+        {5, {kKeyUp}, 4},                                    // the last one starting left of column 40
+        {4, {kKeyUp}, 2},
+        {1, {kKeyUp}, 1},                                    // before the first field: it stays
+        {5, {kKeyDown}, 5},
+    };
+    for (const Case& c : cases) {
+        Form g;
+        g.table = f.table;
+        g.values = FieldValues{};
+        g.values.resize(g.table.size());
+        g.state.current = static_cast<int16_t>(c.start);
+        for (int k : c.keys) g.h.hb.key(k);
+        g.drive();
+        EXPECT_EQ(g.state.current, c.end) << "from " << c.start;
+    }
+}

@@ -53,6 +53,12 @@ TEST(FormFile, WritesReadsAndCountsRecords) {
     EXPECT_TRUE(readFormRecord(2, f.values, f.table));
     EXPECT_EQ(f.values.record(), "second..");
 
+    // A table never bound holds no records, whatever its header says.
+    Form never(8);
+    EXPECT_EQ(formFileRecordCount(never.table), 0);
+    EXPECT_FALSE(readFormRecord(1, never.values, never.table));
+    EXPECT_FALSE(writeFormRecord(1, never.values, never.table));
+
     closeFormFile(f.table);
     EXPECT_EQ(f.table[0].fileNumber, -1);
     EXPECT_EQ(formFileRecordCount(f.table), 0);
