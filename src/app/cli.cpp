@@ -58,7 +58,7 @@ std::string upper(std::string s) {
 bool isDataFileName(const std::string& path) {
     std::string base = upper(path.substr(path.find_last_of('/') + 1));
     return base == "INGRED.DAT" || base == "RECIPE.DAT" || base == "MENU.DAT" ||
-           base == "SETUP.DAT" ||
+           base == "SETUP.DAT" || base == "PRICELOG.CSV" ||
            (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
 }
 
@@ -342,6 +342,7 @@ int runCommand(Request& r, const std::string& codeset) {
     bool written = dest.close(o, !p.fatal);
     if (!written) say(codeset, dest.error);
     for (const auto& n : p.notes) say(codeset, n);
+    if (p.status >= 0) return !written && p.status == 0 ? 1 : p.status;
     return (!written || !p.notes.empty()) ? 1 : 0;
 }
 
@@ -361,7 +362,8 @@ std::optional<int> runCommandLine(int& argc, char** argv) {
         argv[argc] = nullptr;
         return std::nullopt;
     }
-    readFilesOnly();
+    // Only a command that writes, given without --dry-run, may change a file.
+    if (!r.command || !r.command->writes || r.help || r.inv.has("dry-run")) readFilesOnly();
     if (r.version) {
         std::printf("zarvo (ZARVO II) %s\n", ZARVO_VERSION);
         return 0;

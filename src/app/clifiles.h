@@ -35,3 +35,8 @@ void eachInUse(const char* name, int recLen, int numOffset, Problems& p, Visit&&
         visit(recNo, rec);
     });
 }
+
+// Where a command that writes the kitchen's files takes the kitchen: false
+// while the full-screen program holds it (exit status 3). There is no
+// kitchen lock yet, so for now the kitchen is always free.
+bool takeKitchen();

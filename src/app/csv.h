@@ -52,5 +52,8 @@ std::string padText(const std::string& utf8, size_t width, bool right);
 // A line of a text table: each text padded to its width (a negative width
 // aligns it left), trailing blanks dropped, LF at the end.
 std::string tableLine(const std::vector<std::pair<std::string, int>>& columns);
+// The change from one amount to another in percent, signed, one decimal
+// ("+6.0%"); "" when the first is 0 or either is no number.
+std::string percentChangeText(double from, double to);
 // yyyy-mm-dd of a day number, "" when it is no date.
 std::string isoDate(int dayNo);

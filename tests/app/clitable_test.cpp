@@ -51,7 +51,9 @@ TEST(BashCompletion, OffersTheCommandsAndOptionsOfTheTable) {
         const char* offered;
     };
     const Case cases[] = {
-        {{""}, "export analyse stale help"},
+        {{""}, "export analyse stale import history help"},
+        {{"import", ""}, "prices"},
+        {{"import", "prices", "--s"}, "--skip-unknown"},
         {{"ex"}, "export"},
         {{"/B", "st"}, "stale"},
         {{"-o", "x.csv", "export", "r"}, "recipes"},
