@@ -114,6 +114,7 @@ TEST(ImportPrices, FileFormsAreRead) {
         {"vendor's own headers", "\"Item No\",\"Case Price\",\"Invoice Date\"\n2,\"23.40\",03-14-2026\n",
          {"--column", "number=Item No", "--column=price=Case Price", "--column", "date=invoice date"}, 2, 23.4, march14},
         {"--date for rows without one", "number,price\n2,23.40\n", {"--date", "2026-03-14"}, 2, 23.4, march14},
+        {"--da is the import's --date", "number,price\n2,23.40\n", {"--da=2026-03-14"}, 2, 23.4, march14},
         {"rounded half up to cents", "number,price\n1,31.505\n", {}, 1, 31.51, 0},
         {"not rounded up below a half", "number,price\n1,31.5049\n", {}, 1, 31.5, 0},
         {"currency sign after, UTF-8", "number,price\n1,31.50 \xE2\x82\xAC\n", {}, 1, 31.5, 0},
