@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/numtext.h"
+
 const char* menuClassName(MenuClass c) {
     switch (c) {
     case MenuClass::Star:
@@ -33,7 +35,9 @@ bool atLeast(const PerPlate& a, const PerPlate& b) {
 // both in cents) for an item none of which was sold.
 PerPlate marginPerPlate(const WorksheetRow& r) {
     if (r.in.soldTenths > 0) return {r.cmCents * 10, r.in.soldTenths};
-    return {r.in.priceCents - std::llround(r.in.unitCost * 100.0), 1};
+    int64_t cost = 0;
+    shownUnits(float(r.in.unitCost), 2, cost);
+    return {r.in.priceCents - cost, 1};
 }
 
 } // namespace
