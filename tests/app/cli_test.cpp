@@ -132,7 +132,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
         {{"stale", "-x"}, 2, "", "unknown option -x"},
         {{"stale", "--d", "3"}, 2, "", "--d is short for more than one option: --directory or --days"},
-        {{"stale", "--da", "3"}, 0, "older than 3 days", ""},
+        {{"stale", "--day", "3"}, 0, "older than 3 days", ""},
         {{"stale", "--csv=yes"}, 2, "", "--csv takes no value"},
         {{"stale", "--days=-1"}, 2, "", "--days needs a whole number"},
         {{"stale", "-o", "a", "-o", "b"}, 2, "", "-o given twice"},
