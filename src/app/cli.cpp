@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -58,7 +59,7 @@ std::string upper(std::string s) {
 bool isDataFileName(const std::string& path) {
     std::string base = upper(path.substr(path.find_last_of('/') + 1));
     return base == "INGRED.DAT" || base == "RECIPE.DAT" || base == "MENU.DAT" ||
-           base == "SETUP.DAT" ||
+           base == "SETUP.DAT" || base == "PRICELOG.CSV" ||
            (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
 }
 
@@ -110,6 +111,7 @@ std::string listed(const std::vector<std::string_view>& words, std::string_view 
 
 struct Request {
     const CliCommand* command = nullptr;
+    std::deque<std::string> expanded; // abbreviations written out in full
     Invocation inv;
     std::vector<std::string> dirs; // -C, in the order given
     std::string outFile;           // -o; "-" is standard output
@@ -154,6 +156,37 @@ std::string refusedOption(const CliOption* o, int letter, const std::string& typ
 
 // Reads every option with getopt_long over the table's options; the words
 // left (getopt_long moves them to the end) are the command and its operands.
+// An abbreviation that fits several options ("--da": --days, --date) is
+// the one the command takes, when it takes only one of them: options of
+// other commands do not make a command's own options longer to type.
+void expandForCommand(std::vector<char*>& args, std::deque<std::string>& keep) {
+    const CliCommand* cmd = nullptr;
+    for (size_t i = 1; i < args.size() && !cmd; ++i) {
+        std::string_view w = args[i];
+        for (const CliCommand& c : cliCommands())
+            if (c.run && (c.word == w || (!c.alias.empty() && c.alias == w)) &&
+                (c.sub.empty() || (i + 1 < args.size() && c.sub == args[i + 1])))
+                cmd = &c;
+    }
+    if (!cmd) return;
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string a = args[i];
+        if (a == "--") break;
+        if (!a.starts_with("--")) continue;
+        const size_t eq = a.find('=');
+        const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        if (name.empty() || findCliOption(name)) continue;
+        std::vector<std::string_view> fits;
+        for (const CliOption& o : cliOptions())
+            if (o.name.starts_with(name) &&
+                (hasWord(cmd->options, o.name) || o.name == "help" || o.name == "directory"))
+                fits.push_back(o.name);
+        if (fits.size() != 1) continue;
+        keep.push_back("--" + std::string(fits[0]) + (eq == std::string::npos ? "" : a.substr(eq)));
+        args[i] = keep.back().data();
+    }
+}
+
 void readOptions(int argc, char** argv, Request& r) {
     const auto options = cliOptions();
     std::vector<option> longs;
@@ -166,6 +199,7 @@ void readOptions(int argc, char** argv, Request& r) {
     }
     longs.push_back({nullptr, 0, nullptr, 0});
     std::vector<char*> args(argv, argv + argc);
+    expandForCommand(args, r.expanded);
     args.push_back(nullptr);
     optind = 0; // a fresh scan, as if never called
     opterr = 0;
@@ -342,6 +376,7 @@ int runCommand(Request& r, const std::string& codeset) {
     bool written = dest.close(o, !p.fatal);
     if (!written) say(codeset, dest.error);
     for (const auto& n : p.notes) say(codeset, n);
+    if (p.status >= 0) return !written && p.status == 0 ? 1 : p.status;
     return (!written || !p.notes.empty()) ? 1 : 0;
 }
 
@@ -361,7 +396,8 @@ std::optional<int> runCommandLine(int& argc, char** argv) {
         argv[argc] = nullptr;
         return std::nullopt;
     }
-    readFilesOnly();
+    // Only a command that writes, given without --dry-run, may change a file.
+    if (!r.command || !r.command->writes || r.help || r.inv.has("dry-run")) readFilesOnly();
     if (r.version) {
         std::printf("zarvo (ZARVO II) %s\n", ZARVO_VERSION);
         return 0;

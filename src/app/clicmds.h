@@ -8,12 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/menueng.h"
+#include "storage/csvin.h"
+
 // Text for standard output or a file: gathered and written in large pieces.
 struct Output {
     std::string buf;
     std::FILE* file = nullptr; // nullptr: everything stays in buf
     bool failed = false;
+    bool used = false; // something was put
     void put(std::string_view s) {
+        used = true;
         buf += s;
         if (file && buf.size() >= (1u << 16)) flush();
     }
@@ -25,6 +30,9 @@ struct Output {
 struct Problems {
     std::vector<std::string> notes;
     bool fatal = false;
+    // A command with exit statuses of its own (an import: 1 refused, 3 the
+    // kitchen in use) sets one; -1 leaves it to the notes.
+    int status = -1;
     void add(std::string note) { notes.push_back(std::move(note)); }
 };
 
@@ -44,4 +52,47 @@ void exportRecipesCsv(Output& out, Problems& p, bool lines);
 void exportMenuCsv(Output& out, Problems& p, bool lines);
 void exportMixCsv(const std::string& mixFile, Output& out, Problems& p);
 void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p);
+// Pages of HTML: a mix's menu-engineering matrix, the menu's food costs.
+void reportMixHtml(const std::string& mixFile, Output& out, Problems& p);
+void reportMenuHtml(Output& out, Problems& p);
+
+// The menu-engineering worksheet of a mix file (a name without its
+// extension finds the file with it), each entry's figures the mix editor's.
+// False when the mix cannot be used; p says why.
+struct MixWorksheet {
+    std::string file;
+    Worksheet sheet;
+};
+bool loadMixWorksheet(const std::string& given, MixWorksheet& mix, Problems& p);
+
+// A worksheet's figures as text, as every command shows them.
+struct WorksheetRowTexts {
+    std::string sold, mixPct, unitCost, price, cm, foodCost, revenue, totalCm;
+    std::string foodCostPct; // "" without revenue
+    const char *cmClass, *mmClass, *cls;
+};
+WorksheetRowTexts worksheetRowTexts(const WorksheetRow& r);
+struct WorksheetTotalTexts {
+    std::string sold, revenue, foodCost, foodCostPct, cm, averageCm, mmThresholdPct;
+};
+WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w);
 void staleIngredients(int days, int today, bool csv, Output& out, Problems& p);
+
+// zarvo import prices FILE: see climport.cpp.
+struct PriceImportRequest {
+    std::string file;
+    bool dryRun = false, skipUnknown = false, csv = false, dateGiven = false;
+    int date = 0, today = 0; // day numbers: --date, and today
+    std::vector<CsvOverride> columns;
+};
+// The exit status: 0 done, 1 refused or a damaged file, 3 the kitchen is in
+// use. said gets what goes to standard error, a line each.
+int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::string>& said);
+
+// zarvo history [INGREDIENT]: every price change, newest first.
+struct HistoryRequest {
+    std::string ingredient; // a number or a description; empty for all
+    bool csv = false, sinceGiven = false;
+    int since = 0; // day number
+};
+int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>& said);

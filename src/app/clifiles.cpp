@@ -43,3 +43,7 @@ std::string faultText(RecordFault f, const char* kind, int32_t num, const char* 
     }
     return what;
 }
+
+bool takeKitchen() {
+    return true;
+}

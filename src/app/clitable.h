@@ -36,6 +36,9 @@ struct CliCommand {
     // Null for the head of a command of several (export): its about opens
     // the group's --help, and its word alone asks for one of the others.
     void (*run)(const Invocation& inv, Output& out, Problems& p);
+    // It changes the kitchen's files (unless given --dry-run); every other
+    // command only reads them.
+    bool writes = false;
 };
 
 std::span<const CliOption> cliOptions();

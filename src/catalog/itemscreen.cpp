@@ -31,8 +31,10 @@ std::string missingComponentText(bool recipe, int32_t num) {
     return std::string(recipe ? "Missing recipe #" : "Missing ingredient #") + std::to_string(num);
 }
 
-std::string brokenLineText(std::string_view missing, float qty) {
-    return componentLineText(missing, "*BROKEN*", qty, "", 0, 0);
+ComponentTexts shownComponent(bool recipe, int32_t num, bool broken, const ComponentTexts* found) {
+    ComponentTexts t = found ? *found : ComponentTexts{missingComponentText(recipe, num), "", ""};
+    if (broken || !found) t.dept = kBrokenMark;
+    return t;
 }
 
 void unlightListBox(const ListBox& box, const CatalogContext& ctx) {

@@ -428,6 +428,38 @@ bool replaceFile(std::string_view name, const void* data, int64_t length) {
     return commitReplace(r);
 }
 
+bool appendToFile(std::string_view name, std::string_view bytes, int64_t* sizeBefore) {
+    std::string n = resolveName(name);
+    if (n.empty() || readOnlyRun()) return false;
+    int fd = open(n.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && sizeBefore) *sizeBefore = int64_t(st.st_size);
+    ok = ok && writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0, false) &&
+         syncData(fd, true);
+    if (!ok && S_ISREG(st.st_mode)) {
+        int r;
+        do r = ftruncate(fd, st.st_size);
+        while (r != 0 && errno == EINTR);
+    }
+    ok = close(fd) == 0 && ok;
+    return ok;
+}
+
+bool cutFileBack(std::string_view name, int64_t size) {
+    std::string n = resolveName(name);
+    if (n.empty() || readOnlyRun() || size < 0) return false;
+    dropReadAhead();
+    int fd = open(n.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    int r;
+    do r = ftruncate(fd, off_t(size));
+    while (r != 0 && errno == EINTR);
+    bool ok = r == 0 && syncData(fd, true);
+    return close(fd) == 0 && ok;
+}
+
 int countFiles(std::string_view pattern) {
     return int(listFiles(pattern).size());
 }

@@ -8,4 +8,7 @@ struct IngredientReader : RecordReader {
     // An INGRED.DAT the caller has open; it stays open.
     explicit IngredientReader(int handle)
         : RecordReader(handle, kIngredRecordLen, ingr::kIngrNumAt) {}
+    // INGRED.DAT's bytes held in memory (kept by the caller).
+    IngredientReader(const uint8_t* image, size_t bytes)
+        : RecordReader(image, bytes, kIngredRecordLen, ingr::kIngrNumAt) {}
 };

@@ -26,6 +26,8 @@ struct CostingFiles {
     CostingFiles() = default;
     // With an INGRED.DAT the caller has open (it stays open).
     explicit CostingFiles(int ingredHandle) : ingredients(ingredHandle) {}
+    // With INGRED.DAT's bytes in memory (kept by the caller).
+    CostingFiles(const uint8_t* ingredImage, size_t bytes) : ingredients(ingredImage, bytes) {}
     void remember();
 
     // What a recipe line needs of its recipe.

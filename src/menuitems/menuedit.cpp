@@ -16,6 +16,7 @@
 #include "menuitems/menufile.h"
 #include "menuitems/menuform.h"
 #include "menuitems/recipselect.h"
+#include "recipes/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 
@@ -61,39 +62,17 @@ void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
     writeAt(ctx.con, padTo(m.note3, menu::kNoteLen), 22, 4, a);
 }
 
-// Description and usage unit of a line's component (empty when missing).
-struct Component {
-    const uint8_t* record = nullptr;
-    std::string descr, dept, unit;
-};
-
-Component componentOf(int16_t source, int32_t num, CostingFiles& files) {
-    Component c;
-    if (source == kLineIngredient) {
-        c.record = files.ingredients.find(num);
-        if (!c.record) c.descr = missingComponentText(false, num);
-        else {
-            c.descr = getText(c.record + ingr::kDescrAt, ingr::kDescrLen);
-            c.dept = getText(c.record + ingr::kDeptAt, ingr::kDeptLen);
-            c.unit = getText(c.record + ingr::kUsedByAt, ingr::kUsedByLen);
-        }
-    } else {
-        c.record = files.recipes.find(num);
-        if (!c.record) c.descr = missingComponentText(true, num);
-        else {
-            c.descr = getText(c.record + recip::kDescripAt, recip::kDescripLen);
-            c.dept = getText(c.record + recip::kDeptAt, recip::kDeptLen);
-            c.unit = getText(c.record + recip::kUsedByAt, recip::kUsedByLen);
-        }
-    }
-    return c;
+// What a line shows of its component.
+ComponentTexts componentOf(int16_t source, int32_t num, bool broken, CostingFiles& files) {
+    return source == kLineIngredient ? ingredientLineTexts(num, broken, files.ingredients)
+                                     : recipeLineTexts(num, broken, files.recipes);
 }
 
 // Edit Quantity for line `line`; writes the record on F6.
 void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int displayMode,
                   const CatalogContext& ctx) {
     CostingFiles files;
-    const Component c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], files);
+    const ComponentTexts c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], false, files);
     QuantityForm form;
     form.screenName = "menu-item-quantity";
     form.displayMode = displayMode;
@@ -148,11 +127,9 @@ void insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int 
 
 std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
     const MenuLineCost& l = cost.line[size_t(slot - 1)];
-    const Component c = componentOf(l.isRecipe() ? kLineRecipe : kLineIngredient, l.num, files);
+    const ComponentTexts c = componentOf(l.isRecipe() ? kLineRecipe : kLineIngredient, l.num, l.broken(), files);
     const std::string kind = l.isRecipe() ? "R  " : "I  ";
-    if (!c.record) return kind + brokenLineText(c.descr, l.qty);
-    return kind + componentLineText(c.descr, l.broken() ? "*BROKEN*" : c.dept, l.qty, c.unit,
-                                    l.unitCost, l.cost, l.isRecipe());
+    return kind + componentLineText(c.descr, c.dept, l.qty, c.unit, l.unitCost, l.cost, l.isRecipe());
 }
 
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,

@@ -12,9 +12,9 @@
 namespace {
 
 // Damaged numbers count as 0 rather than overflow the sums.
-int64_t roundedUnits(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > 1e15) return 0;
-    return std::llround(v);
+template <class Made> int64_t orZero(Made&& made) {
+    int64_t units = 0;
+    return made(units) ? units : 0;
 }
 
 double centsValue(int64_t cents) { return double(cents) / 100.0; }
@@ -62,12 +62,15 @@ std::string centsText(int64_t cents, std::string_view picture) { return figureTe
 
 MixLine mixLineOf(float qty, double currPrc, float unitCost) {
     MixLine l;
-    l.qtyTenths = roundedUnits(double(qty) * 10.0);
-    l.priceCents = roundedUnits(currPrc * 100.0);
     l.unitCost = std::isfinite(unitCost) ? unitCost : 0.0f;
-    // Tenths times cents is exact; only halves need rounding and they are exact too.
-    l.revenueCents = roundedUnits(double(l.qtyTenths) * double(l.priceCents) / 10.0);
-    l.foodCostCents = roundedUnits(double(l.qtyTenths) * double(l.unitCost) * 10.0);
+    l.qtyTenths = orZero([&](int64_t& u) { return shownUnits(qty, 1, u); });
+    l.priceCents = orZero([&](int64_t& u) { return shownUnits(currPrc, 2, u); });
+    // The stored values multiplied as the screens show them (the quantity
+    // 0.7, not the single just below), then rounded to the cent: for a price
+    // in cents and a quantity in tenths that is the shown price times the
+    // shown quantity.
+    l.revenueCents = orZero([&](int64_t& u) { return shownProductUnits(qty, currPrc, 2, u); });
+    l.foodCostCents = orZero([&](int64_t& u) { return shownProductUnits(qty, l.unitCost, 2, u); });
     l.profitCents = l.revenueCents - l.foodCostCents;
     return l;
 }

@@ -3,6 +3,7 @@
 #include "catalog/listing.h"
 #include "console/numtext.h"
 #include "forms/datenum.h"
+#include "recipes/linetexts.h"
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
@@ -55,9 +56,6 @@ Scaled scaledFigures(const uint8_t* r, float batch, float m) {
     return s;
 }
 
-// What a detail line shows for an ingredient number that leads nowhere.
-constexpr const char* kMissingIngredient = "(ingredient missing)";
-
 // One recipe's detail page without its top margin and form feed. A line
 // ending in a carriage return is printed over by the next one.
 std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
@@ -86,17 +84,10 @@ std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
         " ------------------------------------------------------------------------------");
     for (const RecipeLineCost& l : cost.line) {
         if (!l.present()) continue;
-        std::string descr = kMissingIngredient, dept, used;
-        if (const uint8_t* in = l.broken() && l.fault != RecordFault::Damaged
-                                    ? nullptr
-                                    : ingredients.find(l.ingrNum)) {
-            descr = getText(in + ingr::kDescrAt, ingr::kDescrLen);
-            dept = getText(in + ingr::kDeptAt, ingr::kDeptLen);
-            used = getText(in + ingr::kUsedByAt, ingr::kUsedByLen);
-        }
+        const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), ingredients);
         std::string line = " ";
-        line += padTo(descr, 25) + "  " + padTo(dept, 8) + "  " + pic(l.qty, "####,.##") + "  " +
-                padTo(used, 7) + "  " + pic(l.unitCost, "$$###.####") + pic(l.cost, "$$####,.####");
+        line += padTo(t.descr, 25) + "  " + padTo(t.dept, 8) + "  " + pic(l.qty, "####,.##") + "  " +
+                padTo(t.unit, 7) + "  " + pic(l.unitCost, "$$###.####") + pic(l.cost, "$$####,.####");
         out.push_back(std::move(line));
     }
     std::string usedBy = field(r.data(), kUsedByAt, kUsedByLen), unit = trimBoth(usedBy);

@@ -15,6 +15,7 @@
 #include "recipes/recipcost.h"
 #include "recipes/recipfile.h"
 #include "recipes/recipform.h"
+#include "recipes/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
@@ -64,23 +65,17 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
     writeAt(ctx.con, padTo(r.note3, kNoteLen), 22, 4, a);
 }
 
-std::string lineDescription(int32_t ingrNum, const uint8_t* in) {
-    return in ? getText(in + ingr::kDescrAt, ingr::kDescrLen)
-              : missingComponentText(false, ingrNum);
-}
-
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
 void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
                   const CatalogContext& ctx) {
     IngredientReader ingredients;
-    const int32_t num = r.ingrNum[size_t(line - 1)];
-    const uint8_t* in = ingredients.find(num);
+    const ComponentTexts t = ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients);
     QuantityForm form;
     form.screenName = "ingredient-quantity";
     form.displayMode = displayMode;
     form.formName = "ingrqty";
-    form.descr = lineDescription(num, in);
-    form.usedBy = in ? getText(in + ingr::kUsedByAt, ingr::kUsedByLen) : std::string();
+    form.descr = t.descr;
+    form.usedBy = t.unit;
     form.qtyHelp = "Input the usage quantity of this ingredient.";
     form.saveHelp = "Save the recipe with any changes.";
     form.escHelp = "Return to the previous screen.";
@@ -99,11 +94,8 @@ void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
 // "*BROKEN*" in the department column and costs 0.
 std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& ingredients) {
     const RecipeLineCost& l = cost.line[size_t(slot - 1)];
-    const uint8_t* in = ingredients.find(l.ingrNum);
-    if (!in) return brokenLineText(lineDescription(l.ingrNum, in), l.qty);
-    return componentLineText(lineDescription(l.ingrNum, in),
-                             l.broken() ? "*BROKEN*" : getText(in + ingr::kDeptAt, ingr::kDeptLen), l.qty,
-                             getText(in + ingr::kUsedByAt, ingr::kUsedByLen), l.unitCost, l.cost);
+    const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), ingredients);
+    return componentLineText(t.descr, t.dept, l.qty, t.unit, l.unitCost, l.cost);
 }
 
 } // namespace

@@ -51,7 +51,12 @@ TEST(BashCompletion, OffersTheCommandsAndOptionsOfTheTable) {
         const char* offered;
     };
     const Case cases[] = {
-        {{""}, "export analyse stale help"},
+        {{""}, "export analyse stale import history report help"},
+        {{"import", ""}, "prices"},
+        {{"import", "prices", "--s"}, "--skip-unknown"},
+        {{"report", ""}, "mix menu"},
+        {{"report", "mix", "W"}, "WEEK.MMX"},
+        {{"report", "menu", "--"}, "--output --directory --help"},
         {{"ex"}, "export"},
         {{"/B", "st"}, "stale"},
         {{"-o", "x.csv", "export", "r"}, "recipes"},

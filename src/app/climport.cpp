@@ -1,0 +1,499 @@
+// A vendor's price list into INGRED.DAT: every row matched to one
+// ingredient, the new purchase costs written all at once or not at all,
+// each change added to the price history, and what the new costs do to the
+// recipes and menu items.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/clicmds.h"
+#include "app/clifiles.h"
+#include "app/csv.h"
+#include "console/console.h"
+#include "console/workers.h"
+#include "forms/datenum.h"
+#include "ingredients/ingrcost.h"
+#include "ingredients/pricelog.h"
+#include "menuitems/menucost.h"
+#include "recipes/recipcost.h"
+#include "storage/bytes.h"
+#include "storage/csvin.h"
+
+namespace {
+
+// The cost date's range in the ingredient form.
+constexpr int kFirstCostDay = 2923, kLastCostDay = 31368;
+constexpr int64_t kMostCents = 99990; // 999.90, the form's largest purchase cost
+
+enum Field { kNumber, kDescription, kVendor, kPrice, kDate };
+const std::vector<std::string> kFields = {"number", "description", "vendor", "price", "date"};
+
+enum class RowFault { None, Bad, Unknown, Ambiguous };
+
+struct RowFaultNote {
+    int line;
+    RowFault kind;
+    std::string why;
+};
+
+// One ingredient whose record changes.
+struct IngredientChange {
+    int32_t num = 0;
+    double oldCost = 0, newCost = 0;
+    int oldDate = 0, newDate = 0;
+    int line = 0; // the row it came from
+};
+
+struct RecipeChange {
+    int32_t num = 0;
+    float oldCost = 0, newCost = 0; // per net usable unit
+};
+
+struct ItemChange {
+    int32_t num = 0;
+    float oldTotal = 0, newTotal = 0;
+    MenuFigures oldFig, newFig;
+    double price = 0;
+    float dgpPrcnt = 0;
+};
+
+std::string quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
+
+std::string storedText(const uint8_t* rec, int at, int len) {
+    return trimRight(getText(rec + at, len));
+}
+
+// The same as a CSV field: empty when old is 0.
+void putPercent(CsvRow& row, double oldV, double newV) {
+    if (oldV == 0 || !std::isfinite(oldV) || !std::isfinite(newV)) row.empty();
+    else row.number((newV - oldV) / oldV * 100, 1);
+}
+
+// The whole of INGRED.DAT, bytes after the last record included.
+bool readIngredientFile(std::string& bytes) {
+    bytes.clear();
+    if (!fileExists(kIngredFile)) return true;
+    int h = openFile(kIngredFile);
+    if (h < 0) return false;
+    int64_t size = handleFileSize(h);
+    bool ok = size >= 0 && size < (int64_t(1) << 31);
+    if (ok && size > 0) {
+        bytes.resize(size_t(size));
+        ok = readDirect(h, bytes.data(), 0, int(size)) == int(size);
+    }
+    closeFile(h);
+    return ok;
+}
+
+struct Plan {
+    std::string image; // INGRED.DAT as it is
+    std::string next;  // and as it will be
+    int32_t count = 0;
+    std::vector<IngredientChange> ingredients;
+    std::vector<RecipeChange> recipes;
+    std::vector<ItemChange> items;
+    std::vector<RowFaultNote> faults;
+    int rows = 0, unchanged = 0, skipped = 0;
+    const uint8_t* rec(const std::string& img, int32_t n) const {
+        return reinterpret_cast<const uint8_t*>(img.data()) + size_t(n - 1) * kIngredRecordLen;
+    }
+};
+
+bool activeIngredient(const Plan& plan, int32_t n) {
+    return n >= 1 && n <= plan.count && ingredientNumber(plan.rec(plan.image, n)) != 0;
+}
+
+// Every row to the ingredient it names, with its price and date; faults
+// noted with their line.
+void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, Plan& plan) {
+    MatchIndex index;
+    if (col[kDescription] >= 0) index.reserve(size_t(plan.count));
+    if (col[kDescription] >= 0)
+        for (int32_t n = 1; n <= plan.count; ++n) {
+            const uint8_t* r = plan.rec(plan.image, n);
+            if (ingredientNumber(r) == 0) continue;
+            const char* t = reinterpret_cast<const char*>(r);
+            index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
+        }
+    struct Seen {
+        int line;
+        int64_t cents;
+        int day;
+    };
+    std::unordered_map<int32_t, Seen> seen;
+    for (const CsvInRow& row : in.rows) {
+        ++plan.rows;
+        auto fault = [&](RowFault k, std::string why) { plan.faults.push_back({row.line, k, std::move(why)}); };
+        std::string priceText = csvCell(row, col[kPrice]);
+        int64_t cents = 0;
+        double exact = 0;
+        if (priceText.empty()) {
+            fault(RowFault::Bad, "no price");
+            continue;
+        }
+        if (!parseMoney(priceText, cents, exact)) {
+            fault(RowFault::Bad, "the price " + quoted(priceText) + " is no amount");
+            continue;
+        }
+        if (exact > 999.9) {
+            fault(RowFault::Bad, "the price " + priceText + " is out of range (0 to 999.9)");
+            continue;
+        }
+        cents = std::min(cents, kMostCents);
+        int day = defaultDay;
+        std::string dateText = csvCell(row, col[kDate]);
+        if (!dateText.empty()) {
+            CsvDate d;
+            if (!parseCsvDate(dateText, d)) {
+                fault(RowFault::Bad, "the date " + quoted(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
+                continue;
+            }
+            day = dayNumber(d.year, d.month, d.day);
+            if (day < kFirstCostDay || day > kLastCostDay) {
+                fault(RowFault::Bad, "the date " + dateText + " is out of range (01-01-1988 to 11-17-2065)");
+                continue;
+            }
+        }
+
+        int32_t num = 0;
+        std::string numText = csvCell(row, col[kNumber]);
+        std::string descr = csvCell(row, col[kDescription]);
+        std::string vendor = csvCell(row, col[kVendor]);
+        if (!numText.empty()) {
+            char* end = nullptr;
+            long n = std::strtol(numText.c_str(), &end, 10);
+            if (*end || n < 1 || n > INT32_MAX) {
+                fault(RowFault::Bad, "the ingredient number " + quoted(numText) + " is no number");
+                continue;
+            }
+            if (!activeIngredient(plan, int32_t(n))) {
+                fault(RowFault::Unknown, "there is no ingredient number " + numText);
+                continue;
+            }
+            num = int32_t(n);
+        } else if (!descr.empty()) {
+            std::vector<int32_t> found = index.find(csvTextToCp437(descr), csvTextToCp437(vendor));
+            std::string named = quoted(descr) + (vendor.empty() ? "" : " from " + quoted(vendor));
+            if (found.empty()) {
+                fault(RowFault::Unknown, "no ingredient is " + named);
+                continue;
+            }
+            if (found.size() > 1) {
+                std::string nums;
+                for (size_t k = 0; k < found.size(); ++k)
+                    nums += (k ? (k + 1 == found.size() ? " and " : ", ") : "") + std::to_string(found[k]);
+                fault(RowFault::Ambiguous, "ingredients " + nums + " are all " + named +
+                                               (vendor.empty() && col[kVendor] < 0 ? "; add a vendor column or the number"
+                                                                                  : "; give the number"));
+                continue;
+            }
+            num = found[0];
+        } else {
+            fault(RowFault::Bad, "neither an ingredient number nor a description");
+            continue;
+        }
+
+        auto [it, first] = seen.try_emplace(num, Seen{row.line, cents, day});
+        if (!first) {
+            if (it->second.cents != cents || it->second.day != day)
+                fault(RowFault::Bad, "ingredient " + std::to_string(num) + " is also on line " +
+                                         std::to_string(it->second.line) + " with another price or date");
+            continue;
+        }
+        const uint8_t* r = plan.rec(plan.image, num);
+        IngredientChange c;
+        c.num = num;
+        c.line = row.line;
+        c.oldCost = getF64(r + ingr::kPurcCostAt);
+        c.oldDate = getI16(r + ingr::kCostDateAt);
+        // The value the form stores for the same amount typed in.
+        c.newCost = std::strtod(centsText(cents).c_str(), nullptr);
+        c.newDate = day;
+        if (c.newCost == c.oldCost && c.newDate == c.oldDate) {
+            ++plan.unchanged;
+            continue;
+        }
+        plan.ingredients.push_back(c);
+    }
+}
+
+// The new records: purchase cost, cost date and, when the cost changed, the
+// unit cost the form would compute. Nothing else is touched.
+void applyChanges(Plan& plan) {
+    plan.next = plan.image;
+    std::vector<uint8_t*> priced;
+    for (const auto& c : plan.ingredients) {
+        uint8_t* r = reinterpret_cast<uint8_t*>(plan.next.data()) + size_t(c.num - 1) * kIngredRecordLen;
+        putI16(r + ingr::kCostDateAt, int16_t(c.newDate));
+        if (c.newCost == c.oldCost) continue;
+        putF64(r + ingr::kPurcCostAt, c.newCost);
+        priced.push_back(r);
+    }
+    // The form's formula is slow to evaluate, and each record's is its own:
+    // they are worked out on all cores (the first alone, which lets the
+    // evaluator settle what it keeps).
+    auto unitCost = [](uint8_t* r) {
+        putF64(r + ingr::kUnitCostAt,
+               ingredientUnitCost(getF64(r + ingr::kPurcCostAt), getF32(r + ingr::kPackCntAt),
+                                  getF32(r + ingr::kCntPerPkAt), getF32(r + ingr::kYieldAt)));
+    };
+    if (priced.empty()) return;
+    unitCost(priced[0]);
+    const int parts = int(std::min<size_t>(priced.size() / 256 + 1, size_t(workerThreads())));
+    runParts(parts, [&](int part) {
+        for (size_t k = 1 + size_t(part); k < priced.size(); k += size_t(parts)) unitCost(priced[k]);
+    });
+}
+
+// What the changes reach: one pass over the recipes, then one over the
+// menu items, each costed before and after.
+void findWhatChanges(Plan& plan, Problems& p) {
+    std::vector<uint8_t> changed(size_t(plan.count) + 1, 0);
+    for (const auto& c : plan.ingredients) changed[size_t(c.num)] = 1;
+    auto isChanged = [&](int32_t n) { return n >= 1 && n <= plan.count && changed[size_t(n)]; };
+    const size_t whole = size_t(plan.count) * kIngredRecordLen;
+    CostingFiles before(reinterpret_cast<const uint8_t*>(plan.image.data()), whole);
+    CostingFiles after(reinterpret_cast<const uint8_t*>(plan.next.data()), whole);
+    before.remember();
+    after.remember();
+
+    std::vector<uint8_t> touched(size_t(std::max(recordCount(kRecipeFile, kRecipeRecordLen), 0)) + 1, 0);
+    eachInUse(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
+        bool uses = false;
+        for (int l = 1; l <= kRecipeLines && !uses; ++l) uses = isChanged(recipeLineIngredient(rec, l));
+        if (!uses) return;
+        if (size_t(recNo) < touched.size()) touched[size_t(recNo)] = 1;
+        // Summed once each way and kept for the menu items that use it.
+        CostingFiles::RecipeSum o = before.recipe(recNo), n = after.recipe(recNo);
+        float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
+        float newCost = recipeNetUnitCost(n.batch, n.qty, n.yield);
+        if (oldCost != newCost) plan.recipes.push_back({recNo, oldCost, newCost});
+    });
+    eachInUse(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
+        bool uses = false;
+        for (int l = 1; l <= kMenuLines && !uses; ++l) {
+            int32_t num = menuLineNumber(rec, l);
+            if (num == 0) continue;
+            uses = menuLineSource(rec, l) == kLineIngredient
+                       ? isChanged(num)
+                       : num >= 1 && size_t(num) < touched.size() && touched[size_t(num)];
+        }
+        if (!uses) return;
+        ItemChange c;
+        c.num = recNo;
+        c.oldTotal = costMenuItem(rec, before).total;
+        c.newTotal = costMenuItem(rec, after).total;
+        if (c.oldTotal == c.newTotal) return;
+        c.oldFig = menuFigures(c.oldTotal, rec);
+        c.newFig = menuFigures(c.newTotal, rec);
+        c.price = usableMenuValue(getF64(rec + menu::kCurrPrcAt));
+        c.dgpPrcnt = usableMenuValue(getF32(rec + menu::kDGPPrcntAt));
+        plan.items.push_back(c);
+    });
+    std::stable_sort(plan.items.begin(), plan.items.end(), [](const ItemChange& a, const ItemChange& b) {
+        return a.newFig.foodCostPct - a.oldFig.foodCostPct > b.newFig.foodCostPct - b.oldFig.foodCostPct;
+    });
+}
+
+void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
+    std::vector<std::string> recipeNames, itemNames;
+    {
+        RecipeReader recipes;
+        for (const auto& c : plan.recipes) {
+            const uint8_t* rec = recipes.find(c.num);
+            recipeNames.push_back(rec ? storedText(rec, recip::kDescripAt, recip::kDescripLen) : "");
+        }
+        RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+        for (const auto& c : plan.items) {
+            const uint8_t* rec = items.find(c.num);
+            itemNames.push_back(rec ? storedText(rec, menu::kDescripAt, menu::kDescripLen) : "");
+        }
+    }
+    const std::string& img = plan.next;
+    if (r.csv) {
+        out.put(csvHeader({"Kind", "Number", "Description", "Vendor", "Purchase unit", "Old", "New", "Change %",
+                           "Old cost date", "New cost date", "Selling price", "Old food cost %",
+                           "New food cost %", "Desired gross profit %", "Required price"}));
+        CsvRow row;
+        for (const auto& c : plan.ingredients) {
+            const uint8_t* rec = plan.rec(img, c.num);
+            row.text("ingredient").integer(c.num).text(storedText(rec, ingr::kDescrAt, ingr::kDescrLen));
+            row.text(storedText(rec, ingr::kVendorAt, ingr::kVendorLen));
+            row.text(storedText(rec, ingr::kPurcUnitAt, ingr::kPurcUnitLen));
+            row.number(c.oldCost, 2).number(c.newCost, 2);
+            putPercent(row, c.oldCost, c.newCost);
+            row.date(c.oldDate).date(c.newDate);
+            row.empty().empty().empty().empty().empty();
+            out.put(row.end());
+        }
+        for (size_t k = 0; k < plan.recipes.size(); ++k) {
+            const auto& c = plan.recipes[k];
+            row.text("recipe").integer(c.num).text(recipeNames[k]).empty().empty();
+            row.single(c.oldCost, 4).single(c.newCost, 4);
+            putPercent(row, c.oldCost, c.newCost);
+            row.empty().empty().empty().empty().empty().empty().empty();
+            out.put(row.end());
+        }
+        for (size_t k = 0; k < plan.items.size(); ++k) {
+            const auto& c = plan.items[k];
+            row.text("menu item").integer(c.num).text(itemNames[k]).empty().empty();
+            row.single(c.oldTotal, 4).single(c.newTotal, 4);
+            putPercent(row, c.oldTotal, c.newTotal);
+            row.empty().empty();
+            row.number(c.price, 2).number(c.oldFig.foodCostPct, 1).number(c.newFig.foodCostPct, 1);
+            row.single(c.dgpPrcnt, 1).number(c.newFig.reqPricePercent, 2);
+            out.put(row.end());
+        }
+        return;
+    }
+
+    size_t priced = 0;
+    for (const auto& c : plan.ingredients) priced += c.newCost != c.oldCost;
+    std::string t = "Prices from " + r.file + ": " + std::to_string(plan.rows) + " rows; " +
+                    std::to_string(plan.ingredients.size()) + " ingredients change";
+    if (plan.unchanged) t += ", " + std::to_string(plan.unchanged) + " stay as they were";
+    if (plan.skipped) t += ", " + std::to_string(plan.skipped) + " rows skipped";
+    t += ".\n";
+    if (plan.ingredients.empty())
+        t += "Nothing to change.\n";
+    else if (r.dryRun)
+        t += "Dry run: nothing was written.\n";
+    else
+        t += "INGRED.DAT updated; " + std::to_string(priced) + " price changes added to PRICELOG.CSV.\n";
+    if (!plan.ingredients.empty()) {
+        t += "\nIngredients\n";
+        t += tableLine({{"No.", 5}, {"", 1}, {"Ingredient", -26}, {"Vendor", -11}, {"Unit", -8},
+                        {"Old price", 11}, {"New price", 11}, {"Change", 8}, {"", 2}, {"Cost date", -10}});
+        for (const auto& c : plan.ingredients) {
+            const uint8_t* rec = plan.rec(img, c.num);
+            t += tableLine({{std::to_string(c.num), 5},
+                            {"", 1},
+                            {utf8Text(getText(rec + ingr::kDescrAt, ingr::kDescrLen)), -26},
+                            {utf8Text(getText(rec + ingr::kVendorAt, ingr::kVendorLen)), -11},
+                            {utf8Text(getText(rec + ingr::kPurcUnitAt, ingr::kPurcUnitLen)), -8},
+                            {fixedText(c.oldCost, 2), 11},
+                            {fixedText(c.newCost, 2), 11},
+                            {percentChangeText(c.oldCost, c.newCost), 8},
+                            {"", 2},
+                            {isoDate(c.newDate), -10}});
+        }
+    }
+    if (!plan.recipes.empty()) {
+        t += "\nRecipes whose cost per net unit changes: " + std::to_string(plan.recipes.size()) + "\n";
+        t += tableLine({{"No.", 5}, {"", 1}, {"Recipe", -26}, {"Old cost", 10}, {"New cost", 10}, {"Change", 8}});
+        for (size_t k = 0; k < plan.recipes.size(); ++k) {
+            const auto& c = plan.recipes[k];
+            t += tableLine({{std::to_string(c.num), 5},
+                            {"", 1},
+                            {utf8Text(recipeNames[k]), -26},
+                            {fixedSingleText(c.oldCost, 4), 10},
+                            {fixedSingleText(c.newCost, 4), 10},
+                            {percentChangeText(c.oldCost, c.newCost), 8}});
+        }
+    }
+    if (!plan.items.empty()) {
+        t += "\nMenu items whose food cost changes: " + std::to_string(plan.items.size()) +
+             ", largest rise in food cost % first\n";
+        t += tableLine({{"No.", 5}, {"", 1}, {"Menu item", -26}, {"Price", 8}, {"Old cost", 10}, {"New cost", 10},
+                        {"Old FC%", 9}, {"New FC%", 9}, {"GP% wanted", 12}, {"Price for GP%", 15}});
+        for (size_t k = 0; k < plan.items.size(); ++k) {
+            const auto& c = plan.items[k];
+            t += tableLine({{std::to_string(c.num), 5},
+                            {"", 1},
+                            {utf8Text(itemNames[k]), -26},
+                            {fixedText(c.price, 2), 8},
+                            {fixedSingleText(c.oldTotal, 4), 10},
+                            {fixedSingleText(c.newTotal, 4), 10},
+                            {fixedText(c.oldFig.foodCostPct, 1), 9},
+                            {fixedText(c.newFig.foodCostPct, 1), 9},
+                            {fixedSingleText(c.dgpPrcnt, 1), 12},
+                            {fixedText(c.newFig.reqPricePercent, 2), 15}});
+        }
+    }
+    out.put(t);
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// INGRED.DAT replaced and the history appended, both or neither.
+bool writeChanges(const Plan& plan, const PriceImportRequest& r) {
+    std::vector<PriceChange> log;
+    std::string when = priceLogNow(nullptr), source = "import " + baseName(r.file);
+    for (const auto& c : plan.ingredients)
+        if (auto ch = priceChangeOf(plan.rec(plan.image, c.num), plan.rec(plan.next, c.num), when, source))
+            log.push_back(*ch);
+    FileReplacement file;
+    if (!beginReplace(file, kIngredFile) || !appendReplace(file, plan.next)) {
+        abandonReplace(file);
+        return false;
+    }
+    int64_t logSize = 0;
+    if (!appendPriceChanges(log, logSize)) {
+        abandonReplace(file);
+        return false;
+    }
+    if (!commitReplace(file)) {
+        if (!log.empty()) takeBackPriceChanges(logSize);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::string>& said) {
+    Problems p;
+    auto fail = [&](const std::string& what) {
+        said.push_back(what);
+        return 1;
+    };
+    CsvInput in;
+    if (!readCsvFile(r.file, in)) return fail(r.file + ": " + in.error);
+    if (in.header.empty()) return fail(r.file + ": is empty; nothing imported");
+    std::vector<int> col;
+    std::string why;
+    if (!findCsvColumns(in.header, kFields, r.columns, col, why)) return fail(r.file + ": " + why);
+    if (col[kPrice] < 0) return fail(r.file + ": no column is headed \"price\" (name it with --column price=HEADER)");
+    if (col[kNumber] < 0 && col[kDescription] < 0)
+        return fail(r.file + ": no column is headed \"number\" or \"description\" (name one with --column)");
+    if (in.rows.empty()) return fail(r.file + ": holds a header and no rows; nothing imported");
+
+    Plan plan;
+    if (!checkDataFile(kIngredFile, kIngredRecordLen, p) || !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(kMenuFile, kMenuRecordLen, p) || !readIngredientFile(plan.image)) {
+        for (auto& n : p.notes) said.push_back(n);
+        return fail(std::string("nothing imported: the kitchen's files cannot be read"));
+    }
+    plan.count = int32_t(plan.image.size() / kIngredRecordLen);
+    matchRows(in, col, r.dateGiven ? r.date : r.today, plan);
+
+    int stopping = 0;
+    for (const auto& f : plan.faults) {
+        bool skip = f.kind == RowFault::Unknown && r.skipUnknown;
+        said.push_back(r.file + " line " + std::to_string(f.line) + ": " + (skip ? "skipped: " : "") + f.why);
+        if (skip) ++plan.skipped;
+        else ++stopping;
+    }
+    if (stopping) {
+        said.push_back(r.file + ": nothing imported; " + std::to_string(stopping) +
+                       (stopping == 1 ? " row needs" : " rows need") + " attention");
+        return 1;
+    }
+    applyChanges(plan);
+    findWhatChanges(plan, p);
+    if (!r.dryRun && !plan.ingredients.empty()) {
+        if (!takeKitchen()) {
+            fail("the kitchen is in use by the full-screen program; nothing imported");
+            return 3;
+        }
+        if (!writeChanges(plan, r)) return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");
+    }
+    report(plan, r, out);
+    for (auto& n : p.notes) said.push_back(n);
+    return p.notes.empty() ? 0 : 1;
+}
