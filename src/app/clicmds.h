@@ -37,12 +37,17 @@ struct Problems {
     void add(std::string note) { notes.push_back(std::move(note)); }
 };
 
+struct KitchenLock;
+
 // What a command was given on the command line.
 struct Invocation {
     std::vector<std::string> operands; // the words after the command's own
     // Options by long name with their values ("" for none), in the order given.
     std::vector<std::pair<std::string, std::string>> given;
     int today = 0; // today's day number
+    // The kitchen's lock for the run: shared for reading; a command that
+    // writes takes the kitchen on it (takeKitchen).
+    KitchenLock* kitchen = nullptr;
     bool has(std::string_view name) const;
     // The last value given for an option; fallback when it was not given.
     std::string value(std::string_view name, std::string fallback = {}) const;
@@ -85,6 +90,7 @@ struct PriceImportRequest {
     bool dryRun = false, skipUnknown = false, csv = false, dateGiven = false;
     int date = 0, today = 0; // day numbers: --date, and today
     std::vector<CsvOverride> columns;
+    KitchenLock* kitchen = nullptr; // the run's; nullptr: one of its own
 };
 // The exit status: 0 done, 1 refused or a damaged file, 3 the kitchen is in
 // use. said gets what goes to standard error, a line each.

@@ -4,6 +4,9 @@
 
 #include "app/csv.h"
 #include "console/console.h"
+#include "storage/kitchenlock.h"
+
+#include <ctime>
 
 bool checkDataFile(const char* name, int recLen, Problems& p) {
     std::error_code ec;
@@ -44,6 +47,14 @@ std::string faultText(RecordFault f, const char* kind, int32_t num, const char* 
     return what;
 }
 
-bool takeKitchen() {
-    return true;
+bool takeKitchen(KitchenLock& lock, std::string_view command, std::string& refusal) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char since[32];
+    std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S", &tm);
+    KitchenHolder holder;
+    if (takeKitchen(lock, command, since, holder) != KitchenTake::InUse) return true;
+    refusal = "the kitchen is in use by " + holderText(holder);
+    return false;
 }

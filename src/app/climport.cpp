@@ -12,6 +12,7 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "console/console.h"
+#include "storage/kitchenlock.h"
 #include "console/workers.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrcost.h"
@@ -483,6 +484,14 @@ int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::stri
         return fail(r.file + ": no column is headed \"number\" or \"description\" (name one with --column)");
     if (in.rows.empty()) return fail(r.file + ": holds a header and no rows; nothing imported");
 
+    // The kitchen is taken before it is read, so that nothing can change it
+    // between the reading and the writing.
+    KitchenLock ownLock;
+    std::string refusal;
+    if (!r.dryRun && !takeKitchen(r.kitchen ? *r.kitchen : ownLock, "zarvo import prices", refusal)) {
+        said.push_back(refusal + "; nothing imported");
+        return 3;
+    }
     Plan plan;
     if (!checkDataFile(kIngredFile, kIngredRecordLen, p) || !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
         !checkDataFile(kMenuFile, kMenuRecordLen, p) || !readIngredientFile(plan.image)) {
@@ -507,10 +516,7 @@ int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::stri
     applyChanges(plan);
     findWhatChanges(plan, p);
     if (!r.dryRun && !plan.ingredients.empty()) {
-        if (!takeKitchen()) {
-            fail("the kitchen is in use by the full-screen program; nothing imported");
-            return 3;
-        }
+        DataPass changing(true); // readers see the costs and their log lines together
         if (!writeChanges(plan, r)) return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");
     }
     report(plan, r, out);

@@ -61,6 +61,7 @@ void runImportPrices(const Invocation& inv, Output& out, Problems& p) {
     r.skipUnknown = inv.has("skip-unknown");
     r.csv = inv.has("csv");
     r.today = inv.today;
+    r.kitchen = inv.kitchen;
     if (inv.has("date")) {
         r.dateGiven = true;
         r.date = dateValue(inv.value("date"));

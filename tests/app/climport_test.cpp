@@ -191,7 +191,7 @@ TEST(ImportPrices, RefusalsWriteNothing) {
         EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
         for (const auto& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << c.what << "\n" << r.err;
         EXPECT_EQ(r.out, "") << c.what;
-        EXPECT_EQ(filesOf(dir.path()), before) << c.what;
+        EXPECT_EQ(withoutIdleLockFile(filesOf(dir.path())), before) << c.what;
     }
 }
 
@@ -341,7 +341,7 @@ TEST(ImportPrices, FailedWritesKeepBothFiles) {
         EXPECT_EQ(r.status, 1) << locked;
         EXPECT_NE(r.err.find("could not be written; nothing imported"), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(filesOf(dir.path()), before) << locked;
+        EXPECT_EQ(filesOf(dir.path()), withLockFile(before)) << locked;
     }
     // A disk that fills while the new file is written.
     TempDir dir;
@@ -354,7 +354,7 @@ TEST(ImportPrices, FailedWritesKeepBothFiles) {
         r = zarvo(importArgs({}));
     }
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(filesOf(dir.path()), before);
+    EXPECT_EQ(filesOf(dir.path()), withLockFile(before));
 }
 
 // History: newest first, by ingredient, since a day, with the period's

@@ -58,6 +58,21 @@ inline std::map<std::string, std::string> filesOf(const std::string& dir) {
     return m;
 }
 
+// A kitchen after a command that took it: the files as they were, and the
+// lock file, which stays and names no one once the command is done.
+inline std::map<std::string, std::string> withLockFile(std::map<std::string, std::string> files) {
+    files.emplace("ZARVO.LCK", "");
+    return files;
+}
+
+// The files without the lock file when it names no one: what a refused
+// command leaves, whether it had taken the kitchen or not.
+inline std::map<std::string, std::string> withoutIdleLockFile(std::map<std::string, std::string> files) {
+    auto lock = files.find("ZARVO.LCK");
+    if (lock != files.end() && lock->second.empty()) files.erase(lock);
+    return files;
+}
+
 inline int today() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
