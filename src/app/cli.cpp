@@ -358,6 +358,10 @@ std::string helpText(const Request& r) {
 
 int runCommand(Request& r, const std::string& codeset) {
     const CliCommand& c = *r.command;
+    if (r.outFile.empty() && c.defaultOutput) {
+        r.outFile = c.defaultOutput();
+        r.inv.given.emplace_back("output", r.outFile);
+    }
     std::string out = r.outFile == "-" ? "" : r.outFile;
     if (!out.empty() && (isDataFileName(out) || isDataFileName(outputTarget(out)))) {
         r.error = out + ": -o never writes over a data file";

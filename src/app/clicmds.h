@@ -96,6 +96,28 @@ struct PriceImportRequest {
 // use. said gets what goes to standard error, a line each.
 int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::string>& said);
 
+// zarvo check [--csv]: every fault of the kitchen's files, one line each;
+// the exit status, 0 when there is none, 1 when any is listed.
+int checkKitchenFiles(bool csv, Output& out);
+
+// zarvo backup [-o FILE]: every kitchen file in one archive, written to out;
+// said gets what it holds and where it went (shownAs). The exit status.
+int backupKitchen(const std::string& shownAs, Output& out, std::vector<std::string>& said);
+// The archive's name when -o is not given: zarvo-YYYYMMDD-HHMMSS.tar.gz in
+// the kitchen's directory, never one that is there already.
+std::string defaultBackupName();
+
+// zarvo restore FILE: the archive checked whole first, then the kitchen
+// taken, its files backed up to an archive of their own and each replaced
+// in one step. The exit status: 0 done, 1 refused or failed (nothing
+// changed), 3 the kitchen is in use.
+struct RestoreRequest {
+    std::string file;
+    bool dryRun = false;
+    KitchenLock* kitchen = nullptr; // the run's; nullptr: one of its own
+};
+int restoreKitchen(const RestoreRequest& r, Output& out, std::vector<std::string>& said);
+
 // zarvo history [INGREDIENT]: every price change, newest first.
 struct HistoryRequest {
     std::string ingredient; // a number or a description; empty for all

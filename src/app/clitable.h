@@ -39,6 +39,8 @@ struct CliCommand {
     // It changes the kitchen's files (unless given --dry-run); every other
     // command only reads them.
     bool writes = false;
+    // The file it writes to when not given -o; null: standard output.
+    std::string (*defaultOutput)() = nullptr;
 };
 
 std::span<const CliOption> cliOptions();

@@ -9,30 +9,23 @@
 #include "storage/randomio.h"
 #include "storage/recreader.h"
 
-namespace {
-
-constexpr int kQtyAt = 25, kMenuNumAt = 29;
-
-// Descriptions equal but for letter case and trailing blanks.
-bool sameDescription(std::string_view a, std::string_view b) {
+bool sameMixDescription(std::string_view a, std::string_view b) {
     return sameTextNoCase(trimRight(a), trimRight(b));
 }
 
-} // namespace
-
 void encodeMixEntry(const MixEntry& e, uint8_t* out) {
     putText(out, kMixDescripLen, e.descrip);
-    putF32(out + kQtyAt, e.qty);
-    putI32(out + kMenuNumAt, e.menuNum);
+    putF32(out + kMixQtyAt, e.qty);
+    putI32(out + kMixNumAt, e.menuNum);
 }
 
 MixEntry decodeMixEntry(const uint8_t* in) {
     MixEntry e;
     e.descrip = getText(in, kMixDescripLen);
-    e.qty = getF32(in + kQtyAt);
+    e.qty = getF32(in + kMixQtyAt);
     // A damaged quantity must not poison the totals.
     if (!std::isfinite(e.qty)) e.qty = 0;
-    e.menuNum = getI32(in + kMenuNumAt);
+    e.menuNum = getI32(in + kMixNumAt);
     return e;
 }
 
@@ -78,7 +71,7 @@ MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes) 
         const uint8_t* stored = bytes.data() + size_t(i) * kMixRecordLen;
         MixEntry e = decodeMixEntry(stored);
         if (e.menuNum == 0) continue;
-        if (notes && !std::isfinite(getF32(stored + kQtyAt))) notes->noNumberQty.push_back(i + 1);
+        if (notes && !std::isfinite(getF32(stored + kMixQtyAt))) notes->noNumberQty.push_back(i + 1);
         const uint8_t* item = items.find(e.menuNum);
         std::string current =
             item ? getText(item + menu::kDescripAt, menu::kDescripLen) : std::string();
@@ -86,7 +79,7 @@ MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes) 
             if (notes) notes->noItem.emplace_back(i + 1, e.menuNum);
             continue;
         }
-        if (!sameDescription(e.descrip, current)) e.descrip = std::string(kConfirmMarker);
+        if (!sameMixDescription(e.descrip, current)) e.descrip = std::string(kConfirmMarker);
         mix.push_back(std::move(e));
     }
     return mix;

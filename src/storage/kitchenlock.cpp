@@ -98,13 +98,19 @@ void releaseKitchen(KitchenLock& lock) {
 }
 
 std::string holderText(const KitchenHolder& h) {
-    std::string s = h.what.empty() ? "another copy of ZARVO" : h.what;
     std::string who;
-    if (!h.pid.empty()) who = "process " + h.pid;
-    if (!h.user.empty()) who += (who.empty() ? "" : " ") + std::string("of ") + h.user;
-    if (!h.host.empty()) who += " on " + h.host;
-    if (!h.since.empty()) who += (who.empty() ? "" : ", ") + std::string("since ") + h.since;
-    return who.empty() ? s : s + " (" + who + ")";
+    auto add = [&who](const char* sep, const char* label, const std::string& value) {
+        if (value.empty()) return;
+        if (!who.empty()) who.append(sep);
+        who.append(label).append(value);
+    };
+    add(" ", "process ", h.pid);
+    add(" ", "of ", h.user);
+    add(" ", "on ", h.host);
+    add(", ", "since ", h.since);
+    std::string s = h.what.empty() ? std::string("another copy of ZARVO") : h.what;
+    if (!who.empty()) s.append(" (").append(who).append(")");
+    return s;
 }
 
 DataPass::DataPass(bool excl) : exclusive(excl) {

@@ -8,6 +8,7 @@
 // free slot, reading whole records and saving them so that they are on disk.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -61,6 +62,10 @@ bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int
 // The same only while the slot still holds an item (own number not 0): a
 // slot already free, missing or cut short is left alone and gives false.
 bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen, int numOffset);
+
+// A whole file's bytes, read in large pieces. False when it is missing, is
+// no plain file or cannot be read.
+bool readWholeFile(std::string_view name, std::string& bytes);
 
 // ---- scanning internals -----------------------------------------------------
 
