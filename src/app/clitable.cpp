@@ -395,7 +395,8 @@ std::string cliHelp() {
         "\n"
         "Commands read INGRED.DAT, RECIPE.DAT, MENU.DAT and menu mix files in the\n"
         "kitchen's directory, cost them as the screens do and write to standard output.\n"
-        "They need no terminal and never change a data file.\n"
+        "They need no terminal; only import and restore change data files, and only\n"
+        "while no one else holds the kitchen.\n"
         "\n";
     for (const CliCommand& c : kCommands)
         if (c.run) s += commandLine(cliSynopsis(c, false), c.summary);
@@ -404,7 +405,9 @@ std::string cliHelp() {
     s += "\n"
          "Exit status: 0 done; 1 a file could not be read or is damaged, or none of the\n"
          "kitchen files a command reads is there (what could be read is still used, and\n"
-         "each fault is named on standard error); 2 bad usage.\n";
+         "each fault is named on standard error); 2 bad usage; 3 the kitchen is in use\n"
+         "(the full-screen program or another command holds it, and is named): nothing\n"
+         "was written.\n";
     return s;
 }
 

@@ -38,8 +38,17 @@ std::string numberFault(double v, Num) {
     return {};
 }
 
+// "LineNum 3": a field of one of a record's lines.
+std::string lineField(const char* name, int line) {
+    std::string s(name);
+    s += ' ';
+    s += std::to_string(line);
+    return s;
+}
+
 // Records of one file: its bytes, count, and which slots hold an item.
 struct RecordFile {
+    RecordFile(const char* n, int len, int at) : name(n), recLen(len), numAt(at) {}
     const char* name;
     int recLen, numAt;
     bool present = false, readable = true;
@@ -123,12 +132,17 @@ struct Checker {
                 break;
             }
     }
-    void numbers(const uint8_t* rec, std::span<const NumberField> fields) {
+    // True when every one can be used.
+    bool numbers(const uint8_t* rec, std::span<const NumberField> fields) {
+        bool usable = true;
         for (const NumberField& n : fields) {
             const double v = n.single ? double(getF32(rec + n.at)) : getF64(rec + n.at);
             std::string why = numberFault(v, n.rule);
-            if (!why.empty()) fault(n.name, numText(v) == "nan" ? why : why);
+            if (why.empty()) continue;
+            fault(n.name, why);
+            usable = false;
         }
+        return usable;
     }
 };
 
@@ -204,11 +218,10 @@ void checkRecipes(const RecordFile& f, const RecordFile& ingredients, Checker& c
         for (int line = 1; line <= kRecipeLines; ++line) {
             const int32_t ingr = getI32(rec + recip::kIngrNumAt + 4 * (line - 1));
             if (ingr == 0) continue;
-            const std::string l = " " + std::to_string(line);
             std::string why = referenceFault(ingredients, "ingredient", ingr);
-            if (!why.empty()) c.fault("RIngrNum" + l, why);
+            if (!why.empty()) c.fault(lineField("RIngrNum", line), why);
             why = numberFault(getF32(rec + recip::kIngrQtyAt + 4 * (line - 1)), Num::LineQty);
-            if (!why.empty()) c.fault("RIngrQty" + l, why);
+            if (!why.empty()) c.fault(lineField("RIngrQty", line), why);
         }
     }
 }
@@ -224,16 +237,15 @@ void checkMenuItems(const RecordFile& f, const RecordFile& ingredients, const Re
         for (int line = 1; line <= kMenuLines; ++line) {
             const int32_t num = getI32(rec + menu::kLineNumAt + 4 * (line - 1));
             if (num == 0) continue;
-            const std::string l = " " + std::to_string(line);
             const int16_t src = getI16(rec + menu::kLineSrcAt + 2 * (line - 1));
             if (src != kLineIngredient && src != kLineRecipe)
-                c.fault("LineSrc" + l, "kind " + std::to_string(src) +
+                c.fault(lineField("LineSrc", line), "kind " + std::to_string(src) +
                                            " is neither an ingredient (1) nor a recipe (2); it is costed as a recipe");
             std::string why = src == kLineIngredient ? referenceFault(ingredients, "ingredient", num)
                                                      : referenceFault(recipes, "recipe", num);
-            if (!why.empty()) c.fault("LineNum" + l, why);
+            if (!why.empty()) c.fault(lineField("LineNum", line), why);
             why = numberFault(getF32(rec + menu::kLineQtyAt + 4 * (line - 1)), Num::LineQty);
-            if (!why.empty()) c.fault("LineQty" + l, why);
+            if (!why.empty()) c.fault(lineField("LineQty", line), why);
         }
     }
 }
@@ -322,11 +334,11 @@ void checkPriceLog(Checker& c) {
 
 KitchenCheck checkKitchen() {
     KitchenCheck out;
-    Checker c{out};
+    Checker c{out, "", 0, {}};
     DataPass moment;
-    RecordFile ingredients{kIngredFile, kIngredRecordLen, ingr::kIngrNumAt};
-    RecordFile recipes{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt};
-    RecordFile menuItems{kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
+    RecordFile ingredients(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt);
+    RecordFile recipes(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt);
+    RecordFile menuItems(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     for (RecordFile* f : {&ingredients, &recipes, &menuItems}) readRecords(*f, c);
     checkIngredients(ingredients, c);
     checkRecipes(recipes, ingredients, c);
