@@ -9,6 +9,7 @@
 #include "app/csv.h"
 #include "app/menueng.h"
 #include "console/console.h"
+#include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
@@ -19,6 +20,7 @@ namespace {
 struct LoadedMix {
     std::string name;
     MixList entries;
+    std::vector<int64_t> fileEntry; // each one's entry number in the file
 };
 
 // The mix as the mix editor loads it; a name without its extension finds
@@ -48,10 +50,37 @@ bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p) {
     for (const auto& [entry, num] : notes.noItem)
         p.add(mix.name + ": entry " + std::to_string(entry) + " names menu item " +
               std::to_string(num) + ", which is not in " + kMenuFile + "; left out");
-    for (int64_t entry : notes.noNumberQty)
-        p.add(mix.name + ": entry " + std::to_string(entry) +
-              " holds a quantity that is no number; counted as 0");
+    mix.fileEntry = std::move(notes.kept);
     return true;
+}
+
+// Names why a line has no figures; then: what became of it.
+void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, RecordReader& items,
+                CostingFiles& costing, const std::string& then) {
+    const std::string entry = mix.name + " entry " + std::to_string(mix.fileEntry[i]);
+    const uint8_t* rec = items.find(mix.entries[i].menuNum);
+    switch (l.fault) {
+    case MixFault::None:
+        return;
+    case MixFault::Quantity:
+        p.add(mix.name + ": entry " + std::to_string(mix.fileEntry[i]) + " holds no usable number in: " +
+              std::string(rangeOf(StoredNumber::MixQty).said) + "; " + then);
+        return;
+    case MixFault::Price:
+        if (rec)
+            noteDamaged(p, kMenuFile, "menu item", mix.entries[i].menuNum,
+                        quotedText(rec, menu::kDescripAt, menu::kDescripLen),
+                        {{StoredNumber::Price, getF64(rec + menu::kCurrPrcAt)}}, entry + " " + then);
+        return;
+    case MixFault::Costing:
+        if (rec) noteMenuLines(p, mix.entries[i].menuNum, rec, costMenuItem(rec, costing), entry + " " + then,
+                               entry + " " + then);
+        return;
+    case MixFault::TooLarge:
+        p.add(entry + ": its revenue or food cost is more than " +
+              fixedText(rangeOf(StoredNumber::MixLineMoney).high, 2) + "; " + then);
+        return;
+    }
 }
 
 std::string currentDescription(RecordReader& items, int32_t num) {
@@ -81,11 +110,23 @@ void exportMixCsv(const std::string& mixFile, Output& out, Problems& p) {
     int64_t qtyTenths = 0;
     CsvRow row;
     int n = 0;
-    for (const MixEntry& e : mix.entries) {
+    for (size_t i = 0; i < mix.entries.size(); ++i) {
+        const MixEntry& e = mix.entries[i];
         MixLine l = mixLine(e, items, costing);
+        row.integer(++n).integer(e.menuNum).text(currentDescription(items, e.menuNum));
+        if (l.broken()) {
+            // As the editor shows it: the quantity when it is usable, no figures.
+            noteBroken(p, mix, i, l, items, costing, "left out of the totals");
+            if (l.fault == MixFault::Quantity)
+                row.empty();
+            else
+                row.number(double(l.qtyTenths) / 10.0, 1);
+            row.empty().empty().empty().empty().empty().text("broken");
+            out.put(row.end());
+            continue;
+        }
         totals.add(l);
         qtyTenths += l.qtyTenths;
-        row.integer(++n).integer(e.menuNum).text(currentDescription(items, e.menuNum));
         row.number(double(l.qtyTenths) / 10.0, 1).cents(l.priceCents).cents(l.revenueCents);
         row.single(l.unitCost, 4).cents(l.foodCostCents).cents(l.profitCents);
         row.text(e.descrip == kConfirmMarker ? "confirm" : "");
@@ -109,8 +150,14 @@ void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) 
     CostingFiles costing;
     costing.remember();
     std::vector<WorksheetInput> in;
-    for (const MixEntry& e : mix.entries) {
+    for (size_t i = 0; i < mix.entries.size(); ++i) {
+        const MixEntry& e = mix.entries[i];
         MixLine l = mixLine(e, items, costing);
+        if (l.broken()) {
+            // Figures that cannot be had would misplace every other plate.
+            noteBroken(p, mix, i, l, items, costing, "left out");
+            continue;
+        }
         in.push_back({currentDescription(items, e.menuNum), e.menuNum, l.qtyTenths,
                       double(l.unitCost), l.priceCents, l.revenueCents, l.foodCostCents});
     }
