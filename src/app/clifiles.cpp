@@ -25,7 +25,9 @@ bool checkDataFile(const char* name, int recLen, Problems& p) {
 }
 
 std::string quotedText(std::string_view cp437) {
-    return "\"" + utf8Text(cp437) + "\"";
+    std::string q(1, '"');
+    q.append(utf8Text(cp437)).push_back('"');
+    return q;
 }
 
 std::string faultText(RecordFault f, StoredNumber damaged, const char* kind, int32_t num, const char* file) {
