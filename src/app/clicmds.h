@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/menueng.h"
+#include "ingredients/pricelog.h"
 #include "storage/csvin.h"
 
 // Text for standard output or a file: gathered and written in large pieces.
@@ -96,3 +97,28 @@ struct HistoryRequest {
     int since = 0; // day number
 };
 int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>& said);
+
+// The changes of the history a request asks for, newest first, and per
+// ingredient (by number) the first and last price of the period. False when
+// the log cannot be read or the ingredient named is none; said says why, and
+// names the log's unreadable lines.
+struct PricePeriod {
+    int32_t num = 0;
+    std::string descr; // code page 437
+    int changes = 0;
+    std::optional<double> first, last;
+    int firstDate = 0, lastDate = 0;
+};
+struct PriceSelection {
+    int32_t only = 0; // the one ingredient asked for; 0 all
+    std::vector<PriceChange> shown;
+    std::vector<PricePeriod> periods;
+};
+bool selectPriceHistory(const HistoryRequest& r, PriceSelection& sel, std::vector<std::string>& said);
+// The day of a change's time stamp.
+int priceLogDay(const std::string& when);
+
+// zarvo report prices [INGREDIENT]: the same history as a page, with the
+// largest rises and falls and a chart of each ingredient's cost; today ends
+// the charts.
+int reportPricesHtml(const HistoryRequest& r, int today, Output& out, std::vector<std::string>& said);

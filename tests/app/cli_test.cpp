@@ -143,7 +143,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"help"}, 0, "  -C, --directory DIR", ""},
         {{"report", "--help"}, 0, "Usage: zarvo report mix FILE.MMX [-o FILE]\n", ""},
         {{"report", "menu", "--help"}, 0, "Usage: zarvo report menu [-o FILE]\n", ""},
-        {{"report"}, 2, "", "report needs mix or menu"},
+        {{"report"}, 2, "", "report needs mix, prices or menu"},
         {{"report", "wine"}, 2, "", "nothing to report called wine"},
         {{"report", "mix"}, 2, "", "report mix needs a mix file"},
         {{"report", "menu", "--csv"}, 2, "", "--csv is for analyse, stale"},
@@ -692,12 +692,6 @@ std::string worksheetRowHtml(const Table& t, size_t row) {
     return h;
 }
 
-size_t count(const std::string& s, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-    return n;
-}
-
 TEST(CommandLine, MixReportHasTheWorksheetsFigures) {
     TempDir dir;
     std::vector<Plate> plates = kWeekPlates;
@@ -738,17 +732,17 @@ TEST(CommandLine, MixReportHasTheWorksheetsFigures) {
     EXPECT_NE(page.find(totals), std::string::npos) << totals;
 
     // One dot per plate, the unsold one too; every plate in the bars.
-    EXPECT_EQ(count(page, "<g class=\"point "), plates.size());
+    EXPECT_EQ(occurrences(page, "<g class=\"point "), plates.size());
     for (size_t i = 1; i <= plates.size(); ++i) {
         const std::string key = "data-key=\"" + std::to_string(i) + "\"";
-        EXPECT_EQ(count(page, key), 2u) << key;
+        EXPECT_EQ(occurrences(page, key), 2u) << key;
     }
     for (const char* cls : {"Star", "Plowhorse", "Puzzle", "Dog"}) {
         size_t n = 0;
         for (size_t i = 1; i <= plates.size(); ++i) n += cell(t, i, "Classification") == cls;
         std::string lower = cls;
         lower[0] = char(lower[0] - 'A' + 'a');
-        EXPECT_EQ(count(page, "<g class=\"point " + lower + "\""), n) << cls;
+        EXPECT_EQ(occurrences(page, "<g class=\"point " + lower + "\""), n) << cls;
         EXPECT_GT(n, 0u) << cls;
     }
     EXPECT_NE(page.find(">not sold</text>"), std::string::npos);
@@ -815,9 +809,9 @@ TEST(CommandLine, MenuReportAgainstTheDesired) {
         << row(3, " class=\"over\"", "30.0", "4.9", true) << "\n" << page;
     EXPECT_NE(page.find(row(1, "", "30.0", "", true)), std::string::npos) << row(1, "", "30.0", "", true);
     EXPECT_NE(page.find(row(2, "", "", "", false)), std::string::npos) << row(2, "", "", "", false);
-    EXPECT_EQ(count(page, "<g class=\"bar over\""), 1u);
-    EXPECT_EQ(count(page, "<g class=\"bar\""), 2u);
-    EXPECT_EQ(count(page, "<line class=\"mark\""), 3u); // items 1 and 3, and the key
+    EXPECT_EQ(occurrences(page, "<g class=\"bar over\""), 1u);
+    EXPECT_EQ(occurrences(page, "<g class=\"bar\""), 2u);
+    EXPECT_EQ(occurrences(page, "<line class=\"mark\""), 3u); // items 1 and 3, and the key
     EXPECT_NE(page.find("3 menu items; 1 is above its desired food cost %."), std::string::npos);
 }
 
