@@ -177,16 +177,25 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
             MenuCost c = costMenuItem(rec, files);
             const double price = getF64(rec + kCurrPrcAt), dgpDllar = getF64(rec + kDGPDllarAt);
             const float dgpPrcnt = getF32(rec + kDGPPrcntAt);
-            noteDamaged(p, kMenuFile, "menu item", recNo, quotedText(rec, kDescripAt, kDescripLen),
-                        {{Price, price}, {DesiredGP, dgpDllar}, {DesiredGPPct, dgpPrcnt}},
-                        lines ? "its lines are costed without it" : kExportedEmpty);
-            noteMenuLines(p, recNo, rec, c, "costed 0", "");
+            noteMenuItemProblems(p, recNo, rec, c, lines ? "its lines are costed without it" : kExportedEmpty);
+            if (!lines) {
+                MenuFigures f = menuFigures(c.total, rec);
+                row.integer(recNo).text(text(kDescripAt, kDescripLen)).text(text(kDeptAt, kDeptLen));
+                row.number(cell(price, Price), 2).date(getI16(rec + kPriceDateAt));
+                row.single(c.total, 4).number(f.foodCostPct, 1).number(f.grossProfit, 4);
+                row.number(f.grossProfitPct, 1).number(cell(dgpDllar, DesiredGP), 4);
+                row.number(f.reqPriceDollars, 3).single(cell(dgpPrcnt, DesiredGPPct), 1);
+                row.number(f.reqPricePercent, 3).integer(c.lines).integer(c.broken);
+                row.text(text(kNote1At, kNoteLen)).text(text(kNote2At, kNoteLen));
+                row.text(text(kNote3At, kNoteLen));
+                out.put(row.end());
+                return;
+            }
             int shown = 0;
             for (int i = 0; i < kMenuLines; ++i) {
                 const MenuLineCost& l = c.line[size_t(i)];
                 if (!l.present()) continue;
                 ++shown;
-                if (!lines) continue;
                 const uint8_t* src =
                     l.isRecipe() ? files.recipes.find(l.num) : files.ingredients.find(l.num);
                 row.integer(recNo).text(text(kDescripAt, kDescripLen)).integer(shown);
@@ -208,16 +217,5 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
                 row.number(l.unitCost, 4).number(l.cost, 4).text(faultWord(l.fault));
                 out.put(row.end());
             }
-            if (lines) return;
-            MenuFigures f = menuFigures(c.total, rec);
-            row.integer(recNo).text(text(kDescripAt, kDescripLen)).text(text(kDeptAt, kDeptLen));
-            row.number(cell(price, Price), 2).date(getI16(rec + kPriceDateAt));
-            row.single(c.total, 4).number(f.foodCostPct, 1).number(f.grossProfit, 4);
-            row.number(f.grossProfitPct, 1).number(cell(dgpDllar, DesiredGP), 4);
-            row.number(f.reqPriceDollars, 3).single(cell(dgpPrcnt, DesiredGPPct), 1);
-            row.number(f.reqPricePercent, 3).integer(c.lines).integer(c.broken);
-            row.text(text(kNote1At, kNoteLen)).text(text(kNote2At, kNoteLen));
-            row.text(text(kNote3At, kNoteLen));
-            out.put(row.end());
         });
 }

@@ -4,6 +4,7 @@
 
 #include "app/csv.h"
 #include "console/console.h"
+#include "storage/bytes.h"
 
 bool checkDataFile(const char* name, int recLen, Problems& p) {
     std::error_code ec;
@@ -85,4 +86,16 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCos
 
 bool takeKitchen() {
     return true;
+}
+
+void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,
+                          std::string_view numbersThen) {
+    using namespace menu;
+    using enum StoredNumber;
+    noteMenuLines(p, recNo, rec, c, "costed 0", "");
+    noteDamaged(p, kMenuFile, "menu item", recNo, quotedText(rec, kDescripAt, kDescripLen),
+                {{Price, getF64(rec + kCurrPrcAt)},
+                 {DesiredGP, getF64(rec + kDGPDllarAt)},
+                 {DesiredGPPct, getF32(rec + kDGPPrcntAt)}},
+                numbersThen);
 }

@@ -43,6 +43,12 @@ bool noteDamaged(Problems& p, const char* file, const char* kind, int32_t recNo,
 void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* menuRecord, const MenuCost& cost,
                    std::string_view broken, std::string_view inside);
 
+// A menu item's lines that cost 0 (noteMenuLines, "costed 0") and its
+// price and desired gross profits that are damaged (noteDamaged, with
+// numbersThen).
+void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,
+                          std::string_view numbersThen);
+
 // The records in use, in file order; a record whose own number is not its
 // slot is noted and still used.
 template <class Visit>

@@ -105,18 +105,96 @@ bool activeIngredient(const Plan& plan, int32_t n) {
     return n >= 1 && n <= plan.count && ingredientNumber(plan.rec(plan.image, n)) != 0;
 }
 
+// What is wrong with a row; kind None when nothing is.
+struct Fault {
+    RowFault kind = RowFault::None;
+    std::string why;
+};
+
+Fault bad(std::string why) { return {RowFault::Bad, std::move(why)}; }
+
+// The records in use by description and vendor, when the file names
+// ingredients by description.
+MatchIndex ingredientIndex(const Plan& plan, bool byDescription) {
+    MatchIndex index;
+    if (!byDescription) return index;
+    index.reserve(size_t(plan.count));
+    for (int32_t n = 1; n <= plan.count; ++n) {
+        const uint8_t* r = plan.rec(plan.image, n);
+        if (ingredientNumber(r) == 0) continue;
+        const char* t = reinterpret_cast<const char*>(r);
+        index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
+    }
+    return index;
+}
+
+// The row's price in cents.
+Fault rowPrice(const CsvInRow& row, const std::vector<int>& col, int64_t& cents) {
+    const std::string priceText = csvCell(row, col[kPrice]);
+    double exact = 0;
+    if (priceText.empty()) return bad("no price");
+    if (!parseMoney(priceText, cents, exact)) return bad("the price " + quoted(priceText) + " is no amount");
+    if (exact > 999.9) return bad("the price " + priceText + " is out of range (0 to 999.9)");
+    cents = std::min(cents, kMostCents);
+    return {};
+}
+
+// The row's cost date; day keeps the default when the row has none.
+Fault rowDay(const CsvInRow& row, const std::vector<int>& col, int& day) {
+    const std::string dateText = csvCell(row, col[kDate]);
+    if (dateText.empty()) return {};
+    CsvDate d;
+    if (!parseCsvDate(dateText, d))
+        return bad("the date " + quoted(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
+    day = dayNumber(d.year, d.month, d.day);
+    if (day < kFirstCostDay || day > kLastCostDay)
+        return bad("the date " + dateText + " is out of range (01-01-1988 to 11-17-2065)");
+    return {};
+}
+
+// The ingredient the row names by its number.
+Fault ingredientByNumber(const Plan& plan, const std::string& numText, int32_t& num) {
+    char* end = nullptr;
+    const long n = std::strtol(numText.c_str(), &end, 10);
+    if (*end || n < 1 || n > INT32_MAX) return bad("the ingredient number " + quoted(numText) + " is no number");
+    if (!activeIngredient(plan, int32_t(n))) return {RowFault::Unknown, "there is no ingredient number " + numText};
+    num = int32_t(n);
+    return {};
+}
+
+// The one ingredient the row names by its description (and vendor).
+Fault ingredientByDescription(const MatchIndex& index, const std::string& descr, const std::string& vendor,
+                              bool vendorColumn, int32_t& num) {
+    const std::vector<int32_t> found = index.find(csvTextToCp437(descr), csvTextToCp437(vendor));
+    const std::string named = quoted(descr) + (vendor.empty() ? "" : " from " + quoted(vendor));
+    if (found.empty()) return {RowFault::Unknown, "no ingredient is " + named};
+    if (found.size() > 1) {
+        std::string nums;
+        for (size_t k = 0; k < found.size(); ++k)
+            nums += (k ? (k + 1 == found.size() ? " and " : ", ") : "") + std::to_string(found[k]);
+        return {RowFault::Ambiguous, "ingredients " + nums + " are all " + named +
+                                         (vendor.empty() && !vendorColumn ? "; add a vendor column or the number"
+                                                                          : "; give the number")};
+    }
+    num = found[0];
+    return {};
+}
+
+// The ingredient the row names: by number when it gives one, else by
+// description.
+Fault rowIngredient(const CsvInRow& row, const std::vector<int>& col, const Plan& plan, const MatchIndex& index,
+                    int32_t& num) {
+    const std::string numText = csvCell(row, col[kNumber]);
+    const std::string descr = csvCell(row, col[kDescription]);
+    if (!numText.empty()) return ingredientByNumber(plan, numText, num);
+    if (descr.empty()) return bad("neither an ingredient number nor a description");
+    return ingredientByDescription(index, descr, csvCell(row, col[kVendor]), col[kVendor] >= 0, num);
+}
+
 // Every row to the ingredient it names, with its price and date; faults
 // noted with their line.
 void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, Plan& plan) {
-    MatchIndex index;
-    if (col[kDescription] >= 0) index.reserve(size_t(plan.count));
-    if (col[kDescription] >= 0)
-        for (int32_t n = 1; n <= plan.count; ++n) {
-            const uint8_t* r = plan.rec(plan.image, n);
-            if (ingredientNumber(r) == 0) continue;
-            const char* t = reinterpret_cast<const char*>(r);
-            index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
-        }
+    const MatchIndex index = ingredientIndex(plan, col[kDescription] >= 0);
     struct Seen {
         int line;
         int64_t cents;
@@ -125,81 +203,23 @@ void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, 
     std::unordered_map<int32_t, Seen> seen;
     for (const CsvInRow& row : in.rows) {
         ++plan.rows;
-        auto fault = [&](RowFault k, std::string why) { plan.faults.push_back({row.line, k, std::move(why)}); };
-        std::string priceText = csvCell(row, col[kPrice]);
         int64_t cents = 0;
-        double exact = 0;
-        if (priceText.empty()) {
-            fault(RowFault::Bad, "no price");
-            continue;
-        }
-        if (!parseMoney(priceText, cents, exact)) {
-            fault(RowFault::Bad, "the price " + quoted(priceText) + " is no amount");
-            continue;
-        }
-        if (exact > 999.9) {
-            fault(RowFault::Bad, "the price " + priceText + " is out of range (0 to 999.9)");
-            continue;
-        }
-        cents = std::min(cents, kMostCents);
         int day = defaultDay;
-        std::string dateText = csvCell(row, col[kDate]);
-        if (!dateText.empty()) {
-            CsvDate d;
-            if (!parseCsvDate(dateText, d)) {
-                fault(RowFault::Bad, "the date " + quoted(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
-                continue;
-            }
-            day = dayNumber(d.year, d.month, d.day);
-            if (day < kFirstCostDay || day > kLastCostDay) {
-                fault(RowFault::Bad, "the date " + dateText + " is out of range (01-01-1988 to 11-17-2065)");
-                continue;
-            }
-        }
-
         int32_t num = 0;
-        std::string numText = csvCell(row, col[kNumber]);
-        std::string descr = csvCell(row, col[kDescription]);
-        std::string vendor = csvCell(row, col[kVendor]);
-        if (!numText.empty()) {
-            char* end = nullptr;
-            long n = std::strtol(numText.c_str(), &end, 10);
-            if (*end || n < 1 || n > INT32_MAX) {
-                fault(RowFault::Bad, "the ingredient number " + quoted(numText) + " is no number");
-                continue;
-            }
-            if (!activeIngredient(plan, int32_t(n))) {
-                fault(RowFault::Unknown, "there is no ingredient number " + numText);
-                continue;
-            }
-            num = int32_t(n);
-        } else if (!descr.empty()) {
-            std::vector<int32_t> found = index.find(csvTextToCp437(descr), csvTextToCp437(vendor));
-            std::string named = quoted(descr) + (vendor.empty() ? "" : " from " + quoted(vendor));
-            if (found.empty()) {
-                fault(RowFault::Unknown, "no ingredient is " + named);
-                continue;
-            }
-            if (found.size() > 1) {
-                std::string nums;
-                for (size_t k = 0; k < found.size(); ++k)
-                    nums += (k ? (k + 1 == found.size() ? " and " : ", ") : "") + std::to_string(found[k]);
-                fault(RowFault::Ambiguous, "ingredients " + nums + " are all " + named +
-                                               (vendor.empty() && col[kVendor] < 0 ? "; add a vendor column or the number"
-                                                                                  : "; give the number"));
-                continue;
-            }
-            num = found[0];
-        } else {
-            fault(RowFault::Bad, "neither an ingredient number nor a description");
+        Fault fault = rowPrice(row, col, cents);
+        if (fault.kind == RowFault::None) fault = rowDay(row, col, day);
+        if (fault.kind == RowFault::None) fault = rowIngredient(row, col, plan, index, num);
+        if (fault.kind != RowFault::None) {
+            plan.faults.push_back({row.line, fault.kind, std::move(fault.why)});
             continue;
         }
 
         auto [it, first] = seen.try_emplace(num, Seen{row.line, cents, day});
         if (!first) {
             if (it->second.cents != cents || it->second.day != day)
-                fault(RowFault::Bad, "ingredient " + std::to_string(num) + " is also on line " +
-                                         std::to_string(it->second.line) + " with another price or date");
+                plan.faults.push_back({row.line, RowFault::Bad,
+                                       "ingredient " + std::to_string(num) + " is also on line " +
+                                           std::to_string(it->second.line) + " with another price or date"});
             continue;
         }
         const uint8_t* r = plan.rec(plan.image, num);

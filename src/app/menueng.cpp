@@ -61,6 +61,8 @@ Worksheet menuWorksheet(const std::vector<WorksheetInput>& items) {
         w.revenueCents += r.in.revenueCents;
         w.foodCostCents += r.in.foodCostCents;
         r.cmCents = r.in.revenueCents - r.in.foodCostCents;
+        if (r.in.revenueCents != 0)
+            r.foodCostPct = double(r.in.foodCostCents) / double(r.in.revenueCents) * 100.0;
         w.cmCents += r.cmCents;
     }
     const int64_t n = int64_t(w.rows.size());

@@ -51,9 +51,13 @@ TEST(BashCompletion, OffersTheCommandsAndOptionsOfTheTable) {
         const char* offered;
     };
     const Case cases[] = {
-        {{""}, "export analyse stale import history help"},
+        {{""}, "export analyse stale import history report help"},
         {{"import", ""}, "prices"},
         {{"import", "prices", "--s"}, "--skip-unknown"},
+        {{"report", ""}, "mix prices menu"},
+        {{"report", "prices", "--"}, "--output --directory --since --help"},
+        {{"report", "mix", "W"}, "WEEK.MMX"},
+        {{"report", "menu", "--"}, "--output --directory --help"},
         {{"ex"}, "export"},
         {{"/B", "st"}, "stale"},
         {{"-o", "x.csv", "export", "r"}, "recipes"},
