@@ -150,7 +150,9 @@ TEST(CsvIn, Dates) {
     for (const auto& c : cases) {
         CsvDate d;
         EXPECT_EQ(parseCsvDate(c.text, d), c.ok) << c.text;
-        if (c.ok) EXPECT_TRUE(d.year == c.y && d.month == c.m && d.day == c.d) << c.text;
+        if (c.ok) {
+            EXPECT_TRUE(d.year == c.y && d.month == c.m && d.day == c.d) << c.text;
+        }
     }
 }
 
