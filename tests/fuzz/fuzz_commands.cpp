@@ -63,14 +63,7 @@ Ran run(std::vector<std::string> args) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareScratch(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InScratch here;
-    Input in{data, size};
+int runInScratch(Input& in) {
     int ingredients = 1 + in.byte() % 24, recipes = in.byte() % 6, items = 1 + in.byte() % 6;
     int cutMix = in.byte() % 40, which = in.byte();
     Kitchen k = plausibleKitchen(ingredients, recipes, items);

@@ -84,14 +84,7 @@ size_t printedBytes() { return gPrinter ? gPrinter->received.size() : 0; }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareScratch(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InScratch here;
-    Input in{data, size};
+int runInScratch(Input& in) {
     int flags = in.byte();
     std::string files[4];
     if (flags & 1)

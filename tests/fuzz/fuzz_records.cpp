@@ -116,19 +116,12 @@ void mix(const std::string& bytes) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareScratch(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InScratch here;
-    Input in{data, size};
+int runInScratch(Input& in) {
     const int flags = in.byte(), kind = (flags & 3) % 3;
     Kitchen k = plausibleKitchen(12, 4, 6);
     std::string records;
     if (flags & 4) {
-        records = in.take(size);
+        records = in.take(in.n);
     } else {
         const int n = 1 + in.byte() % 8;
         Kitchen more = plausibleKitchen(12, n, n);

@@ -2,6 +2,9 @@
 // input read as a stream of bytes, and a plausible kitchen (ingredients,
 // recipes, menu items, a mix) patched by the input, so that most records
 // stay believable and the damage lands deep in the program.
+//
+// A target includes this once and defines runInScratch; this gives it
+// libFuzzer's entry points.
 #pragma once
 #include <dirent.h>
 #include <unistd.h>
@@ -202,3 +205,17 @@ inline void patch(Input& in, std::vector<std::string*> files) {
 }
 
 } // namespace fuzzkit
+
+// One run, in a clean scratch directory.
+int runInScratch(fuzzkit::Input& in);
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzkit::prepareScratch(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzkit::InScratch here;
+    fuzzkit::Input in{data, size};
+    return runInScratch(in);
+}
