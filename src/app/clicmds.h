@@ -64,6 +64,15 @@ struct PriceImportRequest {
 // use. said gets what goes to standard error, a line each.
 int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::string>& said);
 
+// zarvo import sales FILE --mix NAME.MMX: see clisales.cpp.
+struct SalesImportRequest {
+    std::string file, mix;
+    bool add = false, dryRun = false, skipUnknown = false, csv = false;
+    std::vector<CsvOverride> columns;
+};
+// Exit statuses as importPrices.
+int importSales(const SalesImportRequest& r, Output& out, std::vector<std::string>& said);
+
 // zarvo history [INGREDIENT]: every price change, newest first.
 struct HistoryRequest {
     std::string ingredient; // a number or a description; empty for all

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/clicmds.h"
+#include "menumix/mixfile.h"
 #include "storage/randomio.h"
 #include "storage/recreader.h"
 
@@ -36,7 +37,32 @@ void eachInUse(const char* name, int recLen, int numOffset, Problems& p, Visit&&
     });
 }
 
+// The whole of a file, bytes after the last record included; a missing
+// file is empty. False when it cannot be read.
+bool readWholeFile(const char* name, std::string& bytes);
+
 // Where a command that writes the kitchen's files takes the kitchen: false
 // while the full-screen program holds it (exit status 3). There is no
 // kitchen lock yet, so for now the kitchen is always free.
 bool takeKitchen();
+
+// The mix file a name on the command line stands for: the name as given,
+// else with ".MMX" added, by the name the directory holds for it. Empty
+// when there is none.
+std::string findMixFile(const std::string& given);
+
+// The file a new mix named on the command line gets: the name with or
+// without its ".MMX", made as the mix file list makes it from a typed name
+// and valid by its rule. Empty when it is no such name.
+std::string newMixFileFor(const std::string& given);
+constexpr std::string_view kNoMixName =
+    "no mix file can be called so (no blank, at most one point, none of \"/[]*?|<>+=;,:\\, "
+    "at most 64 characters with .MMX)";
+
+struct LoadedMix {
+    std::string name; // the file's own name
+    MixList entries;
+};
+// The mix as the mix editor loads it, with what loading passed over noted.
+// False (fatal) when there is no such file or it cannot be read.
+bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p);

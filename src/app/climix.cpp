@@ -16,44 +16,6 @@
 
 namespace {
 
-struct LoadedMix {
-    std::string name;
-    MixList entries;
-};
-
-// The mix as the mix editor loads it; a name without its extension finds
-// the file with it.
-bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p) {
-    mix.name = given;
-    if (!fileExists(mix.name) && fileExists(given + std::string(kMixExtension)))
-        mix.name += kMixExtension;
-    if (!fileExists(mix.name)) {
-        p.add(given + ": no such mix file");
-        p.fatal = true;
-        return false;
-    }
-    if (!checkDataFile(mix.name.c_str(), kMixRecordLen, p) ||
-        !checkDataFile(kMenuFile, kMenuRecordLen, p) ||
-        !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(kIngredFile, kIngredRecordLen, p))
-        return false;
-    bool readable = true;
-    MixLoadNotes notes;
-    mix.entries = loadMix(mix.name, readable, &notes);
-    if (!readable) {
-        p.add(mix.name + ": cannot be read");
-        p.fatal = true;
-        return false;
-    }
-    for (const auto& [entry, num] : notes.noItem)
-        p.add(mix.name + ": entry " + std::to_string(entry) + " names menu item " +
-              std::to_string(num) + ", which is not in " + kMenuFile + "; left out");
-    for (int64_t entry : notes.noNumberQty)
-        p.add(mix.name + ": entry " + std::to_string(entry) +
-              " holds a quantity that is no number; counted as 0");
-    return true;
-}
-
 std::string currentDescription(RecordReader& items, int32_t num) {
     const uint8_t* rec = items.find(num);
     return rec ? getText(rec + menu::kDescripAt, menu::kDescripLen) : std::string();
@@ -125,7 +87,7 @@ void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) 
             row.number(r.mixPct, 1).single(float(r.in.unitCost), 2).cents(r.in.priceCents).number(r.cm, 2);
             row.cents(r.in.foodCostCents).cents(r.in.revenueCents).cents(r.cmCents);
             if (r.in.revenueCents)
-                row.number(double(r.in.foodCostCents) / double(r.in.revenueCents) * 100.0, 1);
+                row.number(foodCostPercent(r.in.foodCostCents, r.in.revenueCents), 1);
             else
                 row.empty();
             row.text(r.highCm ? "High" : "Low")

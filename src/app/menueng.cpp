@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/numtext.h"
+#include "menumix/mixfigures.h"
 
 const char* menuClassName(MenuClass c) {
     switch (c) {
@@ -66,8 +67,7 @@ Worksheet menuWorksheet(const std::vector<WorksheetInput>& items) {
     const int64_t n = int64_t(w.rows.size());
     if (n == 0) return w;
     w.mmThresholdPct = 70.0 / double(n);
-    if (w.revenueCents != 0)
-        w.foodCostPct = double(w.foodCostCents) / double(w.revenueCents) * 100.0;
+    w.foodCostPct = foodCostPercent(w.foodCostCents, w.revenueCents);
     const PerPlate average = w.soldTenths > 0 ? PerPlate{w.cmCents * 10, w.soldTenths} : PerPlate{0, 1};
     w.averageCm = average.dollars();
     for (auto& r : w.rows) {

@@ -60,10 +60,14 @@ std::string figureText(double value, std::string_view picture) {
 
 std::string centsText(int64_t cents, std::string_view picture) { return figureText(centsValue(cents), picture); }
 
+int64_t mixQtyTenths(float qty) {
+    return orZero([&](int64_t& u) { return shownUnits(qty, 1, u); });
+}
+
 MixLine mixLineOf(float qty, double currPrc, float unitCost) {
     MixLine l;
     l.unitCost = std::isfinite(unitCost) ? unitCost : 0.0f;
-    l.qtyTenths = orZero([&](int64_t& u) { return shownUnits(qty, 1, u); });
+    l.qtyTenths = mixQtyTenths(qty);
     l.priceCents = orZero([&](int64_t& u) { return shownUnits(currPrc, 2, u); });
     // The stored values multiplied as the screens show them (the quantity
     // 0.7, not the single just below), then rounded to the cent: for a price

@@ -52,8 +52,11 @@ TEST(BashCompletion, OffersTheCommandsAndOptionsOfTheTable) {
     };
     const Case cases[] = {
         {{""}, "export analyse stale import history help"},
-        {{"import", ""}, "prices"},
+        {{"import", ""}, "prices sales"},
         {{"import", "prices", "--s"}, "--skip-unknown"},
+        {{"import", "sales", "--m"}, "--mix"},
+        {{"import", "sales", "pos.csv", "--mix", ""}, "WEEK.MMX"},
+        {{"import", "sales", "--mix", "WEEK.MMX", ""}, "WEEK.MMX notes.txt sub zarvo.bash"},
         {{"ex"}, "export"},
         {{"/B", "st"}, "stale"},
         {{"-o", "x.csv", "export", "r"}, "recipes"},
