@@ -6,7 +6,7 @@ CMAKE ?= cmake
 
 PREFIX ?= /usr/local
 
-.PHONY: all zarvo test run bench fuzz demo clean install
+.PHONY: all zarvo test browser-test run bench fuzz demo clean install
 
 all: zarvo
 
@@ -23,7 +23,14 @@ test:
 	@$(CMAKE) -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_TESTS=ON >/dev/null
 	@$(CMAKE) --build $(BUILD)/asan -j $(JOBS) -- --no-print-directory
 	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -LE browser
+
+# The HTML pages rendered by headless Chromium and checked by tidy.
+browser-test:
+	@$(CMAKE) -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_TESTS=ON >/dev/null
+	@$(CMAKE) --build $(BUILD)/asan -j $(JOBS) --target test_browser -- --no-print-directory
+	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -L browser
 
 # The demo kitchen lives under build/ and is seeded from data/sample/ again
 # only when a sample file is newer than the last seeding (or new).

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/menueng.h"
+#include "ingredients/pricelog.h"
 #include "storage/csvin.h"
 
 // Text for standard output or a file: gathered and written in large pieces.
@@ -51,6 +53,30 @@ void exportRecipesCsv(Output& out, Problems& p, bool lines);
 void exportMenuCsv(Output& out, Problems& p, bool lines);
 void exportMixCsv(const std::string& mixFile, Output& out, Problems& p);
 void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p);
+// Pages of HTML: a mix's menu-engineering matrix, the menu's food costs.
+void reportMixHtml(const std::string& mixFile, Output& out, Problems& p);
+void reportMenuHtml(Output& out, Problems& p);
+
+// The menu-engineering worksheet of a mix file (a name without its
+// extension finds the file with it), each entry's figures the mix editor's.
+// False when the mix cannot be used; p says why.
+struct MixWorksheet {
+    std::string file;
+    Worksheet sheet;
+};
+bool loadMixWorksheet(const std::string& given, MixWorksheet& mix, Problems& p);
+
+// A worksheet's figures as text, as every command shows them.
+struct WorksheetRowTexts {
+    std::string sold, mixPct, unitCost, price, cm, foodCost, revenue, totalCm;
+    std::string foodCostPct; // "" without revenue
+    const char *cmClass, *mmClass, *cls;
+};
+WorksheetRowTexts worksheetRowTexts(const WorksheetRow& r);
+struct WorksheetTotalTexts {
+    std::string sold, revenue, foodCost, foodCostPct, cm, averageCm, mmThresholdPct;
+};
+WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w);
 void staleIngredients(int days, int today, bool csv, Output& out, Problems& p);
 
 // zarvo import prices FILE: see climport.cpp.
@@ -80,3 +106,28 @@ struct HistoryRequest {
     int since = 0; // day number
 };
 int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>& said);
+
+// The changes of the history a request asks for, newest first, and per
+// ingredient (by number) the first and last price of the period. False when
+// the log cannot be read or the ingredient named is none; said says why, and
+// names the log's unreadable lines.
+struct PricePeriod {
+    int32_t num = 0;
+    std::string descr; // code page 437
+    int changes = 0;
+    std::optional<double> first, last;
+    int firstDate = 0, lastDate = 0;
+};
+struct PriceSelection {
+    int32_t only = 0; // the one ingredient asked for; 0 all
+    std::vector<PriceChange> shown;
+    std::vector<PricePeriod> periods;
+};
+bool selectPriceHistory(const HistoryRequest& r, PriceSelection& sel, std::vector<std::string>& said);
+// The day of a change's time stamp.
+int priceLogDay(const std::string& when);
+
+// zarvo report prices [INGREDIENT]: the same history as a page, with the
+// largest rises and falls and a chart of each ingredient's cost; today ends
+// the charts.
+int reportPricesHtml(const HistoryRequest& r, int today, Output& out, std::vector<std::string>& said);

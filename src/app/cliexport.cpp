@@ -50,6 +50,33 @@ void noteNoNumbers(Problems& p, const char* file, const char* kind, int32_t recN
 
 } // namespace
 
+void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,
+                          bool numbers) {
+    using namespace menu;
+    int shown = 0;
+    for (int i = 0; i < kMenuLines; ++i) {
+        const MenuLineCost& l = c.line[size_t(i)];
+        if (!l.present()) continue;
+        ++shown;
+        if (!l.broken() && !l.brokenInside) continue;
+        std::string where = std::string(kMenuFile) + ": menu item " + std::to_string(recNo) + " " +
+                            quotedText(rec, kDescripAt, kDescripLen) + ", line " +
+                            std::to_string(shown) + ": ";
+        const char* kind = l.isRecipe() ? "recipe" : "ingredient";
+        const char* file = l.isRecipe() ? kRecipeFile : kIngredFile;
+        if (l.broken())
+            p.add(where + faultText(l.fault, kind, l.num, file) + "; costed 0");
+        else
+            p.add(where + "recipe " + std::to_string(l.num) + " has " +
+                  std::to_string(l.brokenInside) + " ingredient line(s) that cost 0");
+    }
+    if (numbers)
+        noteNoNumbers(p, kMenuFile, "menu item", recNo, rec, kDescripAt, kDescripLen,
+                      {{"price", getF64(rec + kCurrPrcAt)},
+                       {"desired gross profit $", getF64(rec + kDGPDllarAt)},
+                       {"desired gross profit %", getF32(rec + kDGPPrcntAt)}});
+}
+
 void exportIngredientsCsv(Output& out, Problems& p) {
     if (!checkDataFile(kIngredFile, kIngredRecordLen, p)) return;
     out.put(
@@ -175,25 +202,25 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
                 return std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len));
             };
             MenuCost c = costMenuItem(rec, files);
+            noteMenuItemProblems(p, recNo, rec, c, !lines);
+            if (!lines) {
+                MenuFigures f = menuFigures(c.total, rec);
+                row.integer(recNo).text(text(kDescripAt, kDescripLen)).text(text(kDeptAt, kDeptLen));
+                row.number(getF64(rec + kCurrPrcAt), 2).date(getI16(rec + kPriceDateAt));
+                row.single(c.total, 4).number(f.foodCostPct, 1).number(f.grossProfit, 4);
+                row.number(f.grossProfitPct, 1).number(getF64(rec + kDGPDllarAt), 4);
+                row.number(f.reqPriceDollars, 3).single(getF32(rec + kDGPPrcntAt), 1);
+                row.number(f.reqPricePercent, 3).integer(c.lines).integer(c.broken);
+                row.text(text(kNote1At, kNoteLen)).text(text(kNote2At, kNoteLen));
+                row.text(text(kNote3At, kNoteLen));
+                out.put(row.end());
+                return;
+            }
             int shown = 0;
             for (int i = 0; i < kMenuLines; ++i) {
                 const MenuLineCost& l = c.line[size_t(i)];
                 if (!l.present()) continue;
                 ++shown;
-                if (l.broken() || l.brokenInside) {
-                    std::string where = std::string(kMenuFile) + ": menu item " +
-                                        std::to_string(recNo) + " " +
-                                        quotedText(rec, kDescripAt, kDescripLen) + ", line " +
-                                        std::to_string(shown) + ": ";
-                    const char* kind = l.isRecipe() ? "recipe" : "ingredient";
-                    const char* file = l.isRecipe() ? kRecipeFile : kIngredFile;
-                    if (l.broken())
-                        p.add(where + faultText(l.fault, kind, l.num, file) + "; costed 0");
-                    else
-                        p.add(where + "recipe " + std::to_string(l.num) + " has " +
-                              std::to_string(l.brokenInside) + " ingredient line(s) that cost 0");
-                }
-                if (!lines) continue;
                 const uint8_t* src =
                     l.isRecipe() ? files.recipes.find(l.num) : files.ingredients.find(l.num);
                 row.integer(recNo).text(text(kDescripAt, kDescripLen)).integer(shown);
@@ -215,21 +242,5 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
                 row.number(l.unitCost, 4).number(l.cost, 4).text(faultWord(l.fault));
                 out.put(row.end());
             }
-            if (lines) return;
-            MenuFigures f = menuFigures(c.total, rec);
-            noteNoNumbers(p, kMenuFile, "menu item", recNo,
-                          rec, kDescripAt, kDescripLen,
-                          {{"price", getF64(rec + kCurrPrcAt)},
-                           {"desired gross profit $", getF64(rec + kDGPDllarAt)},
-                           {"desired gross profit %", getF32(rec + kDGPPrcntAt)}});
-            row.integer(recNo).text(text(kDescripAt, kDescripLen)).text(text(kDeptAt, kDeptLen));
-            row.number(getF64(rec + kCurrPrcAt), 2).date(getI16(rec + kPriceDateAt));
-            row.single(c.total, 4).number(f.foodCostPct, 1).number(f.grossProfit, 4);
-            row.number(f.grossProfitPct, 1).number(getF64(rec + kDGPDllarAt), 4);
-            row.number(f.reqPriceDollars, 3).single(getF32(rec + kDGPPrcntAt), 1);
-            row.number(f.reqPricePercent, 3).integer(c.lines).integer(c.broken);
-            row.text(text(kNote1At, kNoteLen)).text(text(kNote2At, kNoteLen));
-            row.text(text(kNote3At, kNoteLen));
-            out.put(row.end());
         });
 }

@@ -24,6 +24,13 @@ inline std::string quotedText(const uint8_t* rec, int at, int len) {
 // What a component line's fault means, e.g. "ingredient 77 lies beyond INGRED.DAT".
 std::string faultText(RecordFault f, const char* kind, int32_t num, const char* file);
 
+struct MenuCost;
+// A menu item's lines that cost 0 (a missing or deleted component, or a
+// recipe with such lines) and, with numbers, its stored figures that are no
+// number: each named with the item.
+void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,
+                          bool numbers);
+
 // The records in use, in file order; a record whose own number is not its
 // slot is noted and still used.
 template <class Visit>

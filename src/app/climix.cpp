@@ -21,13 +21,6 @@ std::string currentDescription(RecordReader& items, int32_t num) {
     return rec ? getText(rec + menu::kDescripAt, menu::kDescripLen) : std::string();
 }
 
-std::string money(int64_t cents) {
-    return fixedText(double(cents) / 100.0, 2);
-}
-std::string plates(int64_t tenths) {
-    return fixedText(double(tenths) / 10.0, 1);
-}
-
 } // namespace
 
 void exportMixCsv(const std::string& mixFile, Output& out, Problems& p) {
@@ -63,9 +56,9 @@ void exportMixCsv(const std::string& mixFile, Output& out, Problems& p) {
     out.put(row.end());
 }
 
-void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) {
+bool loadMixWorksheet(const std::string& given, MixWorksheet& ws, Problems& p) {
     LoadedMix mix;
-    if (!loadNamedMix(mixFile, mix, p)) return;
+    if (!loadNamedMix(given, mix, p)) return false;
     RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
     CostingFiles costing;
@@ -76,7 +69,39 @@ void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) 
         in.push_back({currentDescription(items, e.menuNum), e.menuNum, l.qtyTenths,
                       double(l.unitCost), l.priceCents, l.revenueCents, l.foodCostCents});
     }
-    Worksheet w = menuWorksheet(in);
+    ws.file = mix.name;
+    ws.sheet = menuWorksheet(in);
+    return true;
+}
+
+WorksheetRowTexts worksheetRowTexts(const WorksheetRow& r) {
+    WorksheetRowTexts x;
+    x.sold = tenthsText(r.in.soldTenths);
+    x.mixPct = fixedText(r.mixPct, 1);
+    x.unitCost = fixedSingleText(float(r.in.unitCost), 2);
+    x.price = moneyText(r.in.priceCents);
+    x.cm = fixedText(r.cm, 2);
+    x.foodCost = moneyText(r.in.foodCostCents);
+    x.revenue = moneyText(r.in.revenueCents);
+    x.totalCm = moneyText(r.cmCents);
+    if (r.in.revenueCents) x.foodCostPct = fixedText(r.foodCostPct, 1);
+    x.cmClass = r.highCm ? "High" : "Low";
+    x.mmClass = r.highMm ? "High" : "Low";
+    x.cls = menuClassName(r.cls);
+    return x;
+}
+
+WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w) {
+    return {tenthsText(w.soldTenths),        moneyText(w.revenueCents),
+            moneyText(w.foodCostCents),      fixedText(w.foodCostPct, 1),
+            moneyText(w.cmCents),            fixedText(w.averageCm, 2),
+            fixedText(w.mmThresholdPct, 1)};
+}
+
+void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) {
+    MixWorksheet mix;
+    if (!loadMixWorksheet(mixFile, mix, p)) return;
+    const Worksheet& w = mix.sheet;
     if (csv) {
         out.put(csvHeader({"Menu item", "Description", "Sold", "Menu mix %", "Item food cost",
                            "Selling price", "Item CM", "Total cost", "Total revenue", "Total CM",
@@ -87,7 +112,7 @@ void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) 
             row.number(r.mixPct, 1).single(float(r.in.unitCost), 2).cents(r.in.priceCents).number(r.cm, 2);
             row.cents(r.in.foodCostCents).cents(r.in.revenueCents).cents(r.cmCents);
             if (r.in.revenueCents)
-                row.number(foodCostPercent(r.in.foodCostCents, r.in.revenueCents), 1);
+                row.number(r.foodCostPct, 1);
             else
                 row.empty();
             row.text(r.highCm ? "High" : "Low")
@@ -109,7 +134,7 @@ void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) 
         out.put(row.end());
         return;
     }
-    std::string t = "Menu engineering worksheet: " + mix.name + ", " +
+    std::string t = "Menu engineering worksheet: " + mix.file + ", " +
                     std::to_string(w.rows.size()) + " menu items\n\n";
     t += tableLine({{"Menu item", -25},
                     {"Sold", 8},
@@ -123,26 +148,28 @@ void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) 
                     {"  CM", -7},
                     {"MM", -5},
                     {"Class", -9}});
-    for (const auto& r : w.rows)
+    for (const auto& r : w.rows) {
+        const WorksheetRowTexts x = worksheetRowTexts(r);
         t += tableLine({{utf8Text(r.in.descrip), -25},
-                        {plates(r.in.soldTenths), 8},
-                        {fixedText(r.mixPct, 1), 7},
-                        {fixedSingleText(float(r.in.unitCost), 2), 8},
-                        {money(r.in.priceCents), 9},
-                        {fixedText(r.cm, 2), 8},
-                        {money(r.in.foodCostCents), 11},
-                        {money(r.in.revenueCents), 11},
-                        {money(r.cmCents), 11},
-                        {r.highCm ? "  High" : "  Low", -7},
-                        {r.highMm ? "High" : "Low", -5},
-                        {menuClassName(r.cls), -9}});
-    t += "\nItems sold:                 " + plates(w.soldTenths) + "\n";
-    t += "Total revenue:              " + money(w.revenueCents) + "\n";
-    t += "Total food cost:            " + money(w.foodCostCents) + "\n";
-    t += "Food cost %:                " + fixedText(w.foodCostPct, 1) + "\n";
-    t += "Total contribution margin:  " + money(w.cmCents) + "\n";
-    t += "Average CM:                 " + fixedText(w.averageCm, 2) + "\n";
-    t += "High MM % from:             " + fixedText(w.mmThresholdPct, 1) +
-         " (70 % of an equal share)\n";
+                        {x.sold, 8},
+                        {x.mixPct, 7},
+                        {x.unitCost, 8},
+                        {x.price, 9},
+                        {x.cm, 8},
+                        {x.foodCost, 11},
+                        {x.revenue, 11},
+                        {x.totalCm, 11},
+                        {std::string("  ") + x.cmClass, -7},
+                        {x.mmClass, -5},
+                        {x.cls, -9}});
+    }
+    const WorksheetTotalTexts x = worksheetTotalTexts(w);
+    t += "\nItems sold:                 " + x.sold + "\n";
+    t += "Total revenue:              " + x.revenue + "\n";
+    t += "Total food cost:            " + x.foodCost + "\n";
+    t += "Food cost %:                " + x.foodCostPct + "\n";
+    t += "Total contribution margin:  " + x.cm + "\n";
+    t += "Average CM:                 " + x.averageCm + "\n";
+    t += "High MM % from:             " + x.mmThresholdPct + " (70 % of an equal share)\n";
     out.put(t);
 }

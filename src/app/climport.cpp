@@ -80,20 +80,59 @@ bool activeIngredient(const Plan& plan, int32_t n) {
     return n >= 1 && n <= plan.count && ingredientNumber(plan.rec(plan.image, n)) != 0;
 }
 
+// The records in use by description and vendor, when the file names
+// ingredients by description.
+MatchIndex ingredientIndex(const Plan& plan, bool byDescription) {
+    MatchIndex index;
+    if (!byDescription) return index;
+    index.reserve(size_t(plan.count));
+    for (int32_t n = 1; n <= plan.count; ++n) {
+        const uint8_t* r = plan.rec(plan.image, n);
+        if (ingredientNumber(r) == 0) continue;
+        const char* t = reinterpret_cast<const char*>(r);
+        index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
+    }
+    return index;
+}
+
+// The row's price in cents.
+Fault rowPrice(const CsvInRow& row, const std::vector<int>& col, int64_t& cents) {
+    const std::string priceText = csvCell(row, col[kPrice]);
+    double exact = 0;
+    if (priceText.empty()) return bad("no price");
+    if (!parseMoney(priceText, cents, exact)) return bad("the price " + quotedCell(priceText) + " is no amount");
+    if (exact > 999.9) return bad("the price " + priceText + " is out of range (0 to 999.9)");
+    cents = std::min(cents, kMostCents);
+    return {};
+}
+
+// The row's cost date; day keeps the default when the row has none.
+Fault rowDay(const CsvInRow& row, const std::vector<int>& col, int& day) {
+    const std::string dateText = csvCell(row, col[kDate]);
+    if (dateText.empty()) return {};
+    CsvDate d;
+    if (!parseCsvDate(dateText, d))
+        return bad("the date " + quotedCell(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
+    day = dayNumber(d.year, d.month, d.day);
+    if (day < kFirstCostDay || day > kLastCostDay)
+        return bad("the date " + dateText + " is out of range (01-01-1988 to 11-17-2065)");
+    return {};
+}
+
+// The ingredient the row names: by number when it gives one, else by
+// description (and vendor).
+Fault rowIngredient(const CsvInRow& row, const std::vector<int>& col, const Plan& plan, const MatchIndex& index,
+                    int32_t& num) {
+    const MatchTarget target{"an", "ingredient", "ingredients", [&](int32_t n) { return activeIngredient(plan, n); },
+                             &index, col[kVendor] >= 0, true};
+    return rowRecord(target, csvCell(row, col[kNumber]), csvCell(row, col[kDescription]), csvCell(row, col[kVendor]),
+                     num);
+}
+
 // Every row to the ingredient it names, with its price and date; faults
 // noted with their line.
 void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, Plan& plan) {
-    MatchIndex index;
-    const MatchTarget target{"an", "ingredient", "ingredients", [&](int32_t n) { return activeIngredient(plan, n); },
-                             &index, col[kVendor] >= 0, true};
-    if (col[kDescription] >= 0) index.reserve(size_t(plan.count));
-    if (col[kDescription] >= 0)
-        for (int32_t n = 1; n <= plan.count; ++n) {
-            const uint8_t* r = plan.rec(plan.image, n);
-            if (ingredientNumber(r) == 0) continue;
-            const char* t = reinterpret_cast<const char*>(r);
-            index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
-        }
+    const MatchIndex index = ingredientIndex(plan, col[kDescription] >= 0);
     struct Seen {
         int line;
         int64_t cents;
@@ -102,47 +141,23 @@ void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, 
     std::unordered_map<int32_t, Seen> seen;
     for (const CsvInRow& row : in.rows) {
         ++plan.rows;
-        auto fault = [&](RowFault k, std::string why) { plan.faults.push_back({row.line, k, std::move(why)}); };
-        std::string priceText = csvCell(row, col[kPrice]);
         int64_t cents = 0;
-        double exact = 0;
-        if (priceText.empty()) {
-            fault(RowFault::Bad, "no price");
-            continue;
-        }
-        if (!parseMoney(priceText, cents, exact)) {
-            fault(RowFault::Bad, "the price " + quotedCell(priceText) + " is no amount");
-            continue;
-        }
-        if (exact > 999.9) {
-            fault(RowFault::Bad, "the price " + priceText + " is out of range (0 to 999.9)");
-            continue;
-        }
-        cents = std::min(cents, kMostCents);
         int day = defaultDay;
-        std::string dateText = csvCell(row, col[kDate]);
-        if (!dateText.empty()) {
-            CsvDate d;
-            if (!parseCsvDate(dateText, d)) {
-                fault(RowFault::Bad, "the date " + quotedCell(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
-                continue;
-            }
-            day = dayNumber(d.year, d.month, d.day);
-            if (day < kFirstCostDay || day > kLastCostDay) {
-                fault(RowFault::Bad, "the date " + dateText + " is out of range (01-01-1988 to 11-17-2065)");
-                continue;
-            }
+        int32_t num = 0;
+        Fault fault = rowPrice(row, col, cents);
+        if (fault.kind == RowFault::None) fault = rowDay(row, col, day);
+        if (fault.kind == RowFault::None) fault = rowIngredient(row, col, plan, index, num);
+        if (fault.kind != RowFault::None) {
+            plan.faults.push_back({row.line, fault.kind, std::move(fault.why)});
+            continue;
         }
-
-        int32_t num = matchRow(target, row.line, csvCell(row, col[kNumber]), csvCell(row, col[kDescription]),
-                               csvCell(row, col[kVendor]), plan.faults);
-        if (num == 0) continue;
 
         auto [it, first] = seen.try_emplace(num, Seen{row.line, cents, day});
         if (!first) {
             if (it->second.cents != cents || it->second.day != day)
-                fault(RowFault::Bad, "ingredient " + std::to_string(num) + " is also on line " +
-                                         std::to_string(it->second.line) + " with another price or date");
+                plan.faults.push_back({row.line, RowFault::Bad,
+                                       "ingredient " + std::to_string(num) + " is also on line " +
+                                           std::to_string(it->second.line) + " with another price or date"});
             continue;
         }
         const uint8_t* r = plan.rec(plan.image, num);

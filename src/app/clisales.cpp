@@ -61,6 +61,14 @@ int64_t tenthsOf(int64_t units) { return (units + kPerTenth / 2) / kPerTenth; }
 
 std::string unitsText(int64_t units) { return fixedText(double(units) / 1e6, 1); }
 
+// The row's quantity in millionths.
+Fault rowQuantity(const CsvInRow& row, const std::vector<int>& col, int64_t& units) {
+    const std::string qtyText = csvCell(row, col[kQuantity]);
+    if (qtyText.empty()) return bad("no quantity");
+    if (!parseQuantity(qtyText, kPlaces, units)) return bad("the quantity " + quotedCell(qtyText) + " is no number");
+    return {};
+}
+
 // Every row to the menu item it names; the quantities of an item added up.
 void matchRows(const ImportFile& f, const MenuItems& items, std::vector<Sold>& sold,
                std::vector<RowFaultNote>& faults) {
@@ -68,19 +76,15 @@ void matchRows(const ImportFile& f, const MenuItems& items, std::vector<Sold>& s
                              &items.index, false, false};
     std::unordered_map<int32_t, size_t> at;
     for (const CsvInRow& row : f.in.rows) {
-        std::string qtyText = csvCell(row, f.col[kQuantity]);
         int64_t units = 0;
-        if (qtyText.empty()) {
-            faults.push_back({row.line, RowFault::Bad, "no quantity"});
+        int32_t num = 0;
+        Fault fault = rowQuantity(row, f.col, units);
+        if (fault.kind == RowFault::None)
+            fault = rowRecord(target, csvCell(row, f.col[kNumber]), csvCell(row, f.col[kDescription]), "", num);
+        if (fault.kind != RowFault::None) {
+            faults.push_back({row.line, fault.kind, std::move(fault.why)});
             continue;
         }
-        if (!parseQuantity(qtyText, kPlaces, units)) {
-            faults.push_back({row.line, RowFault::Bad, "the quantity " + quotedCell(qtyText) + " is no number"});
-            continue;
-        }
-        int32_t num = matchRow(target, row.line, csvCell(row, f.col[kNumber]), csvCell(row, f.col[kDescription]),
-                               "", faults);
-        if (num == 0) continue;
         auto [it, first] = at.try_emplace(num, sold.size());
         if (first) sold.push_back({num, row.line, 0});
         int64_t& total = sold[it->second].units;
@@ -191,8 +195,6 @@ std::string counted(int64_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-std::string plates(int64_t tenths) { return fixedText(double(tenths) / 10.0, 1); }
-std::string money(int64_t cents) { return fixedText(double(cents) / 100.0, 2); }
 
 enum class Outcome { Written, Created, DryRun, Nothing };
 
@@ -260,19 +262,19 @@ void report(const Plan& plan, const SalesImportRequest& r, Outcome outcome, Outp
             t += tableLine({{std::to_string(e.menuNum), 5},
                             {"", 1},
                             {utf8Text(description(e)), -25},
-                            {re.hadOld ? plates(re.oldTenths) : "", 9},
-                            {plates(lines[k].qtyTenths), 9},
-                            {money(lines[k].revenueCents), 11},
-                            {money(lines[k].foodCostCents), 11},
+                            {re.hadOld ? tenthsText(re.oldTenths) : "", 9},
+                            {tenthsText(lines[k].qtyTenths), 9},
+                            {moneyText(lines[k].revenueCents), 11},
+                            {moneyText(lines[k].foodCostCents), 11},
                             {"", 2},
                             {changeName(re), -7}});
         }
-        t += tableLine({{"", 6}, {"Totals", -25}, {plates(oldQty), 9}, {plates(newQty), 9},
-                        {money(totals.revenueCents), 11}, {money(totals.foodCostCents), 11}});
+        t += tableLine({{"", 6}, {"Totals", -25}, {tenthsText(oldQty), 9}, {tenthsText(newQty), 9},
+                        {moneyText(totals.revenueCents), 11}, {moneyText(totals.foodCostCents), 11}});
     }
-    t += "\nRevenue:       " + padText(money(totals.revenueCents), 12, true) + "\n";
-    t += "Food cost:     " + padText(money(totals.foodCostCents), 12, true) + "\n";
-    t += "Gross profit:  " + padText(money(totals.profitCents()), 12, true) + "\n";
+    t += "\nRevenue:       " + padText(moneyText(totals.revenueCents), 12, true) + "\n";
+    t += "Food cost:     " + padText(moneyText(totals.foodCostCents), 12, true) + "\n";
+    t += "Gross profit:  " + padText(moneyText(totals.profitCents()), 12, true) + "\n";
     t += "Food cost %:   " + padText(fixedText(totals.foodCostPct(), 1), 12, true) + "\n";
     out.put(t);
 }

@@ -111,7 +111,8 @@ void runImportSales(const Invocation& inv, Output& out, Problems& p) {
     ownStatus(status, said, out, p);
 }
 
-void runHistory(const Invocation& inv, Output& out, Problems& p) {
+// The part of the price history asked for: one ingredient, --since.
+HistoryRequest historyRequest(const Invocation& inv) {
     HistoryRequest r;
     if (!inv.operands.empty()) r.ingredient = inv.operands[0];
     r.csv = inv.has("csv");
@@ -119,6 +120,11 @@ void runHistory(const Invocation& inv, Output& out, Problems& p) {
         r.sinceGiven = true;
         r.since = dateValue(inv.value("since"));
     }
+    return r;
+}
+
+void runHistory(const Invocation& inv, Output& out, Problems& p) {
+    HistoryRequest r = historyRequest(inv);
     std::vector<std::string> said;
     int status = priceHistory(r, out, said);
     ownStatus(status, said, out, p);
@@ -252,6 +258,37 @@ constexpr CliCommand kCommands[] = {
      "between them. INGREDIENT is a number, or a description that names one\n"
      "ingredient.\n",
      runHistory},
+    {"report", "", "", "", 0, 0, "", "", "", "",
+     "Writes one self-contained HTML page (no script, nothing fetched from\n"
+     "elsewhere; it opens offline and prints) with charts and tables.\n",
+     nullptr},
+    {"report", "mix", "", "FILE.MMX", 1, 1, "a mix file", "output", "",
+     "a mix's menu-engineering matrix as an HTML page",
+     "The mix's totals; the menu-engineering matrix, every menu item as a dot on\n"
+     "its menu mix % against its contribution margin, the high menu mix % and the\n"
+     "average margin as lines parting the Stars, Plowhorses, Puzzles and Dogs; the\n"
+     "worksheet of analyse with the same figures; a bar chart of each plate's food\n"
+     "cost %. The extension .MMX may be left out.\n",
+     [](const Invocation& inv, Output& out, Problems& p) {
+         reportMixHtml(inv.operands[0], out, p);
+     }},
+    {"report", "prices", "", "[INGREDIENT]", 0, 1, "", "since output", "PRICELOG.CSV INGRED.DAT",
+     "price changes as an HTML page, with a chart of each cost",
+     "The price history of PRICELOG.CSV, of every ingredient or of one (a number,\n"
+     "or a description that names one ingredient), since a date when given: the\n"
+     "largest rises and falls over the period, and for every ingredient that\n"
+     "changed a step chart of its purchase cost at each cost date, with the table\n"
+     "of its changes. With no history the page says so.\n",
+     [](const Invocation& inv, Output& out, Problems& p) {
+         std::vector<std::string> said;
+         ownStatus(reportPricesHtml(historyRequest(inv), inv.today, out, said), said, out, p);
+     }},
+    {"report", "menu", "", "", 0, 0, "", "output", kCostingFiles,
+     "each menu item's food cost % against the desired",
+     "Every menu item with its total food cost, food cost %, gross profit and the\n"
+     "prices its desired gross profits ask for, as a table and as bars against its\n"
+     "desired food cost %, highest food cost % first; items above it stand out.\n",
+     [](const Invocation&, Output& out, Problems& p) { reportMenuHtml(out, p); }},
     {"help", "", "", "[COMMAND]", 0, 2, "", "", "", "this text, or the usage of one command",
      "The usage of every command, or of one.\n", runHelp},
 };

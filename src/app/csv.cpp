@@ -47,6 +47,14 @@ std::string isoDate(int dayNo) {
     return std::string(buf, isoDateTo(dayNo, buf));
 }
 
+std::string moneyText(int64_t cents) {
+    return fixedText(double(cents) / 100.0, 2);
+}
+
+std::string tenthsText(int64_t tenths) {
+    return fixedText(double(tenths) / 10.0, 1);
+}
+
 std::string percentChangeText(double from, double to) {
     if (from == 0 || !std::isfinite(from) || !std::isfinite(to)) return "";
     double pct = (to - from) / from * 100;

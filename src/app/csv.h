@@ -46,6 +46,9 @@ std::string fixedText(double v, int decimals);
 std::string fixedSingleText(float v, int decimals);
 // Stored code page 437 text in UTF-8, trailing blanks dropped.
 std::string utf8Text(std::string_view cp437);
+// Whole cents with two decimals, tenths with one: "12.30", "4.0".
+std::string moneyText(int64_t cents);
+std::string tenthsText(int64_t tenths);
 // UTF-8 text padded with blanks to a width in characters, at the left when
 // right-aligned; a wider text is kept whole.
 std::string padText(const std::string& utf8, size_t width, bool right);

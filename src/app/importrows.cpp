@@ -34,36 +34,42 @@ bool readImportFile(const std::string& file, const std::vector<std::string>& fie
     return true;
 }
 
-int32_t matchRow(const MatchTarget& t, int line, const std::string& numText, const std::string& descr,
-                 const std::string& vendor, std::vector<RowFaultNote>& faults) {
-    auto fault = [&](RowFault k, std::string why) {
-        faults.push_back({line, k, std::move(why)});
-        return 0;
-    };
+namespace {
+
+Fault recordByNumber(const MatchTarget& t, const std::string& numText, int32_t& num) {
+    char* end = nullptr;
+    const long n = std::strtol(numText.c_str(), &end, 10);
     const std::string noun(t.noun);
-    if (!numText.empty()) {
-        char* end = nullptr;
-        long n = std::strtol(numText.c_str(), &end, 10);
-        if (*end || n < 1 || n > INT32_MAX)
-            return fault(RowFault::Bad, "the " + noun + " number " + quotedCell(numText) + " is no number");
-        if (!t.inUse(int32_t(n))) return fault(RowFault::Unknown, "there is no " + noun + " number " + numText);
-        return int32_t(n);
-    }
-    if (descr.empty())
-        return fault(RowFault::Bad, "neither " + std::string(t.article) + " " + noun + " number nor a description");
-    std::vector<int32_t> found = t.index->find(csvTextToCp437(descr), csvTextToCp437(vendor));
-    std::string named = quotedCell(descr) + (vendor.empty() ? "" : " from " + quotedCell(vendor));
-    if (found.empty()) return fault(RowFault::Unknown, "no " + noun + " is " + named);
+    if (*end || n < 1 || n > INT32_MAX) return bad("the " + noun + " number " + quotedCell(numText) + " is no number");
+    if (!t.inUse(int32_t(n))) return {RowFault::Unknown, "there is no " + noun + " number " + numText};
+    num = int32_t(n);
+    return {};
+}
+
+Fault recordByDescription(const MatchTarget& t, const std::string& descr, const std::string& vendor, int32_t& num) {
+    const std::vector<int32_t> found = t.index->find(csvTextToCp437(descr), csvTextToCp437(vendor));
+    const std::string named = quotedCell(descr) + (vendor.empty() ? "" : " from " + quotedCell(vendor));
+    if (found.empty()) return {RowFault::Unknown, "no " + std::string(t.noun) + " is " + named};
     if (found.size() > 1) {
         std::string nums;
         for (size_t k = 0; k < found.size(); ++k)
             nums += (k ? (k + 1 == found.size() ? " and " : ", ") : "") + std::to_string(found[k]);
         const bool vendorWouldTell = t.vendors && vendor.empty() && !t.vendorColumn;
-        return fault(RowFault::Ambiguous, std::string(t.nouns) + " " + nums + " are all " + named +
-                                              (vendorWouldTell ? "; add a vendor column or the number"
-                                                               : "; give the number"));
+        return {RowFault::Ambiguous, std::string(t.nouns) + " " + nums + " are all " + named +
+                                         (vendorWouldTell ? "; add a vendor column or the number"
+                                                          : "; give the number")};
     }
-    return found[0];
+    num = found[0];
+    return {};
+}
+
+} // namespace
+
+Fault rowRecord(const MatchTarget& t, const std::string& numText, const std::string& descr,
+                const std::string& vendor, int32_t& num) {
+    if (!numText.empty()) return recordByNumber(t, numText, num);
+    if (descr.empty()) return bad("neither " + std::string(t.article) + " " + std::string(t.noun) + " number nor a description");
+    return recordByDescription(t, descr, vendor, num);
 }
 
 int sayRowFaults(const std::string& file, const std::vector<RowFaultNote>& faults, bool skipUnknown,

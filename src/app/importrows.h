@@ -27,12 +27,19 @@ bool readImportFile(const std::string& file, const std::vector<std::string>& fie
                     const std::vector<CsvOverride>& overrides, const std::vector<std::vector<int>>& needed,
                     ImportFile& f, std::string& why);
 
-enum class RowFault { Bad, Unknown, Ambiguous };
+enum class RowFault { None, Bad, Unknown, Ambiguous };
 struct RowFaultNote {
     int line;
     RowFault kind;
     std::string why;
 };
+
+// What is wrong with a row; kind None when nothing is.
+struct Fault {
+    RowFault kind = RowFault::None;
+    std::string why;
+};
+inline Fault bad(std::string why) { return {RowFault::Bad, std::move(why)}; }
 
 // What the rows of a file name: "an ingredient", by number or description.
 struct MatchTarget {
@@ -44,10 +51,9 @@ struct MatchTarget {
 };
 
 // The record a row names: by its number when numText is not empty, else by
-// its description (and vendor, when given). 0 with the fault added when it
-// names none, several, or neither is given.
-int32_t matchRow(const MatchTarget& t, int line, const std::string& numText, const std::string& descr,
-                 const std::string& vendor, std::vector<RowFaultNote>& faults);
+// its description (and vendor, when given): one that is in use, and only one.
+Fault rowRecord(const MatchTarget& t, const std::string& numText, const std::string& descr,
+                const std::string& vendor, int32_t& num);
 
 // Each fault to said as "FILE line N: why"; with skipUnknown the rows that
 // name no record are passed over ("skipped: ") and counted in skipped.

@@ -62,6 +62,7 @@ Worksheet menuWorksheet(const std::vector<WorksheetInput>& items) {
         w.revenueCents += r.in.revenueCents;
         w.foodCostCents += r.in.foodCostCents;
         r.cmCents = r.in.revenueCents - r.in.foodCostCents;
+        r.foodCostPct = foodCostPercent(r.in.foodCostCents, r.in.revenueCents);
         w.cmCents += r.cmCents;
     }
     const int64_t n = int64_t(w.rows.size());

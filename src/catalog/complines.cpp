@@ -54,7 +54,7 @@ bool runQuantityForm(const QuantityForm& form, float& qty, const CatalogContext&
             break;
         }
     }
-    resetFormEditor(ctx.con);
+    resetFormEditor(ctx.con, state);
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     return saved6;

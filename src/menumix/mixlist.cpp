@@ -74,7 +74,7 @@ void newMixFile(const CatalogContext& ctx, int displayMode) {
         if (fileSize(name) < kMixRecordLen) deleteFile(name);
         break;
     }
-    resetFormEditor(ctx.con);
+    resetFormEditor(ctx.con, state);
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

@@ -22,41 +22,27 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "app/menueng.h"
+#include "console/html.h"
 #include "forms/datenum.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfile.h"
 #include "storage/randomio.h"
 #include "support/costfiles.h"
+#include "support/csvtable.h"
+#include "support/process.h"
 #include "clirun.h"
 
 namespace {
 
 using namespace clirun;
 
-std::string ingredient(int num, const std::string& descr, double unitCost, int costDate) {
-    Ingredient in;
-    in.descr = descr;
-    in.vendor = "Sysco";
-    in.dept = "Grocery";
-    in.usedBy = "ounce";
-    in.packCnt = 1;
-    in.cntPerPk = 1;
-    in.yield = 100;
-    in.purcCost = unitCost;
-    in.costDate = int16_t(costDate);
-    in.ingrNum = num;
-    in.unitCost = unitCost;
-    IngredBytes b = encodeIngredient(in);
-    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-}
-
 // Ingredients 1.25 ("Jalapeño" in code page 437, with a quote) and 0.10; a
 // recipe of 2 x #1 and 3 x #2 for 10 portions at 95 %; two menu items.
 void writeKitchen(const TempDir& dir) {
     int t = today();
-    dir.write(kIngredFile, ingredient(1, "Jalape\xA4o \"hot\"", 1.25, t - 100) +
-                               ingredient(2, "Salt", 0.10, t - 10) +
-                               ingredient(3, "Cumin", 2.0, -32767));
+    dir.write(kIngredFile, ingredientRecord(1, "Jalape\xA4o \"hot\"", 1.25, t - 100) +
+                               ingredientRecord(2, "Salt", 0.10, t - 10) +
+                               ingredientRecord(3, "Cumin", 2.0, -32767));
     dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}, {2, 3}}}}));
     MenuItem a = makeMenuItem(1, {{1, 1, 2}, {2, 1, 1}}, 12.0);
     a.descrip = "Chili bowl";
@@ -155,6 +141,14 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"export", "menu", "--help"}, 0, "Usage: zarvo export menu [--lines] [-o FILE]\n", ""},
         {{"help", "export", "mix"}, 0, "Usage: zarvo export mix FILE.MMX [-o FILE]\n", ""},
         {{"help"}, 0, "  -C, --directory DIR", ""},
+        {{"report", "--help"}, 0, "Usage: zarvo report mix FILE.MMX [-o FILE]\n", ""},
+        {{"report", "menu", "--help"}, 0, "Usage: zarvo report menu [-o FILE]\n", ""},
+        {{"report"}, 2, "", "report needs mix, prices or menu"},
+        {{"report", "wine"}, 2, "", "nothing to report called wine"},
+        {{"report", "mix"}, 2, "", "report mix needs a mix file"},
+        {{"report", "menu", "--csv"}, 2, "", "--csv is for analyse, stale"},
+        {{"report", "menu", "extra"}, 2, "", "unexpected extra"},
+        {{"report", "mix", "NOPE"}, 1, "", "NOPE: no such mix file"},
     };
     auto before = filesOf(dir.path());
     for (const auto& c : cases) {
@@ -358,7 +352,7 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
     a.dgpPrcnt = blankSingle();
     MenuItem b = makeMenuItem(2, {{1, 2, 4}}, std::nan(""));
     dir.write(kMenuFile, menuFile({a, b}));
-    std::string ingr = ingredient(1, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today());
+    std::string ingr = ingredientRecord(1, "Salt", 0.10, today()) + ingredientRecord(2, "Pepper", 0.5, today());
     const double nan = std::nan("");
     std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
     std::memcpy(&ingr[kIngredRecordLen + ingr::kPurcCostAt], &nan, 8);
@@ -414,7 +408,7 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     // A record holding another number is named and still used.
     TempDir other;
     other.write(kIngredFile,
-                ingredient(7, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today()));
+                ingredientRecord(7, "Salt", 0.10, today()) + ingredientRecord(2, "Pepper", 0.5, today()));
     ProcessRun ing = zarvo({"export", "ingredients"});
     EXPECT_EQ(ing.status, 1);
     EXPECT_NE(ing.err.find("INGRED.DAT: record 1 holds the number 7; read as record 1"),
@@ -463,7 +457,7 @@ TEST(CommandLine, InterruptedOutputLeavesNothingBehind) {
     std::vector<MenuLineSpec> lines(30, MenuLineSpec{1, 1, 2});
     std::vector<MenuItem> items;
     for (int i = 1; i <= 3000; ++i) items.push_back(makeMenuItem(i, lines, 9.5));
-    dir.write(kIngredFile, ingredient(1, "Salt", 0.10, today()));
+    dir.write(kIngredFile, ingredientRecord(1, "Salt", 0.10, today()));
     dir.write(kMenuFile, menuFile(items));
     dir.write("menu.csv", "old");
     const auto before = namesIn(dir.path());
@@ -580,31 +574,14 @@ TEST(CommandLine, StaleCostsOldestFirstWithTheirUses) {
 
 // Five plates: a Star, a Plowhorse, a Puzzle, a Dog, and one exactly at 70 %
 // of an equal share (14 of 100 plates), which counts as popular.
-void writeWorksheetKitchen(const TempDir& dir) {
-    struct Plate {
-        const char* name;
-        double cost, price;
-        float sold;
-    };
-    const Plate plates[] = {{"Burger", 3, 10, 40},
-                            {"Soup", 4, 8, 32},
-                            {"Lobster", 5, 20, 6},
-                            {"Salad", 4, 6, 8},
-                            {"Pasta", 3, 9, 14}};
-    std::string ingredients, mix;
-    std::vector<MenuItem> items;
-    for (int i = 0; i < 5; ++i) {
-        ingredients += ingredient(i + 1, plates[i].name, plates[i].cost, today());
-        MenuItem m = makeMenuItem(i + 1, {{1, i + 1, 1}}, plates[i].price);
-        m.descrip = plates[i].name;
-        items.push_back(m);
-        uint8_t e[kMixRecordLen];
-        encodeMixEntry({plates[i].name, plates[i].sold, i + 1}, e);
-        mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
-    }
-    dir.write(kIngredFile, ingredients);
-    dir.write(kMenuFile, menuFile(items));
-    dir.write("WEEK.MMX", mix);
+const std::vector<Plate> kWeekPlates = {{"Burger", 3, 10, 40},
+                                        {"Soup", 4, 8, 32},
+                                        {"Lobster", 5, 20, 6},
+                                        {"Salad", 4, 6, 8},
+                                        {"Pasta", 3, 9, 14}};
+
+void writeWorksheetKitchen(const TempDir& dir, const std::vector<Plate>& plates = kWeekPlates) {
+    writePlatesKitchen(dir, plates, today());
 }
 
 // Byte comparisons cannot tell a file opened for writing and left alone:
@@ -620,7 +597,8 @@ TEST(CommandLine, NoDataFileIsOpenedForWriting) {
               0);
     const std::vector<std::string> runs[] = {
         {"export", "ingredients"}, {"export", "recipes", "--lines"}, {"export", "menu"},
-        {"export", "mix", "WEEK"}, {"analyse", "WEEK", "-o", "week.txt"}, {"stale"}};
+        {"export", "mix", "WEEK"}, {"analyse", "WEEK", "-o", "week.txt"}, {"stale"},
+        {"report", "mix", "WEEK", "-o", "week.html"}, {"report", "menu"}};
     for (const auto& args : runs) EXPECT_EQ(zarvo(args).status, 0) << args[0];
     std::string named;
     alignas(inotify_event) char buf[8192];
@@ -628,7 +606,7 @@ TEST(CommandLine, NoDataFileIsOpenedForWriting) {
         for (char* p = buf; p < buf + n;) {
             auto* e = reinterpret_cast<inotify_event*>(p);
             std::string name = e->len ? e->name : "";
-            if (name.rfind("week.txt", 0) != 0) named += name + " ";
+            if (name.rfind("week.", 0) != 0) named += name + " ";
             p += sizeof(inotify_event) + e->len;
         }
     close(fd);
@@ -703,6 +681,140 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
     }
 }
 
+// The page's worksheet row of a plate: its cells as analyse gives them.
+std::string worksheetRowHtml(const Table& t, size_t row) {
+    std::string h = "<th scope=\"row\">" + htmlEscape(cell(t, row, "Description")) + "</th>\n";
+    for (const char* col : {"Sold", "Menu mix %", "Selling price", "Item food cost", "Item CM",
+                            "Total CM", "Food cost %"})
+        h += "<td class=\"num\">" + cell(t, row, col) + "</td>\n";
+    for (const char* col : {"MM category", "CM category", "Classification"})
+        h += "<td>" + cell(t, row, col) + "</td>\n";
+    return h;
+}
+
+TEST(CommandLine, MixReportHasTheWorksheetsFigures) {
+    TempDir dir;
+    std::vector<Plate> plates = kWeekPlates;
+    plates.push_back({"<script>alert(1)</script>", 2, 7, 12});
+    plates.push_back({"A & B \"x\"", 6, 5, 3});  // a margin below zero
+    plates.push_back({"Jalape\xA4o soup", 1, 6, 0}); // none sold
+    writeWorksheetKitchen(dir, plates);
+    auto before = filesOf(dir.path());
+    ProcessRun r = zarvo({"report", "mix", "WEEK"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& page = r.out;
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0),
+              0u);
+    EXPECT_NE(page.find("<title>Menu engineering: WEEK.MMX</title>"), std::string::npos);
+    // Self-contained: nothing runs, nothing is fetched.
+    for (const char* never : {"<script", "src=", "href=", "url(", "@import", "<link"})
+        EXPECT_EQ(page.find(never), std::string::npos) << never;
+    EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(page.find("A &amp; B &quot;x&quot;"), std::string::npos);
+    EXPECT_NE(page.find("Jalape\xC3\xB1o soup"), std::string::npos);
+
+    Table t = csvOf({"analyse", "WEEK", "--csv"});
+    ASSERT_EQ(t.size(), plates.size() + 2);
+    for (size_t i = 1; i <= plates.size(); ++i)
+        EXPECT_NE(page.find(worksheetRowHtml(t, i)), std::string::npos)
+            << worksheetRowHtml(t, i) << "\n" << page;
+    const size_t tot = t.size() - 1;
+    std::string totals = "<tr class=\"totals\">\n";
+    for (const char* col : {"Sold", "Total revenue", "Total cost", "Food cost %", "Total CM", "Item CM"})
+        totals += "<td class=\"num\">" + cell(t, tot, col) + "</td>\n";
+    ProcessRun text = zarvo({"analyse", "WEEK"});
+    const std::string from = "High MM % from:             ";
+    const size_t at = text.out.find(from);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.out.find(' ', at + from.size());
+    totals += "<td class=\"num\">" + text.out.substr(at + from.size(), end - at - from.size()) +
+              "</td>\n</tr>";
+    EXPECT_NE(page.find(totals), std::string::npos) << totals;
+
+    // One dot per plate, the unsold one too; every plate in the bars.
+    EXPECT_EQ(occurrences(page, "<g class=\"point "), plates.size());
+    for (size_t i = 1; i <= plates.size(); ++i) {
+        const std::string key = "data-key=\"" + std::to_string(i) + "\"";
+        EXPECT_EQ(occurrences(page, key), 2u) << key;
+    }
+    for (const char* cls : {"Star", "Plowhorse", "Puzzle", "Dog"}) {
+        size_t n = 0;
+        for (size_t i = 1; i <= plates.size(); ++i) n += cell(t, i, "Classification") == cls;
+        std::string lower = cls;
+        lower[0] = char(lower[0] - 'A' + 'a');
+        EXPECT_EQ(occurrences(page, "<g class=\"point " + lower + "\""), n) << cls;
+        EXPECT_GT(n, 0u) << cls;
+    }
+    EXPECT_NE(page.find(">not sold</text>"), std::string::npos);
+    for (const char* q : {">Star<", ">Plowhorse<", ">Puzzle<", ">Dog<"})
+        EXPECT_NE(page.find(q), std::string::npos) << q;
+
+    EXPECT_EQ(zarvo({"report", "mix", "WEEK.MMX", "-o", "week.html"}).status, 0);
+    EXPECT_EQ(dir.read("week.html"), page);
+    auto after = filesOf(dir.path());
+    after.erase("week.html");
+    EXPECT_EQ(after, before);
+
+    // An empty mix says so.
+    dir.write("NONE.MMX", "");
+    ProcessRun none = zarvo({"report", "mix", "NONE"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("This mix has no menu items"), std::string::npos);
+    EXPECT_EQ(none.out.find("<svg"), std::string::npos);
+}
+
+TEST(CommandLine, MenuReportAgainstTheDesired) {
+    TempDir dir;
+    writeKitchen(dir);
+    // Item 1 costs 2.7947 of 12.00, 23.3 %; desired 70 % gross profit, so
+    // 30 % food cost: under. Item 3 the same at 8.00: 34.9 %, over.
+    MenuItem a = makeMenuItem(1, {{1, 1, 2}, {2, 1, 1}}, 12.0);
+    a.descrip = "Chili bowl";
+    a.dgpDllar = 8;
+    a.dgpPrcnt = 70;
+    MenuItem b = makeMenuItem(2, {{1, 2, 4}}, 0);
+    b.descrip = "Salt shot";
+    MenuItem c = a;
+    c.menuNum = 3;
+    c.descrip = "Chili <cup>";
+    c.currPrc = 8.0;
+    dir.write(kMenuFile, menuFile({a, b, c}));
+    ProcessRun r = zarvo({"report", "menu"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& page = r.out;
+    Table m = csvOf({"export", "menu"});
+    ASSERT_EQ(m.size(), 4u);
+    // Highest food cost % first: 3, 1, then 2 (no price, 0.0).
+    const size_t first = page.find("Chili &lt;cup&gt;"), second = page.find("Chili bowl"),
+                 third = page.find("Salt shot");
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_NE(third, std::string::npos);
+    auto row = [&](size_t i, const char* cls, const std::string& desired, const std::string& by,
+                   bool dollars) {
+        std::string h = std::string("<tr") + cls + ">\n<th scope=\"row\">" +
+                        htmlEscape(cell(m, i, "Description")) + "</th>\n<td>" +
+                        cell(m, i, "Department") + "</td>\n";
+        for (const std::string& v :
+             {cell(m, i, "Price"), cell(m, i, "Total food cost"), cell(m, i, "Food cost %"), desired,
+              by, cell(m, i, "Gross profit $"),
+              desired.empty() ? std::string() : cell(m, i, "Required price for gross profit %"),
+              dollars ? cell(m, i, "Desired gross profit $") : std::string(),
+              dollars ? cell(m, i, "Required price for gross profit $") : std::string()})
+            h += "<td class=\"num\">" + v + "</td>\n";
+        return h + "</tr>";
+    };
+    EXPECT_EQ(cell(m, 3, "Food cost %"), "34.9");
+    EXPECT_NE(page.find(row(3, " class=\"over\"", "30.0", "4.9", true)), std::string::npos)
+        << row(3, " class=\"over\"", "30.0", "4.9", true) << "\n" << page;
+    EXPECT_NE(page.find(row(1, "", "30.0", "", true)), std::string::npos) << row(1, "", "30.0", "", true);
+    EXPECT_NE(page.find(row(2, "", "", "", false)), std::string::npos) << row(2, "", "", "", false);
+    EXPECT_EQ(occurrences(page, "<g class=\"bar over\""), 1u);
+    EXPECT_EQ(occurrences(page, "<g class=\"bar\""), 2u);
+    EXPECT_EQ(occurrences(page, "<line class=\"mark\""), 3u); // items 1 and 3, and the key
+    EXPECT_NE(page.find("3 menu items; 1 is above its desired food cost %."), std::string::npos);
+}
+
 // Stored text quoted on standard error shows its control bytes as the
 // screens do: a description holding terminal commands changes nothing.
 TEST(CommandLine, StoredTextReachesTheTerminalAsGlyphs) {
@@ -710,7 +822,7 @@ TEST(CommandLine, StoredTextReachesTheTerminalAsGlyphs) {
     const std::string shown = "\u2190]0;PWNED\u2022\u2190[2J"; // the screens' glyphs, in UTF-8
     TempDir dir;
     writeKitchen(dir);
-    std::string ingr = ingredient(1, evil, 1.25, today());
+    std::string ingr = ingredientRecord(1, evil, 1.25, today());
     std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
     dir.write(kIngredFile, ingr);
     Recipe r = makeRecipe({1, 10, 95, {{9, 1}}}); // ingredient 9 is not there
@@ -757,7 +869,7 @@ TEST(CommandLine, NamedPipesAreRefused) {
 // mix's average, and a margin at the average is high.
 TEST(CommandLine, MarginsAtTheAverageAreHigh) {
     TempDir dir;
-    dir.write(kIngredFile, ingredient(1, "Beef", 1.2345, today()));
+    dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.2345, today()));
     std::vector<MenuItem> items;
     for (int i = 1; i <= 2; ++i) items.push_back(makeMenuItem(i, {{1, 1, 1}}, 4.50));
     dir.write(kMenuFile, menuFile(items));
