@@ -52,10 +52,14 @@ std::string mixCheck(const std::string& v) {
     return newMixFileFor(v).empty() ? "--mix " + v + ": " + std::string(kNoMixName) : "";
 }
 
-// The --column overrides given, each naming one of the command's fields;
-// false (bad usage) when one names a field of the other import.
-bool columnOverrides(const Invocation& inv, std::string_view fields, std::string_view command,
-                     std::vector<CsvOverride>& out, Problems& p) {
+// What every import takes from the command line; false (bad usage) when a
+// --column names a field the import's file has not (one of the other's).
+bool importRequest(const Invocation& inv, std::string_view fields, std::string_view command, ImportRequest& r,
+                   Problems& p) {
+    r.file = inv.operands[0];
+    r.dryRun = inv.has("dry-run");
+    r.skipUnknown = inv.has("skip-unknown");
+    r.csv = inv.has("csv");
     for (const auto& [name, value] : inv.given) {
         CsvOverride o;
         if (name != "column" || !parseCsvOverride(value, o)) continue;
@@ -67,7 +71,7 @@ bool columnOverrides(const Invocation& inv, std::string_view fields, std::string
             p.fatal = true;
             return false;
         }
-        out.push_back(o);
+        r.columns.push_back(o);
     }
     return true;
 }
@@ -82,16 +86,12 @@ void ownStatus(int status, std::vector<std::string>& said, const Output& out, Pr
 
 void runImportPrices(const Invocation& inv, Output& out, Problems& p) {
     PriceImportRequest r;
-    r.file = inv.operands[0];
-    r.dryRun = inv.has("dry-run");
-    r.skipUnknown = inv.has("skip-unknown");
-    r.csv = inv.has("csv");
+    if (!importRequest(inv, kPriceFields, "import prices", r, p)) return;
     r.today = inv.today;
     if (inv.has("date")) {
         r.dateGiven = true;
         r.date = dateValue(inv.value("date"));
     }
-    if (!columnOverrides(inv, kPriceFields, "import prices", r.columns, p)) return;
     std::vector<std::string> said;
     int status = importPrices(r, out, said);
     ownStatus(status, said, out, p);
@@ -99,13 +99,9 @@ void runImportPrices(const Invocation& inv, Output& out, Problems& p) {
 
 void runImportSales(const Invocation& inv, Output& out, Problems& p) {
     SalesImportRequest r;
-    r.file = inv.operands[0];
+    if (!importRequest(inv, kSalesFields, "import sales", r, p)) return;
     r.mix = inv.value("mix");
     r.add = inv.has("add");
-    r.dryRun = inv.has("dry-run");
-    r.skipUnknown = inv.has("skip-unknown");
-    r.csv = inv.has("csv");
-    if (!columnOverrides(inv, kSalesFields, "import sales", r.columns, p)) return;
     std::vector<std::string> said;
     int status = importSales(r, out, said);
     ownStatus(status, said, out, p);

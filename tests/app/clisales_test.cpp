@@ -216,14 +216,9 @@ TEST(ImportSales, RefusalsWriteNothing) {
             TempDir dir;
             writeKitchenWithMix(dir);
             dir.write("pos.csv", c.file);
-            auto before = filesOf(dir.path());
             std::vector<std::string> args{"import", "sales", "pos.csv", "--mix", mix};
             args.insert(args.end(), c.args.begin(), c.args.end());
-            ProcessRun r = zarvo(args);
-            EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
-            for (const auto& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << c.what << "\n" << r.err;
-            EXPECT_EQ(r.out, "") << c.what;
-            EXPECT_EQ(filesOf(dir.path()), before) << c.what << " " << mix;
+            expectNothingWritten(args, c.said, std::string(c.what) + " " + mix);
         }
     }
 }
@@ -328,28 +323,18 @@ TEST(ImportSales, FailedWritesKeepTheMix) {
         TempDir dir;
         writeKitchenWithMix(dir);
         dir.write("pos.csv", "description,quantity\nChili,12\n");
-        auto before = filesOf(dir.path());
+        // A directory that takes no new file: the mix's replacement cannot be made.
         if (!setImmutable(".", true)) GTEST_SKIP() << "the file system keeps no immutable flag";
-        ProcessRun r = zarvo({"import", "sales", "pos.csv", "--mix", mix});
+        expectNothingWritten({"import", "sales", "pos.csv", "--mix", mix},
+                             {std::string(mix) + " could not be written; nothing imported"}, mix);
         setImmutable(".", false);
-        EXPECT_EQ(r.status, 1) << mix;
-        EXPECT_NE(r.err.find(std::string(mix) + " could not be written; nothing imported"), std::string::npos)
-            << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(filesOf(dir.path()), before) << mix;
     }
     // A disk that fills while the new file is written.
     TempDir dir;
     writeKitchenWithMix(dir);
     dir.write("pos.csv", "number,quantity\n1,12\n3,3\n4,1\n7,2\n2,1\n");
-    auto before = filesOf(dir.path());
-    ProcessRun r;
-    {
-        FileSizeLimit limit(100);
-        r = zarvo(salesArgs({}));
-    }
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(filesOf(dir.path()), before);
+    FileSizeLimit limit(100);
+    expectNothingWritten(salesArgs({}), {"WEEK.MMX could not be written"}, "a full disk");
 }
 
 // The mix editor opens an imported mix as if it had been typed: the items'
