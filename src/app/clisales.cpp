@@ -233,7 +233,10 @@ void report(const Plan& plan, const SalesImportRequest& r, Outcome outcome, Outp
             else row.empty();
             out.put(row.end());
         }
-        row.empty().empty().text("Totals").number(double(oldQty) / 10.0, 1).number(double(newQty) / 10.0, 1);
+        row.empty().empty().text("Totals");
+        if (plan.exists) row.number(double(oldQty) / 10.0, 1);
+        else row.empty();
+        row.number(double(newQty) / 10.0, 1);
         row.empty().empty().cents(totals.revenueCents).empty().cents(totals.foodCostCents);
         row.cents(totals.profitCents()).number(totals.foodCostPct(), 1);
         out.put(row.end());
@@ -269,7 +272,7 @@ void report(const Plan& plan, const SalesImportRequest& r, Outcome outcome, Outp
                             {"", 2},
                             {changeName(re), -7}});
         }
-        t += tableLine({{"", 6}, {"Totals", -25}, {tenthsText(oldQty), 9}, {tenthsText(newQty), 9},
+        t += tableLine({{"", 6}, {"Totals", -25}, {plan.exists ? tenthsText(oldQty) : "", 9}, {tenthsText(newQty), 9},
                         {moneyText(totals.revenueCents), 11}, {moneyText(totals.foodCostCents), 11}});
     }
     t += "\nRevenue:       " + padText(moneyText(totals.revenueCents), 12, true) + "\n";
