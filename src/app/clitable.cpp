@@ -210,7 +210,8 @@ constexpr CliCommand kCommands[] = {
                           inv.has("csv"), out, p);
      }},
     {"import", "", "", "", 0, 0, "", "", "", "",
-     "Reads a vendor's file into the kitchen's files, all rows or none.\n", nullptr},
+     "Reads another program's file into the kitchen's files, a vendor's price list\n"
+     "or a till's sales, all rows or none.\n", nullptr},
     {"import", "prices", "", "FILE", 1, 1, "a price list", "dry-run date column skip-unknown csv output",
      "INGRED.DAT", "a vendor's price list into INGRED.DAT, with what it does to the plates",
      "Reads a vendor's price list (CSV with a header row; comma, semicolon or tab\n"
