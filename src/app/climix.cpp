@@ -9,6 +9,7 @@
 #include "app/csv.h"
 #include "app/menueng.h"
 #include "console/console.h"
+#include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
@@ -36,11 +37,23 @@ void exportMixCsv(const std::string& mixFile, Output& out, Problems& p) {
     int64_t qtyTenths = 0;
     CsvRow row;
     int n = 0;
-    for (const MixEntry& e : mix.entries) {
+    for (size_t i = 0; i < mix.entries.size(); ++i) {
+        const MixEntry& e = mix.entries[i];
         MixLine l = mixLine(e, items, costing);
+        row.integer(++n).integer(e.menuNum).text(currentDescription(items, e.menuNum));
+        if (l.broken()) {
+            // As the editor shows it: the quantity when it is usable, no figures.
+            noteBroken(p, mix, i, l, items, costing, "left out of the totals");
+            if (l.fault == MixFault::Quantity)
+                row.empty();
+            else
+                row.number(double(l.qtyTenths) / 10.0, 1);
+            row.empty().empty().empty().empty().empty().text("broken");
+            out.put(row.end());
+            continue;
+        }
         totals.add(l);
         qtyTenths += l.qtyTenths;
-        row.integer(++n).integer(e.menuNum).text(currentDescription(items, e.menuNum));
         row.number(double(l.qtyTenths) / 10.0, 1).cents(l.priceCents).cents(l.revenueCents);
         row.single(l.unitCost, 4).cents(l.foodCostCents).cents(l.profitCents);
         row.text(e.descrip == kConfirmMarker ? "confirm" : "");
@@ -64,8 +77,14 @@ bool loadMixWorksheet(const std::string& given, MixWorksheet& ws, Problems& p) {
     CostingFiles costing;
     costing.remember();
     std::vector<WorksheetInput> in;
-    for (const MixEntry& e : mix.entries) {
+    for (size_t i = 0; i < mix.entries.size(); ++i) {
+        const MixEntry& e = mix.entries[i];
         MixLine l = mixLine(e, items, costing);
+        if (l.broken()) {
+            // Figures that cannot be had would misplace every other plate.
+            noteBroken(p, mix, i, l, items, costing, "left out");
+            continue;
+        }
         in.push_back({currentDescription(items, e.menuNum), e.menuNum, l.qtyTenths,
                       double(l.unitCost), l.priceCents, l.revenueCents, l.foodCostCents});
     }

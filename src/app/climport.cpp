@@ -246,8 +246,8 @@ void findWhatChanges(Plan& plan, Problems& p) {
         if (c.oldTotal == c.newTotal) return;
         c.oldFig = menuFigures(c.oldTotal, rec);
         c.newFig = menuFigures(c.newTotal, rec);
-        c.price = usableMenuValue(getF64(rec + menu::kCurrPrcAt));
-        c.dgpPrcnt = usableMenuValue(getF32(rec + menu::kDGPPrcntAt));
+        c.price = usableOrZero(getF64(rec + menu::kCurrPrcAt), StoredNumber::Price);
+        c.dgpPrcnt = usableOrZero(getF32(rec + menu::kDGPPrcntAt), StoredNumber::DesiredGPPct);
         plan.items.push_back(c);
     });
     std::stable_sort(plan.items.begin(), plan.items.end(), [](const ItemChange& a, const ItemChange& b) {

@@ -13,6 +13,7 @@
 #include "app/csv.h"
 #include "app/importrows.h"
 #include "console/console.h"
+#include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
@@ -95,7 +96,7 @@ void matchRows(const ImportFile& f, const MenuItems& items, std::vector<Sold>& s
 enum class Change { Kept, Same, Changed, Added };
 
 struct ReportEntry {
-    bool hadOld = false;
+    bool hadOld = false, oldUsable = false; // the quantity is one the mix can use
     int64_t oldTenths = 0, newTenths = 0;
     Change change = Change::Kept;
     bool confirm = false; // still marked for confirming in the editor
@@ -122,6 +123,7 @@ void applySales(const std::vector<Sold>& sold, const MenuItems& items, bool add,
     for (const MixEntry& e : plan.before) {
         ReportEntry r;
         r.hadOld = true;
+        r.oldUsable = usableNumber(e.qty, StoredNumber::MixQty);
         r.oldTenths = r.newTenths = mixQtyTenths(e.qty);
         r.confirm = e.descrip == kConfirmMarker;
         plan.report.push_back(r);
@@ -133,7 +135,9 @@ void applySales(const std::vector<Sold>& sold, const MenuItems& items, bool add,
         e.descrip = items.descr[size_t(e.menuNum)];
         r.newTenths = tenths;
         r.confirm = false;
-        r.change = r.hadOld && r.oldTenths == tenths ? Change::Same : r.hadOld ? Change::Changed : Change::Added;
+        r.change = !r.hadOld                                ? Change::Added
+                   : r.oldUsable && r.oldTenths == tenths ? Change::Same
+                                                          : Change::Changed;
     };
     for (const Sold& s : sold) {
         const std::string& descr = items.descr[size_t(s.num)];
@@ -180,12 +184,12 @@ std::string encoded(const MixList& mix) {
     return bytes;
 }
 
-const char* changeName(const ReportEntry& r) {
+const char* changeName(const ReportEntry& r, const MixLine& l) {
     switch (r.change) {
     case Change::Added: return "added";
     case Change::Changed: return "changed";
     case Change::Same: return "same";
-    case Change::Kept: return r.confirm ? "confirm" : "";
+    case Change::Kept: return l.broken() ? "broken" : r.confirm ? "confirm" : "";
     }
     return "";
 }
@@ -198,19 +202,27 @@ std::string counted(int64_t n, std::string_view one, std::string_view many) {
 
 enum class Outcome { Written, Created, DryRun, Nothing };
 
-void report(const Plan& plan, const SalesImportRequest& r, Outcome outcome, Output& out) {
+void report(const Plan& plan, const SalesImportRequest& r, Outcome outcome, Output& out, Problems& p) {
     RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
     CostingFiles costing;
     costing.remember();
+    // The mix as it is now (or would be), for what is said of its lines.
+    LoadedMix now{plan.name, plan.after, {}};
+    for (size_t k = 0; k < plan.after.size(); ++k) now.fileEntry.push_back(int64_t(k + 1));
     std::vector<MixLine> lines;
     MixTotals totals;
     int64_t oldQty = 0, newQty = 0;
     for (size_t k = 0; k < plan.after.size(); ++k) {
-        lines.push_back(mixLine(plan.after[k], items, costing));
-        totals.add(lines.back());
+        const MixLine& l = lines.emplace_back(mixLine(plan.after[k], items, costing));
         oldQty += plan.report[k].hadOld ? plan.report[k].oldTenths : 0;
-        newQty += lines.back().qtyTenths;
+        // A line without figures is left out, as the editor leaves it out.
+        if (l.broken()) {
+            noteBroken(p, now, k, l, items, costing, "left out of the totals");
+            continue;
+        }
+        totals.add(l);
+        newQty += l.qtyTenths;
     }
     auto description = [&](const MixEntry& e) {
         const uint8_t* rec = items.find(e.menuNum);
@@ -225,10 +237,17 @@ void report(const Plan& plan, const SalesImportRequest& r, Outcome outcome, Outp
             const ReportEntry& re = plan.report[k];
             const MixLine& l = lines[k];
             row.integer(int64_t(k + 1)).integer(e.menuNum).text(description(e));
-            if (re.hadOld) row.number(double(re.oldTenths) / 10.0, 1);
+            if (re.oldUsable) row.number(double(re.oldTenths) / 10.0, 1);
             else row.empty();
-            row.number(double(l.qtyTenths) / 10.0, 1).text(changeName(re)).cents(l.priceCents);
-            row.cents(l.revenueCents).single(l.unitCost, 4).cents(l.foodCostCents).cents(l.profitCents);
+            if (l.fault == MixFault::Quantity) row.empty();
+            else row.number(double(l.qtyTenths) / 10.0, 1);
+            row.text(changeName(re, l));
+            if (l.broken()) {
+                out.put(row.empty().empty().empty().empty().empty().empty().end());
+                continue;
+            }
+            row.cents(l.priceCents).cents(l.revenueCents).single(l.unitCost, 4).cents(l.foodCostCents);
+            row.cents(l.profitCents);
             if (l.revenueCents) row.number(foodCostPercent(l.foodCostCents, l.revenueCents), 1);
             else row.empty();
             out.put(row.end());
@@ -262,15 +281,16 @@ void report(const Plan& plan, const SalesImportRequest& r, Outcome outcome, Outp
         for (size_t k = 0; k < plan.after.size(); ++k) {
             const MixEntry& e = plan.after[k];
             const ReportEntry& re = plan.report[k];
+            const MixLine& l = lines[k];
             t += tableLine({{std::to_string(e.menuNum), 5},
                             {"", 1},
                             {utf8Text(description(e)), -25},
-                            {re.hadOld ? tenthsText(re.oldTenths) : "", 9},
-                            {tenthsText(lines[k].qtyTenths), 9},
-                            {moneyText(lines[k].revenueCents), 11},
-                            {moneyText(lines[k].foodCostCents), 11},
+                            {re.oldUsable ? tenthsText(re.oldTenths) : "", 9},
+                            {l.fault == MixFault::Quantity ? "" : tenthsText(l.qtyTenths), 9},
+                            {l.broken() ? "" : moneyText(l.revenueCents), 11},
+                            {l.broken() ? "" : moneyText(l.foodCostCents), 11},
                             {"", 2},
-                            {changeName(re), -7}});
+                            {changeName(re, l), -7}});
         }
         t += tableLine({{"", 6}, {"Totals", -25}, {plan.exists ? tenthsText(oldQty) : "", 9}, {tenthsText(newQty), 9},
                         {moneyText(totals.revenueCents), 11}, {moneyText(totals.foodCostCents), 11}});
@@ -350,7 +370,7 @@ int importSales(const SalesImportRequest& r, Output& out, std::vector<std::strin
                         (plan.exists ? ", the mix is as it was" : ""));
         if (!plan.exists) outcome = Outcome::Created;
     }
-    report(plan, r, outcome, out);
+    report(plan, r, outcome, out, p);
     for (auto& n : p.notes) said.push_back(n);
     return p.notes.empty() ? 0 : 1;
 }

@@ -162,6 +162,31 @@ TEST(ImportSales, UpdatesAnExistingMix) {
     EXPECT_EQ(cell(t, 6, "New quantity"), "24.0");
 }
 
+// A stored quantity the mix cannot use: named, it takes the quantity sold;
+// not named, it stays as it was, without figures, and is said.
+TEST(ImportSales, EntriesWithoutAUsableQuantity) {
+    TempDir dir;
+    writeKitchen(dir, kMenu);
+    const MixList start = {{"Chili", 12345.0f, 1}, {"Pie", -1.0f, 3}};
+    dir.write("WEEK.MMX", mixBytes(start));
+    dir.write("pos.csv", "number,quantity\n1,5\n");
+    std::vector<std::string> args = salesArgs({"--csv"});
+    ProcessRun r = zarvo(args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("WEEK.MMX: entry 2 holds no usable number in: quantity; left out of the totals"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes({{"Chili", 5.0f, 1}, {"Pie", -1.0f, 3}}));
+    Table t = parseCsv(r.out);
+    ASSERT_EQ(t.size(), 4u) << r.out;
+    EXPECT_EQ(cell(t, 1, "Old quantity"), "");
+    EXPECT_EQ(cell(t, 1, "Change"), "changed");
+    EXPECT_EQ(cell(t, 2, "Change"), "broken");
+    EXPECT_EQ(cell(t, 2, "Revenue"), "");
+    EXPECT_EQ(cell(t, 3, "New quantity"), "5.0");
+    EXPECT_EQ(cell(t, 3, "Revenue"), "22.50");
+}
+
 // Every refusal names its rows and writes nothing.
 TEST(ImportSales, RefusalsWriteNothing) {
     struct Case {
