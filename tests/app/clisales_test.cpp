@@ -62,6 +62,21 @@ std::string plain(std::string s) {
     return s;
 }
 
+// Cells of a report by row and column header.
+struct CellWanted {
+    size_t row;
+    const char* column;
+    const char* text;
+};
+void expectCells(const Table& t, std::initializer_list<CellWanted> wanted) {
+    for (const auto& w : wanted)
+        if (w.row < t.size()) {
+            EXPECT_EQ(cell(t, w.row, w.column), w.text) << "row " << w.row << ", " << w.column;
+        } else {
+            ADD_FAILURE() << "no row " << w.row;
+        }
+}
+
 } // namespace
 
 // The forms a till's file comes in, each making a new mix with these entries.
@@ -149,17 +164,16 @@ TEST(ImportSales, UpdatesAnExistingMix) {
     TempDir dir;
     writeKitchenWithMix(dir);
     dir.write("pos.csv", "number,quantity\n1,12\n4,2\n");
-    Table t = csvOf(salesArgs({"--csv"}));
-    EXPECT_EQ(cell(t, 1, "Old quantity"), "10.0");
-    EXPECT_EQ(cell(t, 1, "New quantity"), "12.0");
-    EXPECT_EQ(cell(t, 3, "Old quantity"), "4.0");
-    EXPECT_EQ(cell(t, 3, "New quantity"), "0.0");
-    EXPECT_EQ(cell(t, 4, "Description"), "Fish, fried");
-    EXPECT_EQ(cell(t, 5, "Old quantity"), "");
-    EXPECT_EQ(cell(t, 5, "New quantity"), "2.0");
-    EXPECT_EQ(cell(t, 6, "Description"), "Totals");
-    EXPECT_EQ(cell(t, 6, "Old quantity"), "24.0");
-    EXPECT_EQ(cell(t, 6, "New quantity"), "24.0");
+    expectCells(csvOf(salesArgs({"--csv"})), {{1, "Old quantity", "10.0"},
+                                              {1, "New quantity", "12.0"},
+                                              {3, "Old quantity", "4.0"},
+                                              {3, "New quantity", "0.0"},
+                                              {4, "Description", "Fish, fried"},
+                                              {5, "Old quantity", ""},
+                                              {5, "New quantity", "2.0"},
+                                              {6, "Description", "Totals"},
+                                              {6, "Old quantity", "24.0"},
+                                              {6, "New quantity", "24.0"}});
 }
 
 // A stored quantity the mix cannot use: named, it takes the quantity sold;
@@ -179,12 +193,12 @@ TEST(ImportSales, EntriesWithoutAUsableQuantity) {
     EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes({{"Chili", 5.0f, 1}, {"Pie", -1.0f, 3}}));
     Table t = parseCsv(r.out);
     ASSERT_EQ(t.size(), 4u) << r.out;
-    EXPECT_EQ(cell(t, 1, "Old quantity"), "");
-    EXPECT_EQ(cell(t, 1, "Change"), "changed");
-    EXPECT_EQ(cell(t, 2, "Change"), "broken");
-    EXPECT_EQ(cell(t, 2, "Revenue"), "");
-    EXPECT_EQ(cell(t, 3, "New quantity"), "5.0");
-    EXPECT_EQ(cell(t, 3, "Revenue"), "22.50");
+    expectCells(t, {{1, "Old quantity", ""},
+                    {1, "Change", "changed"},
+                    {2, "Change", "broken"},
+                    {2, "Revenue", ""},
+                    {3, "New quantity", "5.0"},
+                    {3, "Revenue", "22.50"}});
 }
 
 // Every refusal names its rows and writes nothing.
@@ -326,14 +340,14 @@ TEST(ImportSales, ReportAndDryRun) {
             EXPECT_EQ(cell(done, k, col), cell(mix, k, col)) << col << " row " << k;
     const size_t totals = mix.size() - 1;
     EXPECT_EQ(cell(done, totals, "New quantity"), cell(mix, totals, "Quantity"));
-    // Burger: 2.5 x 12.95 = 32.375 -> 32.38, 2.5 x 3.4567 = 8.64175 -> 8.64.
-    EXPECT_EQ(cell(done, 5, "Revenue"), "32.38");
-    EXPECT_EQ(cell(done, 5, "Food cost"), "8.64");
+    // Burger: 2.5 x 12.95 = 32.375 -> 32.38, 2.5 x 3.4567 = 8.64175 -> 8.64. The totals:
     // 12 x 4.50 + 3 x 5.25 + 0 + 7 x 9.50 + 32.38; 12 x 1.234 + 3 x 0.875 + 0 + 7 x 2.75 + 8.64.
-    EXPECT_EQ(cell(done, totals, "Revenue"), "168.63");
-    EXPECT_EQ(cell(done, totals, "Food cost"), "45.33");
-    EXPECT_EQ(cell(done, totals, "Gross profit"), "123.30");
-    EXPECT_EQ(cell(done, totals, "Food cost %"), "26.9");
+    expectCells(done, {{5, "Revenue", "32.38"},
+                       {5, "Food cost", "8.64"},
+                       {totals, "Revenue", "168.63"},
+                       {totals, "Food cost", "45.33"},
+                       {totals, "Gross profit", "123.30"},
+                       {totals, "Food cost %", "26.9"}});
 
     ProcessRun again = zarvo(salesArgs({}));
     EXPECT_EQ(again.status, 0) << again.err;
