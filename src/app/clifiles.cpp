@@ -4,7 +4,11 @@
 
 #include "app/csv.h"
 #include "console/console.h"
+#include "ingredients/ingrrec.h"
+#include "menuitems/menurec.h"
+#include "recipes/reciprec.h"
 #include "storage/bytes.h"
+#include "storage/fields.h"
 
 bool checkDataFile(const char* name, int recLen, Problems& p) {
     std::error_code ec;
@@ -53,6 +57,21 @@ std::string faultText(RecordFault f, StoredNumber damaged, const char* kind, int
     return what;
 }
 
+bool readWholeFile(const char* name, std::string& bytes) {
+    bytes.clear();
+    if (!fileExists(name)) return true;
+    int h = openFile(name);
+    if (h < 0) return false;
+    int64_t size = handleFileSize(h);
+    bool ok = size >= 0 && size < (int64_t(1) << 31);
+    if (ok && size > 0) {
+        bytes.resize(size_t(size));
+        ok = readDirect(h, bytes.data(), 0, int(size)) == int(size);
+    }
+    closeFile(h);
+    return ok;
+}
+
 bool noteDamaged(Problems& p, const char* file, const char* kind, int32_t recNo, std::string_view quotedDescr,
                  std::initializer_list<std::pair<StoredNumber, double>> fields, std::string_view then) {
     std::string bad;
@@ -86,6 +105,75 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCos
 
 bool takeKitchen() {
     return true;
+}
+
+std::string newMixFileFor(const std::string& given) {
+    std::string stem = given;
+    const std::string ext(kMixExtension);
+    if (stem.size() > ext.size() && sameTextNoCase(stem.substr(stem.size() - ext.size()), ext))
+        stem.resize(stem.size() - ext.size());
+    // Blanks the mix file list would trim are no part of a name given here.
+    const std::string name = newMixFileName(stem);
+    return trimBoth(stem) == stem && isValidFileName(name) ? name : std::string();
+}
+
+std::string findMixFile(const std::string& given) {
+    for (const std::string& name : {given, given + std::string(kMixExtension)})
+        if (fileExists(name)) return storedFileName(name);
+    return {};
+}
+
+bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p) {
+    mix.name = findMixFile(given);
+    if (mix.name.empty()) {
+        p.add(given + ": no such mix file");
+        p.fatal = true;
+        return false;
+    }
+    if (!checkDataFile(mix.name.c_str(), kMixRecordLen, p) || !checkDataFile(kMenuFile, kMenuRecordLen, p) ||
+        !checkDataFile(kRecipeFile, kRecipeRecordLen, p) || !checkDataFile(kIngredFile, kIngredRecordLen, p))
+        return false;
+    bool readable = true;
+    MixLoadNotes notes;
+    mix.entries = loadMix(mix.name, readable, &notes);
+    if (!readable) {
+        p.add(mix.name + ": cannot be read");
+        p.fatal = true;
+        return false;
+    }
+    for (const auto& [entry, num] : notes.noItem)
+        p.add(mix.name + ": entry " + std::to_string(entry) + " names menu item " + std::to_string(num) +
+              ", which is not in " + kMenuFile + "; left out");
+    mix.fileEntry = std::move(notes.kept);
+    return true;
+}
+
+void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, RecordReader& items,
+                CostingFiles& costing, const std::string& then) {
+    const std::string entry = mix.name + " entry " + std::to_string(mix.fileEntry[i]);
+    const uint8_t* rec = items.find(mix.entries[i].menuNum);
+    switch (l.fault) {
+    case MixFault::None:
+        return;
+    case MixFault::Quantity:
+        p.add(mix.name + ": entry " + std::to_string(mix.fileEntry[i]) + " holds no usable number in: " +
+              std::string(rangeOf(StoredNumber::MixQty).said) + "; " + then);
+        return;
+    case MixFault::Price:
+        if (rec)
+            noteDamaged(p, kMenuFile, "menu item", mix.entries[i].menuNum,
+                        quotedText(rec, menu::kDescripAt, menu::kDescripLen),
+                        {{StoredNumber::Price, getF64(rec + menu::kCurrPrcAt)}}, entry + " " + then);
+        return;
+    case MixFault::Costing:
+        if (rec) noteMenuLines(p, mix.entries[i].menuNum, rec, costMenuItem(rec, costing), entry + " " + then,
+                               entry + " " + then);
+        return;
+    case MixFault::TooLarge:
+        p.add(entry + ": its revenue or food cost is more than " +
+              fixedText(rangeOf(StoredNumber::MixLineMoney).high, 2) + "; " + then);
+        return;
+    }
 }
 
 void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,

@@ -119,3 +119,7 @@ bool isValidFileName(std::string_view name) {
     }
     return points <= 1 && name.front() != '.';
 }
+
+std::string newMixFileName(std::string_view typed) {
+    return upperText(trimBoth(typed)) + std::string(kMixExtension);
+}

@@ -55,3 +55,6 @@ bool menuItemsExist();
 // character. A mix always lives in the kitchen's own directory, so a drive or
 // directory part (a colon or a backslash) is refused as well.
 bool isValidFileName(std::string_view name);
+// The file a new mix gets from the name typed for it: trimmed, in capitals
+// as the kitchen's other files are named, with ".MMX" added.
+std::string newMixFileName(std::string_view typed);
