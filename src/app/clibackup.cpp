@@ -185,7 +185,7 @@ int backupKitchen(const std::string& shownAs, Output& out, std::vector<std::stri
 
 int restoreKitchen(const RestoreRequest& r, Output& out, std::vector<std::string>& said) {
     std::string archive;
-    if (!readWholeFile(r.file, archive)) {
+    if (!fileExists(r.file) || !readWholeFile(r.file, archive)) {
         said.push_back(r.file + ": cannot be read; nothing restored");
         return 1;
     }

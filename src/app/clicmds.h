@@ -85,16 +85,29 @@ WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w);
 void staleIngredients(int days, int today, bool csv, Output& out, Problems& p);
 
 // zarvo import prices FILE: see climport.cpp.
-struct PriceImportRequest {
+// What every import is given: its file, --dry-run, --skip-unknown, --csv
+// and the --column overrides.
+struct ImportRequest {
     std::string file;
-    bool dryRun = false, skipUnknown = false, csv = false, dateGiven = false;
-    int date = 0, today = 0; // day numbers: --date, and today
+    bool dryRun = false, skipUnknown = false, csv = false;
     std::vector<CsvOverride> columns;
     KitchenLock* kitchen = nullptr; // the run's; nullptr: one of its own
+};
+struct PriceImportRequest : ImportRequest {
+    bool dateGiven = false;
+    int date = 0, today = 0; // day numbers: --date, and today
 };
 // The exit status: 0 done, 1 refused or a damaged file, 3 the kitchen is in
 // use. said gets what goes to standard error, a line each.
 int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::string>& said);
+
+// zarvo import sales FILE --mix NAME.MMX: see clisales.cpp.
+struct SalesImportRequest : ImportRequest {
+    std::string mix;
+    bool add = false;
+};
+// Exit statuses as importPrices.
+int importSales(const SalesImportRequest& r, Output& out, std::vector<std::string>& said);
 
 // zarvo check [--csv]: every fault of the kitchen's files, one line each;
 // the exit status, 0 when there is none, 1 when any is listed.

@@ -187,14 +187,14 @@ void reportMenuHtml(Output& out, Problems& p) {
               [&](int32_t recNo, const uint8_t* rec) {
                   using namespace menu;
                   MenuCost c = costMenuItem(rec, files);
-                  noteMenuItemProblems(p, recNo, rec, c, true);
+                  noteMenuItemProblems(p, recNo, rec, c, "counted as 0");
                   Item it;
                   it.num = recNo;
                   it.name = utf8Text(getText(rec + kDescripAt, kDescripLen));
                   it.dept = utf8Text(getText(rec + kDeptAt, kDeptLen));
-                  it.price = usableMenuValue(getF64(rec + kCurrPrcAt));
-                  it.dgpDllar = usableMenuValue(getF64(rec + kDGPDllarAt));
-                  it.dgpPrcnt = usableMenuValue(getF32(rec + kDGPPrcntAt));
+                  it.price = usableOrZero(getF64(rec + kCurrPrcAt), StoredNumber::Price);
+                  it.dgpDllar = usableOrZero(getF64(rec + kDGPDllarAt), StoredNumber::DesiredGP);
+                  it.dgpPrcnt = usableOrZero(getF32(rec + kDGPPrcntAt), StoredNumber::DesiredGPPct);
                   it.total = c.total;
                   it.f = menuFigures(c.total, rec);
                   // No desired gross profit % set: no desired food cost either.

@@ -9,6 +9,7 @@
 #include "ingredients/ingrcost.h"
 #include "ingredients/ingrrec.h"
 #include "ingredients/pricelog.h"
+#include "ingredients/usable.h"
 #include "menuitems/menurec.h"
 #include "menumix/mixfile.h"
 #include "recipes/reciprec.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-// The stored numbers a form enters or a formula works out.
-enum class Num { PackCount, CountPerPack, Yield, PurchaseCost, UnitCost, RecipeQty, RecipeYield, LineQty,
-                 Price, DesiredGP, DesiredGPPct, MixQty };
+using Num = StoredNumber;
 
 std::string numText(double v) {
     char buf[40];
@@ -30,12 +29,16 @@ std::string numText(double v) {
     return buf;
 }
 
-// What is wrong with a stored number; empty when it can be used. For now
-// a number is unusable when it is no number or infinite.
-std::string numberFault(double v, Num) {
+// What is wrong with a stored number, by the rules every screen and command
+// costs with; empty when it can be used (or is a blank its form allows).
+std::string numberFault(double v, Num field) {
+    if (!damagedNumber(v, field)) return {};
     if (std::isnan(v)) return "is no number (NaN)";
     if (std::isinf(v)) return "is infinite";
-    return {};
+    const NumberRange& r = rangeOf(field);
+    const std::string range = numText(r.low) + " to " + numText(r.high);
+    if (r.form.empty()) return numText(v) + " is outside " + range + ", more than any it can be";
+    return numText(v) + " is outside " + range + ", the range its form allows";
 }
 
 // "LineNum 3": a field of one of a record's lines.

@@ -153,6 +153,7 @@ bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec,
 
 bool readWholeFile(std::string_view name, std::string& bytes) {
     bytes.clear();
+    if (!nameTaken(name)) return true;
     if (!isRegularFile(name)) return false;
     int h = openFile(name);
     if (h < 0) return false;

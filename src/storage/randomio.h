@@ -63,8 +63,9 @@ bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int
 // slot already free, missing or cut short is left alone and gives false.
 bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen, int numOffset);
 
-// A whole file's bytes, read in large pieces. False when it is missing, is
-// no plain file or cannot be read.
+// A whole file's bytes, bytes after the last record included, read in
+// large pieces; a missing file is empty. False when something that is no
+// plain file stands under the name, or it cannot be read.
 bool readWholeFile(std::string_view name, std::string& bytes);
 
 // ---- scanning internals -----------------------------------------------------

@@ -128,7 +128,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"stale", "now"}, 2, "", "unexpected now\nTry 'zarvo stale --help'."},
         {{"--csv"}, 2, "", "a command is needed"},
         {{"analyse", "WEEK", "--lines"}, 2, "", "--lines is for export recipes and export menu"},
-        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices, history and check"},
+        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices, import sales, history and check"},
         {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
         {{"stale", "-x"}, 2, "", "unknown option -x"},
         {{"stale", "--d", "3"}, 2, "", "--d is short for more than one option: --directory or --days"},
@@ -360,7 +360,7 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
 
     ProcessRun m = zarvo({"export", "menu"});
     EXPECT_EQ(m.status, 1);
-    expectSaid(m, "MENU.DAT: menu item 2 \"Item 2\" holds no number in: price");
+    expectSaid(m, "MENU.DAT: menu item 2 \"Item 2\" holds no usable number in: price");
     EXPECT_EQ(m.err.find("menu item 1"), std::string::npos) << m.err; // blank is no damage
     Table t = parseCsv(m.out);
     ASSERT_EQ(t.size(), 3u);
@@ -370,8 +370,8 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
 
     ProcessRun i = zarvo({"export", "ingredients"});
     EXPECT_EQ(i.status, 1);
-    expectSaid(i, "INGRED.DAT: ingredient 1 \"Salt\" holds no number in: yield %");
-    expectSaid(i, "ingredient 2 \"Pepper\" holds no number in: purchase cost");
+    expectSaid(i, "INGRED.DAT: ingredient 1 \"Salt\" holds no usable number in: yield %");
+    expectSaid(i, "ingredient 2 \"Pepper\" holds no usable number in: purchase cost");
     Table ti = parseCsv(i.out);
     ASSERT_EQ(ti.size(), 3u);
     EXPECT_EQ(cell(ti, 1, "Yield %"), "");
@@ -675,7 +675,7 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
         ProcessRun r = zarvo(args);
         EXPECT_EQ(r.status, 1) << command;
         expectSaid(r, "WEEK.MMX: entry 6 names menu item 99, which is not in MENU.DAT");
-        expectSaid(r, "WEEK.MMX: entry 1 holds a quantity that is no number");
+        expectSaid(r, "WEEK.MMX: entry 1 holds no usable number in: quantity");
         EXPECT_NE(r.out.find("Lobster"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Ghost"), std::string::npos) << r.out;
     }
@@ -949,6 +949,96 @@ TEST(MenuEngineering, Boundaries) {
     EXPECT_EQ(w.rows[0].in.soldTenths, 30);
     EXPECT_TRUE(w.rows[0].highCm);
     EXPECT_FALSE(w.rows[1].highCm);
+}
+
+// A stored number that is no usable number - no number at all, or beyond
+// what its form allows - is treated alike by every command: named with its
+// file, record and field on standard error, exit 1, never costed as 0 in
+// silence.
+TEST(CommandLine, UnusableNumbersAreNamedByEveryCommand) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        double price = 4.50;
+        float mixQty = 10, recipeQty = 10, recipeLineQty = 2;
+        std::vector<std::vector<std::string>> runs;
+        const char* said;
+    };
+    const std::vector<std::string> exportMix{"export", "mix", "WEEK"}, analyse{"analyse", "WEEK", "--csv"},
+        menu{"export", "menu"}, menuLines{"export", "menu", "--lines"}, recipes{"export", "recipes"},
+        recipeLines{"export", "recipes", "--lines"};
+    const Case cases[] = {
+        {"a price that is no number", nan, 10, 10, 2, {exportMix, analyse, menu, menuLines},
+         "MENU.DAT: menu item 1 \"Chili\" holds no usable number in: price"},
+        {"a price of 1e300", 1e300, 10, 10, 2, {exportMix, analyse, menu, menuLines},
+         "MENU.DAT: menu item 1 \"Chili\" holds no usable number in: price"},
+        {"a mix quantity of 3.4e38", 4.50, 3.4e38f, 10, 2, {exportMix, analyse},
+         "WEEK.MMX: entry 1 holds no usable number in: quantity"},
+        {"a recipe quantity that is infinite", 4.50, 10, INFINITY, 2, {recipes, recipeLines, menu},
+         "holds no usable number in: quantity"},
+        {"a recipe line quantity of 3e38", 4.50, 10, 10, 3e38f, {recipes, recipeLines},
+         "RECIPE.DAT: recipe 1 \"Stock\", line 1: its quantity holds no usable number; costed 0"},
+        {"a recipe line quantity of 3e38, in a menu item", 4.50, 10, 10, 3e38f, {menu, menuLines, exportMix, analyse},
+         "MENU.DAT: menu item 1 \"Chili\", line 1: recipe 1 has 1 ingredient line(s) that cost 0"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.25, today()));
+        Recipe r = makeRecipe({1, c.recipeQty, 95, {{1, c.recipeLineQty}}});
+        r.descrip = "Stock";
+        RecipeBytes rb = encodeRecipe(r);
+        dir.write(kRecipeFile, std::string(reinterpret_cast<const char*>(rb.data()), rb.size()));
+        MenuItem m = makeMenuItem(1, {{2, 1, 1}, {1, 1, 1}}, c.price);
+        m.descrip = "Chili";
+        dir.write(kMenuFile, menuFile({m}));
+        uint8_t e[kMixRecordLen];
+        encodeMixEntry({"Chili", c.mixQty, 1}, e);
+        dir.write("WEEK.MMX", std::string(reinterpret_cast<const char*>(e), kMixRecordLen));
+        for (const auto& args : c.runs) {
+            ProcessRun run = zarvo(args);
+            const std::string what = std::string(c.what) + ": " + args[0] + " " + args[1] +
+                                     (args.size() > 2 ? " " + args[2] : "");
+            EXPECT_EQ(run.status, 1) << what;
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << what << "\n" << run.err;
+            // Whatever is exported is a plain, bounded figure or an empty cell.
+            Table t = parseCsv(run.out);
+            for (const auto& row : t)
+                for (const auto& f : row) EXPECT_LT(f.size(), 40u) << what << ": " << f;
+        }
+    }
+}
+
+// A mix entry whose figures cannot be had is a broken line: its description
+// and quantity are exported, its figures are empty, and the totals are those
+// of the other entries.
+TEST(CommandLine, BrokenMixLinesAreLeftOutOfTheTotals) {
+    TempDir dir;
+    dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.25, today()));
+    MenuItem good = makeMenuItem(1, {{1, 1, 1}}, 4.50), bad = makeMenuItem(2, {{1, 1, 1}}, 1e300);
+    good.descrip = "Chili";
+    bad.descrip = "Broth";
+    dir.write(kMenuFile, menuFile({good, bad}));
+    std::string mix(2 * kMixRecordLen, '\0');
+    encodeMixEntry({"Chili", 10, 1}, reinterpret_cast<uint8_t*>(mix.data()));
+    encodeMixEntry({"Broth", 2, 2}, reinterpret_cast<uint8_t*>(mix.data()) + kMixRecordLen);
+    dir.write("WEEK.MMX", mix);
+    ProcessRun run = zarvo({"export", "mix", "WEEK"});
+    EXPECT_EQ(run.status, 1);
+    expectSaid(run, "price; WEEK.MMX entry 2 left out of the totals");
+    Table t = parseCsv(run.out);
+    ASSERT_EQ(t.size(), 4u);
+    struct Want {
+        size_t row;
+        const char *column, *text;
+    };
+    const Want want[] = {{2, "Quantity", "2.0"}, {2, "Price", ""},       {2, "Revenue", ""},
+                         {2, "Problem", "broken"}, {3, "Quantity", "10.0"}, // the totals
+                         {3, "Revenue", "45.00"},  {3, "Food cost", "12.50"}};
+    for (const Want& w : want) EXPECT_EQ(cell(t, w.row, w.column), w.text) << w.row << " " << w.column;
+    Table w = parseCsv(zarvo({"analyse", "WEEK", "--csv"}).out);
+    ASSERT_EQ(w.size(), 3u); // Chili and the totals
+    EXPECT_EQ(cell(w, 1, "Description"), "Chili");
+    EXPECT_EQ(cell(w, 1, "Menu mix %"), "100.0");
 }
 
 } // namespace
