@@ -22,9 +22,10 @@ void line(Grid& g, int row, const std::string& text) {
 } // namespace
 
 int main() {
-    Backend* b = terminalBackend();
+    std::string refusal;
+    Backend* b = terminalBackend(&refusal);
     if (!b) {
-        std::fputs("zarvo-termcheck: there is no terminal to draw on\n", stderr);
+        std::fprintf(stderr, "zarvo-termcheck: %s\n", refusal.c_str());
         return 1;
     }
     Grid g;
@@ -61,7 +62,7 @@ int main() {
     PointerView pointer;
     bool quit = false;
     while (!quit) {
-        b->present(g, cursor, pointer);
+        b->present(g, cursor, pointer, 0);
         std::vector<InputEvent> events;
         b->pump(1000, events);
         for (const auto& ev : events) {

@@ -58,6 +58,16 @@ void handleEvent(Console& con, const InputEvent& ev) {
         con.dirty = true; // the pointer moved
         break;
     }
+    case InputEvent::Wheel: {
+        if (!con.mousePresent) break;
+        int row = ev.row, col = ev.col;
+        clampToLimits(con, row, col);
+        con.mRow = row;
+        con.mCol = col;
+        con.wheelSteps += ev.steps;
+        con.dirty = true;
+        break;
+    }
     case InputEvent::Redraw:
         con.dirty = true;
         break;
@@ -65,6 +75,42 @@ void handleEvent(Console& con, const InputEvent& ev) {
         con.backend.sound(Sound::Beep);
         break;
     }
+}
+
+// How many cells of the row are the same as the commonest of them.
+int cellsAlike(const Grid& g, int row) {
+    std::array<uint16_t, kScreenCols> v;
+    for (int c = 1; c <= kScreenCols; ++c) {
+        const Cell& cell = g.at(row, c);
+        v[size_t(c - 1)] = uint16_t(cell.ch | (cell.attr << 8));
+    }
+    std::sort(v.begin(), v.end());
+    int most = 0;
+    for (size_t i = 0; i < v.size();) {
+        size_t j = i;
+        while (j < v.size() && v[j] == v[i]) ++j;
+        most = std::max(most, int(j - i));
+        i = j;
+    }
+    return most;
+}
+
+// Keeps the row left out while it holds what it held and nothing needs
+// it; chooses again otherwise.
+void updateSpareRow(Console& con) {
+    Console::Spare& s = con.spare;
+    const bool box = con.box.open;
+    const int avoidFirst = box ? con.box.row1 : 0, avoidLast = box ? con.box.row2 : -1;
+    if (!s.stale && s.row >= 1 && s.row <= kScreenRows) {
+        bool same = true;
+        for (int c = 1; c <= kScreenCols && same; ++c) same = con.grid.at(s.row, c) == s.cells[size_t(c - 1)];
+        const bool needed = (con.cursor.visible && con.cursor.row == s.row) || (s.row >= avoidFirst && s.row <= avoidLast);
+        if (same && !needed) return;
+    }
+    s.stale = false;
+    s.row = spareRowOf(con.grid, con.cursor, avoidFirst, avoidLast);
+    if (s.row >= 1)
+        for (int c = 1; c <= kScreenCols; ++c) s.cells[size_t(c - 1)] = con.grid.at(s.row, c);
 }
 
 // Presents the grid if it changed, then collects input (waiting at most
@@ -78,7 +124,8 @@ bool service(Console& con, int waitMs, bool napping = false) {
         pv.col = con.mCol;
         pv.fgMode = con.fgMode;
         pv.bgMode = con.bgMode;
-        b.present(con.grid, con.cursor, pv);
+        updateSpareRow(con);
+        b.present(con.grid, con.cursor, pv, con.spare.row);
         con.dirty = false;
     }
     con.events.clear();
@@ -377,6 +424,28 @@ void refreshScreen(Console& con) {
     service(con, 0);
 }
 
+// ---- A terminal one row short ---------------------------------------------
+
+int spareRowOf(const Grid& g, const TextCursor& cursor, int avoidFirst, int avoidLast) {
+    int best = 0, bestAlike = -1;
+    for (int r = kScreenRows; r >= 1; --r) {
+        if ((cursor.visible && r == cursor.row) || (r >= avoidFirst && r <= avoidLast)) continue;
+        const int alike = cellsAlike(g, r);
+        if (alike == kScreenCols) return r;
+        if (r == kScreenRows) continue; // the key bar stays in view
+        if (alike > bestAlike) {        // from the bottom up: the lowest of equals
+            best = r;
+            bestAlike = alike;
+        }
+    }
+    return best;
+}
+
+void chooseSpareRowAgain(Console& con) {
+    con.spare.stale = true;
+    con.dirty = true;
+}
+
 // ---- Keyboard and mouse ---------------------------------------------------
 
 bool resetMouse(Console& con) {
@@ -389,6 +458,7 @@ bool resetMouse(Console& con) {
     con.limCol2 = kScreenCols;
     con.clicks.clear();
     for (int& n : con.pressCount) n = 0;
+    con.wheelSteps = 0;
     con.dirty = true;
     return con.mousePresent;
 }
@@ -433,6 +503,14 @@ void dropMousePresses(Console& con) {
         int n, c, r;
         mousePresses(con, b, n, c, r);
     }
+    con.wheelSteps = 0;
+}
+
+int mouseWheelSteps(Console& con) {
+    service(con, 0);
+    const int n = con.mousePresent ? con.wheelSteps : 0;
+    con.wheelSteps = 0;
+    return n;
 }
 
 void discardMousePresses(Console& con) {
@@ -451,11 +529,13 @@ int waitKeyOrClick(Console& con, int& row, int& col, bool discardTyped) {
         if (!con.keys.empty()) {
             int k = con.keys.front();
             con.keys.pop_front();
+            con.wheelSteps = 0; // the wheel answers no question
             return k;
         }
         if (!con.clicks.empty()) {
             Console::Click c = con.clicks.front();
             con.clicks.clear();
+            con.wheelSteps = 0;
             row = c.row;
             col = c.col;
             return c.code;
