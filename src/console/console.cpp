@@ -77,8 +77,10 @@ void handleEvent(Console& con, const InputEvent& ev) {
     }
 }
 
-// How many cells of the row are the same as the commonest of them.
-int cellsAlike(const Grid& g, int row) {
+// How little a row carries: how many of its cells are the same as the
+// commonest of them, twice, and one more when that cell is a blank (an
+// empty line of a frame carries less than the frame's edge).
+int plainness(const Grid& g, int row) {
     std::array<uint16_t, kScreenCols> v;
     for (int c = 1; c <= kScreenCols; ++c) {
         const Cell& cell = g.at(row, c);
@@ -86,26 +88,45 @@ int cellsAlike(const Grid& g, int row) {
     }
     std::sort(v.begin(), v.end());
     int most = 0;
+    uint16_t commonest = 0;
     for (size_t i = 0; i < v.size();) {
         size_t j = i;
         while (j < v.size() && v[j] == v[i]) ++j;
-        most = std::max(most, int(j - i));
+        if (int(j - i) > most) {
+            most = int(j - i);
+            commonest = v[i];
+        }
         i = j;
     }
-    return most;
+    const int ch = commonest & 0xFF;
+    return 2 * most + (ch == ' ' || ch == 0 || ch == 255 ? 1 : 0);
+}
+
+bool uniformRow(const Grid& g, int row) {
+    for (int c = 2; c <= kScreenCols; ++c)
+        if (!(g.at(row, c) == g.at(row, 1))) return false;
+    return true;
 }
 
 // Keeps the row left out while it holds what it held and nothing needs
-// it; chooses again otherwise.
+// it, and while it carries nothing or no other row does; chooses again
+// otherwise.
 void updateSpareRow(Console& con) {
     Console::Spare& s = con.spare;
     const bool box = con.box.open;
     const int avoidFirst = box ? con.box.row1 : 0, avoidLast = box ? con.box.row2 : -1;
-    if (!s.stale && s.row >= 1 && s.row <= kScreenRows) {
+    auto needed = [&](int r) {
+        return (con.cursor.visible && con.cursor.row == r) || (r >= avoidFirst && r <= avoidLast);
+    };
+    if (!s.stale && s.row >= 1 && s.row <= kScreenRows && !needed(s.row)) {
         bool same = true;
         for (int c = 1; c <= kScreenCols && same; ++c) same = con.grid.at(s.row, c) == s.cells[size_t(c - 1)];
-        const bool needed = (con.cursor.visible && con.cursor.row == s.row) || (s.row >= avoidFirst && s.row <= avoidLast);
-        if (same && !needed) return;
+        bool keep = same && uniformRow(con.grid, s.row);
+        if (same && !keep) { // a row chosen for want of an empty one gives way to one
+            keep = true;
+            for (int r = 1; r <= kScreenRows && keep; ++r) keep = needed(r) || !uniformRow(con.grid, r);
+        }
+        if (keep) return;
     }
     s.stale = false;
     s.row = spareRowOf(con.grid, con.cursor, avoidFirst, avoidLast);
@@ -427,15 +448,15 @@ void refreshScreen(Console& con) {
 // ---- A terminal one row short ---------------------------------------------
 
 int spareRowOf(const Grid& g, const TextCursor& cursor, int avoidFirst, int avoidLast) {
-    int best = 0, bestAlike = -1;
+    int best = 0, bestPlainness = -1;
     for (int r = kScreenRows; r >= 1; --r) {
         if ((cursor.visible && r == cursor.row) || (r >= avoidFirst && r <= avoidLast)) continue;
-        const int alike = cellsAlike(g, r);
-        if (alike == kScreenCols) return r;
-        if (r == kScreenRows) continue; // the key bar stays in view
-        if (alike > bestAlike) {        // from the bottom up: the lowest of equals
+        if (uniformRow(g, r)) return r;
+        const int p = plainness(g, r);
+        if (r == kScreenRows) continue;     // the key bar stays in view
+        if (p > bestPlainness) {            // from the bottom up: the lowest of equals
             best = r;
-            bestAlike = alike;
+            bestPlainness = p;
         }
     }
     return best;

@@ -132,7 +132,9 @@ void refreshScreen(Console& con);
 // its cells stay as they were, so the view never moves while the user
 // types. The cursor's row and the rows of an open message box are never
 // left out. Where no row carries nothing, the row with the most cells alike
-// is left out (the lowest of equals), never the key bar's row 25.
+// is left out, a blank line before a frame's edge, the lowest of equals,
+// never the key bar's row 25; it gives way as soon as a row carries
+// nothing.
 int spareRowOf(const Grid& grid, const TextCursor& cursor, int avoidFirst, int avoidLast);
 // A stored screen was shown: choose the row again at the next frame.
 void chooseSpareRowAgain(Console& con);
