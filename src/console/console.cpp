@@ -24,6 +24,15 @@ void clampToLimits(Console& con, int& row, int& col) {
     col = std::clamp(col, con.limCol1, con.limCol2);
 }
 
+// The pointer goes where a mouse or wheel event says, within its limits.
+void movePointer(Console& con, const InputEvent& ev) {
+    int row = ev.row, col = ev.col;
+    clampToLimits(con, row, col);
+    con.mRow = row;
+    con.mCol = col;
+    con.dirty = true;
+}
+
 void handleEvent(Console& con, const InputEvent& ev) {
     switch (ev.type) {
     case InputEvent::Key:
@@ -31,10 +40,8 @@ void handleEvent(Console& con, const InputEvent& ev) {
         break;
     case InputEvent::Mouse: {
         if (!con.mousePresent) break;
-        int row = ev.row, col = ev.col;
-        clampToLimits(con, row, col);
-        con.mRow = row;
-        con.mCol = col;
+        movePointer(con, ev);
+        const int row = con.mRow, col = con.mCol;
         int before = con.mButtons;
         int after = ev.buttons & 7;
         int pressed = after & ~before;
@@ -55,19 +62,13 @@ void handleEvent(Console& con, const InputEvent& ev) {
             else if (after == kButtonMiddle) code = kClickMiddle;
             if (code) con.clicks.push_back({code, row, col});
         }
-        con.dirty = true; // the pointer moved
         break;
     }
-    case InputEvent::Wheel: {
+    case InputEvent::Wheel:
         if (!con.mousePresent) break;
-        int row = ev.row, col = ev.col;
-        clampToLimits(con, row, col);
-        con.mRow = row;
-        con.mCol = col;
+        movePointer(con, ev);
         con.wheelSteps += ev.steps;
-        con.dirty = true;
         break;
-    }
     case InputEvent::Redraw:
         con.dirty = true;
         break;
