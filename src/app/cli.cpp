@@ -282,6 +282,10 @@ void checkCommand(Request& r) {
     std::string what = std::string(c.word) + (c.sub.empty() ? "" : " " + std::string(c.sub));
     if (n < size_t(c.minOperands)) return r.fail(what + " needs " + std::string(c.operandNeed));
     if (n > size_t(c.maxOperands)) return r.fail("unexpected " + r.inv.operands[size_t(c.maxOperands)]);
+    eachWord(c.required, [&](std::string_view name) {
+        const CliOption* o = findCliOption(name);
+        if (o && !r.inv.has(name)) r.fail(what + " needs --" + std::string(name) + " " + std::string(o->valueName));
+    });
 }
 
 Request parse(int argc, char** argv) {

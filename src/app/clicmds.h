@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/menueng.h"
+#include "ingredients/pricelog.h"
 #include "storage/csvin.h"
 
 // Text for standard output or a file: gathered and written in large pieces.
@@ -79,15 +80,28 @@ WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w);
 void staleIngredients(int days, int today, bool csv, Output& out, Problems& p);
 
 // zarvo import prices FILE: see climport.cpp.
-struct PriceImportRequest {
+// What every import is given: its file, --dry-run, --skip-unknown, --csv
+// and the --column overrides.
+struct ImportRequest {
     std::string file;
-    bool dryRun = false, skipUnknown = false, csv = false, dateGiven = false;
-    int date = 0, today = 0; // day numbers: --date, and today
+    bool dryRun = false, skipUnknown = false, csv = false;
     std::vector<CsvOverride> columns;
+};
+struct PriceImportRequest : ImportRequest {
+    bool dateGiven = false;
+    int date = 0, today = 0; // day numbers: --date, and today
 };
 // The exit status: 0 done, 1 refused or a damaged file, 3 the kitchen is in
 // use. said gets what goes to standard error, a line each.
 int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::string>& said);
+
+// zarvo import sales FILE --mix NAME.MMX: see clisales.cpp.
+struct SalesImportRequest : ImportRequest {
+    std::string mix;
+    bool add = false;
+};
+// Exit statuses as importPrices.
+int importSales(const SalesImportRequest& r, Output& out, std::vector<std::string>& said);
 
 // zarvo history [INGREDIENT]: every price change, newest first.
 struct HistoryRequest {
@@ -96,3 +110,28 @@ struct HistoryRequest {
     int since = 0; // day number
 };
 int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>& said);
+
+// The changes of the history a request asks for, newest first, and per
+// ingredient (by number) the first and last price of the period. False when
+// the log cannot be read or the ingredient named is none; said says why, and
+// names the log's unreadable lines.
+struct PricePeriod {
+    int32_t num = 0;
+    std::string descr; // code page 437
+    int changes = 0;
+    std::optional<double> first, last;
+    int firstDate = 0, lastDate = 0;
+};
+struct PriceSelection {
+    int32_t only = 0; // the one ingredient asked for; 0 all
+    std::vector<PriceChange> shown;
+    std::vector<PricePeriod> periods;
+};
+bool selectPriceHistory(const HistoryRequest& r, PriceSelection& sel, std::vector<std::string>& said);
+// The day of a change's time stamp.
+int priceLogDay(const std::string& when);
+
+// zarvo report prices [INGREDIENT]: the same history as a page, with the
+// largest rises and falls and a chart of each ingredient's cost; today ends
+// the charts.
+int reportPricesHtml(const HistoryRequest& r, int today, Output& out, std::vector<std::string>& said);

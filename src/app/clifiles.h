@@ -1,9 +1,16 @@
 // The command line's checks of the data files it reads.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/clicmds.h"
+#include "ingredients/usable.h"
+#include "menuitems/menucost.h"
+#include "menumix/mixfigures.h"
+#include "menumix/mixfile.h"
 #include "storage/randomio.h"
 #include "storage/recreader.h"
 
@@ -20,15 +27,30 @@ inline std::string quotedText(const uint8_t* rec, int at, int len) {
     return quotedText(std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len)));
 }
 
-// What a component line's fault means, e.g. "ingredient 77 lies beyond INGRED.DAT".
-std::string faultText(RecordFault f, const char* kind, int32_t num, const char* file);
+// What a component line's fault means, e.g. "ingredient 77 lies beyond the
+// end of INGRED.DAT"; for a Damaged fault, which number of which record is
+// no use ("ingredient 5 of INGRED.DAT holds no usable number in: cost per
+// usable unit").
+std::string faultText(RecordFault f, StoredNumber damaged, const char* kind, int32_t num, const char* file);
 
-struct MenuCost;
-// A menu item's lines that cost 0 (a missing or deleted component, or a
-// recipe with such lines) and, with numbers, its stored figures that are no
-// number: each named with the item.
+// Names a record's stored numbers that are damaged (ingredients/usable.h)
+// in one note: "MENU.DAT: menu item 2 "Chili" holds no usable number in:
+// price; <then>". True when there were any.
+bool noteDamaged(Problems& p, const char* file, const char* kind, int32_t recNo, std::string_view quotedDescr,
+                 std::initializer_list<std::pair<StoredNumber, double>> fields, std::string_view then);
+
+// Names each line of a menu item that cannot be costed, and each recipe
+// line whose recipe has such lines: "MENU.DAT: menu item 2 "Chili", line 1:
+// ingredient 9 lies beyond the end of INGRED.DAT; <broken>"; a recipe line's
+// note ends with "; <inside>" unless that is empty.
+void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* menuRecord, const MenuCost& cost,
+                   std::string_view broken, std::string_view inside);
+
+// A menu item's lines that cost 0 (noteMenuLines, "costed 0") and its
+// price and desired gross profits that are damaged (noteDamaged, with
+// numbersThen).
 void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,
-                          bool numbers);
+                          std::string_view numbersThen);
 
 // The records in use, in file order; a record whose own number is not its
 // slot is noted and still used.
@@ -43,7 +65,36 @@ void eachInUse(const char* name, int recLen, int numOffset, Problems& p, Visit&&
     });
 }
 
+// The whole of a file, bytes after the last record included; a missing
+// file is empty. False when it cannot be read.
+bool readWholeFile(const char* name, std::string& bytes);
+
 // Where a command that writes the kitchen's files takes the kitchen: false
 // while the full-screen program holds it (exit status 3). There is no
 // kitchen lock yet, so for now the kitchen is always free.
 bool takeKitchen();
+
+// The mix file a name on the command line stands for: the name as given,
+// else with ".MMX" added, by the name the directory holds for it. Empty
+// when there is none.
+std::string findMixFile(const std::string& given);
+
+// The file a new mix named on the command line gets: the name with or
+// without its ".MMX", made as the mix file list makes it from a typed name
+// and valid by its rule. Empty when it is no such name.
+std::string newMixFileFor(const std::string& given);
+constexpr std::string_view kNoMixName =
+    "no mix file can be called so (no blank, at most one point, none of \"/[]*?|<>+=;,:\\, "
+    "at most 64 characters with .MMX)";
+
+struct LoadedMix {
+    std::string name; // the file's own name
+    MixList entries;
+    std::vector<int64_t> fileEntry; // each one's entry number in the file
+};
+// The mix as the mix editor loads it, with what loading passed over noted.
+// False (fatal) when there is no such file or it cannot be read.
+bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p);
+// Names why entry i's line has no figures; then: what became of it.
+void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, RecordReader& items,
+                CostingFiles& costing, const std::string& then);

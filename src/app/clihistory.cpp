@@ -64,49 +64,44 @@ int32_t namedIngredient(const std::string& name, std::string& why) {
     return 0;
 }
 
-struct Period {
-    int32_t num = 0;
-    std::string descr;
-    int changes = 0;
-    std::optional<double> first, last;
-    int firstDate = 0, lastDate = 0;
-};
-
 } // namespace
 
-int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>& said) {
+int priceLogDay(const std::string& when) {
+    return dayOf(when);
+}
+
+bool selectPriceHistory(const HistoryRequest& r, PriceSelection& sel, std::vector<std::string>& said) {
     PriceLog log;
     if (!readPriceLog(log)) {
         said.push_back(std::string(kPriceLogFile) + ": " + log.error);
-        return 1;
+        return false;
     }
     for (int line : log.badLines)
         said.push_back(std::string(kPriceLogFile) + " line " + std::to_string(line) +
                        ": holds no readable price change; passed over");
-    int32_t only = 0;
     if (!r.ingredient.empty()) {
         std::string why;
-        only = namedIngredient(r.ingredient, why);
-        if (!only) {
+        sel.only = namedIngredient(r.ingredient, why);
+        if (!sel.only) {
             said.push_back(why);
-            return 1;
+            return false;
         }
     }
     // Newest first; changes made in the same second keep the order written.
-    std::vector<const PriceChange*> shown;
     for (auto it = log.changes.rbegin(); it != log.changes.rend(); ++it) {
-        if (only && it->num != only) continue;
+        if (sel.only && it->num != sel.only) continue;
         if (r.sinceGiven && dayOf(it->when) < r.since) continue;
-        shown.push_back(&*it);
+        sel.shown.push_back(std::move(*it));
     }
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const PriceChange* a, const PriceChange* b) { return a->when.substr(0, 19) > b->when.substr(0, 19); });
+    std::stable_sort(sel.shown.begin(), sel.shown.end(), [](const PriceChange& a, const PriceChange& b) {
+        return a.when.substr(0, 19) > b.when.substr(0, 19);
+    });
 
     // Per ingredient, oldest change first: the price before it, then the latest.
-    std::map<int32_t, Period> periods;
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        const PriceChange& c = **it;
-        Period& p = periods[c.num];
+    std::map<int32_t, PricePeriod> periods;
+    for (auto it = sel.shown.rbegin(); it != sel.shown.rend(); ++it) {
+        const PriceChange& c = *it;
+        PricePeriod& p = periods[c.num];
         if (p.changes++ == 0) {
             p.num = c.num;
             p.first = c.oldCost ? c.oldCost : c.newCost;
@@ -116,6 +111,17 @@ int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>&
         p.last = c.newCost;
         p.lastDate = c.newDate;
     }
+    for (auto& [num, p] : periods) sel.periods.push_back(std::move(p));
+    return true;
+}
+
+int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>& said) {
+    PriceSelection sel;
+    if (!selectPriceHistory(r, sel, said)) return 1;
+    const int32_t only = sel.only;
+    std::vector<const PriceChange*> shown;
+    for (const PriceChange& c : sel.shown) shown.push_back(&c);
+    const std::vector<PricePeriod>& periods = sel.periods;
 
     if (r.csv) {
         out.put(csvHeader({"Kind", "Time", "Number", "Description", "Vendor", "Purchase unit", "Old cost",
@@ -134,8 +140,8 @@ int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>&
             row.date(c->oldDate).date(c->newDate).text(c->source);
             out.put(row.end());
         }
-        for (const auto& [num, p] : periods) {
-            row.text("period").empty().integer(num).text(p.descr).empty().empty();
+        for (const PricePeriod& p : periods) {
+            row.text("period").empty().integer(p.num).text(p.descr).empty().empty();
             cost(p.first);
             cost(p.last);
             pct(p.first, p.last);
@@ -168,8 +174,8 @@ int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>&
         t += "\nOver the period\n";
         t += tableLine({{"No.", 5}, {"", 1}, {"Ingredient", -26}, {"Changes", 8}, {"First", 9}, {"Last", 9},
                         {"Change", 8}});
-        for (const auto& [num, p] : periods)
-            t += tableLine({{std::to_string(num), 5},
+        for (const PricePeriod& p : periods)
+            t += tableLine({{std::to_string(p.num), 5},
                             {"", 1},
                             {utf8Text(p.descr), -26},
                             {std::to_string(p.changes), 8},

@@ -9,50 +9,13 @@
 #include "app/csv.h"
 #include "app/menueng.h"
 #include "console/console.h"
+#include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
 #include "storage/bytes.h"
 
 namespace {
-
-struct LoadedMix {
-    std::string name;
-    MixList entries;
-};
-
-// The mix as the mix editor loads it; a name without its extension finds
-// the file with it.
-bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p) {
-    mix.name = given;
-    if (!fileExists(mix.name) && fileExists(given + std::string(kMixExtension)))
-        mix.name += kMixExtension;
-    if (!fileExists(mix.name)) {
-        p.add(given + ": no such mix file");
-        p.fatal = true;
-        return false;
-    }
-    if (!checkDataFile(mix.name.c_str(), kMixRecordLen, p) ||
-        !checkDataFile(kMenuFile, kMenuRecordLen, p) ||
-        !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(kIngredFile, kIngredRecordLen, p))
-        return false;
-    bool readable = true;
-    MixLoadNotes notes;
-    mix.entries = loadMix(mix.name, readable, &notes);
-    if (!readable) {
-        p.add(mix.name + ": cannot be read");
-        p.fatal = true;
-        return false;
-    }
-    for (const auto& [entry, num] : notes.noItem)
-        p.add(mix.name + ": entry " + std::to_string(entry) + " names menu item " +
-              std::to_string(num) + ", which is not in " + kMenuFile + "; left out");
-    for (int64_t entry : notes.noNumberQty)
-        p.add(mix.name + ": entry " + std::to_string(entry) +
-              " holds a quantity that is no number; counted as 0");
-    return true;
-}
 
 std::string currentDescription(RecordReader& items, int32_t num) {
     const uint8_t* rec = items.find(num);
@@ -74,11 +37,23 @@ void exportMixCsv(const std::string& mixFile, Output& out, Problems& p) {
     int64_t qtyTenths = 0;
     CsvRow row;
     int n = 0;
-    for (const MixEntry& e : mix.entries) {
+    for (size_t i = 0; i < mix.entries.size(); ++i) {
+        const MixEntry& e = mix.entries[i];
         MixLine l = mixLine(e, items, costing);
+        row.integer(++n).integer(e.menuNum).text(currentDescription(items, e.menuNum));
+        if (l.broken()) {
+            // As the editor shows it: the quantity when it is usable, no figures.
+            noteBroken(p, mix, i, l, items, costing, "left out of the totals");
+            if (l.fault == MixFault::Quantity)
+                row.empty();
+            else
+                row.number(double(l.qtyTenths) / 10.0, 1);
+            row.empty().empty().empty().empty().empty().text("broken");
+            out.put(row.end());
+            continue;
+        }
         totals.add(l);
         qtyTenths += l.qtyTenths;
-        row.integer(++n).integer(e.menuNum).text(currentDescription(items, e.menuNum));
         row.number(double(l.qtyTenths) / 10.0, 1).cents(l.priceCents).cents(l.revenueCents);
         row.single(l.unitCost, 4).cents(l.foodCostCents).cents(l.profitCents);
         row.text(e.descrip == kConfirmMarker ? "confirm" : "");
@@ -102,8 +77,14 @@ bool loadMixWorksheet(const std::string& given, MixWorksheet& ws, Problems& p) {
     CostingFiles costing;
     costing.remember();
     std::vector<WorksheetInput> in;
-    for (const MixEntry& e : mix.entries) {
+    for (size_t i = 0; i < mix.entries.size(); ++i) {
+        const MixEntry& e = mix.entries[i];
         MixLine l = mixLine(e, items, costing);
+        if (l.broken()) {
+            // Figures that cannot be had would misplace every other plate.
+            noteBroken(p, mix, i, l, items, costing, "left out");
+            continue;
+        }
         in.push_back({currentDescription(items, e.menuNum), e.menuNum, l.qtyTenths,
                       double(l.unitCost), l.priceCents, l.revenueCents, l.foodCostCents});
     }

@@ -11,6 +11,7 @@
 #include "app/clicmds.h"
 #include "app/clifiles.h"
 #include "app/csv.h"
+#include "app/importrows.h"
 #include "console/console.h"
 #include "console/workers.h"
 #include "forms/datenum.h"
@@ -29,14 +30,6 @@ constexpr int64_t kMostCents = 99990; // 999.90, the form's largest purchase cos
 
 enum Field { kNumber, kDescription, kVendor, kPrice, kDate };
 const std::vector<std::string> kFields = {"number", "description", "vendor", "price", "date"};
-
-enum class RowFault { None, Bad, Unknown, Ambiguous };
-
-struct RowFaultNote {
-    int line;
-    RowFault kind;
-    std::string why;
-};
 
 // One ingredient whose record changes.
 struct IngredientChange {
@@ -59,8 +52,6 @@ struct ItemChange {
     float dgpPrcnt = 0;
 };
 
-std::string quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
-
 std::string storedText(const uint8_t* rec, int at, int len) {
     return trimRight(getText(rec + at, len));
 }
@@ -69,22 +60,6 @@ std::string storedText(const uint8_t* rec, int at, int len) {
 void putPercent(CsvRow& row, double oldV, double newV) {
     if (oldV == 0 || !std::isfinite(oldV) || !std::isfinite(newV)) row.empty();
     else row.number((newV - oldV) / oldV * 100, 1);
-}
-
-// The whole of INGRED.DAT, bytes after the last record included.
-bool readIngredientFile(std::string& bytes) {
-    bytes.clear();
-    if (!fileExists(kIngredFile)) return true;
-    int h = openFile(kIngredFile);
-    if (h < 0) return false;
-    int64_t size = handleFileSize(h);
-    bool ok = size >= 0 && size < (int64_t(1) << 31);
-    if (ok && size > 0) {
-        bytes.resize(size_t(size));
-        ok = readDirect(h, bytes.data(), 0, int(size)) == int(size);
-    }
-    closeFile(h);
-    return ok;
 }
 
 struct Plan {
@@ -105,18 +80,59 @@ bool activeIngredient(const Plan& plan, int32_t n) {
     return n >= 1 && n <= plan.count && ingredientNumber(plan.rec(plan.image, n)) != 0;
 }
 
+// The records in use by description and vendor, when the file names
+// ingredients by description.
+MatchIndex ingredientIndex(const Plan& plan, bool byDescription) {
+    MatchIndex index;
+    if (!byDescription) return index;
+    index.reserve(size_t(plan.count));
+    for (int32_t n = 1; n <= plan.count; ++n) {
+        const uint8_t* r = plan.rec(plan.image, n);
+        if (ingredientNumber(r) == 0) continue;
+        const char* t = reinterpret_cast<const char*>(r);
+        index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
+    }
+    return index;
+}
+
+// The row's price in cents.
+Fault rowPrice(const CsvInRow& row, const std::vector<int>& col, int64_t& cents) {
+    const std::string priceText = csvCell(row, col[kPrice]);
+    double exact = 0;
+    if (priceText.empty()) return bad("no price");
+    if (!parseMoney(priceText, cents, exact)) return bad("the price " + quotedCell(priceText) + " is no amount");
+    if (exact > 999.9) return bad("the price " + priceText + " is out of range (0 to 999.9)");
+    cents = std::min(cents, kMostCents);
+    return {};
+}
+
+// The row's cost date; day keeps the default when the row has none.
+Fault rowDay(const CsvInRow& row, const std::vector<int>& col, int& day) {
+    const std::string dateText = csvCell(row, col[kDate]);
+    if (dateText.empty()) return {};
+    CsvDate d;
+    if (!parseCsvDate(dateText, d))
+        return bad("the date " + quotedCell(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
+    day = dayNumber(d.year, d.month, d.day);
+    if (day < kFirstCostDay || day > kLastCostDay)
+        return bad("the date " + dateText + " is out of range (01-01-1988 to 11-17-2065)");
+    return {};
+}
+
+// The ingredient the row names: by number when it gives one, else by
+// description (and vendor).
+Fault rowIngredient(const CsvInRow& row, const std::vector<int>& col, const Plan& plan, const MatchIndex& index,
+                    int32_t& num) {
+    const MatchTarget target{"an", "ingredient", "ingredients", [&](int32_t n) { return activeIngredient(plan, n); },
+                             &index, col[kVendor] >= 0, true};
+    return rowRecord(target, csvCell(row, col[kNumber]), csvCell(row, col[kDescription]), csvCell(row, col[kVendor]),
+                     num);
+}
+
 // Every row to the ingredient it names, with its price and date; faults
 // noted with their line.
 void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, Plan& plan) {
-    MatchIndex index;
-    if (col[kDescription] >= 0) index.reserve(size_t(plan.count));
-    if (col[kDescription] >= 0)
-        for (int32_t n = 1; n <= plan.count; ++n) {
-            const uint8_t* r = plan.rec(plan.image, n);
-            if (ingredientNumber(r) == 0) continue;
-            const char* t = reinterpret_cast<const char*>(r);
-            index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
-        }
+    const MatchIndex index = ingredientIndex(plan, col[kDescription] >= 0);
     struct Seen {
         int line;
         int64_t cents;
@@ -125,81 +141,23 @@ void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, 
     std::unordered_map<int32_t, Seen> seen;
     for (const CsvInRow& row : in.rows) {
         ++plan.rows;
-        auto fault = [&](RowFault k, std::string why) { plan.faults.push_back({row.line, k, std::move(why)}); };
-        std::string priceText = csvCell(row, col[kPrice]);
         int64_t cents = 0;
-        double exact = 0;
-        if (priceText.empty()) {
-            fault(RowFault::Bad, "no price");
-            continue;
-        }
-        if (!parseMoney(priceText, cents, exact)) {
-            fault(RowFault::Bad, "the price " + quoted(priceText) + " is no amount");
-            continue;
-        }
-        if (exact > 999.9) {
-            fault(RowFault::Bad, "the price " + priceText + " is out of range (0 to 999.9)");
-            continue;
-        }
-        cents = std::min(cents, kMostCents);
         int day = defaultDay;
-        std::string dateText = csvCell(row, col[kDate]);
-        if (!dateText.empty()) {
-            CsvDate d;
-            if (!parseCsvDate(dateText, d)) {
-                fault(RowFault::Bad, "the date " + quoted(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
-                continue;
-            }
-            day = dayNumber(d.year, d.month, d.day);
-            if (day < kFirstCostDay || day > kLastCostDay) {
-                fault(RowFault::Bad, "the date " + dateText + " is out of range (01-01-1988 to 11-17-2065)");
-                continue;
-            }
-        }
-
         int32_t num = 0;
-        std::string numText = csvCell(row, col[kNumber]);
-        std::string descr = csvCell(row, col[kDescription]);
-        std::string vendor = csvCell(row, col[kVendor]);
-        if (!numText.empty()) {
-            char* end = nullptr;
-            long n = std::strtol(numText.c_str(), &end, 10);
-            if (*end || n < 1 || n > INT32_MAX) {
-                fault(RowFault::Bad, "the ingredient number " + quoted(numText) + " is no number");
-                continue;
-            }
-            if (!activeIngredient(plan, int32_t(n))) {
-                fault(RowFault::Unknown, "there is no ingredient number " + numText);
-                continue;
-            }
-            num = int32_t(n);
-        } else if (!descr.empty()) {
-            std::vector<int32_t> found = index.find(csvTextToCp437(descr), csvTextToCp437(vendor));
-            std::string named = quoted(descr) + (vendor.empty() ? "" : " from " + quoted(vendor));
-            if (found.empty()) {
-                fault(RowFault::Unknown, "no ingredient is " + named);
-                continue;
-            }
-            if (found.size() > 1) {
-                std::string nums;
-                for (size_t k = 0; k < found.size(); ++k)
-                    nums += (k ? (k + 1 == found.size() ? " and " : ", ") : "") + std::to_string(found[k]);
-                fault(RowFault::Ambiguous, "ingredients " + nums + " are all " + named +
-                                               (vendor.empty() && col[kVendor] < 0 ? "; add a vendor column or the number"
-                                                                                  : "; give the number"));
-                continue;
-            }
-            num = found[0];
-        } else {
-            fault(RowFault::Bad, "neither an ingredient number nor a description");
+        Fault fault = rowPrice(row, col, cents);
+        if (fault.kind == RowFault::None) fault = rowDay(row, col, day);
+        if (fault.kind == RowFault::None) fault = rowIngredient(row, col, plan, index, num);
+        if (fault.kind != RowFault::None) {
+            plan.faults.push_back({row.line, fault.kind, std::move(fault.why)});
             continue;
         }
 
         auto [it, first] = seen.try_emplace(num, Seen{row.line, cents, day});
         if (!first) {
             if (it->second.cents != cents || it->second.day != day)
-                fault(RowFault::Bad, "ingredient " + std::to_string(num) + " is also on line " +
-                                         std::to_string(it->second.line) + " with another price or date");
+                plan.faults.push_back({row.line, RowFault::Bad,
+                                       "ingredient " + std::to_string(num) + " is also on line " +
+                                           std::to_string(it->second.line) + " with another price or date"});
             continue;
         }
         const uint8_t* r = plan.rec(plan.image, num);
@@ -288,8 +246,8 @@ void findWhatChanges(Plan& plan, Problems& p) {
         if (c.oldTotal == c.newTotal) return;
         c.oldFig = menuFigures(c.oldTotal, rec);
         c.newFig = menuFigures(c.newTotal, rec);
-        c.price = usableMenuValue(getF64(rec + menu::kCurrPrcAt));
-        c.dgpPrcnt = usableMenuValue(getF32(rec + menu::kDGPPrcntAt));
+        c.price = usableOrZero(getF64(rec + menu::kCurrPrcAt), StoredNumber::Price);
+        c.dgpPrcnt = usableOrZero(getF32(rec + menu::kDGPPrcntAt), StoredNumber::DesiredGPPct);
         plan.items.push_back(c);
     });
     std::stable_sort(plan.items.begin(), plan.items.end(), [](const ItemChange& a, const ItemChange& b) {
@@ -452,43 +410,28 @@ int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::stri
         said.push_back(what);
         return 1;
     };
-    CsvInput in;
-    if (!readCsvFile(r.file, in)) return fail(r.file + ": " + in.error);
-    if (in.header.empty()) return fail(r.file + ": is empty; nothing imported");
-    std::vector<int> col;
+    ImportFile file;
     std::string why;
-    if (!findCsvColumns(in.header, kFields, r.columns, col, why)) return fail(r.file + ": " + why);
-    if (col[kPrice] < 0) return fail(r.file + ": no column is headed \"price\" (name it with --column price=HEADER)");
-    if (col[kNumber] < 0 && col[kDescription] < 0)
-        return fail(r.file + ": no column is headed \"number\" or \"description\" (name one with --column)");
-    if (in.rows.empty()) return fail(r.file + ": holds a header and no rows; nothing imported");
+    if (!readImportFile(r.file, kFields, r.columns, {{kPrice}, {kNumber, kDescription}}, file, why))
+        return fail(r.file + ": " + why);
+    const CsvInput& in = file.in;
+    const std::vector<int>& col = file.col;
 
     Plan plan;
     if (!checkDataFile(kIngredFile, kIngredRecordLen, p) || !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(kMenuFile, kMenuRecordLen, p) || !readIngredientFile(plan.image)) {
+        !checkDataFile(kMenuFile, kMenuRecordLen, p) || !readWholeFile(kIngredFile, plan.image)) {
         for (auto& n : p.notes) said.push_back(n);
         return fail(std::string("nothing imported: the kitchen's files cannot be read"));
     }
     plan.count = int32_t(plan.image.size() / kIngredRecordLen);
     matchRows(in, col, r.dateGiven ? r.date : r.today, plan);
 
-    int stopping = 0;
-    for (const auto& f : plan.faults) {
-        bool skip = f.kind == RowFault::Unknown && r.skipUnknown;
-        said.push_back(r.file + " line " + std::to_string(f.line) + ": " + (skip ? "skipped: " : "") + f.why);
-        if (skip) ++plan.skipped;
-        else ++stopping;
-    }
-    if (stopping) {
-        said.push_back(r.file + ": nothing imported; " + std::to_string(stopping) +
-                       (stopping == 1 ? " row needs" : " rows need") + " attention");
-        return 1;
-    }
+    if (sayRowFaults(r.file, plan.faults, r.skipUnknown, plan.skipped, said)) return 1;
     applyChanges(plan);
     findWhatChanges(plan, p);
     if (!r.dryRun && !plan.ingredients.empty()) {
         if (!takeKitchen()) {
-            fail("the kitchen is in use by the full-screen program; nothing imported");
+            fail(std::string(kKitchenInUse));
             return 3;
         }
         if (!writeChanges(plan, r)) return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");

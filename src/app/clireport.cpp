@@ -12,6 +12,7 @@
 #include "app/csv.h"
 #include "console/charts.h"
 #include "console/html.h"
+#include "ingredients/pricelog.h"
 #include "menuitems/menucost.h"
 #include "storage/bytes.h"
 
@@ -186,14 +187,14 @@ void reportMenuHtml(Output& out, Problems& p) {
               [&](int32_t recNo, const uint8_t* rec) {
                   using namespace menu;
                   MenuCost c = costMenuItem(rec, files);
-                  noteMenuItemProblems(p, recNo, rec, c, true);
+                  noteMenuItemProblems(p, recNo, rec, c, "counted as 0");
                   Item it;
                   it.num = recNo;
                   it.name = utf8Text(getText(rec + kDescripAt, kDescripLen));
                   it.dept = utf8Text(getText(rec + kDeptAt, kDeptLen));
-                  it.price = usableMenuValue(getF64(rec + kCurrPrcAt));
-                  it.dgpDllar = usableMenuValue(getF64(rec + kDGPDllarAt));
-                  it.dgpPrcnt = usableMenuValue(getF32(rec + kDGPPrcntAt));
+                  it.price = usableOrZero(getF64(rec + kCurrPrcAt), StoredNumber::Price);
+                  it.dgpDllar = usableOrZero(getF64(rec + kDGPDllarAt), StoredNumber::DesiredGP);
+                  it.dgpPrcnt = usableOrZero(getF32(rec + kDGPPrcntAt), StoredNumber::DesiredGPPct);
                   it.total = c.total;
                   it.f = menuFigures(c.total, rec);
                   // No desired gross profit % set: no desired food cost either.
@@ -282,4 +283,129 @@ void reportMenuHtml(Output& out, Problems& p) {
     h.close();
     endPage(h);
     out.put(h.out);
+}
+
+namespace {
+
+bool isDay(int day) {
+    return !isoDate(day).empty();
+}
+
+std::string costText(const std::optional<double>& v) {
+    return v ? fixedText(*v, 2) : "";
+}
+
+// One ingredient's cost over the period: a step chart of its dated costs
+// and the table of its changes, oldest first.
+void writeIngredientCosts(Html& h, const PricePeriod& period, const std::vector<const PriceChange*>& changes,
+                          int today) {
+    const std::string name = utf8Text(period.descr);
+    const PriceChange& last = *changes.back();
+    h.open("section", {{"class", "block"}});
+    std::string heading = std::to_string(period.num) + " " + name;
+    const std::string vendor = utf8Text(last.vendor), unit = utf8Text(last.purcUnit);
+    if (!vendor.empty() || !unit.empty())
+        heading += " (" + vendor + (vendor.empty() || unit.empty() ? "" : ", ") + unit + ")";
+    h.leaf("h3", heading);
+
+    StepChart c;
+    c.cls = "cost";
+    c.yPrefix = "$";
+    auto point = [&](int day, const std::string& when, double v, const std::string& what) {
+        const int d = isDay(day) ? day : priceLogDay(when);
+        if (!isDay(d)) return;
+        c.points.push_back({d, isoDate(d), v, fixedText(v, 2), isoDate(d) + ": " + fixedText(v, 2) + what});
+    };
+    const PriceChange& first = *changes.front();
+    if (first.oldCost) point(first.oldDate, first.when, *first.oldCost, ", before the first change");
+    for (const PriceChange* ch : changes)
+        if (ch->newCost) point(ch->newDate, ch->when, *ch->newCost, " (" + ch->source + ")");
+    std::stable_sort(c.points.begin(), c.points.end(),
+                     [](const DatedPoint& a, const DatedPoint& b) { return a.day < b.day; });
+    c.untilDay = today;
+    c.untilText = isoDate(today);
+    c.title = "Purchase cost of " + name;
+    c.desc = "A step line of the cost of one purchase unit at each cost date";
+    for (const auto& p : c.points) c.desc += "; " + p.dayText + " " + p.valueText;
+    c.desc += ".";
+    writeSteps(h, c);
+
+    HtmlTable t;
+    t.caption = "Changes of " + name;
+    t.headings = {"Cost date", "Old cost", "New cost", "Change", "Source"};
+    t.numeric = {false, true, true, true, false};
+    t.rowHeadings = true;
+    for (const PriceChange* ch : changes) {
+        ValueChange v{name, "", costText(ch->oldCost), costText(ch->newCost),
+                      ch->oldCost.value_or(0), ch->newCost.value_or(0)};
+        const int day = isDay(ch->newDate) ? ch->newDate : priceLogDay(ch->when);
+        t.rows.push_back({{isoDate(day), v.fromText, v.toText,
+                           ch->oldCost && ch->newCost ? changeText(v) : "", ch->source},
+                          ""});
+    }
+    writeTable(h, t);
+    h.close();
+}
+
+} // namespace
+
+int reportPricesHtml(const HistoryRequest& r, int today, Output& out, std::vector<std::string>& said) {
+    PriceSelection sel;
+    if (!selectPriceHistory(r, sel, said)) return 1;
+    Html h;
+    std::string title = "Price changes";
+    if (sel.only) {
+        title += " of ingredient " + std::to_string(sel.only);
+        if (!sel.periods.empty()) title += " " + utf8Text(sel.periods.front().descr);
+    }
+    if (r.sinceGiven) title += " since " + isoDate(r.since);
+    beginPage(h, title);
+    h.open("section", {{"class", "sheet"}});
+    h.leaf("h1", title);
+    if (sel.shown.empty()) {
+        h.leaf("p", "No price changes are recorded" +
+                        std::string(r.sinceGiven ? " since " + isoDate(r.since) : "") +
+                        (sel.only ? " for this ingredient" : "") +
+                        ". Each change of a purchase cost, in the ingredient form or by import prices, "
+                        "is kept in " + kPriceLogFile + ".");
+        endPage(h);
+        out.put(h.out);
+        return said.empty() ? 0 : 1;
+    }
+    h.leaf("p", std::to_string(sel.shown.size()) +
+                    (sel.shown.size() == 1 ? " price change of " : " price changes of ") +
+                    std::to_string(sel.periods.size()) +
+                    (sel.periods.size() == 1 ? " ingredient, recorded " : " ingredients, recorded ") +
+                    isoDate(priceLogDay(sel.shown.back().when)) + " to " +
+                    isoDate(priceLogDay(sel.shown.front().when)) + ".");
+    std::vector<ValueChange> changes;
+    for (const PricePeriod& p : sel.periods)
+        if (p.first && p.last)
+            changes.push_back({std::to_string(p.num) + " " + utf8Text(p.descr),
+                               isoDate(p.firstDate) + " to " + isoDate(p.lastDate),
+                               costText(p.first), costText(p.last), *p.first, *p.last});
+    const std::vector<std::string> headings = {"Ingredient", "Cost dates", "From", "To", "Change"};
+    h.leaf("h2", "Largest rises and falls");
+    for (bool up : {true, false}) {
+        HtmlTable t = changeTable(up ? "Largest rises" : "Largest falls", headings, changes, up, 10);
+        if (t.rows.empty())
+            h.leaf("p", up ? "No cost rose over the period." : "No cost fell over the period.");
+        else
+            writeTable(h, t);
+    }
+    h.close();
+    h.open("section", {{"class", "sheet"}});
+    h.leaf("h2", "Purchase cost over time");
+    h.open("div", {{"class", "blocks"}});
+    for (const PricePeriod& p : sel.periods) {
+        std::vector<const PriceChange*> its;
+        for (auto it = sel.shown.rbegin(); it != sel.shown.rend(); ++it)
+            if (it->num == p.num) its.push_back(&*it);
+        writeIngredientCosts(h, p, its, today);
+    }
+    h.close();
+    h.close();
+    endPage(h);
+    out.put(h.out);
+    return said.empty() ? 0 : 1;
 }

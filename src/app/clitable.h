@@ -39,6 +39,9 @@ struct CliCommand {
     // It changes the kitchen's files (unless given --dry-run); every other
     // command only reads them.
     bool writes = false;
+    // Options it cannot run without (blank-separated); usage shows them
+    // without brackets.
+    std::string_view required = {};
 };
 
 std::span<const CliOption> cliOptions();

@@ -14,8 +14,9 @@
 
 namespace {
 
+// A quantity that cannot be shown (see shownLineQty) leaves its column blank.
 std::string quantity(float qty) {
-    return formatPicture(singleText(std::isfinite(qty) && !isBlankSingle(qty) ? qty : 0), "####,.##");
+    return std::isfinite(qty) ? formatPicture(singleText(qty), "####,.##") : std::string(8, ' ');
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 
 // descr (25), " ", dept (8), " ", qty "####,.##", " ", unit (7), unit cost
 // "$$###.####", " ", line cost "$$####,.####", with the texts shownComponent
-// gives. singles: the two costs are singles (a recipe line), shown from their
+// gives; a quantity that is no number leaves its column blank. singles: the two costs are singles (a recipe line), shown from their
 // single-precision text.
 std::string componentLineText(std::string_view descr, std::string_view dept, float qty,
                               std::string_view unit, double unitCost, double cost,

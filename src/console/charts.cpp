@@ -166,9 +166,11 @@ ChartAxis niceAxis(double lo, double hi, int most) {
 
 // ---- scatter -----------------------------------------------------------------
 
-ScatterLayout layoutScatter(const ScatterChart& c) {
-    ScatterLayout L;
-    L.plot = {72, 44, 640, 440};
+namespace {
+
+// Axes from 0 (or below) past the outermost dots and thresholds, with room
+// beyond the outermost dots for their labels.
+void scatterAxes(const ScatterChart& c, ScatterLayout& L) {
     double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
     for (const auto& p : c.points) {
         xlo = std::min(xlo, p.x), xhi = std::max(xhi, p.x);
@@ -176,20 +178,22 @@ ScatterLayout layoutScatter(const ScatterChart& c) {
     }
     if (c.xLine) xlo = std::min(xlo, c.xLine->value), xhi = std::max(xhi, c.xLine->value);
     if (c.yLine) ylo = std::min(ylo, c.yLine->value), yhi = std::max(yhi, c.yLine->value);
-    // Room beyond the outermost dots for their labels.
     xhi += (xhi - xlo) * 0.08;
     yhi += (yhi - ylo) * 0.08;
     if (ylo < 0) ylo -= (yhi - ylo) * 0.05;
     L.x = niceAxis(xlo, xhi, 6);
     L.y = niceAxis(ylo, yhi, 6);
+}
 
-    const double fs = L.fontSize, qfs = L.quadrantFontSize;
+// The quadrant names in the plot's corners; the places of those shown are
+// taken.
+void placeQuadrantNames(const ScatterChart& c, ScatterLayout& L, std::vector<ChartBox>& taken) {
+    const double qfs = L.quadrantFontSize;
     const ChartBox& P = L.plot;
     const double qx[4] = {P.left + 8, P.right - 8, P.left + 8, P.right - 8};
     const double qy[4] = {P.top + 6 + kAscent * qfs, P.top + 6 + kAscent * qfs,
                           P.bottom - 6 - kDescent * qfs, P.bottom - 6 - kDescent * qfs};
     const char* qa[4] = {"start", "end", "start", "end"};
-    std::vector<ChartBox> taken;
     for (int q = 0; q < 4; ++q) {
         PlacedLabel& n = L.quadrantNames[size_t(q)];
         n.x = qx[q], n.baseline = qy[q], n.anchor = qa[q];
@@ -198,91 +202,134 @@ ScatterLayout layoutScatter(const ScatterChart& c) {
                         qfs);
         if (!c.quadrants[size_t(q)].empty()) taken.push_back(n.box);
     }
+}
 
-    // A label across a threshold line is hard to read, though crossing one
-    // weighs less than covering a dot or a label.
+// What a label's place is weighed against: the dots, the places taken and
+// the threshold lines.
+struct Obstacles {
+    std::vector<ChartBox> dots, taken, lines;
+};
+
+// The threshold lines: a label across one is hard to read, though crossing
+// one weighs less than covering a dot or a label.
+std::vector<ChartBox> thresholdLines(const ScatterChart& c, const ScatterLayout& L) {
     std::vector<ChartBox> lines;
     if (c.xLine) {
         const double lx = L.px(c.xLine->value);
-        lines.push_back({lx - 1, P.top, lx + 1, P.bottom});
+        lines.push_back({lx - 1, L.plot.top, lx + 1, L.plot.bottom});
     }
     if (c.yLine) {
         const double ly = L.py(c.yLine->value);
-        lines.push_back({P.left, ly - 1, P.right, ly + 1});
+        lines.push_back({L.plot.left, ly - 1, L.plot.right, ly + 1});
     }
-    const size_t n = c.points.size();
-    std::vector<ChartBox> dots(n);
-    for (size_t i = 0; i < n; ++i) {
+    return lines;
+}
+
+// Every dot's place, and the box it covers.
+std::vector<ChartBox> placeDots(const ScatterChart& c, ScatterLayout& L) {
+    std::vector<ChartBox> dots(c.points.size());
+    for (size_t i = 0; i < c.points.size(); ++i) {
         L.dotX.push_back(L.px(c.points[i].x));
         L.dotY.push_back(L.py(c.points[i].y));
         const double r = L.radius + 1;
         dots[i] = {L.dotX[i] - r, L.dotY[i] - r, L.dotX[i] + r, L.dotY[i] + r};
     }
-    const ChartBox inner{P.left + 2, P.top + 2, P.right - 2, P.bottom - 2};
+    return dots;
+}
+
+// The places around dot i a label may take, in order of preference: right,
+// left, above, below, the diagonals, then the same farther out with a
+// leader line.
+std::vector<PlacedLabel> labelPlaces(const ScatterLayout& L, size_t i, double w) {
+    const double cx = L.dotX[i], cy = L.dotY[i], fs = L.fontSize;
     const double h = (kAscent + kDescent) * fs;
-    for (size_t i = 0; i < n; ++i) {
-        const double cx = L.dotX[i], cy = L.dotY[i];
-        const double w = labelWidth(c.points[i].label, fs);
-        std::vector<PlacedLabel> cands;
-        for (int k = 0; k < 3; ++k) {
-            const double g = L.radius + 3 + k * 14, d = g * 0.72;
-            auto add = [&](double left, double top, const char* anchor) {
-                PlacedLabel p;
-                p.box = {left, top, left + w, top + h};
-                const std::string_view a = anchor;
-                p.x = a == "start" ? left : a == "end" ? left + w : left + w / 2;
-                p.baseline = top + kAscent * fs;
-                p.anchor = anchor;
-                p.leader = k > 0;
-                cands.push_back(p);
-            };
-            add(cx + g, cy - h / 2, "start");         // right
-            add(cx - g - w, cy - h / 2, "end");       // left
-            add(cx - w / 2, cy - g - h, "middle");    // above
-            add(cx - w / 2, cy + g, "middle");        // below
-            add(cx + d, cy - d - h, "start");         // above right
-            add(cx + d, cy + d, "start");             // below right
-            add(cx - d - w, cy - d - h, "end");       // above left
-            add(cx - d - w, cy + d, "end");           // below left
-        }
-        auto score = [&](const PlacedLabel& p, size_t index) {
-            double sc = 0;
-            auto cover = [&](const ChartBox& o) {
-                if (p.box.overlaps(o))
-                    sc += kCover + (std::min(p.box.right, o.right) - std::max(p.box.left, o.left)) *
-                                       (std::min(p.box.bottom, o.bottom) - std::max(p.box.top, o.top));
-            };
-            for (size_t j = 0; j < n; ++j)
-                if (j != i) cover(dots[j]);
-            for (const auto& t : taken) cover(t);
-            for (const auto& l : lines)
-                if (p.box.overlaps(l)) sc += kCross;
-            // A label nearer another dot than its own reads as that dot's.
-            const double own = boxDistance(p.box, cx, cy);
-            for (size_t j = 0; j < n; ++j)
-                if (j != i && boxDistance(p.box, L.dotX[j], L.dotY[j]) < own) sc += kNearer;
-            return sc + (p.leader ? kFar * double(index / 8) : 0) + double(index % 8);
+    std::vector<PlacedLabel> cands;
+    for (int k = 0; k < 3; ++k) {
+        const double g = L.radius + 3 + k * 14, d = g * 0.72;
+        auto add = [&](double left, double top, const char* anchor) {
+            PlacedLabel p;
+            p.box = {left, top, left + w, top + h};
+            const std::string_view a = anchor;
+            p.x = a == "start" ? left : a == "end" ? left + w : left + w / 2;
+            p.baseline = top + kAscent * fs;
+            p.anchor = anchor;
+            p.leader = k > 0;
+            cands.push_back(p);
         };
-        const PlacedLabel* best = nullptr;
-        double bestScore = std::numeric_limits<double>::infinity();
-        for (size_t k = 0; k < cands.size(); ++k) {
-            if (!cands[k].box.within(inner)) continue;
-            const double sc = score(cands[k], k);
-            if (sc < bestScore) best = &cands[k], bestScore = sc;
-        }
-        PlacedLabel chosen = best ? *best : cands[0];
-        if (!best) {
-            // Wider than the room anywhere: kept inside the plot at its right.
-            const double shift = std::max(inner.left - chosen.box.left,
-                                          std::min(0.0, inner.right - chosen.box.right));
-            chosen.box.left += shift, chosen.box.right += shift, chosen.x += shift;
-            const double lift = std::max(inner.top - chosen.box.top,
-                                         std::min(0.0, inner.bottom - chosen.box.bottom));
-            chosen.box.top += lift, chosen.box.bottom += lift, chosen.baseline += lift;
-        }
-        chosen.clear = best && bestScore < kCover;
-        taken.push_back(chosen.box);
-        L.labels.push_back(chosen);
+        add(cx + g, cy - h / 2, "start");      // right
+        add(cx - g - w, cy - h / 2, "end");    // left
+        add(cx - w / 2, cy - g - h, "middle"); // above
+        add(cx - w / 2, cy + g, "middle");     // below
+        add(cx + d, cy - d - h, "start");      // above right
+        add(cx + d, cy + d, "start");          // below right
+        add(cx - d - w, cy - d - h, "end");    // above left
+        add(cx - d - w, cy + d, "end");        // below left
+    }
+    return cands;
+}
+
+// The cost of the label of dot i at place `index` of its places: what it
+// covers, the lines it crosses, the other dots nearer to it than its own,
+// and how far out it is.
+double placeCost(const ScatterLayout& L, const Obstacles& o, size_t i, const PlacedLabel& p, size_t index) {
+    double sc = 0;
+    auto cover = [&](const ChartBox& b) {
+        if (p.box.overlaps(b))
+            sc += kCover + (std::min(p.box.right, b.right) - std::max(p.box.left, b.left)) *
+                               (std::min(p.box.bottom, b.bottom) - std::max(p.box.top, b.top));
+    };
+    const size_t n = o.dots.size();
+    for (size_t j = 0; j < n; ++j)
+        if (j != i) cover(o.dots[j]);
+    for (const auto& t : o.taken) cover(t);
+    for (const auto& l : o.lines)
+        if (p.box.overlaps(l)) sc += kCross;
+    // A label nearer another dot than its own reads as that dot's.
+    const double own = boxDistance(p.box, L.dotX[i], L.dotY[i]);
+    for (size_t j = 0; j < n; ++j)
+        if (j != i && boxDistance(p.box, L.dotX[j], L.dotY[j]) < own) sc += kNearer;
+    return sc + (p.leader ? kFar * double(index / 8) : 0) + double(index % 8);
+}
+
+// A label wider than the room anywhere: kept inside the plot at its right.
+void keepInside(PlacedLabel& p, const ChartBox& inner) {
+    const double shift = std::max(inner.left - p.box.left, std::min(0.0, inner.right - p.box.right));
+    p.box.left += shift, p.box.right += shift, p.x += shift;
+    const double lift = std::max(inner.top - p.box.top, std::min(0.0, inner.bottom - p.box.bottom));
+    p.box.top += lift, p.box.bottom += lift, p.baseline += lift;
+}
+
+// The cheapest place within the plot for the label of dot i.
+PlacedLabel placeLabel(const ScatterChart& c, const ScatterLayout& L, const Obstacles& o, size_t i) {
+    const std::vector<PlacedLabel> cands = labelPlaces(L, i, labelWidth(c.points[i].label, L.fontSize));
+    const ChartBox& P = L.plot;
+    const ChartBox inner{P.left + 2, P.top + 2, P.right - 2, P.bottom - 2};
+    const PlacedLabel* best = nullptr;
+    double bestScore = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < cands.size(); ++k) {
+        if (!cands[k].box.within(inner)) continue;
+        const double sc = placeCost(L, o, i, cands[k], k);
+        if (sc < bestScore) best = &cands[k], bestScore = sc;
+    }
+    PlacedLabel chosen = best ? *best : cands[0];
+    if (!best) keepInside(chosen, inner);
+    chosen.clear = best && bestScore < kCover;
+    return chosen;
+}
+
+} // namespace
+
+ScatterLayout layoutScatter(const ScatterChart& c) {
+    ScatterLayout L;
+    L.plot = {72, 44, 640, 440};
+    scatterAxes(c, L);
+    Obstacles o;
+    placeQuadrantNames(c, L, o.taken);
+    o.lines = thresholdLines(c, L);
+    o.dots = placeDots(c, L);
+    for (size_t i = 0; i < c.points.size(); ++i) {
+        L.labels.push_back(placeLabel(c, L, o, i));
+        o.taken.push_back(L.labels.back().box);
     }
     return L;
 }

@@ -149,7 +149,7 @@ struct StepChart {
 };
 
 struct StepLayout {
-    double width = 360, height = 170;
+    double width = 360, height = 150;
     ChartBox plot;
     double firstDay = 0, lastDay = 1;
     ChartAxis y;

@@ -192,6 +192,10 @@ void chirp(Console& con);
 bool fileExists(std::string_view name);
 // Something of any kind (a directory too) stands under that name.
 bool nameTaken(std::string_view name);
+// Names find their files without regard to letter case, as on the DOS the
+// files come from: the name the directory holds for this one (the name
+// itself when there is none).
+std::string storedFileName(std::string_view name);
 int64_t fileSize(std::string_view name); // -1 when missing; 0 for a device
 // A plain file, the only kind that can hold data (not a device or pipe).
 bool isRegularFile(std::string_view name);

@@ -189,6 +189,10 @@ bool fileExists(std::string_view name) {
     return !n.empty() && stat(n.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::string storedFileName(std::string_view name) {
+    return resolveName(name);
+}
+
 bool nameTaken(std::string_view name) {
     std::string n = resolveName(name);
     struct stat st;

@@ -234,6 +234,11 @@ tfoot th, tfoot td { font-weight: bold; border-top: 2px solid #999; border-botto
 tr.over th, tr.over td { background: #fdecea; color: #a31515; font-weight: bold; }
 .note { color: #555; }
 section.sheet { break-inside: avoid; page-break-inside: avoid; }
+h3 { font-size: 14px; margin: 14px 0 2px; }
+.blocks { display: flex; flex-wrap: wrap; gap: 0 32px; }
+section.block { break-inside: avoid; page-break-inside: avoid; width: 400px; }
+section.block svg.chart { max-width: 400px; }
+section.block table { font-size: 12px; }
 svg.chart { display: block; width: 100%; max-width: 760px; height: auto; margin: 6px 0;
   font-family: "DejaVu Sans", Verdana, Arial, sans-serif; }
 .chart text { font-size: 11px; fill: #222; }

@@ -1,6 +1,7 @@
 #include "menuitems/menuedit.h"
 
 #include <vector>
+#include <cmath>
 
 #include "catalog/complines.h"
 #include "catalog/itemscreen.h"
@@ -25,13 +26,14 @@ namespace {
 const RecordFile kMenuRecords{kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
 constexpr std::string_view kNotSaved = "The change was NOT saved: MENU.DAT could not be written.";
 
+// Worked-out figures; a stored number goes through usableOrZero first.
 std::string picture(double v, std::string_view mask) {
-    return formatPicture(doubleText(usableMenuValue(v)), mask);
+    return formatPicture(doubleText(std::isfinite(v) ? v : 0), mask);
 }
 
 // Singles (T, the desired percent) show from their single-precision text.
 std::string picture(float v, std::string_view mask) {
-    return formatPicture(singleText(usableMenuValue(v)), mask);
+    return formatPicture(singleText(std::isfinite(v) ? v : 0), mask);
 }
 
 // Writes the whole record; the buffer must be read again either way.
@@ -50,11 +52,11 @@ void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
     writeAt(ctx.con, dayToDate(m.priceDate), 14, 38, a);
     writeAt(ctx.con, picture(total, "$$####,.####"), 14, 66, a);
     writeAt(ctx.con, picture(f.foodCostPct, "####,.#") + "%", 15, 68, a);
-    writeAt(ctx.con, picture(m.currPrc, "$$####,.##"), 16, 66, a);
-    writeAt(ctx.con, picture(m.dgpDllar, "$$####,.####"), 17, 13, a);
+    writeAt(ctx.con, picture(usableOrZero(m.currPrc, StoredNumber::Price), "$$####,.##"), 16, 66, a);
+    writeAt(ctx.con, picture(usableOrZero(m.dgpDllar, StoredNumber::DesiredGP), "$$####,.####"), 17, 13, a);
     writeAt(ctx.con, picture(f.reqPriceDollars, "$$####,.###"), 17, 36, a);
     writeAt(ctx.con, picture(f.grossProfit, "$$####,.####"), 17, 66, a);
-    writeAt(ctx.con, picture(m.dgpPrcnt, "###.#") + "%", 18, 17, a);
+    writeAt(ctx.con, picture(usableOrZero(m.dgpPrcnt, StoredNumber::DesiredGPPct), "###.#") + "%", 18, 17, a);
     writeAt(ctx.con, picture(f.reqPricePercent, "$$####,.###"), 18, 36, a);
     writeAt(ctx.con, picture(f.grossProfitPct, "####,.#") + "%", 18, 68, a);
     writeAt(ctx.con, padTo(m.note1, menu::kNoteLen), 20, 4, a);
@@ -129,7 +131,7 @@ std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
     const MenuLineCost& l = cost.line[size_t(slot - 1)];
     const ComponentTexts c = componentOf(l.isRecipe() ? kLineRecipe : kLineIngredient, l.num, l.broken(), files);
     const std::string kind = l.isRecipe() ? "R  " : "I  ";
-    return kind + componentLineText(c.descr, c.dept, l.qty, c.unit, l.unitCost, l.cost, l.isRecipe());
+    return kind + componentLineText(c.descr, c.dept, shownLineQty(l.qty), c.unit, l.unitCost, l.cost, l.isRecipe());
 }
 
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,

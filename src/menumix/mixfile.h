@@ -34,7 +34,8 @@ MixList loadMix(std::string_view fileName, bool& readable);
 // What such a load passed over or mended, by entry (from 1) in the file.
 struct MixLoadNotes {
     std::vector<std::pair<int64_t, int32_t>> noItem; // entry, the menu item it names
-    std::vector<int64_t> noNumberQty;                // a quantity that is no number, taken as 0
+    std::vector<int64_t> unusableQty;                // a quantity that is no usable number
+    std::vector<int64_t> kept;                       // the entry in the file of each one listed
 };
 MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes);
 
@@ -54,3 +55,6 @@ bool menuItemsExist();
 // character. A mix always lives in the kitchen's own directory, so a drive or
 // directory part (a colon or a backslash) is refused as well.
 bool isValidFileName(std::string_view name);
+// The file a new mix gets from the name typed for it: trimmed, in capitals
+// as the kitchen's other files are named, with ".MMX" added.
+std::string newMixFileName(std::string_view typed);

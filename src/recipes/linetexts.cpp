@@ -1,5 +1,8 @@
 #include "recipes/linetexts.h"
 
+#include <cmath>
+
+#include "ingredients/usable.h"
 #include "storage/bytes.h"
 
 ComponentTexts ingredientLineTexts(int32_t num, bool broken, IngredientReader& ingredients) {
@@ -9,6 +12,10 @@ ComponentTexts ingredientLineTexts(int32_t num, bool broken, IngredientReader& i
         t = {getText(in + ingr::kDescrAt, ingr::kDescrLen), getText(in + ingr::kDeptAt, ingr::kDeptLen),
              getText(in + ingr::kUsedByAt, ingr::kUsedByLen)};
     return shownComponent(false, num, broken, in ? &t : nullptr);
+}
+
+float shownLineQty(float qty) {
+    return usableNumber(qty, StoredNumber::LineQty) ? qty : std::nanf("");
 }
 
 ComponentTexts recipeLineTexts(int32_t num, bool broken, RecipeReader& recipes) {

@@ -9,4 +9,7 @@
 #include "recipes/recipcost.h"
 
 ComponentTexts ingredientLineTexts(int32_t num, bool broken, IngredientReader& ingredients);
+// A line's quantity for componentLineText: NaN (a blank column) when it is
+// no usable number, so that nothing spills into the next column.
+float shownLineQty(float qty);
 ComponentTexts recipeLineTexts(int32_t num, bool broken, RecipeReader& recipes);

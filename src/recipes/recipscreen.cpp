@@ -52,13 +52,13 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
     writeAt(ctx.con, picture(c.batch, "$$####,.####"), 14, 66, a);
     writeAt(ctx.con, padTo(r.dept, kDeptLen), 15, 17, a);
     writeAt(ctx.con, unit + "(s) per batch (gross)", 15, 37, a);
-    writeAt(ctx.con, picture(usableSingle(r.qty) ? r.qty : 0, "####,.#"), 15, 68, a);
+    writeAt(ctx.con, picture(usableOrZero(r.qty, StoredNumber::RecipeQty), "####,.#"), 15, 68, a);
     writeAt(ctx.con, padTo(r.usedBy, kUsedByLen), 16, 17, a);
-    writeAt(ctx.con, picture(usableSingle(r.yield) ? r.yield : 0, "###.#") + "%", 16, 70, a);
+    writeAt(ctx.con, picture(usableOrZero(r.yield, StoredNumber::RecipeYield), "###.#") + "%", 16, 70, a);
     writeAt(ctx.con, unit + "(s) per batch (net)", 17, 39, a);
     writeAt(ctx.con, picture(c.netQty, "####,.#"), 17, 68, a);
     writeAt(ctx.con, "Cost per net usable " + unit, 18, 38, a);
-    bool none = !usableSingle(r.qty) || !usableSingle(r.yield) || r.qty == 0 || r.yield == 0;
+    bool none = !c.usableFigures || r.qty == 0 || r.yield == 0;
     writeAt(ctx.con, none ? picture(0, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
     writeAt(ctx.con, padTo(r.note1, kNoteLen), 20, 4, a);
     writeAt(ctx.con, padTo(r.note2, kNoteLen), 21, 4, a);
@@ -95,7 +95,7 @@ void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
 std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& ingredients) {
     const RecipeLineCost& l = cost.line[size_t(slot - 1)];
     const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), ingredients);
-    return componentLineText(t.descr, t.dept, l.qty, t.unit, l.unitCost, l.cost);
+    return componentLineText(t.descr, t.dept, shownLineQty(l.qty), t.unit, l.unitCost, l.cost);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"stale", "now"}, 2, "", "unexpected now\nTry 'zarvo stale --help'."},
         {{"--csv"}, 2, "", "a command is needed"},
         {{"analyse", "WEEK", "--lines"}, 2, "", "--lines is for export recipes and export menu"},
-        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices and history"},
+        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices, import sales and history"},
         {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
         {{"stale", "-x"}, 2, "", "unknown option -x"},
         {{"stale", "--d", "3"}, 2, "", "--d is short for more than one option: --directory or --days"},
@@ -143,7 +143,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"help"}, 0, "  -C, --directory DIR", ""},
         {{"report", "--help"}, 0, "Usage: zarvo report mix FILE.MMX [-o FILE]\n", ""},
         {{"report", "menu", "--help"}, 0, "Usage: zarvo report menu [-o FILE]\n", ""},
-        {{"report"}, 2, "", "report needs mix or menu"},
+        {{"report"}, 2, "", "report needs mix, prices or menu"},
         {{"report", "wine"}, 2, "", "nothing to report called wine"},
         {{"report", "mix"}, 2, "", "report mix needs a mix file"},
         {{"report", "menu", "--csv"}, 2, "", "--csv is for analyse, stale"},
@@ -360,7 +360,7 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
 
     ProcessRun m = zarvo({"export", "menu"});
     EXPECT_EQ(m.status, 1);
-    expectSaid(m, "MENU.DAT: menu item 2 \"Item 2\" holds no number in: price");
+    expectSaid(m, "MENU.DAT: menu item 2 \"Item 2\" holds no usable number in: price");
     EXPECT_EQ(m.err.find("menu item 1"), std::string::npos) << m.err; // blank is no damage
     Table t = parseCsv(m.out);
     ASSERT_EQ(t.size(), 3u);
@@ -370,8 +370,8 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
 
     ProcessRun i = zarvo({"export", "ingredients"});
     EXPECT_EQ(i.status, 1);
-    expectSaid(i, "INGRED.DAT: ingredient 1 \"Salt\" holds no number in: yield %");
-    expectSaid(i, "ingredient 2 \"Pepper\" holds no number in: purchase cost");
+    expectSaid(i, "INGRED.DAT: ingredient 1 \"Salt\" holds no usable number in: yield %");
+    expectSaid(i, "ingredient 2 \"Pepper\" holds no usable number in: purchase cost");
     Table ti = parseCsv(i.out);
     ASSERT_EQ(ti.size(), 3u);
     EXPECT_EQ(cell(ti, 1, "Yield %"), "");
@@ -675,7 +675,7 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
         ProcessRun r = zarvo(args);
         EXPECT_EQ(r.status, 1) << command;
         expectSaid(r, "WEEK.MMX: entry 6 names menu item 99, which is not in MENU.DAT");
-        expectSaid(r, "WEEK.MMX: entry 1 holds a quantity that is no number");
+        expectSaid(r, "WEEK.MMX: entry 1 holds no usable number in: quantity");
         EXPECT_NE(r.out.find("Lobster"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Ghost"), std::string::npos) << r.out;
     }
@@ -690,12 +690,6 @@ std::string worksheetRowHtml(const Table& t, size_t row) {
     for (const char* col : {"MM category", "CM category", "Classification"})
         h += "<td>" + cell(t, row, col) + "</td>\n";
     return h;
-}
-
-size_t count(const std::string& s, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-    return n;
 }
 
 TEST(CommandLine, MixReportHasTheWorksheetsFigures) {
@@ -738,17 +732,17 @@ TEST(CommandLine, MixReportHasTheWorksheetsFigures) {
     EXPECT_NE(page.find(totals), std::string::npos) << totals;
 
     // One dot per plate, the unsold one too; every plate in the bars.
-    EXPECT_EQ(count(page, "<g class=\"point "), plates.size());
+    EXPECT_EQ(occurrences(page, "<g class=\"point "), plates.size());
     for (size_t i = 1; i <= plates.size(); ++i) {
         const std::string key = "data-key=\"" + std::to_string(i) + "\"";
-        EXPECT_EQ(count(page, key), 2u) << key;
+        EXPECT_EQ(occurrences(page, key), 2u) << key;
     }
     for (const char* cls : {"Star", "Plowhorse", "Puzzle", "Dog"}) {
         size_t n = 0;
         for (size_t i = 1; i <= plates.size(); ++i) n += cell(t, i, "Classification") == cls;
         std::string lower = cls;
         lower[0] = char(lower[0] - 'A' + 'a');
-        EXPECT_EQ(count(page, "<g class=\"point " + lower + "\""), n) << cls;
+        EXPECT_EQ(occurrences(page, "<g class=\"point " + lower + "\""), n) << cls;
         EXPECT_GT(n, 0u) << cls;
     }
     EXPECT_NE(page.find(">not sold</text>"), std::string::npos);
@@ -815,9 +809,9 @@ TEST(CommandLine, MenuReportAgainstTheDesired) {
         << row(3, " class=\"over\"", "30.0", "4.9", true) << "\n" << page;
     EXPECT_NE(page.find(row(1, "", "30.0", "", true)), std::string::npos) << row(1, "", "30.0", "", true);
     EXPECT_NE(page.find(row(2, "", "", "", false)), std::string::npos) << row(2, "", "", "", false);
-    EXPECT_EQ(count(page, "<g class=\"bar over\""), 1u);
-    EXPECT_EQ(count(page, "<g class=\"bar\""), 2u);
-    EXPECT_EQ(count(page, "<line class=\"mark\""), 3u); // items 1 and 3, and the key
+    EXPECT_EQ(occurrences(page, "<g class=\"bar over\""), 1u);
+    EXPECT_EQ(occurrences(page, "<g class=\"bar\""), 2u);
+    EXPECT_EQ(occurrences(page, "<line class=\"mark\""), 3u); // items 1 and 3, and the key
     EXPECT_NE(page.find("3 menu items; 1 is above its desired food cost %."), std::string::npos);
 }
 
@@ -955,6 +949,95 @@ TEST(MenuEngineering, Boundaries) {
     EXPECT_EQ(w.rows[0].in.soldTenths, 30);
     EXPECT_TRUE(w.rows[0].highCm);
     EXPECT_FALSE(w.rows[1].highCm);
+}
+
+// A stored number that is no usable number - no number at all, or beyond
+// what its form allows - is treated alike by every command: named with its
+// file, record and field on standard error, exit 1, never costed as 0 in
+// silence.
+TEST(CommandLine, UnusableNumbersAreNamedByEveryCommand) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        double price = 4.50;
+        float mixQty = 10, recipeQty = 10, recipeLineQty = 2;
+        std::vector<std::vector<std::string>> runs;
+        const char* said;
+    };
+    const std::vector<std::string> exportMix{"export", "mix", "WEEK"}, analyse{"analyse", "WEEK", "--csv"},
+        menu{"export", "menu"}, menuLines{"export", "menu", "--lines"}, recipes{"export", "recipes"},
+        recipeLines{"export", "recipes", "--lines"};
+    const Case cases[] = {
+        {"a price that is no number", nan, 10, 10, 2, {exportMix, analyse, menu, menuLines},
+         "MENU.DAT: menu item 1 \"Chili\" holds no usable number in: price"},
+        {"a price of 1e300", 1e300, 10, 10, 2, {exportMix, analyse, menu, menuLines},
+         "MENU.DAT: menu item 1 \"Chili\" holds no usable number in: price"},
+        {"a mix quantity of 3.4e38", 4.50, 3.4e38f, 10, 2, {exportMix, analyse},
+         "WEEK.MMX: entry 1 holds no usable number in: quantity"},
+        {"a recipe quantity that is infinite", 4.50, 10, INFINITY, 2, {recipes, recipeLines, menu},
+         "holds no usable number in: quantity"},
+        {"a recipe line quantity of 3e38", 4.50, 10, 10, 3e38f, {recipes, recipeLines},
+         "RECIPE.DAT: recipe 1 \"Stock\", line 1: its quantity holds no usable number; costed 0"},
+        {"a recipe line quantity of 3e38, in a menu item", 4.50, 10, 10, 3e38f, {menu, menuLines, exportMix, analyse},
+         "MENU.DAT: menu item 1 \"Chili\", line 1: recipe 1 has 1 ingredient line(s) that cost 0"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.25, today()));
+        Recipe r = makeRecipe({1, c.recipeQty, 95, {{1, c.recipeLineQty}}});
+        r.descrip = "Stock";
+        RecipeBytes rb = encodeRecipe(r);
+        dir.write(kRecipeFile, std::string(reinterpret_cast<const char*>(rb.data()), rb.size()));
+        MenuItem m = makeMenuItem(1, {{2, 1, 1}, {1, 1, 1}}, c.price);
+        m.descrip = "Chili";
+        dir.write(kMenuFile, menuFile({m}));
+        uint8_t e[kMixRecordLen];
+        encodeMixEntry({"Chili", c.mixQty, 1}, e);
+        dir.write("WEEK.MMX", std::string(reinterpret_cast<const char*>(e), kMixRecordLen));
+        for (const auto& args : c.runs) {
+            ProcessRun run = zarvo(args);
+            const std::string what = std::string(c.what) + ": " + args[0] + " " + args[1] +
+                                     (args.size() > 2 ? " " + args[2] : "");
+            EXPECT_EQ(run.status, 1) << what;
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << what << "\n" << run.err;
+            // Whatever is exported is a plain, bounded figure or an empty cell.
+            Table t = parseCsv(run.out);
+            for (const auto& row : t)
+                for (const auto& f : row) EXPECT_LT(f.size(), 40u) << what << ": " << f;
+        }
+    }
+}
+
+// A mix entry whose figures cannot be had is a broken line: its description
+// and quantity are exported, its figures are empty, and the totals are those
+// of the other entries.
+TEST(CommandLine, BrokenMixLinesAreLeftOutOfTheTotals) {
+    TempDir dir;
+    dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.25, today()));
+    MenuItem good = makeMenuItem(1, {{1, 1, 1}}, 4.50), bad = makeMenuItem(2, {{1, 1, 1}}, 1e300);
+    good.descrip = "Chili";
+    bad.descrip = "Broth";
+    dir.write(kMenuFile, menuFile({good, bad}));
+    std::string mix(2 * kMixRecordLen, '\0');
+    encodeMixEntry({"Chili", 10, 1}, reinterpret_cast<uint8_t*>(mix.data()));
+    encodeMixEntry({"Broth", 2, 2}, reinterpret_cast<uint8_t*>(mix.data()) + kMixRecordLen);
+    dir.write("WEEK.MMX", mix);
+    ProcessRun run = zarvo({"export", "mix", "WEEK"});
+    EXPECT_EQ(run.status, 1);
+    expectSaid(run, "price; WEEK.MMX entry 2 left out of the totals");
+    Table t = parseCsv(run.out);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(cell(t, 2, "Quantity"), "2.0");
+    EXPECT_EQ(cell(t, 2, "Price"), "");
+    EXPECT_EQ(cell(t, 2, "Revenue"), "");
+    EXPECT_EQ(cell(t, 2, "Problem"), "broken");
+    EXPECT_EQ(cell(t, 3, "Quantity"), "10.0");
+    EXPECT_EQ(cell(t, 3, "Revenue"), "45.00");
+    EXPECT_EQ(cell(t, 3, "Food cost"), "12.50");
+    Table w = parseCsv(zarvo({"analyse", "WEEK", "--csv"}).out);
+    ASSERT_EQ(w.size(), 3u); // Chili and the totals
+    EXPECT_EQ(cell(w, 1, "Description"), "Chili");
+    EXPECT_EQ(cell(w, 1, "Menu mix %"), "100.0");
 }
 
 } // namespace

@@ -52,9 +52,13 @@ TEST(BashCompletion, OffersTheCommandsAndOptionsOfTheTable) {
     };
     const Case cases[] = {
         {{""}, "export analyse stale import history report help"},
-        {{"import", ""}, "prices"},
+        {{"import", ""}, "prices sales"},
         {{"import", "prices", "--s"}, "--skip-unknown"},
-        {{"report", ""}, "mix menu"},
+        {{"import", "sales", "--m"}, "--mix"},
+        {{"import", "sales", "pos.csv", "--mix", ""}, "WEEK.MMX"},
+        {{"import", "sales", "--mix", "WEEK.MMX", ""}, "WEEK.MMX notes.txt sub zarvo.bash"},
+        {{"report", ""}, "mix prices menu"},
+        {{"report", "prices", "--"}, "--output --directory --since --help"},
         {{"report", "mix", "W"}, "WEEK.MMX"},
         {{"report", "menu", "--"}, "--output --directory --help"},
         {{"ex"}, "export"},

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -85,8 +86,9 @@ constexpr const char* kProbe = R"js(<script>
     });
     svg.querySelectorAll('g.point').forEach(function (g) {
       var c = g.querySelector('circle').getBoundingClientRect();
+      var title = g.querySelector('title');
       out.push(['dot', n, g.dataset.key || '-', g.classList[1] || '-', mid(c)[0], mid(c)[1],
-                c.width].join(' '));
+                c.width, title ? title.textContent : ''].join(' '));
       var t = g.querySelector('text');
       if (t) {
         var b = t.getBoundingClientRect();
@@ -117,6 +119,7 @@ struct Drawn {
     struct Dot {
         std::string key, cls;
         double x, y, width;
+        std::string title;
     };
     struct Bar {
         std::string key;
@@ -183,6 +186,7 @@ Drawn render(const std::string& page) {
         } else if (kind == "dot") {
             Drawn::Dot t;
             w >> t.key >> t.cls >> t.x >> t.y >> t.width;
+            std::getline(w >> std::ws, t.title);
             d.dots[chart].push_back(t);
         } else if (kind == "label") {
             std::string key;
@@ -424,6 +428,49 @@ void checkMenuPage() {
     for (const char* paper : {"A4", "letter"}) EXPECT_EQ(printedPages("menu.html", paper), 1) << paper;
 }
 
+// The price page against history: one step chart per ingredient that
+// changed, in number order, each dot at its cost on the chart's scale and
+// the dots in date order; the costs those of history.
+void checkPricesPage() {
+    ProcessRun r = zarvo({"report", "prices", "-o", "prices.html"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectValid("prices.html");
+    const Table h = parseCsv(zarvo({"history", "--csv"}).out);
+    // Each ingredient's costs: the one before its first change, then each new one.
+    std::map<int, std::vector<std::string>> costs;
+    for (size_t i = h.size() - 1; i >= 1; --i) {
+        if (cell(h, i, "Kind") != "change") continue;
+        auto& c = costs[std::stoi(cell(h, i, "Number"))];
+        if (c.empty()) c.push_back(cell(h, i, "Old cost"));
+        c.push_back(cell(h, i, "New cost"));
+    }
+    ASSERT_FALSE(costs.empty());
+    const Drawn d = render("prices.html");
+    ASSERT_EQ(d.dots.size(), costs.size());
+    int chart = 0;
+    for (const auto& [num, want] : costs) {
+        SCOPED_TRACE("ingredient " + std::to_string(num));
+        const auto& dots = d.dots.at(chart);
+        std::vector<std::string> got;
+        double lastX = -1;
+        for (const auto& dot : dots) {
+            // "2026-03-16: 31.80 (import ...)"
+            const std::string value = dot.title.substr(12, dot.title.find_first_of(" ,", 12) - 12);
+            got.push_back(value);
+            EXPECT_NEAR(dot.y, d.at(chart, 'y', std::stod(value)), 0.005 * d.scale(chart, 'y') + 0.75)
+                << dot.title;
+            EXPECT_GE(dot.x, lastX) << dot.title;
+            lastX = dot.x;
+        }
+        std::vector<std::string> sortedGot = got, sortedWant = want;
+        std::sort(sortedGot.begin(), sortedGot.end());
+        std::sort(sortedWant.begin(), sortedWant.end());
+        EXPECT_EQ(sortedGot, sortedWant);
+        ++chart;
+    }
+    expectNotBlank(screenshot("prices.html"), "prices.html");
+}
+
 } // namespace
 
 TEST(BrowserPages, DemoKitchen) {
@@ -435,6 +482,17 @@ TEST(BrowserPages, DemoKitchen) {
         checkMixPage(mix, 2);
     }
     checkMenuPage();
+    // A vendor's price list and two later ones make a history.
+    ProcessRun first = zarvo({"import", "prices", std::string(ZARVO_SAMPLES) + "/../vendor/sysco-0316.csv",
+                              "--column", "price=Case Price", "--column", "date=Invoice Date"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    for (const char* list : {"number,price,date\n1,33.10,2026-04-20\n3,99.00,2026-04-20\n",
+                             "number,price,date\n1,32.00,2026-05-28\n"}) {
+        std::ofstream("list.csv") << list;
+        ProcessRun r = zarvo({"import", "prices", "list.csv"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    checkPricesPage();
 }
 
 // Names that are markup, code page 437 letters, a plate not sold and one

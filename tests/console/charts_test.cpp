@@ -5,14 +5,9 @@
 #include <cmath>
 
 #include "console/charts.h"
+#include "support/harness.h"
 
 namespace {
-
-size_t count(const std::string& s, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-    return n;
-}
 
 // Sixteen plates as a lunch week spreads them: menu mix % and margin.
 ScatterChart lunchWeek() {
@@ -144,8 +139,8 @@ TEST(Charts, ScatterAsSvg) {
     const std::string& s = h.out;
     EXPECT_EQ(s.rfind("<svg class=\"chart\" viewBox=\"0 0 760 500\" role=\"img\"", 0), 0u) << s;
     EXPECT_NE(s.find("<title>Matrix</title>\n<desc>Plates</desc>"), std::string::npos);
-    EXPECT_EQ(count(s, "<g class=\"point "), 16u);
-    EXPECT_EQ(count(s, "<circle "), 16u);
+    EXPECT_EQ(occurrences(s, "<g class=\"point "), 16u);
+    EXPECT_EQ(occurrences(s, "<circle "), 16u);
     EXPECT_NE(s.find("<title>A &amp; B &quot;x&quot;</title>"), std::string::npos);
     EXPECT_NE(s.find(">&lt;script&gt;</text>"), std::string::npos);
     EXPECT_EQ(s.find("<script"), std::string::npos);
@@ -181,10 +176,10 @@ TEST(Charts, BarsAgainstMarks) {
 
     Html h;
     writeBars(h, c);
-    EXPECT_EQ(count(h.out, "<g class=\"bar over\""), 1u);
-    EXPECT_EQ(count(h.out, "<g class=\"bar\""), 2u);
-    EXPECT_EQ(count(h.out, "<rect x="), 2u); // the unsold plate has none
-    EXPECT_EQ(count(h.out, "<line class=\"mark\""), 3u); // two bars and the key
+    EXPECT_EQ(occurrences(h.out, "<g class=\"bar over\""), 1u);
+    EXPECT_EQ(occurrences(h.out, "<g class=\"bar\""), 2u);
+    EXPECT_EQ(occurrences(h.out, "<rect x="), 2u); // the unsold plate has none
+    EXPECT_EQ(occurrences(h.out, "<line class=\"mark\""), 3u); // two bars and the key
     EXPECT_NE(h.out.find(">not sold<"), std::string::npos);
 }
 
@@ -211,8 +206,8 @@ TEST(Charts, StepLine) {
     EXPECT_GE(L.y.to, 2.5);
     Html h;
     writeSteps(h, c);
-    EXPECT_EQ(count(h.out, "<polyline class=\"step\""), 1u);
-    EXPECT_EQ(count(h.out, "<circle "), 3u);
+    EXPECT_EQ(occurrences(h.out, "<polyline class=\"step\""), 1u);
+    EXPECT_EQ(occurrences(h.out, "<circle "), 3u);
     EXPECT_NE(h.out.find(">04-10<"), std::string::npos);
     EXPECT_NE(h.out.find(">05-20<"), std::string::npos);
 
