@@ -8,6 +8,7 @@
 #include "ingredients/fixtures.h"
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
+#include "support/costfiles.h"
 #include "support/harness.h"
 
 namespace {
@@ -71,15 +72,7 @@ TEST(Wheel, ScrollsTheListingAndEnterOpensWhatItLeftHighlighted) {
 TEST(Wheel, ScrollsTheSelectionListAndEnterPicksWhatItLeftHighlighted) {
     TempDir dir;
     dir.write("INGRED.DAT", items());
-    Recipe r;
-    r.descrip = "House dressing";
-    r.dept = "Sauces";
-    r.usedBy = "Ounce";
-    r.qty = 10;
-    r.yield = 100;
-    r.recipNum = 1;
-    RecipeBytes b = encodeRecipe(r);
-    dir.write("RECIPE.DAT", std::string(reinterpret_cast<const char*>(b.data()), b.size()));
+    dir.write("RECIPE.DAT", recipeFile({{1, 10, 100, {}}}));
     Headless h;
     // The recipe, F3: the list of ingredients; two notches down, one up.
     h.hb.key(' ').type("2").gapTicks(10).key(kKeyEnter).gapTicks(10).key(kKeyF3).gapTicks(10);
