@@ -108,8 +108,12 @@ void exportRecipesCsv(Output& out, Problems& p, bool lines) {
             RecipeCost c = costRecipe(rec, ingredients);
             std::string descr = getText(rec + recip::kDescripAt, recip::kDescripLen);
             Recipe r = decodeRecipe(rec);
-            noteDamaged(p, kRecipeFile, "recipe", recNo, quotedText(descr), {{RecipeQty, r.qty}, {RecipeYield, r.yield}},
-                        lines ? "its lines are costed without it" : kExportedEmpty);
+            const std::string_view then = lines ? "its lines are costed without it" : kExportedEmpty;
+            if (!noteDamaged(p, kRecipeFile, "recipe", recNo, quotedText(descr),
+                             {{RecipeQty, r.qty}, {RecipeYield, r.yield}}, then) &&
+                !c.usableFigures)
+                p.add(std::string(kRecipeFile) + ": recipe " + std::to_string(recNo) + " " + quotedText(descr) +
+                      " holds a quantity and yield % too small to cost a net unit; " + std::string(then));
             int shown = 0;
             for (int i = 0; i < kRecipeLines; ++i) {
                 const RecipeLineCost& l = c.line[size_t(i)];

@@ -1027,13 +1027,14 @@ TEST(CommandLine, BrokenMixLinesAreLeftOutOfTheTotals) {
     expectSaid(run, "price; WEEK.MMX entry 2 left out of the totals");
     Table t = parseCsv(run.out);
     ASSERT_EQ(t.size(), 4u);
-    EXPECT_EQ(cell(t, 2, "Quantity"), "2.0");
-    EXPECT_EQ(cell(t, 2, "Price"), "");
-    EXPECT_EQ(cell(t, 2, "Revenue"), "");
-    EXPECT_EQ(cell(t, 2, "Problem"), "broken");
-    EXPECT_EQ(cell(t, 3, "Quantity"), "10.0");
-    EXPECT_EQ(cell(t, 3, "Revenue"), "45.00");
-    EXPECT_EQ(cell(t, 3, "Food cost"), "12.50");
+    struct Want {
+        size_t row;
+        const char *column, *text;
+    };
+    const Want want[] = {{2, "Quantity", "2.0"}, {2, "Price", ""},       {2, "Revenue", ""},
+                         {2, "Problem", "broken"}, {3, "Quantity", "10.0"}, // the totals
+                         {3, "Revenue", "45.00"},  {3, "Food cost", "12.50"}};
+    for (const Want& w : want) EXPECT_EQ(cell(t, w.row, w.column), w.text) << w.row << " " << w.column;
     Table w = parseCsv(zarvo({"analyse", "WEEK", "--csv"}).out);
     ASSERT_EQ(w.size(), 3u); // Chili and the totals
     EXPECT_EQ(cell(w, 1, "Description"), "Chili");
