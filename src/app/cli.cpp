@@ -22,6 +22,7 @@
 #include "console/console.h"
 #include "console/localetext.h"
 #include "forms/datenum.h"
+#include "storage/kitchenlock.h"
 
 #ifndef ZARVO_VERSION
 #define ZARVO_VERSION "2.0"
@@ -59,7 +60,7 @@ std::string upper(std::string s) {
 bool isDataFileName(const std::string& path) {
     std::string base = upper(path.substr(path.find_last_of('/') + 1));
     return base == "INGRED.DAT" || base == "RECIPE.DAT" || base == "MENU.DAT" ||
-           base == "SETUP.DAT" || base == "PRICELOG.CSV" ||
+           base == "SETUP.DAT" || base == "PRICELOG.CSV" || base == "ZARVO.LCK" ||
            (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
 }
 
@@ -361,6 +362,10 @@ std::string helpText(const Request& r) {
 
 int runCommand(Request& r, const std::string& codeset) {
     const CliCommand& c = *r.command;
+    if (r.outFile.empty() && c.defaultOutput) {
+        r.outFile = c.defaultOutput();
+        r.inv.given.emplace_back("output", r.outFile);
+    }
     std::string out = r.outFile == "-" ? "" : r.outFile;
     if (!out.empty() && (isDataFileName(out) || isDataFileName(outputTarget(out)))) {
         r.error = out + ": -o never writes over a data file";
@@ -376,7 +381,13 @@ int runCommand(Request& r, const std::string& codeset) {
         return 1;
     }
     Problems p;
+    // Every read shares the kitchen's data lock, so no record is read half
+    // written while the full-screen program saves it.
+    KitchenLock lock;
+    shareKitchen(lock);
+    r.inv.kitchen = &lock;
     c.run(r.inv, o, p);
+    releaseKitchen(lock);
     bool written = dest.close(o, !p.fatal);
     if (!written) say(codeset, dest.error);
     for (const auto& n : p.notes) say(codeset, n);

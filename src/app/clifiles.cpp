@@ -9,6 +9,10 @@
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
+#include "storage/kitchenlock.h"
+#include "storage/randomio.h"
+
+#include <ctime>
 
 bool checkDataFile(const char* name, int recLen, Problems& p) {
     std::error_code ec;
@@ -57,21 +61,6 @@ std::string faultText(RecordFault f, StoredNumber damaged, const char* kind, int
     return what;
 }
 
-bool readWholeFile(const char* name, std::string& bytes) {
-    bytes.clear();
-    if (!fileExists(name)) return true;
-    int h = openFile(name);
-    if (h < 0) return false;
-    int64_t size = handleFileSize(h);
-    bool ok = size >= 0 && size < (int64_t(1) << 31);
-    if (ok && size > 0) {
-        bytes.resize(size_t(size));
-        ok = readDirect(h, bytes.data(), 0, int(size)) == int(size);
-    }
-    closeFile(h);
-    return ok;
-}
-
 bool noteDamaged(Problems& p, const char* file, const char* kind, int32_t recNo, std::string_view quotedDescr,
                  std::initializer_list<std::pair<StoredNumber, double>> fields, std::string_view then) {
     std::string bad;
@@ -103,8 +92,16 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCos
     }
 }
 
-bool takeKitchen() {
-    return true;
+bool takeKitchen(KitchenLock& lock, std::string_view command, std::string& refusal) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char since[32];
+    std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S", &tm);
+    KitchenHolder holder;
+    if (takeKitchen(lock, command, since, holder) != KitchenTake::InUse) return true;
+    refusal = "the kitchen is in use by " + holderText(holder);
+    return false;
 }
 
 std::string newMixFileFor(const std::string& given) {

@@ -65,14 +65,13 @@ void eachInUse(const char* name, int recLen, int numOffset, Problems& p, Visit&&
     });
 }
 
-// The whole of a file, bytes after the last record included; a missing
-// file is empty. False when it cannot be read.
-bool readWholeFile(const char* name, std::string& bytes);
-
-// Where a command that writes the kitchen's files takes the kitchen: false
-// while the full-screen program holds it (exit status 3). There is no
-// kitchen lock yet, so for now the kitchen is always free.
-bool takeKitchen();
+// Where a command that writes the kitchen's files takes the kitchen, for
+// the rest of its run (storage/kitchenlock.h): false while another holds it
+// (the full-screen program, another writing command), with refusal naming
+// the holder; the command then writes nothing and exits with status 3.
+// command: how the holder is named to others ("zarvo restore").
+struct KitchenLock;
+bool takeKitchen(KitchenLock& lock, std::string_view command, std::string& refusal);
 
 // The mix file a name on the command line stands for: the name as given,
 // else with ".MMX" added, by the name the directory holds for it. Empty

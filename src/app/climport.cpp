@@ -13,6 +13,7 @@
 #include "app/csv.h"
 #include "app/importrows.h"
 #include "console/console.h"
+#include "storage/kitchenlock.h"
 #include "console/workers.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrcost.h"
@@ -417,6 +418,14 @@ int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::stri
     const CsvInput& in = file.in;
     const std::vector<int>& col = file.col;
 
+    // The kitchen is taken before it is read, so that nothing can change it
+    // between the reading and the writing.
+    KitchenLock ownLock;
+    std::string refusal;
+    if (!r.dryRun && !takeKitchen(r.kitchen ? *r.kitchen : ownLock, "zarvo import prices", refusal)) {
+        said.push_back(refusal + "; nothing imported");
+        return 3;
+    }
     Plan plan;
     if (!checkDataFile(kIngredFile, kIngredRecordLen, p) || !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
         !checkDataFile(kMenuFile, kMenuRecordLen, p) || !readWholeFile(kIngredFile, plan.image)) {
@@ -430,10 +439,7 @@ int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::stri
     applyChanges(plan);
     findWhatChanges(plan, p);
     if (!r.dryRun && !plan.ingredients.empty()) {
-        if (!takeKitchen()) {
-            fail(std::string(kKitchenInUse));
-            return 3;
-        }
+        DataPass changing(true); // readers see the costs and their log lines together
         if (!writeChanges(plan, r)) return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");
     }
     report(plan, r, out);

@@ -19,6 +19,7 @@
 #include "menumix/mixfile.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
+#include "storage/kitchenlock.h"
 
 namespace {
 
@@ -332,6 +333,13 @@ int importSales(const SalesImportRequest& r, Output& out, std::vector<std::strin
     if (!readImportFile(r.file, kFields, r.columns, {{kQuantity}, {kNumber, kDescription}}, file, why))
         return fail(r.file + ": " + why);
 
+    // The kitchen is taken before the mix is read, so that nothing can
+    // change it between the reading and the writing.
+    KitchenLock ownLock;
+    if (!r.dryRun && !takeKitchen(r.kitchen ? *r.kitchen : ownLock, "zarvo import sales", why)) {
+        said.push_back(why + "; nothing imported");
+        return 3;
+    }
     std::string image;
     if (plan.exists) {
         LoadedMix mix;
@@ -361,10 +369,6 @@ int importSales(const SalesImportRequest& r, Output& out, std::vector<std::strin
     Outcome outcome = Outcome::Nothing;
     if (plan.exists ? next != image : !plan.after.empty()) outcome = r.dryRun ? Outcome::DryRun : Outcome::Written;
     if (outcome == Outcome::Written) {
-        if (!takeKitchen()) {
-            said.push_back(std::string(kKitchenInUse));
-            return 3;
-        }
         if (!saveMix(plan.after, plan.name))
             return fail(plan.name + " could not be written; nothing imported" +
                         (plan.exists ? ", the mix is as it was" : ""));

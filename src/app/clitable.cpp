@@ -60,6 +60,7 @@ bool importRequest(const Invocation& inv, std::string_view fields, std::string_v
     r.dryRun = inv.has("dry-run");
     r.skipUnknown = inv.has("skip-unknown");
     r.csv = inv.has("csv");
+    r.kitchen = inv.kitchen;
     for (const auto& [name, value] : inv.given) {
         CsvOverride o;
         if (name != "column" || !parseCsvOverride(value, o)) continue;
@@ -117,6 +118,23 @@ HistoryRequest historyRequest(const Invocation& inv) {
         r.since = dateValue(inv.value("since"));
     }
     return r;
+}
+
+void runBackup(const Invocation& inv, Output& out, Problems& p) {
+    const std::string to = inv.value("output", "-");
+    std::vector<std::string> said;
+    const int status = backupKitchen(to == "-" ? "standard output" : to, out, said);
+    ownStatus(status, said, out, p);
+    p.fatal = status != 0; // a backup cut short is no backup
+}
+
+void runRestore(const Invocation& inv, Output& out, Problems& p) {
+    RestoreRequest r;
+    r.file = inv.operands[0];
+    r.dryRun = inv.has("dry-run");
+    r.kitchen = inv.kitchen;
+    std::vector<std::string> said;
+    ownStatus(restoreKitchen(r, out, said), said, out, p);
 }
 
 void runHistory(const Invocation& inv, Output& out, Problems& p) {
@@ -286,6 +304,38 @@ constexpr CliCommand kCommands[] = {
      "prices its desired gross profits ask for, as a table and as bars against its\n"
      "desired food cost %, highest food cost % first; items above it stand out.\n",
      [](const Invocation&, Output& out, Problems& p) { reportMenuHtml(out, p); }},
+    {"check", "", "", "", 0, 0, "", "csv output", kCostingFiles,
+     "every fault of the kitchen's files, one line each",
+     "Reads every kitchen file and lists each fault on a line of its own (file,\n"
+     "record, field, what is wrong): a size that is no whole number of records, a\n"
+     "record whose own number is not its place, a line naming a free or missing\n"
+     "ingredient, recipe or menu item, a stored number that is no number or outside\n"
+     "its form's range, a date outside the form's range, a control byte in a text,\n"
+     "a stored cost per usable unit that its own fields do not give, a mix entry\n"
+     "whose menu item is gone or whose description differs, a price history line\n"
+     "that cannot be read or is cut short, a file that cannot be read. It changes\n"
+     "nothing. Exit status 0 when all is sound, 1 when anything is listed.\n",
+     [](const Invocation& inv, Output& out, Problems& p) {
+         p.status = checkKitchenFiles(inv.has("csv"), out);
+     }},
+    {"backup", "", "", "", 0, 0, "", "output", kCostingFiles, "every kitchen file into one archive",
+     "Writes every kitchen file (INGRED.DAT, RECIPE.DAT, MENU.DAT, SETUP.DAT, the\n"
+     "menu mix files, PRICELOG.CSV and INGRED.TXT) into one gzip-compressed tar\n"
+     "archive with a MANIFEST of each file's name, size and SHA-256. The files are\n"
+     "read at one moment, also while the full-screen program runs. Without -o the\n"
+     "archive is zarvo-YYYYMMDD-HHMMSS.tar.gz in the kitchen's directory; it\n"
+     "appears only once complete, and tar tzf lists it.\n",
+     runBackup, false, {}, defaultBackupName},
+    {"restore", "", "", "FILE", 1, 1, "a backup archive", "dry-run", "",
+     "a backup's files back into the kitchen",
+     "Puts the kitchen's files back as a backup made by zarvo backup holds them.\n"
+     "The archive is checked first: every file of its MANIFEST there with its size\n"
+     "and SHA-256, record files whole, nothing but kitchen files; a damaged or\n"
+     "foreign archive is refused and nothing changes. Then the kitchen is taken,\n"
+     "its files as they are are kept in zarvo-YYYYMMDD-HHMMSS-before-restore.tar.gz,\n"
+     "and each file is replaced in one step; kitchen files the backup does not\n"
+     "hold are removed. Exit status 3: the kitchen is in use.\n",
+     runRestore, true},
     {"help", "", "", "[COMMAND]", 0, 2, "", "", "", "this text, or the usage of one command",
      "The usage of every command, or of one.\n", runHelp},
 };
@@ -399,7 +449,8 @@ std::string cliHelp() {
         "\n"
         "Commands read INGRED.DAT, RECIPE.DAT, MENU.DAT and menu mix files in the\n"
         "kitchen's directory, cost them as the screens do and write to standard output.\n"
-        "They need no terminal, and only an import changes a data file.\n"
+        "They need no terminal; only the imports and restore change data files, and\n"
+        "only while no one else holds the kitchen.\n"
         "\n";
     for (const CliCommand& c : kCommands)
         if (c.run) s += commandLine(cliSynopsis(c, false), c.summary);
@@ -408,8 +459,9 @@ std::string cliHelp() {
     s += "\n"
          "Exit status: 0 done; 1 a file could not be read or is damaged, or none of the\n"
          "kitchen files a command reads is there (what could be read is still used, and\n"
-         "each fault is named on standard error), or an import refused; 2 bad usage;\n"
-         "3 an import found the kitchen in use.\n";
+         "each fault is named on standard error), or an import or restore refused;\n"
+         "2 bad usage; 3 the kitchen is in use (the full-screen program or another\n"
+         "command holds it, and is named): nothing was written.\n";
     return s;
 }
 

@@ -42,6 +42,8 @@ struct CliCommand {
     // Options it cannot run without (blank-separated); usage shows them
     // without brackets.
     std::string_view required = {};
+    // The file it writes to when not given -o; null: standard output.
+    std::string (*defaultOutput)() = nullptr;
 };
 
 std::span<const CliOption> cliOptions();

@@ -11,9 +11,6 @@
 
 #include "storage/csvin.h"
 
-// Said when an import finds the full-screen program holding the kitchen.
-constexpr std::string_view kKitchenInUse = "the kitchen is in use by the full-screen program; nothing imported";
-
 struct ImportFile {
     CsvInput in;
     std::vector<int> col; // per field, -1 when the file has no such column

@@ -203,8 +203,9 @@ bool isRegularFile(std::string_view name);
 // not a plain file. After readFilesOnly: read only, and a missing file is
 // -1.
 int openFile(std::string_view name);
-// From now on no file is opened for writing, made, replaced or deleted.
-void readFilesOnly();
+// From now on no file is opened for writing, made, replaced or deleted
+// (off: as before, for the end of a run that was read only).
+void readFilesOnly(bool on = true);
 // A write past the file-size limit fails (EFBIG) as on a full disk instead
 // of ending the process. The program does this first thing; every write
 // here does it again, whatever handler was set since.
@@ -255,6 +256,35 @@ bool cutFileBack(std::string_view name, int64_t size);
 int countFiles(std::string_view pattern); // "*" and "?", letter case ignored
 std::vector<std::string> listFiles(std::string_view pattern);
 int64_t freeDiskBytes(std::string_view drive);
+// Moves a file over another in one step (both in the current directory or
+// given with their paths) and makes the move reach the disk.
+bool renameFile(std::string_view from, std::string_view to);
+
+// ---- Byte-range locks --------------------------------------------------------
+// Locks of an open file (open file description locks: they belong to the
+// handle, not the process, so two handles in one process exclude each other
+// as two processes do, and the system drops them when the handle closes or
+// the process dies).
+enum class RangeLock : uint8_t { None, Shared, Exclusive };
+// Sets this handle's lock on bytes [start, start + length) to kind (None
+// lets go). With wait, waits until no other handle's lock stands in the
+// way; without, Busy at once when one does.
+enum class LockResult : uint8_t { Taken, Busy, Unsupported };
+LockResult lockRange(int handle, int64_t start, int64_t length, RangeLock kind, bool wait);
+// The lock another handle holds that keeps this one from taking want on the
+// range; None when want could be taken now.
+RangeLock rangeLockedElsewhere(int handle, int64_t start, int64_t length, RangeLock want);
+// The data guard: with a handle given, every change made here to another
+// file (a record written, a file cut, made, deleted, appended to, or
+// replaced) holds the handle's bytes [start, start + length) exclusively
+// while it is made, and every read from a file shares them, so no reader
+// that keeps to the same range ever sees half of a change. -1 ends it.
+void guardDataWith(int handle, int64_t start, int64_t length);
+// A pass that must see one moment: the guard's range held (shared, or
+// exclusive for a series of changes) until the matching release. Passes,
+// changes and reads nest; without a guard they do nothing.
+void holdDataGuard(RangeLock kind);
+void releaseDataGuard(RangeLock kind);
 
 // ---- Waiting on a descriptor ---------------------------------------------
 // Waits at most timeoutMs (console clock) until fd takes bytes or reports

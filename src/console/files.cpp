@@ -139,7 +139,48 @@ void dropReadAhead() {
     a.next = -1;
 }
 
+// ---- The data guard (guardDataWith) ------------------------------------------
+struct DataGuard {
+    int handle = -1;
+    int64_t start = 0, length = 0;
+    int shared = 0, exclusive = 0;     // how many holds of each kind are open
+    RangeLock applied = RangeLock::None; // what the system holds for us
+};
+
+DataGuard& dataGuard() {
+    static DataGuard g;
+    return g;
+}
+
+void applyGuard(DataGuard& g) {
+    const RangeLock want = g.exclusive ? RangeLock::Exclusive : g.shared ? RangeLock::Shared : RangeLock::None;
+    if (want == g.applied || g.handle < 0) return;
+    // Where the file system keeps no locks the change is made all the same,
+    // as before there were locks.
+    LockResult r = lockRange(g.handle, g.start, g.length, want, true);
+    g.applied = r == LockResult::Taken ? want : RangeLock::None;
+}
+
+// The guard held for one read or change of the file behind fd. A run that
+// only reads never asks for it exclusively: only the kitchen's holder does,
+// so two copies can never each wait for the other to let go.
+struct GuardScope {
+    RangeLock kind;
+    bool on;
+    GuardScope(RangeLock k, int fd)
+        : kind(k), on(dataGuard().handle >= 0 && fd != dataGuard().handle &&
+                      !(k == RangeLock::Exclusive && readOnlyRun())) {
+        if (on) holdDataGuard(kind);
+    }
+    ~GuardScope() {
+        if (on) releaseDataGuard(kind);
+    }
+    GuardScope(const GuardScope&) = delete;
+    GuardScope& operator=(const GuardScope&) = delete;
+};
+
 int preadAll(int fd, uint8_t* p, int64_t offset, int length) {
+    GuardScope guard(RangeLock::Shared, fd);
     int got = 0;
     while (got < length) {
         ssize_t r = pread(fd, p + got, size_t(length - got), off_t(offset + got));
@@ -284,6 +325,7 @@ bool writeRecord(int handle, const void* buffer, int32_t recNo, int length) {
     // Appending is one record past the end; anything further would leave a
     // gap of made-up records.
     if (at > st.st_size) return false;
+    GuardScope guard(RangeLock::Exclusive, handle);
     // The bytes a rewrite covers: a write cut short puts them back.
     std::vector<uint8_t> old(size_t(std::min<int64_t>(length, st.st_size - at)));
     if (!old.empty() && preadAll(handle, old.data(), at, int(old.size())) != int(old.size())) return false;
@@ -304,6 +346,7 @@ int64_t handleFileSize(int handle) {
 bool truncateFile(int handle, int64_t size) {
     if (!isOpen(handle) || size < 0) return false;
     dropReadAhead();
+    GuardScope guard(RangeLock::Exclusive, handle);
     int r;
     do r = ftruncate(handle, off_t(size));
     while (r != 0 && errno == EINTR);
@@ -322,14 +365,15 @@ bool closeFile(int handle) {
     return close(handle) == 0 || errno == EINTR;
 }
 
-void readFilesOnly() {
-    readOnlyRun() = true;
+void readFilesOnly(bool on) {
+    readOnlyRun() = on;
 }
 
 bool createFile(std::string_view name) {
     std::string n = resolveName(name);
     if (n.empty() || readOnlyRun()) return false;
     dropReadAhead();
+    GuardScope guard(RangeLock::Exclusive, -1);
     int fd = open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) return false;
     struct stat st;
@@ -340,6 +384,7 @@ bool createFile(std::string_view name) {
 bool deleteFile(std::string_view name) {
     std::string n = resolveName(name);
     dropReadAhead();
+    GuardScope guard(RangeLock::Exclusive, -1);
     return !n.empty() && !readOnlyRun() && unlink(n.c_str()) == 0;
 }
 
@@ -356,6 +401,17 @@ int openTemp(const std::string& temp) {
     if (fd >= 0) close(fd);
     if (unlink(temp.c_str()) != 0 && errno != ENOENT) return -1;
     return open(temp.c_str(), kFlags | O_EXCL, 0666);
+}
+
+// Makes a rename in the directory holding name reach the disk.
+bool syncDirectoryOf(const std::string& name) {
+    size_t slash = name.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    bool ok = syncData(dfd, true);
+    close(dfd);
+    return ok;
 }
 
 bool writeOut(FileReplacement& r) {
@@ -405,20 +461,17 @@ bool commitReplace(FileReplacement& r) {
     ok = (close(r.fd) == 0) && ok;
     r.fd = -1;
     dropReadAhead();
-    ok = ok && rename(r.temp.c_str(), r.name.c_str()) == 0;
+    {
+        GuardScope guard(RangeLock::Exclusive, -1);
+        ok = ok && rename(r.temp.c_str(), r.name.c_str()) == 0;
+    }
     if (!ok) {
         unlink(r.temp.c_str());
         r.ok = false;
         return false;
     }
     // The rename itself must reach the disk too.
-    size_t slash = r.name.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : r.name.substr(0, slash));
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
-    ok = syncData(dfd, true);
-    close(dfd);
-    return ok;
+    return syncDirectoryOf(r.name);
 }
 
 bool replaceFile(std::string_view name, const void* data, int64_t length) {
@@ -435,6 +488,7 @@ bool replaceFile(std::string_view name, const void* data, int64_t length) {
 bool appendToFile(std::string_view name, std::string_view bytes, int64_t* sizeBefore) {
     std::string n = resolveName(name);
     if (n.empty() || readOnlyRun()) return false;
+    GuardScope guard(RangeLock::Exclusive, -1);
     int fd = open(n.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return false;
     struct stat st {};
@@ -455,6 +509,7 @@ bool cutFileBack(std::string_view name, int64_t size) {
     std::string n = resolveName(name);
     if (n.empty() || readOnlyRun() || size < 0) return false;
     dropReadAhead();
+    GuardScope guard(RangeLock::Exclusive, -1);
     int fd = open(n.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     int r;
@@ -494,4 +549,74 @@ int64_t freeDiskBytes(std::string_view drive) {
     unsigned long long blocks = vfs.f_bavail;
     if (unit != 0 && blocks > (unsigned long long)INT64_MAX / unit) return INT64_MAX;
     return int64_t(blocks * unit);
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+    std::string a = resolveName(from), b = resolveName(to);
+    if (a.empty() || b.empty() || readOnlyRun()) return false;
+    dropReadAhead();
+    GuardScope guard(RangeLock::Exclusive, -1);
+    return rename(a.c_str(), b.c_str()) == 0 && syncDirectoryOf(b);
+}
+
+// ---- Byte-range locks ----------------------------------------------------------
+
+namespace {
+
+short lockType(RangeLock kind) {
+    return kind == RangeLock::Shared ? F_RDLCK : kind == RangeLock::Exclusive ? F_WRLCK : F_UNLCK;
+}
+
+struct flock rangeOf(int64_t start, int64_t length, RangeLock kind) {
+    struct flock fl {};
+    fl.l_type = lockType(kind);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0; // open file description locks want 0 here
+    return fl;
+}
+
+} // namespace
+
+LockResult lockRange(int handle, int64_t start, int64_t length, RangeLock kind, bool wait) {
+    if (!isOpen(handle)) return LockResult::Unsupported;
+    struct flock fl = rangeOf(start, length, kind);
+    int r;
+    do r = fcntl(handle, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+    while (r != 0 && errno == EINTR);
+    if (r == 0) return LockResult::Taken;
+    return errno == EAGAIN || errno == EACCES ? LockResult::Busy : LockResult::Unsupported;
+}
+
+RangeLock rangeLockedElsewhere(int handle, int64_t start, int64_t length, RangeLock want) {
+    if (!isOpen(handle) || want == RangeLock::None) return RangeLock::None;
+    struct flock fl = rangeOf(start, length, want);
+    if (fcntl(handle, F_OFD_GETLK, &fl) != 0) return RangeLock::None;
+    return fl.l_type == F_RDLCK ? RangeLock::Shared : fl.l_type == F_WRLCK ? RangeLock::Exclusive : RangeLock::None;
+}
+
+void guardDataWith(int handle, int64_t start, int64_t length) {
+    DataGuard& g = dataGuard();
+    if (g.handle >= 0 && g.applied != RangeLock::None && isOpen(g.handle))
+        lockRange(g.handle, g.start, g.length, RangeLock::None, false);
+    g = DataGuard{};
+    g.handle = handle;
+    g.start = start;
+    g.length = length;
+}
+
+void holdDataGuard(RangeLock kind) {
+    DataGuard& g = dataGuard();
+    if (g.handle < 0 || kind == RangeLock::None || (kind == RangeLock::Exclusive && readOnlyRun())) return;
+    ++(kind == RangeLock::Exclusive ? g.exclusive : g.shared);
+    applyGuard(g);
+}
+
+void releaseDataGuard(RangeLock kind) {
+    DataGuard& g = dataGuard();
+    if (g.handle < 0 || kind == RangeLock::None || (kind == RangeLock::Exclusive && readOnlyRun())) return;
+    int& n = kind == RangeLock::Exclusive ? g.exclusive : g.shared;
+    if (n > 0) --n;
+    applyGuard(g);
 }

@@ -11,6 +11,7 @@
 
 constexpr int kMixRecordLen = 33;
 constexpr int kMixDescripLen = 25;
+constexpr int kMixQtyAt = 25, kMixNumAt = 29; // the quantity, the MENU.DAT record number
 constexpr std::string_view kMixExtension = ".MMX";
 // Stands in for the description of an entry whose record now holds another item.
 constexpr std::string_view kConfirmMarker = "****** CONFIRM THIS ITEM!";
@@ -42,6 +43,10 @@ MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes);
 // Replaces the file with exactly these entries, in order. True once they are
 // on disk; on failure the file keeps what it held.
 bool saveMix(const MixList& mix, std::string_view fileName);
+
+// An entry's description against its menu item's: equal but for letter
+// case and trailing blanks.
+bool sameMixDescription(std::string_view entry, std::string_view item);
 
 // One entry's 33 bytes, and back.
 void encodeMixEntry(const MixEntry& e, uint8_t* out);

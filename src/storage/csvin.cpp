@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "storage/randomio.h"
 
 namespace {
 
@@ -289,20 +290,8 @@ bool readCsvFile(std::string_view name, CsvInput& out, bool dropTornTail) {
         out.error = fileExists(name) ? "is not a plain file" : "no such file";
         return false;
     }
-    int h = openFile(name);
-    if (h < 0) {
-        out.error = "cannot be read";
-        return false;
-    }
-    int64_t size = handleFileSize(h);
     std::string bytes;
-    bool ok = size >= 0 && size < (int64_t(1) << 31);
-    if (ok) {
-        bytes.resize(size_t(size));
-        ok = size == 0 || readDirect(h, bytes.data(), 0, int(size)) == int(size);
-    }
-    closeFile(h);
-    if (!ok) {
+    if (!readWholeFile(name, bytes)) {
         out.error = "cannot be read";
         return false;
     }

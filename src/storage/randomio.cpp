@@ -150,3 +150,22 @@ bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec,
     closeFile(h);
     return ok;
 }
+
+bool readWholeFile(std::string_view name, std::string& bytes) {
+    bytes.clear();
+    if (!nameTaken(name)) return true;
+    if (!isRegularFile(name)) return false;
+    int h = openFile(name);
+    if (h < 0) return false;
+    int64_t size = handleFileSize(h);
+    bool ok = size >= 0;
+    if (ok) bytes.resize(size_t(size));
+    constexpr int64_t kPiece = int64_t(1) << 30;
+    for (int64_t at = 0; ok && at < size; at += kPiece) {
+        const int n = int(std::min(kPiece, size - at));
+        ok = readDirect(h, bytes.data() + at, at, n) == n;
+    }
+    closeFile(h);
+    if (!ok) bytes.clear();
+    return ok;
+}

@@ -8,6 +8,7 @@
 // free slot, reading whole records and saving them so that they are on disk.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -61,6 +62,11 @@ bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int
 // The same only while the slot still holds an item (own number not 0): a
 // slot already free, missing or cut short is left alone and gives false.
 bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen, int numOffset);
+
+// A whole file's bytes, bytes after the last record included, read in
+// large pieces; a missing file is empty. False when something that is no
+// plain file stands under the name, or it cannot be read.
+bool readWholeFile(std::string_view name, std::string& bytes);
 
 // ---- scanning internals -----------------------------------------------------
 

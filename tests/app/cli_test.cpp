@@ -128,7 +128,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"stale", "now"}, 2, "", "unexpected now\nTry 'zarvo stale --help'."},
         {{"--csv"}, 2, "", "a command is needed"},
         {{"analyse", "WEEK", "--lines"}, 2, "", "--lines is for export recipes and export menu"},
-        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices, import sales and history"},
+        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices, import sales, history and check"},
         {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
         {{"stale", "-x"}, 2, "", "unknown option -x"},
         {{"stale", "--d", "3"}, 2, "", "--d is short for more than one option: --directory or --days"},

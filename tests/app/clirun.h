@@ -58,6 +58,14 @@ inline std::map<std::string, std::string> filesOf(const std::string& dir) {
     return m;
 }
 
+// The files without the lock file when it names no one: what a refused
+// command leaves, whether it had taken the kitchen or not.
+inline std::map<std::string, std::string> withoutIdleLockFile(std::map<std::string, std::string> files) {
+    auto lock = files.find("ZARVO.LCK");
+    if (lock != files.end() && lock->second.empty()) files.erase(lock);
+    return files;
+}
+
 // A run that must change nothing: exit status 1, each of said on standard
 // error, nothing on standard output, every file of the current directory
 // as it was. what names the case in a failure.
@@ -68,7 +76,7 @@ inline void expectNothingWritten(const std::vector<std::string>& args, const std
     EXPECT_EQ(r.status, 1) << what << "\n" << r.err;
     for (const auto& s : said) EXPECT_NE(r.err.find(s), std::string::npos) << what << "\n" << r.err;
     EXPECT_EQ(r.out, "") << what;
-    EXPECT_EQ(filesOf("."), before) << what;
+    EXPECT_EQ(withoutIdleLockFile(filesOf(".")), before) << what;
 }
 
 inline int today() {

@@ -51,7 +51,9 @@ TEST(BashCompletion, OffersTheCommandsAndOptionsOfTheTable) {
         const char* offered;
     };
     const Case cases[] = {
-        {{""}, "export analyse stale import history report help"},
+        {{""}, "export analyse stale import history report check backup restore help"},
+        {{"restore", "--"}, "--directory --dry-run --help"},
+        {{"backup", "--"}, "--output --directory --help"},
         {{"import", ""}, "prices sales"},
         {{"import", "prices", "--s"}, "--skip-unknown"},
         {{"import", "sales", "--m"}, "--mix"},

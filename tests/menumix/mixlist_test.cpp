@@ -75,7 +75,7 @@ TEST(MixFileList, NewFileNames) {
         if (c.created) {
             EXPECT_FALSE(fileExists(c.created)) << c.typed << ": an empty new mix is deleted";
         }
-        EXPECT_EQ(listFiles("*").size(), 3u) << c.typed; // INGRED.DAT, MENU.DAT, WEEK.MMX
+        EXPECT_EQ(listFiles("*").size(), 4u) << c.typed; // INGRED.DAT, MENU.DAT, WEEK.MMX, ZARVO.LCK
     }
 }
 
