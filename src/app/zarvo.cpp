@@ -308,12 +308,14 @@ int zarvoMain(int argc, char** argv) {
     // a failed write (a printer not ready, a file not written), never the end.
     ignoreFileSizeSignal();
     if (std::optional<int> rc = runCommandLine(argc, argv)) return *rc;
-    Backend* term = terminalBackend();
+    std::string refusal;
+    Backend* term = terminalBackend(&refusal);
     if (!term) {
-        std::fputs(
-            "zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n",
-            stderr);
-        return 1;
+        const std::string line = "zarvo: " + refusal +
+                                 "; start zarvo in a terminal window of at least 80 x 24, or give it a command "
+                                 "(zarvo --help)\n";
+        std::fputs(line.c_str(), stderr);
+        return 2;
     }
     int rc = 0;
     {
