@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <regex>
@@ -353,4 +356,91 @@ TEST(KilledRuns, LeaveEveryFileWholeOldOrNew) {
         EXPECT_EQ(takeKitchen(lock, "zarvo check", "now", h), KitchenTake::Held);
         releaseKitchen(lock);
     }
+}
+
+namespace {
+
+void patch(std::string& file, size_t at, const std::string& bytes) { file.replace(at, bytes.size(), bytes); }
+std::string f64(double v) {
+    std::string b(8, '\0');
+    std::memcpy(b.data(), &v, 8); // the test machine is little-endian, as the files are
+    return b;
+}
+std::string i32(int32_t v) {
+    std::string b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+} // namespace
+
+// check lists every fault of the kitchen, one line each, and changes
+// nothing; a sound kitchen is said to be sound.
+TEST(Check, ListsEveryFaultOneLineEach) {
+    TempDir dir;
+    seedKitchen(dir);
+    ProcessRun r = zarvo({"check"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "Sound: 7 kitchen files, 98 records, no fault.\n");
+    r = zarvo({"check", "--csv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "\"File\",\"Record\",\"Description\",\"Field\",\"Fault\"\n");
+
+    Files k = kitchen();
+    std::string& in = k["INGRED.DAT"];
+    patch(in, 257 * 0 + 76, f64(1200.5));          // 1: a purchase cost past the form's range
+    patch(in, 257 * 2 + 249, f64(1.5));            // 3: a stored cost its fields do not give
+    in[257 * 3 + 5] = '\x1b';                       // 4: a control byte
+    patch(in, 257 * 4 + 245, i32(9));              // 5: another number than its place
+    patch(in, 257 * 5 + 76, f64(std::nan("")));    // 6: no number
+    patch(in, 257 * 6 + 84, std::string("\x10\x00", 2)); // 7: cost date day 16, 1980
+    in += "xyz";
+    patch(k["RECIPE.DAT"], 274, i32(999));          // recipe 1, line 1: beyond INGRED.DAT
+    patch(k["MENU.DAT"], 581 + 341, i32(0x7fff));   // menu item 2, line 1
+    patch(k["LUNCHWK.MMX"], 0, "Zzzzz");
+    k["SETUP.DAT"][0] = 32;
+    k["PRICELOG.CSV"] += "garbage\n2026-01-05T08:00:00+00:00,1,\"Tom";
+    putKitchen(k);
+    const Files damaged = kitchen();
+    r = zarvo({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "INGRED.DAT: 3 bytes after record 42 are not a whole record of 257 bytes\n"
+              "INGRED.DAT record 1 \"Tomatoes, diced\" PURCCOST: 1200.5 is outside 0 to 999.9, the range its form "
+              "allows\n"
+              "INGRED.DAT record 3 \"Olive oil, extra virgin\" UNITCOST: is 1.5; its purchase cost, pack count, count "
+              "per pack and yield give 1.50625\n"
+              "INGRED.DAT record 4 \"Canol\xe2\x86\x90 oil\" ITMDESCR: holds the control byte 0x1B at character 6\n"
+              "INGRED.DAT record 5 \"All-purpose flour\" INGRNUM: holds the number 9, not its place 5\n"
+              "INGRED.DAT record 6 \"Granulated sugar\" PURCCOST: is no number (NaN)\n"
+              "INGRED.DAT record 7 \"Brown sugar\" COSTDATE: day 16 is outside 1988-01-01 to 2065-11-17\n"
+              "RECIPE.DAT record 1 \"Marinara sauce\" RIngrNum 1: names ingredient 999, beyond the end of "
+              "INGRED.DAT\n"
+              "MENU.DAT record 2 \"Bacon cheeseburger\" LineNum 1: names recipe 32767, beyond the end of "
+              "RECIPE.DAT\n"
+              "LUNCHWK.MMX entry 1 \"Zzzzzic cheeseburger\" description: differs from menu item 1's, now "
+              "\"Classic cheeseburger\"\n"
+              "SETUP.DAT record 1 ingredient sort order: 32 is none of 1 to 16\n"
+              "PRICELOG.CSV line 3: holds no readable price change\n"
+              "PRICELOG.CSV: its last line is cut short (a write that was cut off); it is passed over\n"
+              "13 faults in 7 kitchen files, 98 records.\n");
+    r = zarvo({"check", "--csv"});
+    EXPECT_EQ(r.status, 1);
+    Table t = parseCsv(r.out);
+    ASSERT_EQ(t.size(), 14u);
+    EXPECT_EQ(cell(t, 2, "File"), "INGRED.DAT");
+    EXPECT_EQ(cell(t, 2, "Record"), "1");
+    EXPECT_EQ(cell(t, 2, "Description"), "Tomatoes, diced");
+    EXPECT_EQ(cell(t, 2, "Field"), "PURCCOST");
+    EXPECT_EQ(cell(t, 2, "Fault"), "1200.5 is outside 0 to 999.9, the range its form allows");
+    EXPECT_EQ(cell(t, 1, "Record"), ""); // a fault of the file as a whole
+    EXPECT_EQ(kitchen(), damaged); // check changes nothing
+
+    // A file that cannot be read is one of the faults.
+    std::remove("MENU.DAT");
+    ASSERT_EQ(mkdir("MENU.DAT", 0755), 0);
+    r = zarvo({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("MENU.DAT: cannot be read\n"), std::string::npos) << r.out;
 }
