@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "/B") || !std::strcmp(argv[i], "/b")) mono = true;
         if (!std::strcmp(argv[i], "ingredient")) ingredient = true;
     }
-    Backend* term = terminalBackend();
+    std::unique_ptr<Backend> term = terminalBackend();
     if (!term) {
         std::fputs("zarvo-formcheck: there is no terminal to draw on\n", stderr);
         return 1;

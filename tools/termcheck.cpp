@@ -22,7 +22,7 @@ void line(Grid& g, int row, const std::string& text) {
 } // namespace
 
 int main() {
-    Backend* b = terminalBackend();
+    std::unique_ptr<Backend> b = terminalBackend();
     if (!b) {
         std::fputs("zarvo-termcheck: there is no terminal to draw on\n", stderr);
         return 1;

@@ -284,13 +284,13 @@ bool enterDirectories(const std::vector<std::string>& dirs, const std::string& c
 // A command in a directory that holds none of the files it reads is most
 // likely started in the wrong place: it says so instead of printing an
 // empty table.
-bool kitchenHere(const CliCommand& c, const std::string& codeset) {
+bool kitchenHere(Files& files, const CliCommand& c, const std::string& codeset) {
     if (c.needs.empty()) return true;
     bool any = false;
     std::vector<std::string_view> names;
     eachWord(c.needs, [&](std::string_view f) {
-        std::error_code ec;
-        any = any || std::filesystem::exists(std::string(f), ec);
+        struct stat st;
+        any = any || files.fs.stat(std::string(f).c_str(), &st, true) == 0;
         names.push_back(f);
     });
     if (any) return true;
@@ -308,25 +308,25 @@ std::string helpText(const Request& r) {
     return cliCommandHelp(*r.command);
 }
 
-int runCommand(Request& r, const std::string& codeset) {
+int runCommand(Files& files, Request& r, const std::string& codeset) {
     const CliCommand& c = *r.command;
     std::string out = r.outFile == "-" ? "" : r.outFile;
     if (!out.empty() && (isDataFileName(out) || isDataFileName(outputTarget(out)))) {
         r.error = out + ": -o never writes over a data file";
         return usageError(r, codeset);
     }
-    if (!kitchenHere(c, codeset)) return 1;
+    if (!kitchenHere(files, c, codeset)) return 1;
     r.inv.today = todayNumber();
     Output o;
     Destination dest;
     dest.path = out;
-    if (!dest.open(o)) {
+    if (!dest.open(files.fs, o)) {
         say(codeset, dest.error);
         return 1;
     }
     Problems p;
-    c.run(r.inv, o, p);
-    bool written = dest.close(o, !p.fatal);
+    c.run(files, r.inv, o, p);
+    bool written = dest.close(files.fs, o, !p.fatal);
     if (!written) say(codeset, dest.error);
     for (const auto& n : p.notes) say(codeset, n);
     return (!written || !p.notes.empty()) ? 1 : 0;
@@ -336,7 +336,7 @@ int runCommand(Request& r, const std::string& codeset) {
 
 bool isCommandLine(int argc, char** argv) { return !wantsFullScreen(parse(argc, argv)); }
 
-std::optional<int> runCommandLine(int& argc, char** argv) {
+std::optional<int> runCommandLine(Files& files, int& argc, char** argv) {
     const std::string codeset = localeCodeset();
     Request r = parse(argc, argv);
     if (!r.error.empty()) return usageError(r, codeset);
@@ -348,7 +348,7 @@ std::optional<int> runCommandLine(int& argc, char** argv) {
         argv[argc] = nullptr;
         return std::nullopt;
     }
-    readFilesOnly();
+    readFilesOnly(files);
     if (r.version) {
         std::printf("zarvo (ZARVO II) %s\n", ZARVO_VERSION);
         return 0;
@@ -357,5 +357,5 @@ std::optional<int> runCommandLine(int& argc, char** argv) {
         std::fputs(helpText(r).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    return runCommand(r, codeset);
+    return runCommand(files, r, codeset);
 }

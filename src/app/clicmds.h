@@ -8,14 +8,20 @@
 #include <utility>
 #include <vector>
 
-// Text for standard output or a file: gathered and written in large pieces.
+struct Files;
+
+class FileSystem;
+
+// Text for standard output or a file: gathered and written in large pieces
+// to descriptor fd through fs.
 struct Output {
     std::string buf;
-    std::FILE* file = nullptr; // nullptr: everything stays in buf
+    FileSystem* fs = nullptr; // nullptr: everything stays in buf
+    int fd = -1;
     bool failed = false;
     void put(std::string_view s) {
         buf += s;
-        if (file && buf.size() >= (1u << 16)) flush();
+        if (fs && buf.size() >= (1u << 16)) flush();
     }
     void flush();
 };
@@ -39,9 +45,9 @@ struct Invocation {
     std::string value(std::string_view name, std::string fallback = {}) const;
 };
 
-void exportIngredientsCsv(Output& out, Problems& p);
-void exportRecipesCsv(Output& out, Problems& p, bool lines);
-void exportMenuCsv(Output& out, Problems& p, bool lines);
-void exportMixCsv(const std::string& mixFile, Output& out, Problems& p);
-void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p);
-void staleIngredients(int days, int today, bool csv, Output& out, Problems& p);
+void exportIngredientsCsv(Files& files, Output& out, Problems& p);
+void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines);
+void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines);
+void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problems& p);
+void analyseMix(Files& files, const std::string& mixFile, bool csv, Output& out, Problems& p);
+void staleIngredients(Files& files, int days, int today, bool csv, Output& out, Problems& p);

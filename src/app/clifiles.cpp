@@ -1,22 +1,22 @@
 #include "app/clifiles.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 #include "app/csv.h"
 #include "console/console.h"
 
-bool checkDataFile(const char* name, int recLen, Problems& p) {
-    std::error_code ec;
+bool checkDataFile(Files& files, const char* name, int recLen, Problems& p) {
     // Something of that name that is no file (a directory) cannot be read.
-    if (!fileExists(name) && !std::filesystem::exists(name, ec)) return true;
-    int h = fileExists(name) ? openFile(name) : -1;
+    struct stat st;
+    if (!fileExists(files, name) && files.fs.stat(name, &st, true) != 0) return true;
+    int h = fileExists(files, name) ? openFile(files, name) : -1;
     if (h < 0) {
         p.add(std::string(name) + ": cannot be read");
         p.fatal = true;
         return false;
     }
-    int64_t size = handleFileSize(h);
-    closeFile(h);
+    int64_t size = handleFileSize(files, h);
+    closeFile(files, h);
     if (size % recLen != 0)
         p.add(std::string(name) + ": " + std::to_string(size % recLen) + " bytes after record " +
               std::to_string(size / recLen) + " are not a whole record of " +

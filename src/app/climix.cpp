@@ -23,23 +23,23 @@ struct LoadedMix {
 
 // The mix as the mix editor loads it; a name without its extension finds
 // the file with it.
-bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p) {
+bool loadNamedMix(Files& files, const std::string& given, LoadedMix& mix, Problems& p) {
     mix.name = given;
-    if (!fileExists(mix.name) && fileExists(given + std::string(kMixExtension)))
+    if (!fileExists(files, mix.name) && fileExists(files, given + std::string(kMixExtension)))
         mix.name += kMixExtension;
-    if (!fileExists(mix.name)) {
+    if (!fileExists(files, mix.name)) {
         p.add(given + ": no such mix file");
         p.fatal = true;
         return false;
     }
-    if (!checkDataFile(mix.name.c_str(), kMixRecordLen, p) ||
-        !checkDataFile(kMenuFile, kMenuRecordLen, p) ||
-        !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(kIngredFile, kIngredRecordLen, p))
+    if (!checkDataFile(files, mix.name.c_str(), kMixRecordLen, p) ||
+        !checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
+        !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(files, kIngredFile, kIngredRecordLen, p))
         return false;
     bool readable = true;
     MixLoadNotes notes;
-    mix.entries = loadMix(mix.name, readable, &notes);
+    mix.entries = loadMix(files, mix.name, readable, &notes);
     if (!readable) {
         p.add(mix.name + ": cannot be read");
         p.fatal = true;
@@ -68,14 +68,14 @@ std::string plates(int64_t tenths) {
 
 } // namespace
 
-void exportMixCsv(const std::string& mixFile, Output& out, Problems& p) {
+void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problems& p) {
     LoadedMix mix;
-    if (!loadNamedMix(mixFile, mix, p)) return;
+    if (!loadNamedMix(files, mixFile, mix, p)) return;
     out.put(csvHeader({"Entry", "Menu item", "Description", "Quantity", "Price", "Revenue",
                        "Unit food cost", "Food cost", "Gross profit", "Problem"}));
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
-    CostingFiles costing;
+    CostingFiles costing(files);
     costing.remember();
     MixTotals totals;
     int64_t qtyTenths = 0;
@@ -101,12 +101,12 @@ void exportMixCsv(const std::string& mixFile, Output& out, Problems& p) {
     out.put(row.end());
 }
 
-void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) {
+void analyseMix(Files& files, const std::string& mixFile, bool csv, Output& out, Problems& p) {
     LoadedMix mix;
-    if (!loadNamedMix(mixFile, mix, p)) return;
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    if (!loadNamedMix(files, mixFile, mix, p)) return;
+    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
-    CostingFiles costing;
+    CostingFiles costing(files);
     costing.remember();
     std::vector<WorksheetInput> in;
     for (const MixEntry& e : mix.entries) {

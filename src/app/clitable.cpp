@@ -29,7 +29,7 @@ constexpr CliOption kOptions[] = {
     {"version", 'V', "", "the program's version", nullptr},
 };
 
-void runHelp(const Invocation& inv, Output& out, Problems&);
+void runHelp(Files&, const Invocation& inv, Output& out, Problems&);
 
 constexpr std::string_view kCostingFiles = "MENU.DAT RECIPE.DAT INGRED.DAT";
 
@@ -42,29 +42,29 @@ constexpr CliCommand kCommands[] = {
     {"export", "ingredients", "", "", 0, 0, "", "output", "INGRED.DAT",
      "every ingredient as CSV",
      "Every stored field of every ingredient and its cost per usable unit.\n",
-     [](const Invocation&, Output& out, Problems& p) { exportIngredientsCsv(out, p); }},
+     [](Files& files, const Invocation&, Output& out, Problems& p) { exportIngredientsCsv(files, out, p); }},
     {"export", "recipes", "", "", 0, 0, "", "lines output", "RECIPE.DAT INGRED.DAT",
      "every recipe with its costs as CSV",
      "Every recipe's gross and net quantity, batch cost and cost per net usable\n"
      "unit; with --lines one row per ingredient line.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         exportRecipesCsv(out, p, inv.has("lines"));
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         exportRecipesCsv(files, out, p, inv.has("lines"));
      }},
     {"export", "menu", "", "", 0, 0, "", "lines output", kCostingFiles,
      "every menu item with its costs and prices as CSV",
      "Every menu item's total food cost, food cost %, gross profit $ and %, the\n"
      "desired gross profits and the prices they require, and its price date; with\n"
      "--lines one row per ingredient or recipe line.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         exportMenuCsv(out, p, inv.has("lines"));
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         exportMenuCsv(files, out, p, inv.has("lines"));
      }},
     {"export", "mix", "", "FILE.MMX", 1, 1, "a mix file", "output", "",
      "a menu mix with revenue, food cost and profit as CSV",
      "Every entry's quantity, price, revenue, unit and total food cost and gross\n"
      "profit, then a totals row; the figures of the mix editor. The extension\n"
      ".MMX may be left out.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         exportMixCsv(inv.operands[0], out, p);
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         exportMixCsv(files, inv.operands[0], out, p);
      }},
     {"analyse", "", "analyze", "FILE.MMX", 1, 1, "a mix file", "csv output", "",
      "the menu-engineering worksheet of a mix",
@@ -74,8 +74,8 @@ constexpr CliCommand kCommands[] = {
      "Plowhorse (low CM, high MM), Puzzle (high CM, low MM) or Dog (low, low).\n"
      "CM is high at or above the mix's average CM per plate; MM is high at or\n"
      "above 70 % of an equal share (0.7 / number of items). Then the mix's totals.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         analyseMix(inv.operands[0], inv.has("csv"), out, p);
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         analyseMix(files, inv.operands[0], inv.has("csv"), out, p);
      }},
     {"stale", "", "", "", 0, 0, "", "days csv output", "INGRED.DAT",
      "ingredients whose cost is older than N days (90)",
@@ -83,15 +83,15 @@ constexpr CliCommand kCommands[] = {
      "when not given), oldest first, with how many recipes and menu items use each\n"
      "(menu items directly or through a recipe): refresh those that reach the most\n"
      "plates first. Ingredients without a cost date come first.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         staleIngredients(std::atoi(inv.value("days", "90").c_str()), inv.today,
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         staleIngredients(files, std::atoi(inv.value("days", "90").c_str()), inv.today,
                           inv.has("csv"), out, p);
      }},
     {"help", "", "", "[COMMAND]", 0, 2, "", "", "", "this text, or the usage of one command",
      "The usage of every command, or of one.\n", runHelp},
 };
 
-void runHelp(const Invocation& inv, Output& out, Problems&) {
+void runHelp(Files&, const Invocation& inv, Output& out, Problems&) {
     std::string word = inv.operands.empty() ? "" : inv.operands[0];
     for (const CliCommand& c : kCommands) {
         if (word.empty() || (c.word != word && c.alias != word)) continue;

@@ -9,6 +9,8 @@
 
 #include "app/clicmds.h"
 
+struct Files;
+
 struct CliOption {
     std::string_view name;      // long name: "days" is --days
     char letter;                // short name (-o), 0 for none
@@ -35,7 +37,7 @@ struct CliCommand {
     std::string_view about;   // its own --help after the usage lines
     // Null for the head of a command of several (export): its about opens
     // the group's --help, and its word alone asks for one of the others.
-    void (*run)(const Invocation& inv, Output& out, Problems& p);
+    void (*run)(Files& files, const Invocation& inv, Output& out, Problems& p);
 };
 
 std::span<const CliOption> cliOptions();

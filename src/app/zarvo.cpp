@@ -9,6 +9,8 @@
 
 #include "app/catalogs.h"
 #include "app/cli.h"
+#include "catalog/context.h"
+#include "catalog/memory.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/numtext.h"
@@ -16,6 +18,7 @@
 #include "console/terminal.h"
 #include "console/printer.h"
 #include "storage/bytes.h"
+#include "storage/settings.h"
 
 namespace {
 
@@ -40,10 +43,10 @@ void useAttr(Console& con, int attr) {
 }
 
 // Every record slot counts, deleted ones too: the files never shrink.
-int64_t recordsOnFile() {
+int64_t recordsOnFile(const CatalogContext& ctx) {
     int64_t total = 0;
     for (const DataFile& f : kDataFiles) {
-        int32_t size = fileSize(f.name);
+        int32_t size = fileSize(ctx.files, f.name);
         if (size > 0) total += size / f.recordLength;
     }
     return total;
@@ -63,9 +66,10 @@ std::string fitPicture(int64_t value, int places, int room) {
 void showStatusLines(const RunSettings& s, const CatalogContext& ctx) {
     const int attr = ctx.colors.screenAttr;
     useAttr(ctx.con, attr);
-    writeAt(ctx.con, diskSpaceLine(freeDiskBytes("")), 25, 1, attr);
+    writeAt(ctx.con, diskSpaceLine(freeDiskBytes(ctx.files, "")), 25, 1, attr);
 
-    const double room = static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile();
+    const double room =
+        static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile(ctx);
     long long items = std::llround(room / kEntryBytes);
     if (items < -999999) items = -999999; // the picture's limit; needs a million records on file
     writeAt(ctx.con, " Memory available to add   ", 24, 54, attr);
@@ -133,18 +137,18 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
 }
 
 // At least one ingredient that is not a free slot.
-bool ingredientFileHasActive() {
-    if (!fileExists("INGRED.DAT")) return false;
-    int32_t count = fileSize("INGRED.DAT") / 257;
-    int h = openFile("INGRED.DAT");
+bool ingredientFileHasActive(const CatalogContext& ctx) {
+    if (!fileExists(ctx.files, "INGRED.DAT")) return false;
+    int32_t count = fileSize(ctx.files, "INGRED.DAT") / 257;
+    int h = openFile(ctx.files, "INGRED.DAT");
     if (h < 0) return false;
     bool found = false;
     uint8_t rec[257];
     for (int32_t n = 1; n <= count && !found; ++n) {
-        if (readRecord(h, rec, n, 257) != 257) break;
+        if (readRecord(ctx.files, h, rec, n, 257) != 257) break;
         found = getI32(rec + kIngredientNumberAt) != 0;
     }
-    closeFile(h);
+    closeFile(ctx.files, h);
     return found;
 }
 
@@ -167,7 +171,6 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle) {
     Console& con = p.con;
     RunSettings& s = p.startup;
     s = RunSettings{};
-    startCatalogues();
     s.monoSwitch = hasMonoSwitch(argc, argv);
 
     s.mousePresent = resetMouse(con);
@@ -181,7 +184,9 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle) {
         confineMouse(con, 1, 1, kScreenRows, kScreenCols);
     }
     locate(con, 1, 1, false);
-    const CatalogContext ctx{con, p.printers, s.colors, s.displayMode};
+    Settings settings;
+    CatalogMemory kept;
+    const CatalogContext ctx{con, p.printers, p.files, settings, kept, s.colors, s.displayMode};
 
     CellBuffer title;
     int effect = expandScreen(screenImage("title"), title);
@@ -202,7 +207,7 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle) {
         switch (choice) {
         case 1: ingredientCatalogue(ctx); break;
         case 2:
-            if (!ingredientFileHasActive())
+            if (!ingredientFileHasActive(ctx))
                 emptyIngredientNotice("The ingredient file is empty.  Since recipes use ingredients, at least one "
                                       "ingredient must first be defined.",
                                       62, ctx);
@@ -210,7 +215,7 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle) {
                 recipeCatalogue(ctx);
             break;
         case 3:
-            if (!ingredientFileHasActive())
+            if (!ingredientFileHasActive(ctx))
                 emptyIngredientNotice("The ingredient file is empty.  Since menu items use ingredients and or "
                                       "recipes, at least one ingredient must first be defined.",
                                       63, ctx);
@@ -271,8 +276,10 @@ int zarvoMain(int argc, char** argv) {
     // From the start, for the whole run: output past the file-size limit is
     // a failed write (a printer not ready, a file not written), never the end.
     ignoreFileSizeSignal();
-    if (std::optional<int> rc = runCommandLine(argc, argv)) return *rc;
-    Backend* term = terminalBackend();
+    PosixFileSystem fs;
+    Files files(fs);
+    if (std::optional<int> rc = runCommandLine(files, argc, argv)) return *rc;
+    std::unique_ptr<Backend> term = terminalBackend();
     if (!term) {
         std::fputs(
             "zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n",
@@ -282,8 +289,8 @@ int zarvoMain(int argc, char** argv) {
     int rc = 0;
     {
         Console con(*term);
-        PrinterPorts printers(con);
-        Platform p{con, printers, {}, {}};
+        PrinterPorts printers(con, fs);
+        Platform p{con, printers, files, {}, {}};
         rc = runFullScreen(p, argc, argv);
     }
     restoreTerminal();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/files.h"
 #include "console/grid.h"
 #include "console/keys.h"
 
@@ -160,62 +161,6 @@ std::tm localNow(Console& con);
 void beep(Console& con);
 void chirp(Console& con);
 
-// ---- Files (current directory, record numbers from 1) ---------------------
-bool fileExists(std::string_view name);
-// Something of any kind (a directory too) stands under that name.
-bool nameTaken(std::string_view name);
-int64_t fileSize(std::string_view name); // -1 when missing; 0 for a device
-// A plain file, the only kind that can hold data (not a device or pipe).
-bool isRegularFile(std::string_view name);
-// Read/write, created if missing; -1 on failure and for anything that is
-// not a plain file. After readFilesOnly: read only, and a missing file is
-// -1.
-int openFile(std::string_view name);
-// From now on no file is opened for writing, made, replaced or deleted.
-void readFilesOnly();
-// A write past the file-size limit fails (EFBIG) as on a full disk instead
-// of ending the process. The program does this first thing; every write
-// here does it again, whatever handler was set since.
-void ignoreFileSizeSignal();
-// Reads length bytes of record recNo; a read past the end leaves the buffer
-// as it was. Returns the number of bytes read.
-int readRecord(int handle, void* buffer, int32_t recNo, int length);
-// Reads length bytes from a byte position; returns the number read.
-int readAt(int handle, void* buffer, int64_t offset, int length);
-// The same in one read straight from the file, for callers that make their
-// own large reads in their own order.
-int readDirect(int handle, void* buffer, int64_t offset, int length);
-// Returns false when the whole record could not be written.
-bool writeRecord(int handle, const void* buffer, int32_t recNo, int length);
-// Size of an open file; -1 when the handle is not open.
-int64_t handleFileSize(int handle);
-// Cuts an open file back to size bytes.
-bool truncateFile(int handle, int64_t size);
-// Pushes written data to the device; false on failure.
-bool flushFile(int handle);
-bool closeFile(int handle);
-bool createFile(std::string_view name); // an existing file is emptied
-bool deleteFile(std::string_view name);
-// Replaces the whole file so that a crash or a full disk leaves either the
-// old or the new contents; true once the new contents are on disk.
-bool replaceFile(std::string_view name, const void* data, int64_t length);
-// The same for contents made in parts: begin, append any number of times,
-// then commit (true once on disk) or abandon. Parts are gathered and written
-// in blocks, so memory stays small whatever the file's size.
-struct FileReplacement {
-    static constexpr size_t kBlockBytes = 256 * 1024;
-    std::string name, temp;
-    int fd = -1;
-    bool ok = false;
-    std::vector<uint8_t> pending;
-};
-bool beginReplace(FileReplacement& r, std::string_view name);
-bool appendReplace(FileReplacement& r, std::string_view bytes);
-bool commitReplace(FileReplacement& r);
-void abandonReplace(FileReplacement& r);
-int countFiles(std::string_view pattern); // "*" and "?", letter case ignored
-std::vector<std::string> listFiles(std::string_view pattern);
-int64_t freeDiskBytes(std::string_view drive);
 
 // ---- Waiting on a descriptor ---------------------------------------------
 // Waits at most timeoutMs (console clock) until fd takes bytes or reports

@@ -16,12 +16,6 @@
 #include "ingredients/ingrrec.h"
 #include "storage/randomio.h"
 
-struct IngredientForm {
-    FieldTable table;
-    FieldValues values;
-    FormState state;
-};
-
 namespace {
 
 // Field numbers of the ingredient form.
@@ -72,11 +66,6 @@ void setLabels(IngredientForm& f) {
 
 } // namespace
 
-IngredientForm& ingredientForm() {
-    static IngredientForm form;
-    return form;
-}
-
 void loadIngredientForm(IngredientForm& f) {
     loadForm(formDefinitionText("ingredient"), f.table, f.values);
 }
@@ -91,16 +80,16 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     showNamedScreen(ctx.con, "ingredient-form", ctx.displayMode);
 
-    openFormFile("INGRED", f.table, f.values);
-    int32_t count = formFileRecordCount(f.table);
+    openFormFile(ctx.files, "INGRED", f.table, f.values);
+    int32_t count = formFileRecordCount(ctx.files, f.table);
     bool isNew = recordNo == -1;
     if (isNew)
-        recordNo = firstFreeSlotOf(f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
+        recordNo = firstFreeSlotOf(ctx.files, f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
 
     // A record past the end reads as nothing: start it from a free slot.
     IngredBytes blank = freeIngredientRecord();
     f.values.record().assign(reinterpret_cast<const char*>(blank.data()), blank.size());
-    readFormRecord(recordNo, f.values, f.table);
+    readFormRecord(ctx.files, recordNo, f.values, f.table);
     loadFieldsFromRecord(1, kINOTE3, f.values, f.table);
     loadFieldsFromRecord(kUNITCOST, kUNITCOST, f.values, f.table);
     if (isNew) setText(f, kCOSTDATE, todayDateText(ctx.con));
@@ -137,9 +126,9 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
         if (s.key == kKeyF6) {
             setText(f, kINGRNUM, std::to_string(recordNo));
             storeFieldToRecord(kINGRNUM, f.values, f.table);
-            bool ok = writeFormRecord(recordNo, f.values, f.table);
-            closeFormFile(f.table);
-            ok = openFormFile("INGRED", f.table, f.values) && ok;
+            bool ok = writeFormRecord(ctx.files, recordNo, f.values, f.table);
+            closeFormFile(ctx.files, f.table);
+            ok = openFormFile(ctx.files, "INGRED", f.table, f.values) && ok;
             setText(f, kINGRNUM, " ");
             locate(ctx.con, 11, 1);
             if (ok)
@@ -151,7 +140,7 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
             init = 1;
         } else if (s.key == kKeyEsc) {
             s.recordModified = keptModified;
-            closeFormFile(f.table);
+            closeFormFile(ctx.files, f.table);
             locate(ctx.con, 1, 1, false);
             restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
             return;

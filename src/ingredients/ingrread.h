@@ -3,9 +3,12 @@
 #include "ingredients/ingrrec.h"
 #include "storage/recreader.h"
 
+struct Files;
+
 struct IngredientReader : RecordReader {
-    IngredientReader() : RecordReader(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt) {}
+    explicit IngredientReader(Files& files)
+        : RecordReader(files, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt) {}
     // An INGRED.DAT the caller has open; it stays open.
-    explicit IngredientReader(int handle)
-        : RecordReader(handle, kIngredRecordLen, ingr::kIngrNumAt) {}
+    IngredientReader(Files& files, int handle)
+        : RecordReader(files, handle, kIngredRecordLen, ingr::kIngrNumAt) {}
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "catalog/memory.h"
 #include "catalog/complines.h"
 #include "catalog/itemscreen.h"
 #include "catalog/listrun.h"
@@ -67,10 +68,10 @@ struct Component {
     std::string descr, dept, unit;
 };
 
-Component componentOf(int16_t source, int32_t num, CostingFiles& files) {
+Component componentOf(int16_t source, int32_t num, CostingFiles& costing) {
     Component c;
     if (source == kLineIngredient) {
-        c.record = files.ingredients.find(num);
+        c.record = costing.ingredients.find(num);
         if (!c.record) c.descr = missingComponentText(false, num);
         else {
             c.descr = getText(c.record + ingr::kDescrAt, ingr::kDescrLen);
@@ -78,7 +79,7 @@ Component componentOf(int16_t source, int32_t num, CostingFiles& files) {
             c.unit = getText(c.record + ingr::kUsedByAt, ingr::kUsedByLen);
         }
     } else {
-        c.record = files.recipes.find(num);
+        c.record = costing.recipes.find(num);
         if (!c.record) c.descr = missingComponentText(true, num);
         else {
             c.descr = getText(c.record + recip::kDescripAt, recip::kDescripLen);
@@ -92,8 +93,8 @@ Component componentOf(int16_t source, int32_t num, CostingFiles& files) {
 // Edit Quantity for line `line`; writes the record on F6.
 void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int displayMode,
                   const CatalogContext& ctx) {
-    CostingFiles files;
-    const Component c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], files);
+    CostingFiles costing(ctx.files);
+    const Component c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], costing);
     QuantityForm form;
     form.screenName = "menu-item-quantity";
     form.displayMode = displayMode;
@@ -120,13 +121,13 @@ void insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int 
     int32_t chosen = 0;
     bool picked;
     if (source == kLineIngredient) {
-        IngredientSelection& sel = ingredientSelection();
+        IngredientSelection& sel = ctx.kept.ingredientSelection;
         prepareIngredientSelection(sel, ctx);
         if (sel.highlight < 1) sel.highlight = 1;
         picked = pickOnScreen(ctx, "menu-ingredient-select", displayMode, 14, 5,
                               [&] { return runIngredientSelection(sel, 23, chosen, ctx); });
     } else {
-        Selection& sel = recipeSelection();
+        Selection& sel = ctx.kept.recipeSelection;
         picked = pickOnScreen(ctx, "menu-recipe-select", displayMode, 14, 10,
                               [&] { return runRecipeSelection(sel, 23, chosen, ctx); });
     }
@@ -146,9 +147,9 @@ void insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int 
 
 } // namespace
 
-std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
+std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& costing) {
     const MenuLineCost& l = cost.line[size_t(slot - 1)];
-    const Component c = componentOf(l.isRecipe() ? kLineRecipe : kLineIngredient, l.num, files);
+    const Component c = componentOf(l.isRecipe() ? kLineRecipe : kLineIngredient, l.num, costing);
     const std::string kind = l.isRecipe() ? "R  " : "I  ";
     if (!c.record) return kind + brokenLineText(c.descr, l.qty);
     return kind + componentLineText(c.descr, l.broken() ? "*BROKEN*" : c.dept, l.qty, c.unit,
@@ -158,7 +159,7 @@ std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,
                                 const CatalogContext& ctx) {
     if (visit.isNew) {
-        visit.recordNo = newMenuSlot();
+        visit.recordNo = newMenuSlot(ctx.files);
         v.buffer = freeMenuRecord();
         if (runMenuItemForm(v.buffer, 0, visit.recordNo, true, displayMode, ctx) == MenuFormEnd::Left)
             return ItemScreenEnd::NewAbandoned;
@@ -167,7 +168,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
         return ItemScreenEnd::Again;
     }
     if (!v.bufferValid) {
-        if (readMenuItem(visit.recordNo, v.buffer) != RecordFault::None) {
+        if (readMenuItem(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
             showWarning(ctx.con, 11, "This menu item could not be read from MENU.DAT.", 47, 54, ctx.colors);
             return ItemScreenEnd::Esc;
         }
@@ -176,9 +177,9 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     MenuItem m = decodeMenuItem(v.buffer);
     packLineSlots(m.lineNum, m.lineSrc, m.lineQty); // lines stay packed from slot 1
 
-    CostingFiles files;
-    files.remember(); // each component is read once for costs and texts
-    const MenuCost cost = costMenuItem(m, files);
+    CostingFiles costing(ctx.files);
+    costing.remember(); // each component is read once for costs and texts
+    const MenuCost cost = costMenuItem(m, costing);
     showFigures(m, cost.total, ctx);
 
     ComponentScreen screen;
@@ -186,7 +187,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     screen.width = 76;
     screen.bottomLimit = 10;
     screen.count = usedLineCount(m.lineNum);
-    screen.rowText = [&](int i) { return menuLineText(cost, i, files); };
+    screen.rowText = [&](int i) { return menuLineText(cost, i, costing); };
     screen.keyBar = {{2, 10, kKeyF1},  {12, 27, kKeyF3}, {29, 43, kKeyF4},
                      {45, 53, kKeyF7}, {55, 71, kKeyF9}, {75, 79, kKeyEsc}};
     screen.helpScreen = "menu-item-help";
@@ -208,7 +209,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
                 return false;
             }
             // Without a recipe the window goes on as it was, highlight and all.
-            if (key == kKeyF9 && !prepareRecipeSelection(recipeSelection(), ctx)) {
+            if (key == kKeyF9 && !prepareRecipeSelection(ctx.kept.recipeSelection, ctx)) {
                 showNotice(ctx.con, 11, "No recipes exist.", 17, 54, ctx.colors);
                 return false;
             }

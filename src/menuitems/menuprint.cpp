@@ -87,7 +87,7 @@ std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool n
 }
 
 std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const MenuCost& cost,
-                                        CostingFiles& files, bool notes) {
+                                        CostingFiles& costing, bool notes) {
     std::vector<std::string> lines = {
         "     Report date: " + todayShortDateText(con),
         "",
@@ -102,7 +102,7 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
         std::string descr(25, ' '), dept(8, ' '), unit(7, ' ');
         std::string unitCost, lineCost;
         if (l.isRecipe()) {
-            if (const uint8_t* r = files.recipes.find(l.num)) {
+            if (const uint8_t* r = costing.recipes.find(l.num)) {
                 descr = getText(r + recip::kDescripAt, recip::kDescripLen);
                 dept = getText(r + recip::kDeptAt, recip::kDeptLen);
                 unit = getText(r + recip::kUsedByAt, recip::kUsedByLen);
@@ -111,7 +111,7 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
             unitCost = picSingle(float(l.unitCost), "$$###.####");
             lineCost = picSingle(float(l.cost), "$$####,.####");
         } else {
-            if (const uint8_t* r = files.ingredients.find(l.num)) {
+            if (const uint8_t* r = costing.ingredients.find(l.num)) {
                 descr = getText(r + ingr::kDescrAt, ingr::kDescrLen);
                 dept = getText(r + ingr::kDeptAt, ingr::kDeptLen);
                 unit = getText(r + ingr::kUsedByAt, ingr::kUsedByLen);
@@ -148,14 +148,14 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
     return lines;
 }
 
-void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& position, int choice,
+void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entries, int& position, int choice,
                     std::string_view selection, bool detail, bool notes) {
     if (choice < kMenuReportOne || choice > kMenuReportAll) return;
     const int highlighted = position;
     const std::string dept = entryDepartment(entries, highlighted);
-    MenuReader menu;
-    CostingFiles files;
-    files.remember();
+    MenuReader menu(files);
+    CostingFiles costing(files);
+    costing.remember();
 
     auto selected = [&](int i) {
         if (choice == kMenuReportOne) return i == highlighted;
@@ -175,12 +175,12 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
     std::vector<std::string> block;
     auto print = [&](int i, const uint8_t* rec) {
         decodeMenuItem(rec, m);
-        const MenuCost cost = costMenuItem(rec, files);
+        const MenuCost cost = costMenuItem(rec, costing);
         position = i;
         if (detail) {
             run.line = 1;
             printTopMargin(run);
-            for (const auto& l : menuDetailPage(run.con, m, cost, files, notes)) sendReportLine(run, l);
+            for (const auto& l : menuDetailPage(run.con, m, cost, costing, notes)) sendReportLine(run, l);
             endSingleItemReport(run);
             return;
         }
@@ -192,16 +192,16 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
         if (const uint8_t* rec = menu.find(entryNumber(entries, highlighted))) print(highlighted, rec);
     } else {
         // Read a batch at a time in file order, printed in the listing's.
-        const int h = fileExists(kMenuFile) ? openFile(kMenuFile) : -1;
+        const int h = fileExists(files, kMenuFile) ? openFile(files, kMenuFile) : -1;
         gatherRecords(
-            h, kMenuRecordLen, entryCount(entries),
+            files, h, kMenuRecordLen, entryCount(entries),
             [&](int i) { return selected(i) ? entryNumber(entries, i) : 0; },
             [&](int i, const uint8_t* rec) {
                 // A free slot is no menu item.
                 if (rec && ownNumber(rec, menu::kMenuNumAt) != 0) print(i, rec);
                 return !run.cancelled;
             });
-        if (h >= 0) closeFile(h);
+        if (h >= 0) closeFile(files, h);
     }
     if (!detail) {
         if (choice == kMenuReportOne) endSingleItemReport(run);
@@ -233,7 +233,7 @@ void printMenuItemReport(std::span<const uint8_t> entries, int& position, int di
     how.saveOnEsc = true;
     how.redrawAfterPrint = true;
     how.print = [&](PrintRun& run, const PrintChoice& c) {
-        printMenuItems(run, entries, position, c.choice, c.selection, c.detail(), c.notes());
+        printMenuItems(ctx.files, run, entries, position, c.choice, c.selection, c.detail(), c.notes());
     };
     runPrintScreen(how, ctx);
 }

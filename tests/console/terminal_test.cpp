@@ -28,7 +28,7 @@ enum class Ending { Signal, Crash, Terminate, Exit, Wait, Echo };
     unsetenv("COLORTERM");
     unsetenv("NO_COLOR");
     if (how == Ending::Crash) signal(sig, SIG_DFL); // no sanitizer report in the way
-    Backend* b = terminalBackend();
+    std::unique_ptr<Backend> b = terminalBackend();
     if (!b) _exit(99);
     Grid g;
     const char* mark = "READY";

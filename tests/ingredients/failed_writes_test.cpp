@@ -59,7 +59,6 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        settings() = Settings{};
         const std::string ingredients = ingredientFileOf(3);
         dir.write("INGRED.DAT", ingredients);
         dir.write("SETUP.DAT", sortedByDescription());
@@ -69,8 +68,8 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         if (*c.blocked && !setImmutable(c.blocked, true)) {
             GTEST_SKIP() << "the file system keeps no immutable flag";
         }
-        std::unique_ptr<FileSizeLimit> disk;
-        if (c.fullDisk) disk = std::make_unique<FileSizeLimit>(40);
+        std::unique_ptr<FileSizeLimit> limit;
+        if (c.fullDisk) limit = std::make_unique<FileSizeLimit>(40);
         Headless h;
         setPrinterPort(h.printers, 1, std::make_unique<MemoryPrinter>());
         Seen seen(h);
@@ -78,7 +77,7 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         c.keys(h.hb);
         h.hb.gapTicks(200).key(kKeyEsc);
         EXPECT_FALSE(h.runProgram()) << c.what;
-        disk.reset();
+        limit.reset();
         if (*c.blocked) setImmutable(c.blocked, false);
         setPrinterPort(h.printers, 1, nullptr);
         EXPECT_TRUE(seen.has(c.failure)) << c.what << "\n" << h.dump();
@@ -90,5 +89,4 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         EXPECT_EQ(dir.read("INGRED.TXT"), "old\r\n") << c.what;
         EXPECT_EQ(dir.read("RECIPE.DAT"), recipes) << c.what;
     }
-    settings() = Settings{};
 }

@@ -1,0 +1,97 @@
+// File services: record files and whole-file replacement in the current
+// directory, on a file system seam (filesys.h). A Files value is what a run
+// knows of its files: the handles it handed out, the block read ahead, and
+// whether it may write at all. The program makes one; every open, read,
+// write and replacement of a data file goes through it.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/filesys.h"
+
+struct Files;
+
+struct Files {
+    explicit Files(FileSystem& f) : fs(f) {}
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    FileSystem& fs;
+    // From readFilesOnly on: nothing is opened for writing, made, replaced
+    // or deleted.
+    bool readOnly = false;
+    // Handles handed out by openFile; nothing else may be read, written or
+    // closed.
+    std::vector<bool> open;
+    // The block read ahead for reads in file order (files.cpp).
+    struct ReadAhead {
+        int handle = -1;
+        int64_t start = 0, end = 0; // the block held
+        int64_t next = -1;          // where the last read on handle ended
+        std::chrono::steady_clock::time_point readAt;
+        std::vector<uint8_t> bytes;
+    } ahead;
+    // The clock that ages the block; empty: the steady clock. Tests step it.
+    std::function<std::chrono::steady_clock::time_point()> now;
+};
+
+// ---- Files (current directory, record numbers from 1) ---------------------
+bool fileExists(Files& files, std::string_view name);
+// Something of any kind (a directory too) stands under that name.
+bool nameTaken(Files& files, std::string_view name);
+int64_t fileSize(Files& files, std::string_view name); // -1 when missing; 0 for a device
+// A plain file, the only kind that can hold data (not a device or pipe).
+bool isRegularFile(Files& files, std::string_view name);
+// Read/write, created if missing; -1 on failure and for anything that is
+// not a plain file. After readFilesOnly: read only, and a missing file is
+// -1.
+int openFile(Files& files, std::string_view name);
+// From now on no file is opened for writing, made, replaced or deleted.
+void readFilesOnly(Files& files);
+// A write past the file-size limit fails (EFBIG) as on a full disk instead
+// of ending the process. The program does this first thing; every write
+// here does it again, whatever handler was set since.
+void ignoreFileSizeSignal();
+// Reads length bytes of record recNo; a read past the end leaves the buffer
+// as it was. Returns the number of bytes read.
+int readRecord(Files& files, int handle, void* buffer, int32_t recNo, int length);
+// Reads length bytes from a byte position; returns the number read.
+int readAt(Files& files, int handle, void* buffer, int64_t offset, int length);
+// The same in one read straight from the file, for callers that make their
+// own large reads in their own order.
+int readDirect(Files& files, int handle, void* buffer, int64_t offset, int length);
+// Returns false when the whole record could not be written.
+bool writeRecord(Files& files, int handle, const void* buffer, int32_t recNo, int length);
+// Size of an open file; -1 when the handle is not open.
+int64_t handleFileSize(Files& files, int handle);
+// Cuts an open file back to size bytes.
+bool truncateFile(Files& files, int handle, int64_t size);
+// Pushes written data to the device; false on failure.
+bool flushFile(Files& files, int handle);
+bool closeFile(Files& files, int handle);
+bool createFile(Files& files, std::string_view name); // an existing file is emptied
+bool deleteFile(Files& files, std::string_view name);
+// Replaces the whole file so that a crash or a full disk leaves either the
+// old or the new contents; true once the new contents are on disk.
+bool replaceFile(Files& files, std::string_view name, const void* data, int64_t length);
+// The same for contents made in parts: begin, append any number of times,
+// then commit (true once on disk) or abandon. Parts are gathered and written
+// in blocks, so memory stays small whatever the file's size.
+struct FileReplacement {
+    static constexpr size_t kBlockBytes = 256 * 1024;
+    std::string name, temp;
+    int fd = -1;
+    bool ok = false;
+    std::vector<uint8_t> pending;
+};
+bool beginReplace(Files& files, FileReplacement& r, std::string_view name);
+bool appendReplace(Files& files, FileReplacement& r, std::string_view bytes);
+bool commitReplace(Files& files, FileReplacement& r);
+void abandonReplace(Files& files, FileReplacement& r);
+int countFiles(Files& files, std::string_view pattern); // "*" and "?", letter case ignored
+std::vector<std::string> listFiles(Files& files, std::string_view pattern);
+int64_t freeDiskBytes(Files& files, std::string_view drive);
