@@ -4,19 +4,33 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE ?= cmake
 
-.PHONY: all zarvo test run bench fuzz demo clean
+PREFIX ?= /usr/local
+
+.PHONY: all zarvo test browser-test run bench fuzz demo clean install
 
 all: zarvo
 
 zarvo:
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target zarvo zarvo-seed -- --no-print-directory
+	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target zarvo zarvo-seed zarvo-completion-script -- --no-print-directory
+
+# The program, its manual page and its bash completion under PREFIX
+# (DESTDIR, when set, is put before it).
+install: zarvo
+	@$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
 
 test:
 	@$(CMAKE) -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_TESTS=ON >/dev/null
 	@$(CMAKE) --build $(BUILD)/asan -j $(JOBS) -- --no-print-directory
 	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -LE browser
+
+# The HTML pages rendered by headless Chromium and checked by tidy.
+browser-test:
+	@$(CMAKE) -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_TESTS=ON >/dev/null
+	@$(CMAKE) --build $(BUILD)/asan -j $(JOBS) --target test_browser -- --no-print-directory
+	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -L browser
 
 # The demo kitchen lives under build/ and is seeded from data/sample/ again
 # only when a sample file is newer than the last seeding (or new).

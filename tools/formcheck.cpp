@@ -153,7 +153,6 @@ int main(int argc, char** argv) {
     const ScreenColors colors = mono || monochromeDisplay(con)
                                     ? monoScreenColors(static_cast<int16_t>(adapterKind(con)))
                                     : colourScreenColors(static_cast<int16_t>(adapterKind(con)));
-    formChoices().columns = {{"14", "Produce", "Meat", "Fish", "Dairy", "Frozen", "Grocery", "Bakery", ""}};
 
     Form forms[2] = {testForm(), ingredientForm()};
     int which = ingredient ? 1 : 0;
@@ -162,6 +161,7 @@ int main(int argc, char** argv) {
         Form& f = forms[which];
         drawForm(con, f);
         FormState state;
+        state.choices.columns = {{"14", "Produce", "Meat", "Fish", "Dairy", "Frozen", "Grocery", "Bakery", ""}};
         state.current = 1;
         int16_t init = kFormDraw;
         for (;;) {
@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
                 showNotice(con, 10, recordSummary(f), 60, 90, colors);
             }
         }
+        resetFormEditor(con, state);
     }
-    resetFormEditor(con);
     restoreTerminal();
     return 0;
 }

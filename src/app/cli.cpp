@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -58,7 +59,7 @@ std::string upper(std::string s) {
 bool isDataFileName(const std::string& path) {
     std::string base = upper(path.substr(path.find_last_of('/') + 1));
     return base == "INGRED.DAT" || base == "RECIPE.DAT" || base == "MENU.DAT" ||
-           base == "SETUP.DAT" ||
+           base == "SETUP.DAT" || base == "PRICELOG.CSV" ||
            (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
 }
 
@@ -110,6 +111,7 @@ std::string listed(const std::vector<std::string_view>& words, std::string_view 
 
 struct Request {
     const CliCommand* command = nullptr;
+    std::deque<std::string> expanded; // abbreviations written out in full
     Invocation inv;
     std::vector<std::string> dirs; // -C, in the order given
     std::string outFile;           // -o; "-" is standard output
@@ -138,8 +140,53 @@ void takeOption(const CliOption& o, const char* arg, Request& r) {
     r.outFile = value;
 }
 
+// What is wrong with an option getopt_long refused, as typed.
+std::string refusedOption(const CliOption* o, int letter, const std::string& typed) {
+    if (o && typed.starts_with("--")) return "--" + std::string(o->name) + " takes no value";
+    if (letter && !o) return "unknown option -" + std::string(1, char(letter));
+    const std::string name = typed.substr(2, typed.find('=') - 2);
+    std::vector<std::string_view> fits;
+    for (const CliOption& c : cliOptions())
+        if (typed.starts_with("--") && !name.empty() && c.name.starts_with(name)) fits.push_back(c.name);
+    if (fits.size() < 2) return "unknown option " + typed;
+    std::string alternatives;
+    for (std::string_view f : fits) alternatives += (alternatives.empty() ? "--" : " or --") + std::string(f);
+    return typed + " is short for more than one option: " + alternatives;
+}
+
 // Reads every option with getopt_long over the table's options; the words
 // left (getopt_long moves them to the end) are the command and its operands.
+// An abbreviation that fits several options ("--da": --days, --date) is
+// the one the command takes, when it takes only one of them: options of
+// other commands do not make a command's own options longer to type.
+void expandForCommand(std::vector<char*>& args, std::deque<std::string>& keep) {
+    const CliCommand* cmd = nullptr;
+    for (size_t i = 1; i < args.size() && !cmd; ++i) {
+        std::string_view w = args[i];
+        for (const CliCommand& c : cliCommands())
+            if (c.run && (c.word == w || (!c.alias.empty() && c.alias == w)) &&
+                (c.sub.empty() || (i + 1 < args.size() && c.sub == args[i + 1])))
+                cmd = &c;
+    }
+    if (!cmd) return;
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string a = args[i];
+        if (a == "--") break;
+        if (!a.starts_with("--")) continue;
+        const size_t eq = a.find('=');
+        const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        if (name.empty() || findCliOption(name)) continue;
+        std::vector<std::string_view> fits;
+        for (const CliOption& o : cliOptions())
+            if (o.name.starts_with(name) &&
+                (hasWord(cmd->options, o.name) || o.name == "help" || o.name == "directory"))
+                fits.push_back(o.name);
+        if (fits.size() != 1) continue;
+        keep.push_back("--" + std::string(fits[0]) + (eq == std::string::npos ? "" : a.substr(eq)));
+        args[i] = keep.back().data();
+    }
+}
+
 void readOptions(int argc, char** argv, Request& r) {
     const auto options = cliOptions();
     std::vector<option> longs;
@@ -152,6 +199,7 @@ void readOptions(int argc, char** argv, Request& r) {
     }
     longs.push_back({nullptr, 0, nullptr, 0});
     std::vector<char*> args(argv, argv + argc);
+    expandForCommand(args, r.expanded);
     args.push_back(nullptr);
     optind = 0; // a fresh scan, as if never called
     opterr = 0;
@@ -161,8 +209,7 @@ void readOptions(int argc, char** argv, Request& r) {
         });
         const CliOption* o = known == longs.end() - 1 ? nullptr : &options[size_t(known - longs.begin())];
         if (c == '?')
-            r.fail("unknown option " +
-                   (optopt && !o ? "-" + std::string(1, char(optopt)) : std::string(args[size_t(optind - 1)])));
+            r.fail(refusedOption(o, optopt < 256 ? optopt : 0, args[size_t(optind - 1)]));
         else if (c == ':' && o)
             r.fail(o->check ? o->check("") : "--" + std::string(o->name) + " needs a value");
         else if (o)
@@ -329,6 +376,7 @@ int runCommand(Files& files, Request& r, const std::string& codeset) {
     bool written = dest.close(files.fs, o, !p.fatal);
     if (!written) say(codeset, dest.error);
     for (const auto& n : p.notes) say(codeset, n);
+    if (p.status >= 0) return !written && p.status == 0 ? 1 : p.status;
     return (!written || !p.notes.empty()) ? 1 : 0;
 }
 
@@ -348,7 +396,8 @@ std::optional<int> runCommandLine(Files& files, int& argc, char** argv) {
         argv[argc] = nullptr;
         return std::nullopt;
     }
-    readFilesOnly(files);
+    // Only a command that writes, given without --dry-run, may change a file.
+    if (!r.command || !r.command->writes || r.help || r.inv.has("dry-run")) readFilesOnly(files);
     if (r.version) {
         std::printf("zarvo (ZARVO II) %s\n", ZARVO_VERSION);
         return 0;

@@ -39,18 +39,16 @@ const char* faultWord(RecordFault f) {
     return "";
 }
 
-// A stored number that is no number (NaN or infinite) is damage the screens
-// pass over as blank or 0: it is named, and the record is still exported.
-void noteNoNumbers(Problems& p, const char* file, const char* kind, int32_t recNo,
-                   const uint8_t* rec, int descrAt, int descrLen,
-                   std::initializer_list<std::pair<const char*, double>> fields) {
-    std::string bad;
-    for (const auto& [name, v] : fields)
-        if (!std::isfinite(v)) bad += (bad.empty() ? "" : ", ") + std::string(name);
-    if (!bad.empty())
-        p.add(std::string(file) + ": " + kind + " " + std::to_string(recNo) + " " +
-              quotedText(rec, descrAt, descrLen) + " holds no number in: " + bad + "; exported empty");
+// A stored number the screens cannot use is an empty cell (so is a blank,
+// a field never filled in); the record is still exported, and named.
+double cell(double v, StoredNumber field) {
+    return usableNumber(v, field) ? v : std::nan("");
 }
+float cell(float v, StoredNumber field) {
+    return usableNumber(v, field) ? v : std::nanf("");
+}
+
+constexpr std::string_view kExportedEmpty = "exported empty";
 
 } // namespace
 
@@ -63,27 +61,28 @@ void exportIngredientsCsv(Files& files, Output& out, Problems& p) {
     CsvRow row;
     eachInUse(files, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, p,
               [&](int32_t recNo, const uint8_t* rec) {
+                  using enum StoredNumber;
                   Ingredient in = decodeIngredient(rec);
-                  noteNoNumbers(p, kIngredFile, "ingredient", recNo,
-                                rec, ingr::kDescrAt, ingr::kDescrLen,
-                                {{"pack count", in.packCnt},
-                                 {"count per pack", in.cntPerPk},
-                                 {"yield %", in.yield},
-                                 {"purchase cost", in.purcCost},
-                                 {"cost per usable unit", in.unitCost}});
+                  noteDamaged(p, kIngredFile, "ingredient", recNo, quotedText(rec, ingr::kDescrAt, ingr::kDescrLen),
+                              {{PackCount, in.packCnt},
+                               {CountPerPack, in.cntPerPk},
+                               {Yield, in.yield},
+                               {PurchaseCost, in.purcCost},
+                               {UnitCost, in.unitCost}},
+                              kExportedEmpty);
                   row.integer(recNo)
                       .text(in.descr)
                       .text(in.vendor)
                       .text(in.dept)
                       .text(in.purcUnit)
                       .text(in.packUnit)
-                      .single(in.packCnt, 2)
+                      .single(cell(in.packCnt, PackCount), 2)
                       .text(in.usedBy)
-                      .single(in.cntPerPk, 2)
-                      .single(in.yield, 1)
-                      .number(in.purcCost, 2)
+                      .single(cell(in.cntPerPk, CountPerPack), 2)
+                      .single(cell(in.yield, Yield), 1)
+                      .number(cell(in.purcCost, PurchaseCost), 2)
                       .date(in.costDate)
-                      .number(in.unitCost, 4)
+                      .number(cell(in.unitCost, UnitCost), 4)
                       .text(in.note1)
                       .text(in.note2)
                       .text(in.note3);
@@ -106,11 +105,16 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
     IngredientReader ingredients(files);
     ingredients.remember();
     CsvRow row;
-    eachInUse(
-        files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
+    eachInUse(files,
+        kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
         [&](int32_t recNo, const uint8_t* rec) {
+            using enum StoredNumber;
             RecipeCost c = costRecipe(rec, ingredients);
             std::string descr = getText(rec + recip::kDescripAt, recip::kDescripLen);
+            Recipe r = decodeRecipe(rec);
+            noteDamaged(p, kRecipeFile, "recipe", recNo, quotedText(descr),
+                        {{RecipeQty, r.qty}, {RecipeYield, r.yield}},
+                        lines ? "its lines are costed without it" : kExportedEmpty);
             int shown = 0;
             for (int i = 0; i < kRecipeLines; ++i) {
                 const RecipeLineCost& l = c.line[size_t(i)];
@@ -120,7 +124,7 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
                     p.add(std::string(kRecipeFile) + ": recipe " + std::to_string(recNo) + " " +
                           quotedText(rec, recip::kDescripAt, recip::kDescripLen) + ", line " +
                           std::to_string(shown) + ": " +
-                          faultText(l.fault, "ingredient", l.ingrNum, kIngredFile) + "; costed 0");
+                          faultText(l.fault, l.damaged, "ingredient", l.ingrNum, kIngredFile) + "; costed 0");
                 if (!lines) continue;
                 const uint8_t* in = ingredients.find(l.ingrNum);
                 row.integer(recNo).text(descr).integer(shown).integer(l.ingrNum);
@@ -129,7 +133,7 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
                         .text(getText(in + ingr::kDeptAt, ingr::kDeptLen));
                 else
                     row.empty().empty();
-                row.single(l.qty, 2);
+                row.single(cell(l.qty, LineQty), 2);
                 if (in)
                     row.text(getText(in + ingr::kUsedByAt, ingr::kUsedByLen));
                 else
@@ -138,12 +142,8 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
                 out.put(row.end());
             }
             if (lines) return;
-            Recipe r = decodeRecipe(rec);
-            noteNoNumbers(p, kRecipeFile, "recipe", recNo,
-                          rec, recip::kDescripAt, recip::kDescripLen,
-                          {{"quantity", r.qty}, {"yield %", r.yield}});
-            row.integer(recNo).text(r.descrip).text(r.dept).text(r.usedBy).single(r.qty, 1).single(
-                r.yield, 1);
+            row.integer(recNo).text(r.descrip).text(r.dept).text(r.usedBy);
+            row.single(cell(r.qty, RecipeQty), 1).single(cell(r.yield, RecipeYield), 1);
             row.single(c.netQty, 1)
                 .single(c.batch, 4)
                 .single(c.netUnitCost, 4)
@@ -172,33 +172,35 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
     CostingFiles costing(files);
     costing.remember();
     CsvRow row;
-    eachInUse(
-        files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
-        [&](int32_t recNo, const uint8_t* rec) {
+    eachInUse(files,
+        kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
             using namespace menu;
             auto text = [&](int at, int len) {
                 return std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len));
             };
+            using enum StoredNumber;
             MenuCost c = costMenuItem(rec, costing);
+            const double price = getF64(rec + kCurrPrcAt), dgpDllar = getF64(rec + kDGPDllarAt);
+            const float dgpPrcnt = getF32(rec + kDGPPrcntAt);
+            noteMenuItemProblems(p, recNo, rec, c, lines ? "its lines are costed without it" : kExportedEmpty);
+            if (!lines) {
+                MenuFigures f = menuFigures(c.total, rec);
+                row.integer(recNo).text(text(kDescripAt, kDescripLen)).text(text(kDeptAt, kDeptLen));
+                row.number(cell(price, Price), 2).date(getI16(rec + kPriceDateAt));
+                row.single(c.total, 4).number(f.foodCostPct, 1).number(f.grossProfit, 4);
+                row.number(f.grossProfitPct, 1).number(cell(dgpDllar, DesiredGP), 4);
+                row.number(f.reqPriceDollars, 3).single(cell(dgpPrcnt, DesiredGPPct), 1);
+                row.number(f.reqPricePercent, 3).integer(c.lines).integer(c.broken);
+                row.text(text(kNote1At, kNoteLen)).text(text(kNote2At, kNoteLen));
+                row.text(text(kNote3At, kNoteLen));
+                out.put(row.end());
+                return;
+            }
             int shown = 0;
             for (int i = 0; i < kMenuLines; ++i) {
                 const MenuLineCost& l = c.line[size_t(i)];
                 if (!l.present()) continue;
                 ++shown;
-                if (l.broken() || l.brokenInside) {
-                    std::string where = std::string(kMenuFile) + ": menu item " +
-                                        std::to_string(recNo) + " " +
-                                        quotedText(rec, kDescripAt, kDescripLen) + ", line " +
-                                        std::to_string(shown) + ": ";
-                    const char* kind = l.isRecipe() ? "recipe" : "ingredient";
-                    const char* file = l.isRecipe() ? kRecipeFile : kIngredFile;
-                    if (l.broken())
-                        p.add(where + faultText(l.fault, kind, l.num, file) + "; costed 0");
-                    else
-                        p.add(where + "recipe " + std::to_string(l.num) + " has " +
-                              std::to_string(l.brokenInside) + " ingredient line(s) that cost 0");
-                }
-                if (!lines) continue;
                 const uint8_t* src =
                     l.isRecipe() ? costing.recipes.find(l.num) : costing.ingredients.find(l.num);
                 row.integer(recNo).text(text(kDescripAt, kDescripLen)).integer(shown);
@@ -211,7 +213,7 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
                 else
                     row.text(getText(src + ingr::kDescrAt, ingr::kDescrLen))
                         .text(getText(src + ingr::kDeptAt, ingr::kDeptLen));
-                row.single(l.qty, 2);
+                row.single(cell(l.qty, LineQty), 2);
                 if (!src)
                     row.empty();
                 else
@@ -220,21 +222,5 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
                 row.number(l.unitCost, 4).number(l.cost, 4).text(faultWord(l.fault));
                 out.put(row.end());
             }
-            if (lines) return;
-            MenuFigures f = menuFigures(c.total, rec);
-            noteNoNumbers(p, kMenuFile, "menu item", recNo,
-                          rec, kDescripAt, kDescripLen,
-                          {{"price", getF64(rec + kCurrPrcAt)},
-                           {"desired gross profit $", getF64(rec + kDGPDllarAt)},
-                           {"desired gross profit %", getF32(rec + kDGPPrcntAt)}});
-            row.integer(recNo).text(text(kDescripAt, kDescripLen)).text(text(kDeptAt, kDeptLen));
-            row.number(getF64(rec + kCurrPrcAt), 2).date(getI16(rec + kPriceDateAt));
-            row.single(c.total, 4).number(f.foodCostPct, 1).number(f.grossProfit, 4);
-            row.number(f.grossProfitPct, 1).number(getF64(rec + kDGPDllarAt), 4);
-            row.number(f.reqPriceDollars, 3).single(getF32(rec + kDGPPrcntAt), 1);
-            row.number(f.reqPricePercent, 3).integer(c.lines).integer(c.broken);
-            row.text(text(kNote1At, kNoteLen)).text(text(kNote2At, kNoteLen));
-            row.text(text(kNote3At, kNoteLen));
-            out.put(row.end());
         });
 }

@@ -1,9 +1,13 @@
 // The command line's checks of the data files it reads.
 #pragma once
 #include <string>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "app/clicmds.h"
+#include "ingredients/usable.h"
+#include "menuitems/menucost.h"
 #include "storage/randomio.h"
 #include "storage/recreader.h"
 
@@ -22,8 +26,30 @@ inline std::string quotedText(const uint8_t* rec, int at, int len) {
     return quotedText(std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len)));
 }
 
-// What a component line's fault means, e.g. "ingredient 77 lies beyond INGRED.DAT".
-std::string faultText(RecordFault f, const char* kind, int32_t num, const char* file);
+// What a component line's fault means, e.g. "ingredient 77 lies beyond the
+// end of INGRED.DAT"; for a Damaged fault, which number of which record is
+// no use ("ingredient 5 of INGRED.DAT holds no usable number in: cost per
+// usable unit").
+std::string faultText(RecordFault f, StoredNumber damaged, const char* kind, int32_t num, const char* file);
+
+// Names a record's stored numbers that are damaged (ingredients/usable.h)
+// in one note: "MENU.DAT: menu item 2 "Chili" holds no usable number in:
+// price; <then>". True when there were any.
+bool noteDamaged(Problems& p, const char* file, const char* kind, int32_t recNo, std::string_view quotedDescr,
+                 std::initializer_list<std::pair<StoredNumber, double>> fields, std::string_view then);
+
+// Names each line of a menu item that cannot be costed, and each recipe
+// line whose recipe has such lines: "MENU.DAT: menu item 2 "Chili", line 1:
+// ingredient 9 lies beyond the end of INGRED.DAT; <broken>"; a recipe line's
+// note ends with "; <inside>" unless that is empty.
+void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* menuRecord, const MenuCost& cost,
+                   std::string_view broken, std::string_view inside);
+
+// A menu item's lines that cost 0 (noteMenuLines, "costed 0") and its
+// price and desired gross profits that are damaged (noteDamaged, with
+// numbersThen).
+void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,
+                          std::string_view numbersThen);
 
 // The records in use, in file order; a record whose own number is not its
 // slot is noted and still used.
@@ -37,3 +63,8 @@ void eachInUse(Files& files, const char* name, int recLen, int numOffset, Proble
         visit(recNo, rec);
     });
 }
+
+// Where a command that writes the kitchen's files takes the kitchen: false
+// while the full-screen program holds it (exit status 3). There is no
+// kitchen lock yet, so for now the kitchen is always free.
+bool takeKitchen();

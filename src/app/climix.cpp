@@ -9,6 +9,7 @@
 #include "app/csv.h"
 #include "app/menueng.h"
 #include "console/console.h"
+#include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
@@ -19,6 +20,7 @@ namespace {
 struct LoadedMix {
     std::string name;
     MixList entries;
+    std::vector<int64_t> fileEntry; // each one's entry number in the file
 };
 
 // The mix as the mix editor loads it; a name without its extension finds
@@ -48,22 +50,42 @@ bool loadNamedMix(Files& files, const std::string& given, LoadedMix& mix, Proble
     for (const auto& [entry, num] : notes.noItem)
         p.add(mix.name + ": entry " + std::to_string(entry) + " names menu item " +
               std::to_string(num) + ", which is not in " + kMenuFile + "; left out");
-    for (int64_t entry : notes.noNumberQty)
-        p.add(mix.name + ": entry " + std::to_string(entry) +
-              " holds a quantity that is no number; counted as 0");
+    mix.fileEntry = std::move(notes.kept);
     return true;
+}
+
+// Names why a line has no figures; then: what became of it.
+void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, RecordReader& items,
+                CostingFiles& costing, const std::string& then) {
+    const std::string entry = mix.name + " entry " + std::to_string(mix.fileEntry[i]);
+    const uint8_t* rec = items.find(mix.entries[i].menuNum);
+    switch (l.fault) {
+    case MixFault::None:
+        return;
+    case MixFault::Quantity:
+        p.add(mix.name + ": entry " + std::to_string(mix.fileEntry[i]) + " holds no usable number in: " +
+              std::string(rangeOf(StoredNumber::MixQty).said) + "; " + then);
+        return;
+    case MixFault::Price:
+        if (rec)
+            noteDamaged(p, kMenuFile, "menu item", mix.entries[i].menuNum,
+                        quotedText(rec, menu::kDescripAt, menu::kDescripLen),
+                        {{StoredNumber::Price, getF64(rec + menu::kCurrPrcAt)}}, entry + " " + then);
+        return;
+    case MixFault::Costing:
+        if (rec) noteMenuLines(p, mix.entries[i].menuNum, rec, costMenuItem(rec, costing), entry + " " + then,
+                               entry + " " + then);
+        return;
+    case MixFault::TooLarge:
+        p.add(entry + ": its revenue or food cost is more than " +
+              fixedText(rangeOf(StoredNumber::MixLineMoney).high, 2) + "; " + then);
+        return;
+    }
 }
 
 std::string currentDescription(RecordReader& items, int32_t num) {
     const uint8_t* rec = items.find(num);
     return rec ? getText(rec + menu::kDescripAt, menu::kDescripLen) : std::string();
-}
-
-std::string money(int64_t cents) {
-    return fixedText(double(cents) / 100.0, 2);
-}
-std::string plates(int64_t tenths) {
-    return fixedText(double(tenths) / 10.0, 1);
 }
 
 } // namespace
@@ -81,11 +103,23 @@ void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problem
     int64_t qtyTenths = 0;
     CsvRow row;
     int n = 0;
-    for (const MixEntry& e : mix.entries) {
+    for (size_t i = 0; i < mix.entries.size(); ++i) {
+        const MixEntry& e = mix.entries[i];
         MixLine l = mixLine(e, items, costing);
+        row.integer(++n).integer(e.menuNum).text(currentDescription(items, e.menuNum));
+        if (l.broken()) {
+            // As the editor shows it: the quantity when it is usable, no figures.
+            noteBroken(p, mix, i, l, items, costing, "left out of the totals");
+            if (l.fault == MixFault::Quantity)
+                row.empty();
+            else
+                row.number(double(l.qtyTenths) / 10.0, 1);
+            row.empty().empty().empty().empty().empty().text("broken");
+            out.put(row.end());
+            continue;
+        }
         totals.add(l);
         qtyTenths += l.qtyTenths;
-        row.integer(++n).integer(e.menuNum).text(currentDescription(items, e.menuNum));
         row.number(double(l.qtyTenths) / 10.0, 1).cents(l.priceCents).cents(l.revenueCents);
         row.single(l.unitCost, 4).cents(l.foodCostCents).cents(l.profitCents);
         row.text(e.descrip == kConfirmMarker ? "confirm" : "");
@@ -101,20 +135,58 @@ void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problem
     out.put(row.end());
 }
 
-void analyseMix(Files& files, const std::string& mixFile, bool csv, Output& out, Problems& p) {
+bool loadMixWorksheet(Files& files, const std::string& given, MixWorksheet& ws, Problems& p) {
     LoadedMix mix;
-    if (!loadNamedMix(files, mixFile, mix, p)) return;
+    if (!loadNamedMix(files, given, mix, p)) return false;
     RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
     CostingFiles costing(files);
     costing.remember();
     std::vector<WorksheetInput> in;
-    for (const MixEntry& e : mix.entries) {
+    for (size_t i = 0; i < mix.entries.size(); ++i) {
+        const MixEntry& e = mix.entries[i];
         MixLine l = mixLine(e, items, costing);
+        if (l.broken()) {
+            // Figures that cannot be had would misplace every other plate.
+            noteBroken(p, mix, i, l, items, costing, "left out");
+            continue;
+        }
         in.push_back({currentDescription(items, e.menuNum), e.menuNum, l.qtyTenths,
                       double(l.unitCost), l.priceCents, l.revenueCents, l.foodCostCents});
     }
-    Worksheet w = menuWorksheet(in);
+    ws.file = mix.name;
+    ws.sheet = menuWorksheet(in);
+    return true;
+}
+
+WorksheetRowTexts worksheetRowTexts(const WorksheetRow& r) {
+    WorksheetRowTexts x;
+    x.sold = tenthsText(r.in.soldTenths);
+    x.mixPct = fixedText(r.mixPct, 1);
+    x.unitCost = fixedSingleText(float(r.in.unitCost), 2);
+    x.price = moneyText(r.in.priceCents);
+    x.cm = fixedText(r.cm, 2);
+    x.foodCost = moneyText(r.in.foodCostCents);
+    x.revenue = moneyText(r.in.revenueCents);
+    x.totalCm = moneyText(r.cmCents);
+    if (r.in.revenueCents) x.foodCostPct = fixedText(r.foodCostPct, 1);
+    x.cmClass = r.highCm ? "High" : "Low";
+    x.mmClass = r.highMm ? "High" : "Low";
+    x.cls = menuClassName(r.cls);
+    return x;
+}
+
+WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w) {
+    return {tenthsText(w.soldTenths),        moneyText(w.revenueCents),
+            moneyText(w.foodCostCents),      fixedText(w.foodCostPct, 1),
+            moneyText(w.cmCents),            fixedText(w.averageCm, 2),
+            fixedText(w.mmThresholdPct, 1)};
+}
+
+void analyseMix(Files& files, const std::string& mixFile, bool csv, Output& out, Problems& p) {
+    MixWorksheet mix;
+    if (!loadMixWorksheet(files, mixFile, mix, p)) return;
+    const Worksheet& w = mix.sheet;
     if (csv) {
         out.put(csvHeader({"Menu item", "Description", "Sold", "Menu mix %", "Item food cost",
                            "Selling price", "Item CM", "Total cost", "Total revenue", "Total CM",
@@ -125,7 +197,7 @@ void analyseMix(Files& files, const std::string& mixFile, bool csv, Output& out,
             row.number(r.mixPct, 1).single(float(r.in.unitCost), 2).cents(r.in.priceCents).number(r.cm, 2);
             row.cents(r.in.foodCostCents).cents(r.in.revenueCents).cents(r.cmCents);
             if (r.in.revenueCents)
-                row.number(double(r.in.foodCostCents) / double(r.in.revenueCents) * 100.0, 1);
+                row.number(r.foodCostPct, 1);
             else
                 row.empty();
             row.text(r.highCm ? "High" : "Low")
@@ -147,7 +219,7 @@ void analyseMix(Files& files, const std::string& mixFile, bool csv, Output& out,
         out.put(row.end());
         return;
     }
-    std::string t = "Menu engineering worksheet: " + mix.name + ", " +
+    std::string t = "Menu engineering worksheet: " + mix.file + ", " +
                     std::to_string(w.rows.size()) + " menu items\n\n";
     t += tableLine({{"Menu item", -25},
                     {"Sold", 8},
@@ -161,26 +233,28 @@ void analyseMix(Files& files, const std::string& mixFile, bool csv, Output& out,
                     {"  CM", -7},
                     {"MM", -5},
                     {"Class", -9}});
-    for (const auto& r : w.rows)
+    for (const auto& r : w.rows) {
+        const WorksheetRowTexts x = worksheetRowTexts(r);
         t += tableLine({{utf8Text(r.in.descrip), -25},
-                        {plates(r.in.soldTenths), 8},
-                        {fixedText(r.mixPct, 1), 7},
-                        {fixedSingleText(float(r.in.unitCost), 2), 8},
-                        {money(r.in.priceCents), 9},
-                        {fixedText(r.cm, 2), 8},
-                        {money(r.in.foodCostCents), 11},
-                        {money(r.in.revenueCents), 11},
-                        {money(r.cmCents), 11},
-                        {r.highCm ? "  High" : "  Low", -7},
-                        {r.highMm ? "High" : "Low", -5},
-                        {menuClassName(r.cls), -9}});
-    t += "\nItems sold:                 " + plates(w.soldTenths) + "\n";
-    t += "Total revenue:              " + money(w.revenueCents) + "\n";
-    t += "Total food cost:            " + money(w.foodCostCents) + "\n";
-    t += "Food cost %:                " + fixedText(w.foodCostPct, 1) + "\n";
-    t += "Total contribution margin:  " + money(w.cmCents) + "\n";
-    t += "Average CM:                 " + fixedText(w.averageCm, 2) + "\n";
-    t += "High MM % from:             " + fixedText(w.mmThresholdPct, 1) +
-         " (70 % of an equal share)\n";
+                        {x.sold, 8},
+                        {x.mixPct, 7},
+                        {x.unitCost, 8},
+                        {x.price, 9},
+                        {x.cm, 8},
+                        {x.foodCost, 11},
+                        {x.revenue, 11},
+                        {x.totalCm, 11},
+                        {std::string("  ") + x.cmClass, -7},
+                        {x.mmClass, -5},
+                        {x.cls, -9}});
+    }
+    const WorksheetTotalTexts x = worksheetTotalTexts(w);
+    t += "\nItems sold:                 " + x.sold + "\n";
+    t += "Total revenue:              " + x.revenue + "\n";
+    t += "Total food cost:            " + x.foodCost + "\n";
+    t += "Food cost %:                " + x.foodCostPct + "\n";
+    t += "Total contribution margin:  " + x.cm + "\n";
+    t += "Average CM:                 " + x.averageCm + "\n";
+    t += "High MM % from:             " + x.mmThresholdPct + " (70 % of an equal share)\n";
     out.put(t);
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "forms/datenum.h"
+#include "storage/csvin.h"
+
 namespace {
 
 std::string daysCheck(const std::string& v) {
@@ -15,6 +18,81 @@ std::string daysCheck(const std::string& v) {
 std::string outputCheck(const std::string& v) { return v.empty() ? "-o needs a file name" : ""; }
 std::string directoryCheck(const std::string& v) { return v.empty() ? "-C needs a directory" : ""; }
 
+// A date as the import and the history read it, as a day number;
+// kUnreadableDate when it is none.
+int dateValue(const std::string& v) {
+    CsvDate d;
+    if (!parseCsvDate(v, d)) return kUnreadableDate;
+    int day = dayNumber(d.year, d.month, d.day);
+    return day >= kFirstDay && day <= kLastDay ? day : kUnreadableDate;
+}
+// The ingredient form's range of cost dates.
+constexpr int kFirstCostDay = 2923;
+std::string costDateCheck(const std::string& v) {
+    int day = dateValue(v);
+    return day < kFirstCostDay || day > kLastDay
+               ? "--date needs a date from 1988-01-01 to 2065-11-17 (YYYY-MM-DD or MM-DD-YYYY)"
+               : "";
+}
+std::string sinceCheck(const std::string& v) {
+    return dateValue(v) == kUnreadableDate ? "--since needs a date (YYYY-MM-DD or MM-DD-YYYY)" : "";
+}
+constexpr std::string_view kPriceFields = "number description vendor price date";
+std::string columnCheck(const std::string& v) {
+    CsvOverride o;
+    if (!parseCsvOverride(v, o)) return "--column needs FIELD=HEADER, e.g. price=\"Case Price\"";
+    if (!hasWord(kPriceFields, o.field))
+        return "--column: no field called " + o.field + " (number, description, vendor, price, date)";
+    return {};
+}
+
+// A command with exit statuses of its own: what it said goes to standard
+// error, and nothing it refused replaces an -o file.
+void ownStatus(int status, std::vector<std::string>& said, const Output& out, Problems& p) {
+    p.status = status;
+    p.fatal = !out.used;
+    for (auto& s : said) p.add(std::move(s));
+}
+
+void runImportPrices(Files& files, const Invocation& inv, Output& out, Problems& p) {
+    PriceImportRequest r;
+    r.file = inv.operands[0];
+    r.dryRun = inv.has("dry-run");
+    r.skipUnknown = inv.has("skip-unknown");
+    r.csv = inv.has("csv");
+    r.today = inv.today;
+    if (inv.has("date")) {
+        r.dateGiven = true;
+        r.date = dateValue(inv.value("date"));
+    }
+    for (const auto& [name, value] : inv.given) {
+        CsvOverride o;
+        if (name == "column" && parseCsvOverride(value, o)) r.columns.push_back(o);
+    }
+    std::vector<std::string> said;
+    int status = importPrices(files, r, out, said);
+    ownStatus(status, said, out, p);
+}
+
+// The part of the price history asked for: one ingredient, --since.
+HistoryRequest historyRequest(const Invocation& inv) {
+    HistoryRequest r;
+    if (!inv.operands.empty()) r.ingredient = inv.operands[0];
+    r.csv = inv.has("csv");
+    if (inv.has("since")) {
+        r.sinceGiven = true;
+        r.since = dateValue(inv.value("since"));
+    }
+    return r;
+}
+
+void runHistory(Files& files, const Invocation& inv, Output& out, Problems& p) {
+    HistoryRequest r = historyRequest(inv);
+    std::vector<std::string> said;
+    int status = priceHistory(files, r, out, said);
+    ownStatus(status, said, out, p);
+}
+
 constexpr CliOption kOptions[] = {
     {"output", 'o', "FILE",
      "write to FILE instead of standard output (- is standard output); FILE is "
@@ -25,6 +103,15 @@ constexpr CliOption kOptions[] = {
     {"lines", 0, "", "one row per ingredient or component line", nullptr},
     {"csv", 0, "", "comma-separated values instead of a text table", nullptr},
     {"days", 0, "N", "the age in days, 0 or more (90 when not given)", daysCheck},
+    {"dry-run", 0, "", "show what would change; write nothing", nullptr},
+    {"date", 0, "DATE", "the cost date of rows without one (YYYY-MM-DD or MM-DD-YYYY); else today",
+     costDateCheck},
+    {"column", 0, "FIELD=HEADER",
+     "the column headed HEADER holds FIELD (number, description, vendor, price, date); "
+     "may be given for each field",
+     columnCheck},
+    {"skip-unknown", 0, "", "list the rows that name no ingredient and import the rest", nullptr},
+    {"since", 0, "DATE", "only changes on or after DATE (YYYY-MM-DD or MM-DD-YYYY)", sinceCheck},
     {"help", 'h', "", "this text; after a command, that command's usage", nullptr},
     {"version", 'V', "", "the program's version", nullptr},
 };
@@ -87,6 +174,66 @@ constexpr CliCommand kCommands[] = {
          staleIngredients(files, std::atoi(inv.value("days", "90").c_str()), inv.today,
                           inv.has("csv"), out, p);
      }},
+    {"import", "", "", "", 0, 0, "", "", "", "",
+     "Reads a vendor's file into the kitchen's files, all rows or none.\n", nullptr},
+    {"import", "prices", "", "FILE", 1, 1, "a price list", "dry-run date column skip-unknown csv output",
+     "INGRED.DAT", "a vendor's price list into INGRED.DAT, with what it does to the plates",
+     "Reads a vendor's price list (CSV with a header row; comma, semicolon or tab\n"
+     "separated; UTF-8 or Windows-1252; CRLF or LF) and sets the purchase cost and\n"
+     "cost date of every ingredient it names, all rows or none. Columns are found\n"
+     "by their headers, letter case and blanks ignored:\n"
+     "  number       the ingredient number; else the row is matched by\n"
+     "  description  the ingredient's description, and by\n"
+     "  vendor       its vendor when given\n"
+     "  price        the cost of one purchase unit (0 to 999.9, rounded to cents)\n"
+     "  date         the cost date; else --date, else today\n"
+     "A row that is wrong, names no ingredient or names more than one stops the\n"
+     "import: each is listed with its line, nothing is written and the exit status\n"
+     "is 1. Each change of a cost is added to PRICELOG.CSV. Then the changed\n"
+     "ingredients, the recipes whose cost per net unit changes and the menu items\n"
+     "whose food cost changes, with the price their desired gross profit % asks\n"
+     "for, the largest rise in food cost % first. Exit status 3: the kitchen is in\n"
+     "use.\n",
+     runImportPrices, true},
+    {"history", "", "", "[INGREDIENT]", 0, 1, "", "since csv output", "PRICELOG.CSV INGRED.DAT",
+     "price changes, newest first",
+     "Every change of a purchase cost kept in PRICELOG.CSV, newest first, with the\n"
+     "change in percent and where it came from (the ingredient form or an import);\n"
+     "then per ingredient the first and last price of the period and the change\n"
+     "between them. INGREDIENT is a number, or a description that names one\n"
+     "ingredient.\n",
+     runHistory},
+    {"report", "", "", "", 0, 0, "", "", "", "",
+     "Writes one self-contained HTML page (no script, nothing fetched from\n"
+     "elsewhere; it opens offline and prints) with charts and tables.\n",
+     nullptr},
+    {"report", "mix", "", "FILE.MMX", 1, 1, "a mix file", "output", "",
+     "a mix's menu-engineering matrix as an HTML page",
+     "The mix's totals; the menu-engineering matrix, every menu item as a dot on\n"
+     "its menu mix % against its contribution margin, the high menu mix % and the\n"
+     "average margin as lines parting the Stars, Plowhorses, Puzzles and Dogs; the\n"
+     "worksheet of analyse with the same figures; a bar chart of each plate's food\n"
+     "cost %. The extension .MMX may be left out.\n",
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         reportMixHtml(files, inv.operands[0], out, p);
+     }},
+    {"report", "prices", "", "[INGREDIENT]", 0, 1, "", "since output", "PRICELOG.CSV INGRED.DAT",
+     "price changes as an HTML page, with a chart of each cost",
+     "The price history of PRICELOG.CSV, of every ingredient or of one (a number,\n"
+     "or a description that names one ingredient), since a date when given: the\n"
+     "largest rises and falls over the period, and for every ingredient that\n"
+     "changed a step chart of its purchase cost at each cost date, with the table\n"
+     "of its changes. With no history the page says so.\n",
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         std::vector<std::string> said;
+         ownStatus(reportPricesHtml(files, historyRequest(inv), inv.today, out, said), said, out, p);
+     }},
+    {"report", "menu", "", "", 0, 0, "", "output", kCostingFiles,
+     "each menu item's food cost % against the desired",
+     "Every menu item with its total food cost, food cost %, gross profit and the\n"
+     "prices its desired gross profits ask for, as a table and as bars against its\n"
+     "desired food cost %, highest food cost % first; items above it stand out.\n",
+     [](Files& files, const Invocation&, Output& out, Problems& p) { reportMenuHtml(files, out, p); }},
     {"help", "", "", "[COMMAND]", 0, 2, "", "", "", "this text, or the usage of one command",
      "The usage of every command, or of one.\n", runHelp},
 };

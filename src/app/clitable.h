@@ -9,8 +9,6 @@
 
 #include "app/clicmds.h"
 
-struct Files;
-
 struct CliOption {
     std::string_view name;      // long name: "days" is --days
     char letter;                // short name (-o), 0 for none
@@ -38,6 +36,9 @@ struct CliCommand {
     // Null for the head of a command of several (export): its about opens
     // the group's --help, and its word alone asks for one of the others.
     void (*run)(Files& files, const Invocation& inv, Output& out, Problems& p);
+    // It changes the kitchen's files (unless given --dry-run); every other
+    // command only reads them.
+    bool writes = false;
 };
 
 std::span<const CliOption> cliOptions();

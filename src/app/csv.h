@@ -46,11 +46,17 @@ std::string fixedText(double v, int decimals);
 std::string fixedSingleText(float v, int decimals);
 // Stored code page 437 text in UTF-8, trailing blanks dropped.
 std::string utf8Text(std::string_view cp437);
+// Whole cents with two decimals, tenths with one: "12.30", "4.0".
+std::string moneyText(int64_t cents);
+std::string tenthsText(int64_t tenths);
 // UTF-8 text padded with blanks to a width in characters, at the left when
 // right-aligned; a wider text is kept whole.
 std::string padText(const std::string& utf8, size_t width, bool right);
 // A line of a text table: each text padded to its width (a negative width
 // aligns it left), trailing blanks dropped, LF at the end.
 std::string tableLine(const std::vector<std::pair<std::string, int>>& columns);
+// The change from one amount to another in percent, signed, one decimal
+// ("+6.0%"); "" when the first is 0 or either is no number.
+std::string percentChangeText(double from, double to);
 // yyyy-mm-dd of a day number, "" when it is no date.
 std::string isoDate(int dayNo);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/numtext.h"
+
 const char* menuClassName(MenuClass c) {
     switch (c) {
     case MenuClass::Star:
@@ -33,7 +35,9 @@ bool atLeast(const PerPlate& a, const PerPlate& b) {
 // both in cents) for an item none of which was sold.
 PerPlate marginPerPlate(const WorksheetRow& r) {
     if (r.in.soldTenths > 0) return {r.cmCents * 10, r.in.soldTenths};
-    return {r.in.priceCents - std::llround(r.in.unitCost * 100.0), 1};
+    int64_t cost = 0;
+    shownUnits(float(r.in.unitCost), 2, cost);
+    return {r.in.priceCents - cost, 1};
 }
 
 } // namespace
@@ -57,6 +61,8 @@ Worksheet menuWorksheet(const std::vector<WorksheetInput>& items) {
         w.revenueCents += r.in.revenueCents;
         w.foodCostCents += r.in.foodCostCents;
         r.cmCents = r.in.revenueCents - r.in.foodCostCents;
+        if (r.in.revenueCents != 0)
+            r.foodCostPct = double(r.in.foodCostCents) / double(r.in.revenueCents) * 100.0;
         w.cmCents += r.cmCents;
     }
     const int64_t n = int64_t(w.rows.size());

@@ -28,6 +28,7 @@ struct WorksheetRow {
     double mixPct = 0;   // share of the plates sold, %
     double cm = 0;       // margin per plate sold (of one plate when none was sold)
     int64_t cmCents = 0; // revenue - food cost of the plates sold
+    double foodCostPct = 0; // food cost / revenue x 100; 0 without revenue
     bool highCm = false, highMm = false;
     MenuClass cls = MenuClass::Dog;
 };

@@ -1,5 +1,6 @@
 #include "catalog/complines.h"
 
+#include <cmath>
 #include <vector>
 
 #include "console/console.h"
@@ -33,7 +34,9 @@ bool runQuantityForm(const QuantityForm& form, float& qty, const CatalogContext&
     };
     set(values.text, kDescrField, form.descr);
     set(values.text, kUsedByField, form.usedBy);
-    set(values.text, kQtyField, singleText(qty, true));
+    // A quantity that is no number starts the form as 0; one out of range
+    // shows as it is and is refused until mended.
+    set(values.text, kQtyField, singleText(std::isfinite(qty) ? qty : 0, true));
     set(values.help, kQtyField, form.qtyHelp);
     set(values.help, kSaveButton, form.saveHelp);
     set(values.help, kEscButton, form.escHelp);
@@ -54,7 +57,7 @@ bool runQuantityForm(const QuantityForm& form, float& qty, const CatalogContext&
             break;
         }
     }
-    resetFormEditor(ctx.con);
+    resetFormEditor(ctx.con, state);
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     return saved6;

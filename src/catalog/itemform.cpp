@@ -53,7 +53,7 @@ bool runItemForm(const ItemFormSpec& how, ItemForm& form, const CatalogContext& 
         }
         if (state.key == kKeyEsc) break;
     }
-    resetFormEditor(ctx.con);
+    resetFormEditor(ctx.con, state);
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     return done;

@@ -9,6 +9,7 @@
 
 #include "catalog/context.h"
 #include "forms/formdefs.h"
+#include "forms/formstate.h"
 
 struct ItemForm {
     FieldTable table;

@@ -14,8 +14,9 @@
 
 namespace {
 
+// A quantity that cannot be shown (see shownLineQty) leaves its column blank.
 std::string quantity(float qty) {
-    return formatPicture(singleText(std::isfinite(qty) && !isBlankSingle(qty) ? qty : 0), "####,.##");
+    return std::isfinite(qty) ? formatPicture(singleText(qty), "####,.##") : std::string(8, ' ');
 }
 
 } // namespace
@@ -31,8 +32,10 @@ std::string missingComponentText(bool recipe, int32_t num) {
     return std::string(recipe ? "Missing recipe #" : "Missing ingredient #") + std::to_string(num);
 }
 
-std::string brokenLineText(std::string_view missing, float qty) {
-    return componentLineText(missing, "*BROKEN*", qty, "", 0, 0);
+ComponentTexts shownComponent(bool recipe, int32_t num, bool broken, const ComponentTexts* found) {
+    ComponentTexts t = found ? *found : ComponentTexts{missingComponentText(recipe, num), "", ""};
+    if (broken || !found) t.dept = kBrokenMark;
+    return t;
 }
 
 void unlightListBox(const ListBox& box, const CatalogContext& ctx) {

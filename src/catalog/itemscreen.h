@@ -15,17 +15,26 @@
 #include "catalog/context.h"
 
 // descr (25), " ", dept (8), " ", qty "####,.##", " ", unit (7), unit cost
-// "$$###.####", " ", line cost "$$####,.####". A line whose component is
-// missing shows missing (e.g. "Missing ingredient #7") and "*BROKEN*".
-// singles: the two costs are singles (a recipe line), shown from their
+// "$$###.####", " ", line cost "$$####,.####", with the texts shownComponent
+// gives; a quantity that is no number leaves its column blank. singles: the two costs are singles (a recipe line), shown from their
 // single-precision text.
 std::string componentLineText(std::string_view descr, std::string_view dept, float qty,
                               std::string_view unit, double unitCost, double cost,
                               bool singles = false);
-std::string brokenLineText(std::string_view missing, float qty);
 // What a line names when its record is missing: "Missing ingredient #7",
 // "Missing recipe #7".
 std::string missingComponentText(bool recipe, int32_t num);
+// The mark of a line that cannot be costed, in its department column.
+constexpr std::string_view kBrokenMark = "*BROKEN*";
+
+// What a component line shows of its component, on screen and on paper
+// alike: the record's description, department and usage unit; for a record
+// that is missing (found is nullptr) "Missing ingredient #7" and no unit;
+// and "*BROKEN*" for the department of any line that cannot be costed.
+struct ComponentTexts {
+    std::string descr, dept, unit;
+};
+ComponentTexts shownComponent(bool recipe, int32_t num, bool broken, const ComponentTexts* found);
 
 // Closes the gaps a file changed elsewhere may hold: the lines whose number
 // is not 0 move up in order, in every array given, and the rest is zeroed.

@@ -3,7 +3,7 @@
 // selection lists with their highlights.
 #pragma once
 #include "catalog/selection.h"
-#include "forms/formdefs.h"
+#include "forms/formstate.h"
 
 struct CatalogMemory {
     int ingredientPosition = 1;

@@ -127,9 +127,6 @@ void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx) {
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     showNamedScreen(ctx.con, how.screenName, how.displayMode);
 
-    ChoiceTable& list = formChoices();
-    list.columns = {{"1"}};
-    for (const std::string& c : how.choices) list.columns[0].push_back(c);
     FieldTable table;
     FieldValues values;
     loadForm(formDefinitionText(how.formName), table, values);
@@ -150,6 +147,8 @@ void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx) {
     set(f.port, std::to_string(s.port));
 
     FormState state;
+    state.choices.columns = {{"1"}};
+    for (const std::string& c : how.choices) state.choices.columns[0].push_back(c);
     state.current = f.choice;
     int16_t init = kFormDraw;
     for (;;) {
@@ -164,8 +163,7 @@ void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx) {
             if (how.redrawAfterPrint) init = kFormDraw;
         }
     }
-    list.columns.clear();
-    resetFormEditor(ctx.con);
+    resetFormEditor(ctx.con, state);
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

@@ -124,6 +124,14 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string cp437TextToUtf8(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += cp437Utf8(uint8_t(s[i]));
+    return out;
+}
+
 bool nextUtf8(std::string_view text, size_t& i, char32_t& cp) {
     auto b = static_cast<unsigned char>(text[i]);
     int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;

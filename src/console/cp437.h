@@ -17,6 +17,9 @@ void appendUtf8(std::string& out, char32_t cp);
 // The UTF-8 bytes of a byte's glyph (1 to 3 bytes).
 std::string_view cp437Utf8(uint8_t ch);
 
+// Stored code page 437 text in UTF-8, trailing blanks (and characters 0)
+// dropped.
+std::string cp437TextToUtf8(std::string_view cp437);
 // Converts UTF-8 text to code page 437; characters without a form are dropped.
 std::string utf8ToCp437(std::string_view text);
 

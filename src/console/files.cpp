@@ -402,6 +402,33 @@ bool replaceFile(Files& files, std::string_view name, const void* data, int64_t 
     return commitReplace(files, r);
 }
 
+bool appendToFile(Files& files, std::string_view name, std::string_view bytes, int64_t* sizeBefore) {
+    std::string n = resolveName(files, name);
+    if (n.empty() || files.readOnly) return false;
+    FileSystem& fs = files.fs;
+    int fd = fs.open(n.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fs.fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && sizeBefore) *sizeBefore = int64_t(st.st_size);
+    ok = ok && writeAll(files, fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0, false) &&
+         syncData(files, fd, true);
+    if (!ok && S_ISREG(st.st_mode)) fs.ftruncate(fd, st.st_size);
+    ok = fs.close(fd) == 0 && ok;
+    return ok;
+}
+
+bool cutFileBack(Files& files, std::string_view name, int64_t size) {
+    std::string n = resolveName(files, name);
+    if (n.empty() || files.readOnly || size < 0) return false;
+    dropReadAhead(files);
+    FileSystem& fs = files.fs;
+    int fd = fs.open(n.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
+    if (fd < 0) return false;
+    bool ok = fs.ftruncate(fd, off_t(size)) == 0 && syncData(files, fd, true);
+    return fs.close(fd) == 0 && ok;
+}
+
 int countFiles(Files& files, std::string_view pattern) {
     return int(listFiles(files, pattern).size());
 }

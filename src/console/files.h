@@ -92,6 +92,13 @@ bool beginReplace(Files& files, FileReplacement& r, std::string_view name);
 bool appendReplace(Files& files, FileReplacement& r, std::string_view bytes);
 bool commitReplace(Files& files, FileReplacement& r);
 void abandonReplace(Files& files, FileReplacement& r);
+// Adds bytes at the end of a file (made when missing) in one write opened
+// for appending, and pushes them to the disk; true once they are there. A
+// failed append is cut off again, so the file ends where it did. sizeBefore,
+// when given, gets the size the file had.
+bool appendToFile(Files& files, std::string_view name, std::string_view bytes, int64_t* sizeBefore = nullptr);
+// Takes an append back: the file is cut to the size it had before.
+bool cutFileBack(Files& files, std::string_view name, int64_t size);
 int countFiles(Files& files, std::string_view pattern); // "*" and "?", letter case ignored
 std::vector<std::string> listFiles(Files& files, std::string_view pattern);
 int64_t freeDiskBytes(Files& files, std::string_view drive);

@@ -664,3 +664,97 @@ double roundToThreeDecimals(double v) {
     std::from_chars(text.data(), text.data() + text.size(), out);
     return out == 0 ? 0.0 : out;
 }
+
+namespace {
+
+// A shortest decimal text read exactly: digits x 10^exp.
+struct ShownDecimal {
+    unsigned __int128 digits = 0;
+    int exp = 0;
+    bool negative = false;
+};
+
+bool readShown(const char* s, size_t n, ShownDecimal& d) {
+    size_t i = 0;
+    if (i < n && s[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    bool any = false, point = false;
+    for (; i < n; ++i) {
+        if (s[i] == '.' && !point) {
+            point = true;
+        } else if (s[i] >= '0' && s[i] <= '9') {
+            d.digits = d.digits * 10 + unsigned(s[i] - '0');
+            if (point) --d.exp;
+            any = true;
+        } else {
+            break;
+        }
+    }
+    if (i < n && (s[i] == 'E' || s[i] == 'D')) {
+        int sign = 1, e = 0;
+        if (++i < n && (s[i] == '+' || s[i] == '-')) sign = s[i++] == '-' ? -1 : 1;
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) e = e * 10 + (s[i] - '0');
+        d.exp += sign * e;
+    }
+    return any && i == n;
+}
+
+bool shownOf(double v, bool single, ShownDecimal& d) {
+    if (!std::isfinite(v)) return false;
+    char buf[kNumberTextMax];
+    const size_t n = single ? singleTextTo(float(v), buf) : doubleTextTo(v, buf);
+    return readShown(buf, n, d);
+}
+
+// Half up on the digits, as the pictures round.
+bool unitsOf(const ShownDecimal& d, int decimals, int64_t& units) {
+    if (decimals < 0 || decimals > 6) return false;
+    constexpr unsigned __int128 kLimit = 1'000'000'000'000'000ULL; // 10^15
+    unsigned __int128 u = d.digits;
+    int shift = d.exp + decimals;
+    for (; shift > 0; --shift) {
+        if (u >= kLimit) return false;
+        u *= 10;
+    }
+    if (shift < -40) {
+        u = 0; // far below half a unit: the digits are fewer than 40
+    } else if (shift < 0) {
+        unsigned __int128 p = 1;
+        for (; shift < 0; ++shift) p *= 10;
+        const unsigned __int128 r = u % p;
+        u = u / p + (r * 2 >= p ? 1 : 0);
+    }
+    if (u >= kLimit) return false;
+    units = d.negative ? -int64_t(u) : int64_t(u);
+    return true;
+}
+
+bool productUnits(double a, bool aSingle, double b, bool bSingle, int decimals, int64_t& units) {
+    ShownDecimal x, y;
+    if (!shownOf(a, aSingle, x) || !shownOf(b, bSingle, y)) return false;
+    // At most 16 and 16 digits: the product fits.
+    ShownDecimal p{x.digits * y.digits, x.exp + y.exp, x.negative != y.negative};
+    return unitsOf(p, decimals, units);
+}
+
+} // namespace
+
+bool shownUnits(double v, int decimals, int64_t& units) {
+    ShownDecimal d;
+    return shownOf(v, false, d) && unitsOf(d, decimals, units);
+}
+
+bool shownUnits(float v, int decimals, int64_t& units) {
+    ShownDecimal d;
+    return shownOf(v, true, d) && unitsOf(d, decimals, units);
+}
+
+bool shownProductUnits(float a, double b, int decimals, int64_t& units) {
+    return productUnits(a, true, b, false, decimals, units);
+}
+
+bool shownProductUnits(float a, float b, int decimals, int64_t& units) {
+    return productUnits(a, true, b, true, decimals, units);
+}

@@ -1,6 +1,7 @@
 // Number pictures and the program's number-to-text conversions.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,16 @@ std::string fixedPointText(double v, int decimals, bool single = false);
 // characters; returns the length.
 constexpr size_t kFixedPointTextMax = 312; // sign, up to 310 integer digits, point
 size_t fixedPointTextTo(double v, int decimals, char* out, bool single = false);
+
+// Values as the screens show them (a double's or a single's shortest
+// decimal text), rounded half up at `decimals` (0 to 6) as formatPicture
+// rounds - alone, or the exact decimal product of two - as a whole count of
+// those units (cents for 2). False for NaN, infinities and counts of 10^15
+// or more.
+bool shownUnits(double v, int decimals, int64_t& units);
+bool shownUnits(float v, int decimals, int64_t& units);
+bool shownProductUnits(float a, double b, int decimals, int64_t& units);
+bool shownProductUnits(float a, float b, int decimals, int64_t& units);
 
 // A double rounded half up at its third decimal on its shortest decimal text
 // (so 4.0005 gives 4.001 although its binary value lies just below):

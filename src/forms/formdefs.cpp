@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-ChoiceTable& formChoices() {
-    static ChoiceTable table;
-    return table;
-}
-
 int choiceColumnFor(const ChoiceTable& choices, int field) {
     for (size_t c = 0; c < choices.columns.size(); ++c) {
         const auto& col = choices.columns[c];

@@ -1,6 +1,6 @@
 // The form model: a field table (header row + field rows), the texts that go
-// with it (display texts, record buffer, help, formulas), the shared pick
-// list choices and the caller-owned state of a running form.
+// with it (display texts, record buffer, help, formulas) and the pick list
+// choices. The caller-owned state of a running form is in formstate.h.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -93,34 +93,16 @@ struct FieldValues {
     const std::string& record() const { return text[0]; }
 };
 
-// Shared choice lists of PickList fields: columns[c] is one list; its entry 0
-// names the fields using it ("1" or "3,7"), entries 1.. are the choices up to
-// the first empty one.
+// Choice lists of PickList fields: columns[c] is one list; its entry 0 names
+// the fields using it ("1" or "3,7"), entries 1.. are the choices up to the
+// first empty one.
 struct ChoiceTable {
     std::vector<std::vector<std::string>> columns;
 };
-// The one table catalogues fill before running a form with PickList fields.
-ChoiceTable& formChoices();
 // Column of `choices` whose entry 0 names field `field`; -1 when none does.
 int choiceColumnFor(const ChoiceTable& choices, int field);
 // The choices of column c, up to the first empty entry.
 std::vector<std::string> choiceEntries(const ChoiceTable& choices, int column);
-
-// The editor state of one running form, owned by the caller.
-struct FormState {
-    int16_t base = 0;           // header row of the section being edited
-    int16_t current = 0;        // current field
-    int16_t previous = 0;       // field current when the editor last returned
-    int16_t fieldChanged = 0;   // -1 once the current field's text changed
-    int16_t key = 0;            // event handed back to the caller
-    int16_t cursor = 1;         // 1-based cursor position in the field
-    int16_t insertMode = 0;     // -1 insert, 0 overwrite
-    int16_t mousePressed = 0;   // left presses seen in this step
-    int16_t mouseRow = 0;       // row of the last left click
-    int16_t mouseColumn = 0;    // column of the last left click
-    int16_t listOpen = 0;       // -1 while a pick list is open
-    int16_t recordModified = 0; // -1 once a field was stored; caller clears it
-};
 
 // Values of the caller's initialisation flag (an int16 kept beside FormState).
 enum : int16_t {

@@ -9,6 +9,7 @@
 
 #include "console/screencolors.h"
 #include "forms/formdefs.h"
+#include "forms/formstate.h"
 
 struct Console;
 
@@ -40,11 +41,11 @@ int checkFormFields(Console& con, FieldValues& values, const FieldTable& table, 
 // fit; lifted clear of the last four rows.
 void pickListPlace(const FieldDef& f, int widest, int count, int& row, int& col);
 
-// Whether the step's help box (F1 or a failed check) is on the screen, and
+// Whether the form's help box (F1 or a failed check) is on the screen, and
 // its text lines joined by "\r".
-bool formHelpShown();
-std::string_view formHelpText();
+bool formHelpShown(const FormState& state);
+std::string_view formHelpText(const FormState& state);
 
 // Forgets the help box and closes any pick list of an abandoned form (the
 // list's window gives back the cells it covered); the caller redraws after.
-void resetFormEditor(Console& con);
+void resetFormEditor(Console& con, FormState& state);

@@ -1,22 +1,18 @@
 #include "forms/formfile.h"
 
-#include <map>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "console/console.h"
 
 namespace {
 
-// File names of the bound handles, for their sizes.
-std::map<int, std::string>& boundFiles() {
-    static std::map<int, std::string> files;
-    return files;
-}
-
-const std::string* boundName(const FieldTable& table) {
-    if (table.empty()) return nullptr;
-    auto it = boundFiles().find(table[0].fileNumber);
-    return it == boundFiles().end() ? nullptr : &it->second;
+// The bound file's handle, which the header row holds; -1 when no file is
+// open there.
+int boundHandle(Files& files, const FieldTable& table) {
+    if (table.empty() || table[0].fileNumber < 0 || handleFileSize(files, table[0].fileNumber) < 0) return -1;
+    return table[0].fileNumber;
 }
 
 } // namespace
@@ -31,7 +27,6 @@ int openFormFile(Files& files, std::string_view baseName, FieldTable& table, Fie
     }
     table[0].fileNumber = static_cast<int16_t>(handle);
     if (handle < 0) return -1;
-    boundFiles()[handle] = name;
     if (values.text.empty()) values.resize(table.size());
     values.record().resize(static_cast<size_t>(recordLength(table)), ' ');
     return handle;
@@ -39,34 +34,35 @@ int openFormFile(Files& files, std::string_view baseName, FieldTable& table, Fie
 
 bool readFormRecord(Files& files, int32_t recordNo, FieldValues& values, const FieldTable& table) {
     int len = recordLength(table);
-    if (!boundName(table) || recordNo < 1 || values.text.empty() || len <= 0) return false;
+    const int handle = boundHandle(files, table);
+    if (handle < 0 || recordNo < 1 || values.text.empty() || len <= 0) return false;
     std::string buf(static_cast<size_t>(len), ' ');
-    if (readRecord(files, table[0].fileNumber, buf.data(), recordNo, len) != len) return false;
+    if (readRecord(files, handle, buf.data(), recordNo, len) != len) return false;
     values.record() = std::move(buf);
     return true;
 }
 
 bool writeFormRecord(Files& files, int32_t recordNo, const FieldValues& values, const FieldTable& table) {
     int len = recordLength(table);
-    if (!boundName(table) || recordNo < 1 || values.text.empty() || len <= 0) return false;
+    const int handle = boundHandle(files, table);
+    if (handle < 0 || recordNo < 1 || values.text.empty() || len <= 0) return false;
     if (recordNo > formFileRecordCount(files, table) + 1) return false;
     std::string buf = values.record();
     buf.resize(static_cast<size_t>(len), ' ');
-    int handle = table[0].fileNumber;
     return writeRecord(files, handle, buf.data(), recordNo, len) && flushFile(files, handle);
 }
 
 int32_t formFileRecordCount(Files& files, const FieldTable& table) {
-    const std::string* name = boundName(table);
-    int len = recordLength(table);
-    if (!name || len <= 0) return 0;
-    int32_t size = fileSize(files, *name);
-    return size > 0 ? size / len : 0;
+    const int handle = boundHandle(files, table);
+    const int len = recordLength(table);
+    if (handle < 0 || len <= 0) return 0;
+    const int64_t size = handleFileSize(files, handle);
+    return size > 0 ? static_cast<int32_t>(std::min<int64_t>(size / len, INT32_MAX)) : 0;
 }
 
 void closeFormFile(Files& files, FieldTable& table) {
     if (table.empty()) return;
-    int handle = table[0].fileNumber;
-    if (boundFiles().erase(handle)) closeFile(files, handle);
+    const int handle = boundHandle(files, table);
+    if (handle >= 0) closeFile(files, handle);
     table[0].fileNumber = -1;
 }

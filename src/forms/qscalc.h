@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/formdefs.h"
+#include "forms/formstate.h"
 
 struct Console;
 

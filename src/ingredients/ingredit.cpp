@@ -2,6 +2,7 @@
 // editor keeps the cost date and the unit labels current and saves with F6.
 #include "ingredients/ingredit.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "console/scrndisp.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrrec.h"
+#include "ingredients/pricelog.h"
 #include "storage/randomio.h"
 
 namespace {
@@ -62,6 +64,27 @@ void setLabels(IngredientForm& f) {
     setText(f, kSTRING3, text(f, kPURCUNIT));
     setText(f, kSTRING4, text(f, kUSEDBY));
     setText(f, kSTRING5, text(f, kPURCUNIT));
+}
+
+enum class SaveResult { Saved, HistoryFailed, RecordFailed };
+
+// Writes the form's record. A changed purchase cost goes into the price
+// history first, and is taken out again when the record cannot be written.
+SaveResult saveWithHistory(const CatalogContext& ctx, int32_t recordNo, IngredientForm& f, Console& con) {
+    const std::string& rec = f.values.record();
+    std::optional<PriceChange> change;
+    if (rec.size() >= size_t(kIngredRecordLen)) {
+        IngredBytes before{};
+        bool had = readWholeRecord(ctx.files, f.table[0].fileNumber, before.data(), recordNo,
+                                   kIngredRecordLen);
+        change = priceChangeOf(had ? before.data() : nullptr, reinterpret_cast<const uint8_t*>(rec.data()),
+                               priceLogNow(&con), "form");
+    }
+    int64_t logSize = 0;
+    if (change && !appendPriceChanges(ctx.files, {*change}, logSize)) return SaveResult::HistoryFailed;
+    if (writeFormRecord(ctx.files, recordNo, f.values, f.table)) return SaveResult::Saved;
+    if (change) takeBackPriceChanges(ctx.files, logSize);
+    return SaveResult::RecordFailed;
 }
 
 } // namespace
@@ -126,13 +149,17 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
         if (s.key == kKeyF6) {
             setText(f, kINGRNUM, std::to_string(recordNo));
             storeFieldToRecord(kINGRNUM, f.values, f.table);
-            bool ok = writeFormRecord(ctx.files, recordNo, f.values, f.table);
+            SaveResult saved = saveWithHistory(ctx, recordNo, f, ctx.con);
             closeFormFile(ctx.files, f.table);
-            ok = openFormFile(ctx.files, "INGRED", f.table, f.values) && ok;
+            bool reopened = openFormFile(ctx.files, "INGRED", f.table, f.values);
             setText(f, kINGRNUM, " ");
             locate(ctx.con, 11, 1);
-            if (ok)
+            if (saved == SaveResult::Saved && reopened)
                 showNotice(ctx.con, 11, "Ingredient saved.", 17, 18, ctx.colors);
+            else if (saved == SaveResult::HistoryFailed)
+                showWarning(ctx.con, 11,
+                            "The ingredient was NOT saved: PRICELOG.CSV could not be written.", 40,
+                            90, ctx.colors);
             else
                 showWarning(ctx.con, 11,
                             "The ingredient was NOT saved: INGRED.DAT could not be written.", 40,

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "catalog/context.h"
-#include "forms/formdefs.h"
+#include "forms/formstate.h"
 
 // The ingredient form: field table and field values, reloaded on each
 // visit, and the form state, which lives for the whole run (CatalogMemory).

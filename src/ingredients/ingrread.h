@@ -11,4 +11,7 @@ struct IngredientReader : RecordReader {
     // An INGRED.DAT the caller has open; it stays open.
     IngredientReader(Files& files, int handle)
         : RecordReader(files, handle, kIngredRecordLen, ingr::kIngrNumAt) {}
+    // INGRED.DAT's bytes held in memory (kept by the caller).
+    IngredientReader(Files& files, const uint8_t* image, size_t bytes)
+        : RecordReader(files, image, bytes, kIngredRecordLen, ingr::kIngrNumAt) {}
 };

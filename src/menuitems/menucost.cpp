@@ -27,7 +27,11 @@ CostingFiles::RecipeSum CostingFiles::recipe(int32_t num) {
         s.broken = c.broken;
         s.qty = getF32(r + recip::kQtyAt);
         s.yield = getF32(r + recip::kYieldAt);
-        if (!usableSingle(s.qty) || !usableSingle(s.yield)) s.fault = RecordFault::Damaged;
+        if (!c.usableFigures) {
+            s.fault = RecordFault::Damaged;
+            s.damaged = usableNumber(s.qty, StoredNumber::RecipeQty) ? StoredNumber::RecipeYield
+                                                                     : StoredNumber::RecipeQty;
+        }
     }
     if (memo) {
         summed_[size_t(num)] = true;
@@ -43,25 +47,25 @@ void costMenuIngredient(MenuLineCost& l, IngredientReader& ingredients) {
     l.unitCost = c.unitCost;
     l.cost = c.cost;
     l.fault = c.fault;
+    l.damaged = c.damaged;
 }
 
 void costRecipeLine(MenuLineCost& l, CostingFiles& costing) {
     CostingFiles::RecipeSum r = costing.recipe(l.num);
     l.fault = r.fault;
+    l.damaged = r.damaged;
     l.brokenInside = r.broken;
     if (r.fault != RecordFault::None) return;
-    if (!usableSingle(l.qty)) {
+    // The line's own quantity is the line's to mend.
+    if (!usableNumber(l.qty, StoredNumber::LineQty)) {
         l.fault = RecordFault::Damaged;
+        l.damaged = StoredNumber::LineQty;
         return;
     }
     l.unitCost = recipeNetUnitCost(r.batch, r.qty, r.yield);
     if (r.qty == 0 || r.yield == 0) return;
-    double cost = double(l.qty) / (double(r.qty) * double(r.yield)) * double(r.batch) * 100.0;
-    if (!std::isfinite(cost)) {
-        l.fault = RecordFault::Damaged;
-        return;
-    }
-    l.cost = float(cost);
+    // Every number is within its range, so this is finite.
+    l.cost = float(double(l.qty) / (double(r.qty) * double(r.yield)) * double(r.batch) * 100.0);
 }
 
 } // namespace
@@ -91,19 +95,11 @@ MenuCost costMenuItem(const MenuItem& m, CostingFiles& costing) {
     return costMenuItem(encodeMenuItem(m).data(), costing);
 }
 
-double usableMenuValue(double v) {
-    return std::isfinite(v) && !isBlankDouble(v) ? v : 0;
-}
-
-float usableMenuValue(float v) {
-    return usableSingle(v) ? v : 0;
-}
-
 MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpPrcnt) {
     MenuFigures f;
-    currPrc = usableMenuValue(currPrc);
-    dgpDllar = usableMenuValue(dgpDllar);
-    dgpPrcnt = usableMenuValue(dgpPrcnt);
+    currPrc = usableOrZero(currPrc, StoredNumber::Price);
+    dgpDllar = usableOrZero(dgpDllar, StoredNumber::DesiredGP);
+    dgpPrcnt = usableOrZero(dgpPrcnt, StoredNumber::DesiredGPPct);
     double t = total;
     f.grossProfit = currPrc - t;
     if (currPrc != 0) {

@@ -6,7 +6,8 @@
 // costs LineQty x UNITCOST (double); a recipe line (any present line whose
 // source is not 1) LineQty / (RQty x RYield) x batch cost x 100 as a single,
 // 0 when RQty or RYield is 0. A line whose record is beyond its file or a free
-// slot, or holds numbers that cannot be used, costs 0 and is marked broken.
+// slot, or that meets a number that is no usable number (ingredients/usable.h),
+// costs 0 and is marked broken.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -28,6 +29,9 @@ struct CostingFiles {
     explicit CostingFiles(Files& files) : ingredients(files), recipes(files) {}
     // With an INGRED.DAT the caller has open (it stays open).
     CostingFiles(Files& files, int ingredHandle) : ingredients(files, ingredHandle), recipes(files) {}
+    // With INGRED.DAT's bytes in memory (kept by the caller).
+    CostingFiles(Files& files, const uint8_t* ingredImage, size_t bytes)
+        : ingredients(files, ingredImage, bytes), recipes(files) {}
     void remember();
 
     // What a recipe line needs of its recipe.
@@ -35,6 +39,7 @@ struct CostingFiles {
         float batch = 0, qty = 0, yield = 0;
         int broken = 0; // its ingredient lines that cost 0
         RecordFault fault = RecordFault::None;
+        StoredNumber damaged = StoredNumber::RecipeQty; // with a Damaged fault
     };
     RecipeSum recipe(int32_t num);
 
@@ -52,6 +57,9 @@ struct MenuLineCost {
     double cost = 0;      // what the line adds to T
     int brokenInside = 0; // recipe line: its ingredient lines that cost 0
     RecordFault fault = RecordFault::None;
+    // With a Damaged fault, the number that is no use: the line's quantity,
+    // its ingredient's UNITCOST, or its recipe's RQty or RYield.
+    StoredNumber damaged = StoredNumber::LineQty;
     bool present() const { return num != 0; }
     bool isRecipe() const { return source != kLineIngredient; }
     bool broken() const { return num != 0 && fault != RecordFault::None; }
@@ -76,10 +84,9 @@ struct MenuFigures {
     double reqPricePercent = 0; // T / (100 - DGPPrcnt) x 100; 0 when DGPPrcnt is 100
 };
 
-// A stored price, desired gross profit or percent that is damaged (not
-// finite) or blank counts as 0, here and wherever an item's values are shown.
-double usableMenuValue(double v);
-float usableMenuValue(float v);
+// A stored price, desired gross profit or percent that is no usable number
+// (ingredients/usable.h) or blank counts as 0, here and wherever an item's
+// values are shown.
 
 MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpPrcnt);
 MenuFigures menuFigures(float total, const uint8_t* menuRecord);

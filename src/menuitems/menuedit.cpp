@@ -1,6 +1,7 @@
 #include "menuitems/menuedit.h"
 
 #include <vector>
+#include <cmath>
 
 #include "catalog/memory.h"
 #include "catalog/complines.h"
@@ -17,6 +18,7 @@
 #include "menuitems/menufile.h"
 #include "menuitems/menuform.h"
 #include "menuitems/recipselect.h"
+#include "recipes/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 
@@ -25,13 +27,14 @@ namespace {
 const RecordFile kMenuRecords{kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
 constexpr std::string_view kNotSaved = "The change was NOT saved: MENU.DAT could not be written.";
 
+// Worked-out figures; a stored number goes through usableOrZero first.
 std::string picture(double v, std::string_view mask) {
-    return formatPicture(doubleText(usableMenuValue(v)), mask);
+    return formatPicture(doubleText(std::isfinite(v) ? v : 0), mask);
 }
 
 // Singles (T, the desired percent) show from their single-precision text.
 std::string picture(float v, std::string_view mask) {
-    return formatPicture(singleText(usableMenuValue(v)), mask);
+    return formatPicture(singleText(std::isfinite(v) ? v : 0), mask);
 }
 
 // Writes the whole record; the buffer must be read again either way.
@@ -50,11 +53,11 @@ void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
     writeAt(ctx.con, dayToDate(m.priceDate), 14, 38, a);
     writeAt(ctx.con, picture(total, "$$####,.####"), 14, 66, a);
     writeAt(ctx.con, picture(f.foodCostPct, "####,.#") + "%", 15, 68, a);
-    writeAt(ctx.con, picture(m.currPrc, "$$####,.##"), 16, 66, a);
-    writeAt(ctx.con, picture(m.dgpDllar, "$$####,.####"), 17, 13, a);
+    writeAt(ctx.con, picture(usableOrZero(m.currPrc, StoredNumber::Price), "$$####,.##"), 16, 66, a);
+    writeAt(ctx.con, picture(usableOrZero(m.dgpDllar, StoredNumber::DesiredGP), "$$####,.####"), 17, 13, a);
     writeAt(ctx.con, picture(f.reqPriceDollars, "$$####,.###"), 17, 36, a);
     writeAt(ctx.con, picture(f.grossProfit, "$$####,.####"), 17, 66, a);
-    writeAt(ctx.con, picture(m.dgpPrcnt, "###.#") + "%", 18, 17, a);
+    writeAt(ctx.con, picture(usableOrZero(m.dgpPrcnt, StoredNumber::DesiredGPPct), "###.#") + "%", 18, 17, a);
     writeAt(ctx.con, picture(f.reqPricePercent, "$$####,.###"), 18, 36, a);
     writeAt(ctx.con, picture(f.grossProfitPct, "####,.#") + "%", 18, 68, a);
     writeAt(ctx.con, padTo(m.note1, menu::kNoteLen), 20, 4, a);
@@ -62,39 +65,17 @@ void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
     writeAt(ctx.con, padTo(m.note3, menu::kNoteLen), 22, 4, a);
 }
 
-// Description and usage unit of a line's component (empty when missing).
-struct Component {
-    const uint8_t* record = nullptr;
-    std::string descr, dept, unit;
-};
-
-Component componentOf(int16_t source, int32_t num, CostingFiles& costing) {
-    Component c;
-    if (source == kLineIngredient) {
-        c.record = costing.ingredients.find(num);
-        if (!c.record) c.descr = missingComponentText(false, num);
-        else {
-            c.descr = getText(c.record + ingr::kDescrAt, ingr::kDescrLen);
-            c.dept = getText(c.record + ingr::kDeptAt, ingr::kDeptLen);
-            c.unit = getText(c.record + ingr::kUsedByAt, ingr::kUsedByLen);
-        }
-    } else {
-        c.record = costing.recipes.find(num);
-        if (!c.record) c.descr = missingComponentText(true, num);
-        else {
-            c.descr = getText(c.record + recip::kDescripAt, recip::kDescripLen);
-            c.dept = getText(c.record + recip::kDeptAt, recip::kDeptLen);
-            c.unit = getText(c.record + recip::kUsedByAt, recip::kUsedByLen);
-        }
-    }
-    return c;
+// What a line shows of its component.
+ComponentTexts componentOf(int16_t source, int32_t num, bool broken, CostingFiles& files) {
+    return source == kLineIngredient ? ingredientLineTexts(num, broken, files.ingredients)
+                                     : recipeLineTexts(num, broken, files.recipes);
 }
 
 // Edit Quantity for line `line`; writes the record on F6.
 void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int displayMode,
                   const CatalogContext& ctx) {
-    CostingFiles costing(ctx.files);
-    const Component c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], costing);
+    CostingFiles files(ctx.files);
+    const ComponentTexts c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], false, files);
     QuantityForm form;
     form.screenName = "menu-item-quantity";
     form.displayMode = displayMode;
@@ -147,13 +128,11 @@ void insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int 
 
 } // namespace
 
-std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& costing) {
+std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
     const MenuLineCost& l = cost.line[size_t(slot - 1)];
-    const Component c = componentOf(l.isRecipe() ? kLineRecipe : kLineIngredient, l.num, costing);
+    const ComponentTexts c = componentOf(l.isRecipe() ? kLineRecipe : kLineIngredient, l.num, l.broken(), files);
     const std::string kind = l.isRecipe() ? "R  " : "I  ";
-    if (!c.record) return kind + brokenLineText(c.descr, l.qty);
-    return kind + componentLineText(c.descr, l.broken() ? "*BROKEN*" : c.dept, l.qty, c.unit,
-                                    l.unitCost, l.cost, l.isRecipe());
+    return kind + componentLineText(c.descr, c.dept, shownLineQty(l.qty), c.unit, l.unitCost, l.cost, l.isRecipe());
 }
 
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,
@@ -177,9 +156,9 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     MenuItem m = decodeMenuItem(v.buffer);
     packLineSlots(m.lineNum, m.lineSrc, m.lineQty); // lines stay packed from slot 1
 
-    CostingFiles costing(ctx.files);
-    costing.remember(); // each component is read once for costs and texts
-    const MenuCost cost = costMenuItem(m, costing);
+    CostingFiles files(ctx.files);
+    files.remember(); // each component is read once for costs and texts
+    const MenuCost cost = costMenuItem(m, files);
     showFigures(m, cost.total, ctx);
 
     ComponentScreen screen;
@@ -187,7 +166,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     screen.width = 76;
     screen.bottomLimit = 10;
     screen.count = usedLineCount(m.lineNum);
-    screen.rowText = [&](int i) { return menuLineText(cost, i, costing); };
+    screen.rowText = [&](int i) { return menuLineText(cost, i, files); };
     screen.keyBar = {{2, 10, kKeyF1},  {12, 27, kKeyF3}, {29, 43, kKeyF4},
                      {45, 53, kKeyF7}, {55, 71, kKeyF9}, {75, 79, kKeyEsc}};
     screen.helpScreen = "menu-item-help";

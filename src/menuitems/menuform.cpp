@@ -50,9 +50,9 @@ void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
     f.set(kNote1, getText(p + kNote1At, kNoteLen));
     f.set(kNote2, getText(p + kNote2At, kNoteLen));
     f.set(kNote3, getText(p + kNote3At, kNoteLen));
-    const double price = usableMenuValue(getF64(p + kCurrPrcAt));
-    const double desDollar = usableMenuValue(getF64(p + kDGPDllarAt));
-    const float desPct = usableMenuValue(getF32(p + kDGPPrcntAt));
+    const double price = usableOrZero(getF64(p + kCurrPrcAt), StoredNumber::Price);
+    const double desDollar = usableOrZero(getF64(p + kDGPDllarAt), StoredNumber::DesiredGP);
+    const float desPct = usableOrZero(getF32(p + kDGPPrcntAt), StoredNumber::DesiredGPPct);
     f.set(kPrice, doubleText(price, true));
     f.set(kDesDollar, doubleText(desDollar, true));
     f.set(kDesPct, singleText(desPct, true));

@@ -272,7 +272,7 @@ void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const Ca
             continue;
         if (state.key == kKeyF6) {
             saveCriteria(values, ctx);
-            resetFormEditor(ctx.con);
+            resetFormEditor(ctx.con, state);
             displayPriceChanges(entries, values, displayMode, ctx);
             break;
         }
@@ -281,7 +281,7 @@ void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const Ca
             printFromCriteria(entries, values, ctx);
         }
     }
-    resetFormEditor(ctx.con);
+    resetFormEditor(ctx.con, state);
     locate(ctx.con, 1, 1);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

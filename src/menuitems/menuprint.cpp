@@ -9,6 +9,7 @@
 #include "ingredients/ingrrec.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menurepcommon.h"
+#include "recipes/linetexts.h"
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
@@ -87,7 +88,7 @@ std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool n
 }
 
 std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const MenuCost& cost,
-                                        CostingFiles& costing, bool notes) {
+                                        CostingFiles& files, bool notes) {
     std::vector<std::string> lines = {
         "     Report date: " + todayShortDateText(con),
         "",
@@ -99,28 +100,19 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
         std::string(80, '-')};
     for (const MenuLineCost& l : cost.line) {
         if (!l.present()) continue;
-        std::string descr(25, ' '), dept(8, ' '), unit(7, ' ');
         std::string unitCost, lineCost;
+        const ComponentTexts t = l.isRecipe() ? recipeLineTexts(l.num, l.broken(), files.recipes)
+                                              : ingredientLineTexts(l.num, l.broken(), files.ingredients);
         if (l.isRecipe()) {
-            if (const uint8_t* r = costing.recipes.find(l.num)) {
-                descr = getText(r + recip::kDescripAt, recip::kDescripLen);
-                dept = getText(r + recip::kDeptAt, recip::kDeptLen);
-                unit = getText(r + recip::kUsedByAt, recip::kUsedByLen);
-            }
             // Held in single precision, as the sum takes them.
             unitCost = picSingle(float(l.unitCost), "$$###.####");
             lineCost = picSingle(float(l.cost), "$$####,.####");
         } else {
-            if (const uint8_t* r = costing.ingredients.find(l.num)) {
-                descr = getText(r + ingr::kDescrAt, ingr::kDescrLen);
-                dept = getText(r + ingr::kDeptAt, ingr::kDeptLen);
-                unit = getText(r + ingr::kUsedByAt, ingr::kUsedByLen);
-            }
             unitCost = pic(l.unitCost, "$$###.####");
             lineCost = pic(l.cost, "$$####,.####");
         }
-        lines.push_back(std::string(l.isRecipe() ? "R " : "I ") + descr + "  " + dept + "  " +
-                        picSingle(l.qty, "####,.##") + "  " + unit + "  " + unitCost + lineCost);
+        lines.push_back(std::string(l.isRecipe() ? "R " : "I ") + padTo(t.descr, 25) + "  " + padTo(t.dept, 8) +
+                        "  " + picSingle(l.qty, "####,.##") + "  " + padTo(t.unit, 7) + "  " + unitCost + lineCost);
     }
     const float t = cost.total;
     MenuFigures f = menuFigures(t, m.currPrc, m.dgpDllar, m.dgpPrcnt);
@@ -193,8 +185,8 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
     } else {
         // Read a batch at a time in file order, printed in the listing's.
         const int h = fileExists(files, kMenuFile) ? openFile(files, kMenuFile) : -1;
-        gatherRecords(
-            files, h, kMenuRecordLen, entryCount(entries),
+        gatherRecords(files,
+            h, kMenuRecordLen, entryCount(entries),
             [&](int i) { return selected(i) ? entryNumber(entries, i) : 0; },
             [&](int i, const uint8_t* rec) {
                 // A free slot is no menu item.

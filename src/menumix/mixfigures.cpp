@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "catalog/itemscreen.h"
 #include "console/numtext.h"
+#include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menurec.h"
 #include "storage/bytes.h"
@@ -12,9 +14,9 @@
 namespace {
 
 // Damaged numbers count as 0 rather than overflow the sums.
-int64_t roundedUnits(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > 1e15) return 0;
-    return std::llround(v);
+template <class Made> int64_t orZero(Made&& made) {
+    int64_t units = 0;
+    return made(units) ? units : 0;
 }
 
 double centsValue(int64_t cents) { return double(cents) / 100.0; }
@@ -62,13 +64,29 @@ std::string centsText(int64_t cents, std::string_view picture) { return figureTe
 
 MixLine mixLineOf(float qty, double currPrc, float unitCost) {
     MixLine l;
-    l.qtyTenths = roundedUnits(double(qty) * 10.0);
-    l.priceCents = roundedUnits(currPrc * 100.0);
-    l.unitCost = std::isfinite(unitCost) ? unitCost : 0.0f;
-    // Tenths times cents is exact; only halves need rounding and they are exact too.
-    l.revenueCents = roundedUnits(double(l.qtyTenths) * double(l.priceCents) / 10.0);
-    l.foodCostCents = roundedUnits(double(l.qtyTenths) * double(l.unitCost) * 10.0);
-    l.profitCents = l.revenueCents - l.foodCostCents;
+    const bool usableQty = usableNumber(qty, StoredNumber::MixQty);
+    if (usableQty) l.qtyTenths = orZero([&](int64_t& u) { return shownUnits(qty, 1, u); });
+    if (!usableQty) l.fault = MixFault::Quantity;
+    else if (damagedNumber(currPrc, StoredNumber::Price)) l.fault = MixFault::Price;
+    else if (!usableNumber(unitCost, StoredNumber::MixLineMoney)) l.fault = MixFault::TooLarge;
+    if (l.broken()) return l;
+    currPrc = usableOrZero(currPrc, StoredNumber::Price); // a price never set is 0
+    l.unitCost = unitCost;
+    l.priceCents = orZero([&](int64_t& u) { return shownUnits(currPrc, 2, u); });
+    // The stored values multiplied as the screens show them (the quantity
+    // 0.7, not the single just below), then rounded to the cent: for a price
+    // in cents and a quantity in tenths that is the shown price times the
+    // shown quantity.
+    int64_t revenue = 0, cost = 0;
+    const double most = rangeOf(StoredNumber::MixLineMoney).high * 100;
+    if (!shownProductUnits(qty, currPrc, 2, revenue) || !shownProductUnits(qty, unitCost, 2, cost) ||
+        double(revenue) > most || double(cost) > most) {
+        l = MixLine{l.qtyTenths, 0, 0, 0, 0, 0, MixFault::TooLarge};
+        return l;
+    }
+    l.revenueCents = revenue;
+    l.foodCostCents = cost;
+    l.profitCents = revenue - cost;
     return l;
 }
 
@@ -76,7 +94,12 @@ MixLine mixLine(const MixEntry& e, RecordReader& menuItems, CostingFiles& costin
     const uint8_t* rec = menuItems.find(e.menuNum);
     if (!rec) return mixLineOf(e.qty, 0, 0);
     MenuCost cost = costMenuItem(rec, costing);
-    return mixLineOf(e.qty, getF64(rec + menu::kCurrPrcAt), cost.total);
+    MixLine l = mixLineOf(e.qty, getF64(rec + menu::kCurrPrcAt), cost.total);
+    bool inside = false;
+    for (const MenuLineCost& c : cost.line) inside = inside || c.brokenInside > 0;
+    // Its food cost would leave out what those lines cost.
+    if (!l.broken() && (cost.broken > 0 || inside)) l = MixLine{l.qtyTenths, 0, 0, 0, 0, 0, MixFault::Costing};
+    return l;
 }
 
 std::string layRow(std::string_view lead, const std::vector<RowColumn>& columns, int rowWidth) {
@@ -98,14 +121,32 @@ std::string layRow(std::string_view lead, const std::vector<RowColumn>& columns,
     return row;
 }
 
-std::string mixTableLine(const MixEntry& e, const MixLine& l) {
-    return layRow(padTo(e.descrip, kMixDescripLen), figureColumns(l, kMixDescripLen), 77);
+namespace {
+
+// lead: what stands before the description; gap: blanks after it (the
+// report has one); width: the row's.
+std::string mixRow(std::string lead, int gap, const MixEntry& e, const MixLine& l, int width) {
+    lead += padTo(e.descrip, kMixDescripLen);
+    const int firstEnd = int(lead.size()) + gap;
+    if (!l.broken()) return layRow(lead, figureColumns(l, firstEnd), width);
+    // Description and quantity in their columns, the mark in the price column.
+    std::string row = lead + std::string(size_t(gap), ' ');
+    row += l.fault == MixFault::Quantity ? std::string(kQtyPic.size(), ' ')
+                                         : figureText(double(l.qtyTenths) / 10.0, kQtyPic);
+    row += std::string(kPricePic.size() - kBrokenMark.size(), ' ');
+    row += kBrokenMark;
+    row.resize(size_t(width), ' ');
+    return row;
 }
 
+} // namespace
+
+std::string mixTableLine(const MixEntry& e, const MixLine& l) { return mixRow("", 0, e, l, 77); }
+
 std::string mixReportLine(const MixEntry& e, const MixLine& l) {
-    std::string lead(1, ' ');
-    lead += padTo(e.descrip, kMixDescripLen);
-    return layRow(lead, figureColumns(l, kMixDescripLen + 2), 79);
+    std::string line = mixRow(" ", 1, e, l, 79);
+    if (l.broken()) line.erase(line.find_last_not_of(' ') + 1); // paper needs no blanks after the mark
+    return line;
 }
 
 std::string mixTableTotals(const MixTotals& t) { return layRow("", totalColumns(t, "$ TOTALS:", 9, 48), 77); }

@@ -17,17 +17,31 @@
 struct CostingFiles;
 class RecordReader;
 
+// Why a line has no figures. Such a line shows its description, its
+// quantity when that is usable, and "*BROKEN*" in the price column; it adds
+// nothing to the totals.
+enum class MixFault : uint8_t {
+    None,
+    Quantity, // the entry's quantity is no usable number
+    Price,    // its menu item's price is no usable number
+    Costing,  // a line of its menu item cannot be costed (missing, or a number that is no use)
+    TooLarge, // its food cost or revenue is more than a line can add up to the cent
+};
+
 struct MixLine {
     int64_t qtyTenths = 0;  // the quantity to its one decimal
     int64_t priceCents = 0; // CurrPrc
     float unitCost = 0;     // U, the menu item costing's total food cost
     int64_t revenueCents = 0, foodCostCents = 0, profitCents = 0;
+    MixFault fault = MixFault::None;
+    bool broken() const { return fault != MixFault::None; }
 };
 
 struct MixTotals {
     int64_t revenueCents = 0, foodCostCents = 0;
     int64_t profitCents() const { return revenueCents - foodCostCents; }
     void add(const MixLine& l) {
+        if (l.broken()) return;
         revenueCents += l.revenueCents;
         foodCostCents += l.foodCostCents;
     }
@@ -41,7 +55,8 @@ MixLine mixLineOf(float qty, double currPrc, float unitCost);
 // The table line of an entry without separators (77 characters): description
 // or marker, quantity, price, revenue, unit food cost, food cost, profit.
 std::string mixTableLine(const MixEntry& e, const MixLine& l);
-// The same figures as a printed report line (79 characters).
+// The same figures as a printed report line (79 characters; a broken line
+// ends at its mark).
 std::string mixReportLine(const MixEntry& e, const MixLine& l);
 // The totals under the revenue, food cost and profit columns of the table
 // (77 characters from column 2, "$ TOTALS:" at its place) and of the report.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "ingredients/usable.h"
 #include "menuitems/menurec.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
@@ -29,9 +30,9 @@ void encodeMixEntry(const MixEntry& e, uint8_t* out) {
 MixEntry decodeMixEntry(const uint8_t* in) {
     MixEntry e;
     e.descrip = getText(in, kMixDescripLen);
+    // As stored: a quantity that is no usable number makes a broken line,
+    // and saving the mix keeps it as it was.
     e.qty = getF32(in + kQtyAt);
-    // A damaged quantity must not poison the totals.
-    if (!std::isfinite(e.qty)) e.qty = 0;
     e.menuNum = getI32(in + kMenuNumAt);
     return e;
 }
@@ -78,7 +79,7 @@ MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoad
         const uint8_t* stored = bytes.data() + size_t(i) * kMixRecordLen;
         MixEntry e = decodeMixEntry(stored);
         if (e.menuNum == 0) continue;
-        if (notes && !std::isfinite(getF32(stored + kQtyAt))) notes->noNumberQty.push_back(i + 1);
+        if (notes && !usableNumber(e.qty, StoredNumber::MixQty)) notes->unusableQty.push_back(i + 1);
         const uint8_t* item = items.find(e.menuNum);
         std::string current =
             item ? getText(item + menu::kDescripAt, menu::kDescripLen) : std::string();
@@ -88,6 +89,7 @@ MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoad
         }
         if (!sameDescription(e.descrip, current)) e.descrip = std::string(kConfirmMarker);
         mix.push_back(std::move(e));
+        if (notes) notes->kept.push_back(i + 1);
     }
     return mix;
 }

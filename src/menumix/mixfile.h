@@ -36,7 +36,8 @@ MixList loadMix(Files& files, std::string_view fileName, bool& readable);
 // What such a load passed over or mended, by entry (from 1) in the file.
 struct MixLoadNotes {
     std::vector<std::pair<int64_t, int32_t>> noItem; // entry, the menu item it names
-    std::vector<int64_t> noNumberQty;                // a quantity that is no number, taken as 0
+    std::vector<int64_t> unusableQty;                // a quantity that is no usable number
+    std::vector<int64_t> kept;                       // the entry in the file of each one listed
 };
 MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoadNotes* notes);
 

@@ -75,7 +75,7 @@ void newMixFile(const CatalogContext& ctx, int displayMode) {
         if (fileSize(ctx.files, name) < kMixRecordLen) deleteFile(ctx.files, name);
         break;
     }
-    resetFormEditor(ctx.con);
+    resetFormEditor(ctx.con, state);
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

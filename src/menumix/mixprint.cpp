@@ -93,7 +93,7 @@ void printMix(const MixList& mix, std::string_view fileName, const MixTotals& to
             break;
         }
     }
-    resetFormEditor(ctx.con);
+    resetFormEditor(ctx.con, state);
     if (print) {
         PrintRun run{ctx.con, ctx.printers};
         run.port = fieldInt(values.text[kLPTPORT]);

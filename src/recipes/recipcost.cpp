@@ -2,43 +2,53 @@
 
 #include <cmath>
 
+#include "ingredients/usable.h"
 #include "storage/bytes.h"
 
 using namespace recip;
-
-bool usableSingle(float v) {
-    return std::isfinite(v) && !isBlankSingle(v);
-}
 
 float addToBatch(float batch, double lineCost) {
     return float(double(batch) + lineCost);
 }
 
-float recipeNetQty(float qty, float yield) {
-    if (!usableSingle(qty) || !usableSingle(yield)) return 0;
-    return float(double(qty) * double(yield) / 100.0);
+namespace {
+
+bool usableRecipe(float qty, float yield) {
+    return usableNumber(qty, StoredNumber::RecipeQty) && usableNumber(yield, StoredNumber::RecipeYield);
 }
 
-float recipeNetUnitCost(float batch, float qty, float yield) {
-    if (!usableSingle(qty) || !usableSingle(yield) || qty == 0 || yield == 0) return 0;
-    double v = double(batch) / (double(qty) * double(yield)) * 100.0;
+float scaled(float v, float m) {
+    return m == 1 ? v : float(double(v) * double(m));
+}
+
+} // namespace
+
+float recipeNetQty(float qty, float yield, float m) {
+    if (!usableRecipe(qty, yield)) return 0;
+    return float(double(scaled(qty, m)) * double(yield) / 100.0);
+}
+
+float recipeNetUnitCost(float batch, float qty, float yield, float m) {
+    if (!usableRecipe(qty, yield) || qty == 0 || yield == 0) return 0;
+    double v = double(batch) / (double(scaled(qty, m)) * double(yield)) * 100.0;
     return std::isfinite(v) ? float(v) : 0.0f;
 }
 
-RecipeLineCost costIngredientLine(int32_t ingrNum, float qty, IngredientReader& ingredients) {
+RecipeLineCost costIngredientLine(int32_t ingrNum, float qty, IngredientReader& ingredients, float m) {
     RecipeLineCost l;
     l.ingrNum = ingrNum;
-    l.qty = qty;
+    l.qty = usableNumber(qty, StoredNumber::LineQty) ? scaled(qty, m) : qty;
     const uint8_t* in = ingredients.find(ingrNum, &l.fault);
     if (!in) return l;
-    double unit = getF64(in + ingr::kUnitCostAt);
-    double cost = double(qty) * unit;
-    if (!usableSingle(qty) || !std::isfinite(unit) || isBlankDouble(unit) || !std::isfinite(cost)) {
+    const double unit = getF64(in + ingr::kUnitCostAt);
+    // The line's own quantity first: it is the line's to mend.
+    if (!usableNumber(qty, StoredNumber::LineQty) || !usableNumber(unit, StoredNumber::UnitCost)) {
         l.fault = RecordFault::Damaged;
+        l.damaged = usableNumber(qty, StoredNumber::LineQty) ? StoredNumber::UnitCost : StoredNumber::LineQty;
         return l;
     }
     l.unitCost = unit;
-    l.cost = cost;
+    l.cost = double(l.qty) * unit;
     return l;
 }
 
@@ -46,12 +56,13 @@ namespace {
 
 // The one pass over a recipe's lines: each present line costed in slot
 // order and added to the batch as a single; seen(slot, line) gets each line.
-template <class Seen> float sumLines(const uint8_t* p, IngredientReader& ingredients, Seen&& seen) {
+template <class Seen>
+float sumLines(const uint8_t* p, IngredientReader& ingredients, float m, Seen&& seen) {
     float batch = 0;
     for (int i = 0; i < kRecipeLines; ++i) {
         int32_t num = getI32(p + kIngrNumAt + 4 * i);
         if (num == 0) continue;
-        const RecipeLineCost l = costIngredientLine(num, getF32(p + kIngrQtyAt + 4 * i), ingredients);
+        const RecipeLineCost l = costIngredientLine(num, getF32(p + kIngrQtyAt + 4 * i), ingredients, m);
         seen(i, l);
         batch = addToBatch(batch, l.cost);
     }
@@ -60,21 +71,22 @@ template <class Seen> float sumLines(const uint8_t* p, IngredientReader& ingredi
 
 } // namespace
 
-RecipeCost costRecipe(const uint8_t* p, IngredientReader& ingredients) {
+RecipeCost costRecipe(const uint8_t* p, IngredientReader& ingredients, float m) {
     RecipeCost c;
-    c.batch = sumLines(p, ingredients, [&c](int i, const RecipeLineCost& l) {
+    c.batch = sumLines(p, ingredients, m, [&c](int i, const RecipeLineCost& l) {
         c.line[size_t(i)] = l;
         ++c.lines;
         if (l.broken()) ++c.broken;
     });
     float qty = getF32(p + kQtyAt), yield = getF32(p + kYieldAt);
-    c.netQty = recipeNetQty(qty, yield);
-    c.netUnitCost = recipeNetUnitCost(c.batch, qty, yield);
+    c.usableFigures = usableRecipe(qty, yield);
+    c.netQty = recipeNetQty(qty, yield, m);
+    c.netUnitCost = recipeNetUnitCost(c.batch, qty, yield, m);
     return c;
 }
 
 float recipeNetUnitCostOf(const uint8_t* p, IngredientReader& ingredients) {
-    float batch = sumLines(p, ingredients, [](int, const RecipeLineCost&) {});
+    float batch = sumLines(p, ingredients, 1, [](int, const RecipeLineCost&) {});
     return recipeNetUnitCost(batch, getF32(p + kQtyAt), getF32(p + kYieldAt));
 }
 

@@ -4,13 +4,15 @@
 //
 // The batch cost is held in single precision and rounded after each line; a
 // line's own cost is quantity x UNITCOST in double. A line that names no
-// ingredient in INGRED.DAT (beyond the file, a free slot) or holds numbers
-// that cannot be used costs 0 and is marked broken.
+// ingredient in INGRED.DAT (beyond the file, a free slot), or whose quantity
+// or ingredient's UNITCOST is no usable number (ingredients/usable.h), costs
+// 0 and is marked broken.
 #pragma once
 #include <array>
 #include <cstdint>
 
 #include "ingredients/ingrread.h"
+#include "ingredients/usable.h"
 #include "recipes/reciprec.h"
 #include "storage/recreader.h"
 
@@ -30,6 +32,7 @@ struct RecipeLineCost {
     double unitCost = 0; // the ingredient's UNITCOST, 0 when broken
     double cost = 0;     // qty x UNITCOST, 0 when broken
     RecordFault fault = RecordFault::None;
+    StoredNumber damaged = StoredNumber::LineQty; // with a Damaged fault: the number that is no use
     bool present() const { return ingrNum != 0; }
     bool broken() const { return ingrNum != 0 && fault != RecordFault::None; }
 };
@@ -40,10 +43,14 @@ struct RecipeCost {
     float netUnitCost = 0; // B / (RQty x RYield) x 100; 0 when either is 0
     int lines = 0;         // present lines
     int broken = 0;        // present lines that cost 0 for want of a sound ingredient
+    bool usableFigures = true; // RQty and RYield can be used (else net figures 0)
     std::array<RecipeLineCost, kRecipeLines> line{}; // by slot, 1..30 at 0..29
 };
 
-RecipeCost costRecipe(const uint8_t* recipeRecord, IngredientReader& ingredients);
+// m: the multiplier of a print, applied to each line's quantity once it is
+// known to be usable (the stored values are what the forms allow; scaled
+// ones may be larger).
+RecipeCost costRecipe(const uint8_t* recipeRecord, IngredientReader& ingredients, float m = 1);
 RecipeCost costRecipe(const Recipe& r, IngredientReader& ingredients);
 // The cost per net usable unit alone (the same sum, without the per-line
 // breakdown), for lists that cost every recipe.
@@ -51,13 +58,10 @@ float recipeNetUnitCostOf(const uint8_t* recipeRecord, IngredientReader& ingredi
 
 // One quantity of an ingredient: its cost, or 0 with the reason when it
 // cannot be costed (menu item ingredient lines cost the same way).
-RecipeLineCost costIngredientLine(int32_t ingrNum, float qty, IngredientReader& ingredients);
+RecipeLineCost costIngredientLine(int32_t ingrNum, float qty, IngredientReader& ingredients, float m = 1);
 
-// The steps of the sum and the derived figures, for callers that scale a
-// recipe before costing it (printing with a multiplier).
+// The steps of the sum and the derived figures from the stored RQty and
+// RYield (0 when either is no usable number), RQty scaled by m.
 float addToBatch(float batch, double lineCost);
-float recipeNetQty(float qty, float yield);
-float recipeNetUnitCost(float batch, float qty, float yield);
-
-// A stored single that can be computed with: finite and not the blank value.
-bool usableSingle(float v);
+float recipeNetQty(float qty, float yield, float m = 1);
+float recipeNetUnitCost(float batch, float qty, float yield, float m = 1);

@@ -69,8 +69,8 @@ void fill(Form& f, const RecipeBytes& buffer, float batchCost, bool isNew) {
     setText(f, kNote3, getText(p + kNote3At, kNoteLen));
     float qty = getF32(p + kQtyAt), yield = getF32(p + kYieldAt);
     setText(f, kTotl, singleText(batchCost, true));
-    setText(f, kQty, singleText(usableSingle(qty) ? qty : 0, true));
-    setText(f, kYield, singleText(usableSingle(yield) ? yield : 0, true));
+    setText(f, kQty, singleText(usableOrZero(qty, StoredNumber::RecipeQty), true));
+    setText(f, kYield, singleText(usableOrZero(yield, StoredNumber::RecipeYield), true));
     setText(f, kQtyNet, singleText(recipeNetQty(qty, yield), true));
     setText(f, kUCost, singleText(recipeNetUnitCost(batchCost, qty, yield), true));
     setLabels(f, trimRight(getText(p + kUsedByAt, kUsedByLen)));

@@ -3,6 +3,7 @@
 #include "catalog/listing.h"
 #include "console/numtext.h"
 #include "forms/datenum.h"
+#include "recipes/linetexts.h"
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
@@ -48,36 +49,30 @@ struct Scaled {
 Scaled scaledFigures(const uint8_t* r, float batch, float m) {
     Scaled s;
     s.batch = batch;
-    s.qty = float(double(m) * double(getF32(r + kQtyAt)));
-    s.yield = getF32(r + kYieldAt);
-    s.netQty = recipeNetQty(s.qty, s.yield);
-    s.netUnitCost = recipeNetUnitCost(s.batch, s.qty, s.yield);
+    const float qty = getF32(r + kQtyAt), yield = getF32(r + kYieldAt);
+    // A number that is no use shows as 0, as on the recipe screen.
+    s.qty = float(double(m) * double(usableOrZero(qty, StoredNumber::RecipeQty)));
+    s.yield = usableOrZero(yield, StoredNumber::RecipeYield);
+    s.netQty = recipeNetQty(qty, yield, m);
+    s.netUnitCost = recipeNetUnitCost(s.batch, qty, yield, m);
     return s;
 }
-
-// What a detail line shows for an ingredient number that leads nowhere.
-constexpr const char* kMissingIngredient = "(ingredient missing)";
 
 // One recipe's detail page without its top margin and form feed. A line
 // ending in a carriage return is printed over by the next one.
 std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
                                      std::string_view today, IngredientReader& ingredients) {
     std::vector<std::string> out;
-    // The quantities are scaled in a copy of the record; the file is never touched.
-    RecipeBytes r;
-    std::copy(stored, stored + kRecipeRecordLen, r.begin());
-    for (int i = 0; i < kRecipeLines; ++i) {
-        uint8_t* q = r.data() + kIngrQtyAt + 4 * i;
-        putF32(q, float(double(getF32(q)) * double(m)));
-    }
-    RecipeCost cost = costRecipe(r.data(), ingredients);
-    Scaled s = scaledFigures(r.data(), cost.batch, m);
+    // Each line's quantity is scaled as it is costed; the file is never touched.
+    const uint8_t* r = stored;
+    RecipeCost cost = costRecipe(r, ingredients, m);
+    Scaled s = scaledFigures(r, cost.batch, m);
 
     out.push_back("     Report date: " + std::string(today));
     out.push_back("");
     out.push_back("");
-    out.push_back("     Description: " + field(r.data(), kDescripAt, kDescripLen));
-    out.push_back("     Department : " + field(r.data(), kDeptAt, kDeptLen) + std::string(27, ' ') +
+    out.push_back("     Description: " + field(r, kDescripAt, kDescripLen));
+    out.push_back("     Department : " + field(r, kDeptAt, kDeptLen) + std::string(27, ' ') +
                   "Recipe multiplier: " + pic(m, "##.#"));
     out.push_back("");
     out.push_back(
@@ -86,20 +81,13 @@ std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
         " ------------------------------------------------------------------------------");
     for (const RecipeLineCost& l : cost.line) {
         if (!l.present()) continue;
-        std::string descr = kMissingIngredient, dept, used;
-        if (const uint8_t* in = l.broken() && l.fault != RecordFault::Damaged
-                                    ? nullptr
-                                    : ingredients.find(l.ingrNum)) {
-            descr = getText(in + ingr::kDescrAt, ingr::kDescrLen);
-            dept = getText(in + ingr::kDeptAt, ingr::kDeptLen);
-            used = getText(in + ingr::kUsedByAt, ingr::kUsedByLen);
-        }
+        const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), ingredients);
         std::string line = " ";
-        line += padTo(descr, 25) + "  " + padTo(dept, 8) + "  " + pic(l.qty, "####,.##") + "  " +
-                padTo(used, 7) + "  " + pic(l.unitCost, "$$###.####") + pic(l.cost, "$$####,.####");
+        line += padTo(t.descr, 25) + "  " + padTo(t.dept, 8) + "  " + pic(l.qty, "####,.##") + "  " +
+                padTo(t.unit, 7) + "  " + pic(l.unitCost, "$$###.####") + pic(l.cost, "$$####,.####");
         out.push_back(std::move(line));
     }
-    std::string usedBy = field(r.data(), kUsedByAt, kUsedByLen), unit = trimBoth(usedBy);
+    std::string usedBy = field(r, kUsedByAt, kUsedByLen), unit = trimBoth(usedBy);
     out.push_back(" " + std::string(78, '-'));
     out.push_back("                                            Total recipe food cost:" +
                   pic(s.batch, "$$####,.####"));
@@ -118,7 +106,7 @@ std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
                   pic(s.netUnitCost, "$$####,.####"));
     out.push_back("");
     out.push_back("");
-    if (notes) appendNotes(out, r.data());
+    if (notes) appendNotes(out, r);
     out.push_back("");
     return out;
 }

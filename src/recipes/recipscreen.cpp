@@ -16,6 +16,7 @@
 #include "recipes/recipcost.h"
 #include "recipes/recipfile.h"
 #include "recipes/recipform.h"
+#include "recipes/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
@@ -52,36 +53,30 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
     writeAt(ctx.con, picture(c.batch, "$$####,.####"), 14, 66, a);
     writeAt(ctx.con, padTo(r.dept, kDeptLen), 15, 17, a);
     writeAt(ctx.con, unit + "(s) per batch (gross)", 15, 37, a);
-    writeAt(ctx.con, picture(usableSingle(r.qty) ? r.qty : 0, "####,.#"), 15, 68, a);
+    writeAt(ctx.con, picture(usableOrZero(r.qty, StoredNumber::RecipeQty), "####,.#"), 15, 68, a);
     writeAt(ctx.con, padTo(r.usedBy, kUsedByLen), 16, 17, a);
-    writeAt(ctx.con, picture(usableSingle(r.yield) ? r.yield : 0, "###.#") + "%", 16, 70, a);
+    writeAt(ctx.con, picture(usableOrZero(r.yield, StoredNumber::RecipeYield), "###.#") + "%", 16, 70, a);
     writeAt(ctx.con, unit + "(s) per batch (net)", 17, 39, a);
     writeAt(ctx.con, picture(c.netQty, "####,.#"), 17, 68, a);
     writeAt(ctx.con, "Cost per net usable " + unit, 18, 38, a);
-    bool none = !usableSingle(r.qty) || !usableSingle(r.yield) || r.qty == 0 || r.yield == 0;
+    bool none = !c.usableFigures || r.qty == 0 || r.yield == 0;
     writeAt(ctx.con, none ? picture(0, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
     writeAt(ctx.con, padTo(r.note1, kNoteLen), 20, 4, a);
     writeAt(ctx.con, padTo(r.note2, kNoteLen), 21, 4, a);
     writeAt(ctx.con, padTo(r.note3, kNoteLen), 22, 4, a);
 }
 
-std::string lineDescription(int32_t ingrNum, const uint8_t* in) {
-    return in ? getText(in + ingr::kDescrAt, ingr::kDescrLen)
-              : missingComponentText(false, ingrNum);
-}
-
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
 void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
                   const CatalogContext& ctx) {
     IngredientReader ingredients(ctx.files);
-    const int32_t num = r.ingrNum[size_t(line - 1)];
-    const uint8_t* in = ingredients.find(num);
+    const ComponentTexts t = ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients);
     QuantityForm form;
     form.screenName = "ingredient-quantity";
     form.displayMode = displayMode;
     form.formName = "ingrqty";
-    form.descr = lineDescription(num, in);
-    form.usedBy = in ? getText(in + ingr::kUsedByAt, ingr::kUsedByLen) : std::string();
+    form.descr = t.descr;
+    form.usedBy = t.unit;
     form.qtyHelp = "Input the usage quantity of this ingredient.";
     form.saveHelp = "Save the recipe with any changes.";
     form.escHelp = "Return to the previous screen.";
@@ -100,11 +95,8 @@ void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
 // "*BROKEN*" in the department column and costs 0.
 std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& ingredients) {
     const RecipeLineCost& l = cost.line[size_t(slot - 1)];
-    const uint8_t* in = ingredients.find(l.ingrNum);
-    if (!in) return brokenLineText(lineDescription(l.ingrNum, in), l.qty);
-    return componentLineText(lineDescription(l.ingrNum, in),
-                             l.broken() ? "*BROKEN*" : getText(in + ingr::kDeptAt, ingr::kDeptLen), l.qty,
-                             getText(in + ingr::kUsedByAt, ingr::kUsedByLen), l.unitCost, l.cost);
+    const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), ingredients);
+    return componentLineText(t.descr, t.dept, shownLineQty(l.qty), t.unit, l.unitCost, l.cost);
 }
 
 } // namespace

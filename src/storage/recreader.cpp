@@ -18,6 +18,11 @@ RecordReader::RecordReader(Files& files, int handle, int recLen, int numOffset)
     count_ = handle >= 0 ? recordCountOf(files, handle, recLen) : 0;
 }
 
+RecordReader::RecordReader(Files& files, const uint8_t* image, size_t bytes, int recLen, int numOffset)
+    : files_(files), recLen_(recLen), numOffset_(numOffset), opened_(true), image_(image) {
+    count_ = recLen > 0 && image ? int32_t(bytes / size_t(recLen)) : 0;
+}
+
 RecordReader::~RecordReader() {
     if (owned_ && handle_ >= 0) closeFile(files_, handle_);
 }
@@ -29,7 +34,7 @@ bool RecordReader::open() {
         if (recLen_ > 0 && fileExists(files_, name_)) handle_ = openFile(files_, name_);
         count_ = handle_ >= 0 ? recordCountOf(files_, handle_, recLen_) : 0;
     }
-    return handle_ >= 0;
+    return handle_ >= 0 || image_;
 }
 
 int32_t RecordReader::count() {
@@ -65,7 +70,9 @@ const uint8_t* RecordReader::find(int32_t num, RecordFault* why) {
     };
     if (!open() || num < 1 || num > count_) return fail(RecordFault::OutOfRange);
     const uint8_t* rec = nullptr;
-    if (remember_) {
+    if (image_) {
+        rec = image_ + size_t(num - 1) * size_t(recLen_);
+    } else if (remember_) {
         rec = fromBlocks(num);
     } else {
         one_.resize(size_t(recLen_));

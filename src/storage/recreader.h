@@ -27,6 +27,9 @@ class RecordReader {
     RecordReader(Files& files, std::string_view name, int recLen, int numOffset);
     // A file the caller has open; it stays open.
     RecordReader(Files& files, int handle, int recLen, int numOffset);
+    // A file's bytes the caller holds (and keeps while the reader lives):
+    // how costs come out for records not yet written.
+    RecordReader(Files& files, const uint8_t* image, size_t bytes, int recLen, int numOffset);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
@@ -50,6 +53,7 @@ class RecordReader {
     int handle_ = -1;
     bool owned_ = false, opened_ = false, remember_ = false;
     int32_t count_ = 0;
+    const uint8_t* image_ = nullptr;
     std::vector<uint8_t> one_;
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
 };

@@ -22,178 +22,27 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "app/menueng.h"
+#include "console/html.h"
 #include "forms/datenum.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfile.h"
 #include "storage/randomio.h"
 #include "support/costfiles.h"
+#include "support/csvtable.h"
+#include "support/process.h"
+#include "clirun.h"
 
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// The program with these arguments in the current directory; no terminal,
-// standard input empty. setUp runs in the child before the program starts.
-struct Started {
-    pid_t pid = -1;
-    std::string outPath, errPath;
-    bool ownOut = true; // standard output went to a file of our own
-};
-Started startZarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
-                   const std::function<void()>& setUp = {}) {
-    static int runs = 0;
-    std::string base = ::testing::TempDir() + "/zarvo-cli-" + std::to_string(getpid()) + "-" +
-                       std::to_string(++runs);
-    Started s;
-    s.ownOut = stdoutTo.empty();
-    s.outPath = s.ownOut ? base + ".out" : stdoutTo;
-    s.errPath = base + ".err";
-    s.pid = fork();
-    if (s.pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
-        int out = open(s.outPath.c_str(), O_WRONLY | O_CREAT | (s.ownOut ? O_TRUNC : 0), 0644);
-        int err = open(s.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        setsid(); // no controlling terminal
-        if (setUp) setUp();
-        std::vector<char*> argv{const_cast<char*>(ZARVO_BIN)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ZARVO_BIN, argv.data());
-        _exit(127);
-    }
-    return s;
-}
-
-ProcessRun finish(const Started& s) {
-    ProcessRun r;
-    int st = 0;
-    waitpid(s.pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.err = slurp(s.errPath);
-    if (s.ownOut) {
-        r.out = slurp(s.outPath);
-        std::remove(s.outPath.c_str());
-    }
-    std::remove(s.errPath.c_str());
-    return r;
-}
-
-ProcessRun zarvo(const std::vector<std::string>& args, const std::string& stdoutTo = "",
-                 const std::function<void()>& setUp = {}) {
-    return finish(startZarvo(args, stdoutTo, setUp));
-}
-
-// The run said this on standard error.
-void expectSaid(const ProcessRun& r, const std::string& text) {
-    EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
-}
-
-// RFC 4180 as written here: quoted or bare fields, doubled quotes, LF ends.
-using Table = std::vector<std::vector<std::string>>;
-Table parseCsv(const std::string& s) {
-    Table t;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false, wasQuoted = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            EXPECT_TRUE(field.empty() && !wasQuoted) << "quote inside a field at " << i;
-            quoted = wasQuoted = true;
-        } else if (c == ',' || c == '\n') {
-            row.push_back(field);
-            field.clear();
-            wasQuoted = false;
-            if (c == '\n') {
-                t.push_back(row);
-                row.clear();
-            }
-        } else {
-            EXPECT_NE(c, '\r') << "CR in the output";
-            EXPECT_FALSE(wasQuoted) << "text after a closing quote at " << i;
-            field += c;
-        }
-    }
-    EXPECT_TRUE(row.empty() && field.empty() && !quoted) << "output does not end with a line end";
-    for (const auto& r : t) EXPECT_EQ(r.size(), t[0].size()) << "ragged row";
-    return t;
-}
-
-// The CSV a successful run writes.
-Table csvOf(const std::vector<std::string>& args) {
-    ProcessRun r = zarvo(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return parseCsv(r.out);
-}
-
-// A column by its header name.
-std::string cell(const Table& t, size_t row, const std::string& name) {
-    for (size_t c = 0; c < t[0].size(); ++c)
-        if (t[0][c] == name) return t[row][c];
-    ADD_FAILURE() << "no column " << name;
-    return "";
-}
-
-std::map<std::string, std::string> filesOf(const std::string& dir) {
-    std::map<std::string, std::string> m;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        m[e.path().filename().string()] = slurp(e.path().string());
-    return m;
-}
-
-int today() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return dayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-}
-
-std::string ingredient(int num, const std::string& descr, double unitCost, int costDate) {
-    Ingredient in;
-    in.descr = descr;
-    in.vendor = "Sysco";
-    in.dept = "Grocery";
-    in.usedBy = "ounce";
-    in.packCnt = 1;
-    in.cntPerPk = 1;
-    in.yield = 100;
-    in.purcCost = unitCost;
-    in.costDate = int16_t(costDate);
-    in.ingrNum = num;
-    in.unitCost = unitCost;
-    IngredBytes b = encodeIngredient(in);
-    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-}
+using namespace clirun;
 
 // Ingredients 1.25 ("Jalapeño" in code page 437, with a quote) and 0.10; a
 // recipe of 2 x #1 and 3 x #2 for 10 portions at 95 %; two menu items.
 void writeKitchen(const TempDir& dir) {
     int t = today();
-    dir.write(kIngredFile, ingredient(1, "Jalape\xA4o \"hot\"", 1.25, t - 100) +
-                               ingredient(2, "Salt", 0.10, t - 10) +
-                               ingredient(3, "Cumin", 2.0, -32767));
+    dir.write(kIngredFile, ingredientRecord(1, "Jalape\xA4o \"hot\"", 1.25, t - 100) +
+                               ingredientRecord(2, "Salt", 0.10, t - 10) +
+                               ingredientRecord(3, "Cumin", 2.0, -32767));
     dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}, {2, 3}}}}));
     MenuItem a = makeMenuItem(1, {{1, 1, 2}, {2, 1, 1}}, 12.0);
     a.descrip = "Chili bowl";
@@ -279,9 +128,12 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"stale", "now"}, 2, "", "unexpected now\nTry 'zarvo stale --help'."},
         {{"--csv"}, 2, "", "a command is needed"},
         {{"analyse", "WEEK", "--lines"}, 2, "", "--lines is for export recipes and export menu"},
-        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse and stale"},
+        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices and history"},
         {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
         {{"stale", "-x"}, 2, "", "unknown option -x"},
+        {{"stale", "--d", "3"}, 2, "", "--d is short for more than one option: --directory or --days"},
+        {{"stale", "--day", "3"}, 0, "older than 3 days", ""},
+        {{"stale", "--csv=yes"}, 2, "", "--csv takes no value"},
         {{"stale", "--days=-1"}, 2, "", "--days needs a whole number"},
         {{"stale", "-o", "a", "-o", "b"}, 2, "", "-o given twice"},
         // -o - is standard output.
@@ -289,6 +141,14 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"export", "menu", "--help"}, 0, "Usage: zarvo export menu [--lines] [-o FILE]\n", ""},
         {{"help", "export", "mix"}, 0, "Usage: zarvo export mix FILE.MMX [-o FILE]\n", ""},
         {{"help"}, 0, "  -C, --directory DIR", ""},
+        {{"report", "--help"}, 0, "Usage: zarvo report mix FILE.MMX [-o FILE]\n", ""},
+        {{"report", "menu", "--help"}, 0, "Usage: zarvo report menu [-o FILE]\n", ""},
+        {{"report"}, 2, "", "report needs mix, prices or menu"},
+        {{"report", "wine"}, 2, "", "nothing to report called wine"},
+        {{"report", "mix"}, 2, "", "report mix needs a mix file"},
+        {{"report", "menu", "--csv"}, 2, "", "--csv is for analyse, stale"},
+        {{"report", "menu", "extra"}, 2, "", "unexpected extra"},
+        {{"report", "mix", "NOPE"}, 1, "", "NOPE: no such mix file"},
     };
     auto before = filesOf(dir.path());
     for (const auto& c : cases) {
@@ -493,7 +353,7 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
     a.dgpPrcnt = blankSingle();
     MenuItem b = makeMenuItem(2, {{1, 2, 4}}, std::nan(""));
     dir.write(kMenuFile, menuFile({a, b}));
-    std::string ingr = ingredient(1, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today());
+    std::string ingr = ingredientRecord(1, "Salt", 0.10, today()) + ingredientRecord(2, "Pepper", 0.5, today());
     const double nan = std::nan("");
     std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
     std::memcpy(&ingr[kIngredRecordLen + ingr::kPurcCostAt], &nan, 8);
@@ -501,7 +361,7 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
 
     ProcessRun m = zarvo({"export", "menu"});
     EXPECT_EQ(m.status, 1);
-    expectSaid(m, "MENU.DAT: menu item 2 \"Item 2\" holds no number in: price");
+    expectSaid(m, "MENU.DAT: menu item 2 \"Item 2\" holds no usable number in: price");
     EXPECT_EQ(m.err.find("menu item 1"), std::string::npos) << m.err; // blank is no damage
     Table t = parseCsv(m.out);
     ASSERT_EQ(t.size(), 3u);
@@ -511,8 +371,8 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
 
     ProcessRun i = zarvo({"export", "ingredients"});
     EXPECT_EQ(i.status, 1);
-    expectSaid(i, "INGRED.DAT: ingredient 1 \"Salt\" holds no number in: yield %");
-    expectSaid(i, "ingredient 2 \"Pepper\" holds no number in: purchase cost");
+    expectSaid(i, "INGRED.DAT: ingredient 1 \"Salt\" holds no usable number in: yield %");
+    expectSaid(i, "ingredient 2 \"Pepper\" holds no usable number in: purchase cost");
     Table ti = parseCsv(i.out);
     ASSERT_EQ(ti.size(), 3u);
     EXPECT_EQ(cell(ti, 1, "Yield %"), "");
@@ -550,7 +410,7 @@ TEST(CommandLine, UnreadableFilesWriteNothing) {
     // A record holding another number is named and still used.
     TempDir other;
     other.write(kIngredFile,
-                ingredient(7, "Salt", 0.10, today()) + ingredient(2, "Pepper", 0.5, today()));
+                ingredientRecord(7, "Salt", 0.10, today()) + ingredientRecord(2, "Pepper", 0.5, today()));
     ProcessRun ing = zarvo({"export", "ingredients"});
     EXPECT_EQ(ing.status, 1);
     EXPECT_NE(ing.err.find("INGRED.DAT: record 1 holds the number 7; read as record 1"),
@@ -599,7 +459,7 @@ TEST(CommandLine, InterruptedOutputLeavesNothingBehind) {
     std::vector<MenuLineSpec> lines(30, MenuLineSpec{1, 1, 2});
     std::vector<MenuItem> items;
     for (int i = 1; i <= 3000; ++i) items.push_back(makeMenuItem(i, lines, 9.5));
-    dir.write(kIngredFile, ingredient(1, "Salt", 0.10, today()));
+    dir.write(kIngredFile, ingredientRecord(1, "Salt", 0.10, today()));
     dir.write(kMenuFile, menuFile(items));
     dir.write("menu.csv", "old");
     const auto before = namesIn(dir.path());
@@ -716,31 +576,14 @@ TEST(CommandLine, StaleCostsOldestFirstWithTheirUses) {
 
 // Five plates: a Star, a Plowhorse, a Puzzle, a Dog, and one exactly at 70 %
 // of an equal share (14 of 100 plates), which counts as popular.
-void writeWorksheetKitchen(const TempDir& dir) {
-    struct Plate {
-        const char* name;
-        double cost, price;
-        float sold;
-    };
-    const Plate plates[] = {{"Burger", 3, 10, 40},
-                            {"Soup", 4, 8, 32},
-                            {"Lobster", 5, 20, 6},
-                            {"Salad", 4, 6, 8},
-                            {"Pasta", 3, 9, 14}};
-    std::string ingredients, mix;
-    std::vector<MenuItem> items;
-    for (int i = 0; i < 5; ++i) {
-        ingredients += ingredient(i + 1, plates[i].name, plates[i].cost, today());
-        MenuItem m = makeMenuItem(i + 1, {{1, i + 1, 1}}, plates[i].price);
-        m.descrip = plates[i].name;
-        items.push_back(m);
-        uint8_t e[kMixRecordLen];
-        encodeMixEntry({plates[i].name, plates[i].sold, i + 1}, e);
-        mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
-    }
-    dir.write(kIngredFile, ingredients);
-    dir.write(kMenuFile, menuFile(items));
-    dir.write("WEEK.MMX", mix);
+const std::vector<Plate> kWeekPlates = {{"Burger", 3, 10, 40},
+                                        {"Soup", 4, 8, 32},
+                                        {"Lobster", 5, 20, 6},
+                                        {"Salad", 4, 6, 8},
+                                        {"Pasta", 3, 9, 14}};
+
+void writeWorksheetKitchen(const TempDir& dir, const std::vector<Plate>& plates = kWeekPlates) {
+    writePlatesKitchen(dir, plates, today());
 }
 
 // Byte comparisons cannot tell a file opened for writing and left alone:
@@ -756,7 +599,8 @@ TEST(CommandLine, NoDataFileIsOpenedForWriting) {
               0);
     const std::vector<std::string> runs[] = {
         {"export", "ingredients"}, {"export", "recipes", "--lines"}, {"export", "menu"},
-        {"export", "mix", "WEEK"}, {"analyse", "WEEK", "-o", "week.txt"}, {"stale"}};
+        {"export", "mix", "WEEK"}, {"analyse", "WEEK", "-o", "week.txt"}, {"stale"},
+        {"report", "mix", "WEEK", "-o", "week.html"}, {"report", "menu"}};
     for (const auto& args : runs) EXPECT_EQ(zarvo(args).status, 0) << args[0];
     std::string named;
     alignas(inotify_event) char buf[8192];
@@ -764,7 +608,7 @@ TEST(CommandLine, NoDataFileIsOpenedForWriting) {
         for (char* p = buf; p < buf + n;) {
             auto* e = reinterpret_cast<inotify_event*>(p);
             std::string name = e->len ? e->name : "";
-            if (name.rfind("week.txt", 0) != 0) named += name + " ";
+            if (name.rfind("week.", 0) != 0) named += name + " ";
             p += sizeof(inotify_event) + e->len;
         }
     close(fd);
@@ -833,10 +677,144 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
         ProcessRun r = zarvo(args);
         EXPECT_EQ(r.status, 1) << command;
         expectSaid(r, "WEEK.MMX: entry 6 names menu item 99, which is not in MENU.DAT");
-        expectSaid(r, "WEEK.MMX: entry 1 holds a quantity that is no number");
+        expectSaid(r, "WEEK.MMX: entry 1 holds no usable number in: quantity");
         EXPECT_NE(r.out.find("Lobster"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Ghost"), std::string::npos) << r.out;
     }
+}
+
+// The page's worksheet row of a plate: its cells as analyse gives them.
+std::string worksheetRowHtml(const Table& t, size_t row) {
+    std::string h = "<th scope=\"row\">" + htmlEscape(cell(t, row, "Description")) + "</th>\n";
+    for (const char* col : {"Sold", "Menu mix %", "Selling price", "Item food cost", "Item CM",
+                            "Total CM", "Food cost %"})
+        h += "<td class=\"num\">" + cell(t, row, col) + "</td>\n";
+    for (const char* col : {"MM category", "CM category", "Classification"})
+        h += "<td>" + cell(t, row, col) + "</td>\n";
+    return h;
+}
+
+TEST(CommandLine, MixReportHasTheWorksheetsFigures) {
+    TempDir dir;
+    std::vector<Plate> plates = kWeekPlates;
+    plates.push_back({"<script>alert(1)</script>", 2, 7, 12});
+    plates.push_back({"A & B \"x\"", 6, 5, 3});  // a margin below zero
+    plates.push_back({"Jalape\xA4o soup", 1, 6, 0}); // none sold
+    writeWorksheetKitchen(dir, plates);
+    auto before = filesOf(dir.path());
+    ProcessRun r = zarvo({"report", "mix", "WEEK"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& page = r.out;
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0),
+              0u);
+    EXPECT_NE(page.find("<title>Menu engineering: WEEK.MMX</title>"), std::string::npos);
+    // Self-contained: nothing runs, nothing is fetched.
+    for (const char* never : {"<script", "src=", "href=", "url(", "@import", "<link"})
+        EXPECT_EQ(page.find(never), std::string::npos) << never;
+    EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(page.find("A &amp; B &quot;x&quot;"), std::string::npos);
+    EXPECT_NE(page.find("Jalape\xC3\xB1o soup"), std::string::npos);
+
+    Table t = csvOf({"analyse", "WEEK", "--csv"});
+    ASSERT_EQ(t.size(), plates.size() + 2);
+    for (size_t i = 1; i <= plates.size(); ++i)
+        EXPECT_NE(page.find(worksheetRowHtml(t, i)), std::string::npos)
+            << worksheetRowHtml(t, i) << "\n" << page;
+    const size_t tot = t.size() - 1;
+    std::string totals = "<tr class=\"totals\">\n";
+    for (const char* col : {"Sold", "Total revenue", "Total cost", "Food cost %", "Total CM", "Item CM"})
+        totals += "<td class=\"num\">" + cell(t, tot, col) + "</td>\n";
+    ProcessRun text = zarvo({"analyse", "WEEK"});
+    const std::string from = "High MM % from:             ";
+    const size_t at = text.out.find(from);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.out.find(' ', at + from.size());
+    totals += "<td class=\"num\">" + text.out.substr(at + from.size(), end - at - from.size()) +
+              "</td>\n</tr>";
+    EXPECT_NE(page.find(totals), std::string::npos) << totals;
+
+    // One dot per plate, the unsold one too; every plate in the bars.
+    EXPECT_EQ(occurrences(page, "<g class=\"point "), plates.size());
+    for (size_t i = 1; i <= plates.size(); ++i) {
+        const std::string key = "data-key=\"" + std::to_string(i) + "\"";
+        EXPECT_EQ(occurrences(page, key), 2u) << key;
+    }
+    for (const char* cls : {"Star", "Plowhorse", "Puzzle", "Dog"}) {
+        size_t n = 0;
+        for (size_t i = 1; i <= plates.size(); ++i) n += cell(t, i, "Classification") == cls;
+        std::string lower = cls;
+        lower[0] = char(lower[0] - 'A' + 'a');
+        EXPECT_EQ(occurrences(page, "<g class=\"point " + lower + "\""), n) << cls;
+        EXPECT_GT(n, 0u) << cls;
+    }
+    EXPECT_NE(page.find(">not sold</text>"), std::string::npos);
+    for (const char* q : {">Star<", ">Plowhorse<", ">Puzzle<", ">Dog<"})
+        EXPECT_NE(page.find(q), std::string::npos) << q;
+
+    EXPECT_EQ(zarvo({"report", "mix", "WEEK.MMX", "-o", "week.html"}).status, 0);
+    EXPECT_EQ(dir.read("week.html"), page);
+    auto after = filesOf(dir.path());
+    after.erase("week.html");
+    EXPECT_EQ(after, before);
+
+    // An empty mix says so.
+    dir.write("NONE.MMX", "");
+    ProcessRun none = zarvo({"report", "mix", "NONE"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("This mix has no menu items"), std::string::npos);
+    EXPECT_EQ(none.out.find("<svg"), std::string::npos);
+}
+
+TEST(CommandLine, MenuReportAgainstTheDesired) {
+    TempDir dir;
+    writeKitchen(dir);
+    // Item 1 costs 2.7947 of 12.00, 23.3 %; desired 70 % gross profit, so
+    // 30 % food cost: under. Item 3 the same at 8.00: 34.9 %, over.
+    MenuItem a = makeMenuItem(1, {{1, 1, 2}, {2, 1, 1}}, 12.0);
+    a.descrip = "Chili bowl";
+    a.dgpDllar = 8;
+    a.dgpPrcnt = 70;
+    MenuItem b = makeMenuItem(2, {{1, 2, 4}}, 0);
+    b.descrip = "Salt shot";
+    MenuItem c = a;
+    c.menuNum = 3;
+    c.descrip = "Chili <cup>";
+    c.currPrc = 8.0;
+    dir.write(kMenuFile, menuFile({a, b, c}));
+    ProcessRun r = zarvo({"report", "menu"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& page = r.out;
+    Table m = csvOf({"export", "menu"});
+    ASSERT_EQ(m.size(), 4u);
+    // Highest food cost % first: 3, 1, then 2 (no price, 0.0).
+    const size_t first = page.find("Chili &lt;cup&gt;"), second = page.find("Chili bowl"),
+                 third = page.find("Salt shot");
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_NE(third, std::string::npos);
+    auto row = [&](size_t i, const char* cls, const std::string& desired, const std::string& by,
+                   bool dollars) {
+        std::string h = std::string("<tr") + cls + ">\n<th scope=\"row\">" +
+                        htmlEscape(cell(m, i, "Description")) + "</th>\n<td>" +
+                        cell(m, i, "Department") + "</td>\n";
+        for (const std::string& v :
+             {cell(m, i, "Price"), cell(m, i, "Total food cost"), cell(m, i, "Food cost %"), desired,
+              by, cell(m, i, "Gross profit $"),
+              desired.empty() ? std::string() : cell(m, i, "Required price for gross profit %"),
+              dollars ? cell(m, i, "Desired gross profit $") : std::string(),
+              dollars ? cell(m, i, "Required price for gross profit $") : std::string()})
+            h += "<td class=\"num\">" + v + "</td>\n";
+        return h + "</tr>";
+    };
+    EXPECT_EQ(cell(m, 3, "Food cost %"), "34.9");
+    EXPECT_NE(page.find(row(3, " class=\"over\"", "30.0", "4.9", true)), std::string::npos)
+        << row(3, " class=\"over\"", "30.0", "4.9", true) << "\n" << page;
+    EXPECT_NE(page.find(row(1, "", "30.0", "", true)), std::string::npos) << row(1, "", "30.0", "", true);
+    EXPECT_NE(page.find(row(2, "", "", "", false)), std::string::npos) << row(2, "", "", "", false);
+    EXPECT_EQ(occurrences(page, "<g class=\"bar over\""), 1u);
+    EXPECT_EQ(occurrences(page, "<g class=\"bar\""), 2u);
+    EXPECT_EQ(occurrences(page, "<line class=\"mark\""), 3u); // items 1 and 3, and the key
+    EXPECT_NE(page.find("3 menu items; 1 is above its desired food cost %."), std::string::npos);
 }
 
 // Stored text quoted on standard error shows its control bytes as the
@@ -846,7 +824,7 @@ TEST(CommandLine, StoredTextReachesTheTerminalAsGlyphs) {
     const std::string shown = "\u2190]0;PWNED\u2022\u2190[2J"; // the screens' glyphs, in UTF-8
     TempDir dir;
     writeKitchen(dir);
-    std::string ingr = ingredient(1, evil, 1.25, today());
+    std::string ingr = ingredientRecord(1, evil, 1.25, today());
     std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
     dir.write(kIngredFile, ingr);
     Recipe r = makeRecipe({1, 10, 95, {{9, 1}}}); // ingredient 9 is not there
@@ -893,7 +871,7 @@ TEST(CommandLine, NamedPipesAreRefused) {
 // mix's average, and a margin at the average is high.
 TEST(CommandLine, MarginsAtTheAverageAreHigh) {
     TempDir dir;
-    dir.write(kIngredFile, ingredient(1, "Beef", 1.2345, today()));
+    dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.2345, today()));
     std::vector<MenuItem> items;
     for (int i = 1; i <= 2; ++i) items.push_back(makeMenuItem(i, {{1, 1, 1}}, 4.50));
     dir.write(kMenuFile, menuFile(items));
@@ -973,6 +951,95 @@ TEST(MenuEngineering, Boundaries) {
     EXPECT_EQ(w.rows[0].in.soldTenths, 30);
     EXPECT_TRUE(w.rows[0].highCm);
     EXPECT_FALSE(w.rows[1].highCm);
+}
+
+// A stored number that is no usable number - no number at all, or beyond
+// what its form allows - is treated alike by every command: named with its
+// file, record and field on standard error, exit 1, never costed as 0 in
+// silence.
+TEST(CommandLine, UnusableNumbersAreNamedByEveryCommand) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        double price = 4.50;
+        float mixQty = 10, recipeQty = 10, recipeLineQty = 2;
+        std::vector<std::vector<std::string>> runs;
+        const char* said;
+    };
+    const std::vector<std::string> exportMix{"export", "mix", "WEEK"}, analyse{"analyse", "WEEK", "--csv"},
+        menu{"export", "menu"}, menuLines{"export", "menu", "--lines"}, recipes{"export", "recipes"},
+        recipeLines{"export", "recipes", "--lines"};
+    const Case cases[] = {
+        {"a price that is no number", nan, 10, 10, 2, {exportMix, analyse, menu, menuLines},
+         "MENU.DAT: menu item 1 \"Chili\" holds no usable number in: price"},
+        {"a price of 1e300", 1e300, 10, 10, 2, {exportMix, analyse, menu, menuLines},
+         "MENU.DAT: menu item 1 \"Chili\" holds no usable number in: price"},
+        {"a mix quantity of 3.4e38", 4.50, 3.4e38f, 10, 2, {exportMix, analyse},
+         "WEEK.MMX: entry 1 holds no usable number in: quantity"},
+        {"a recipe quantity that is infinite", 4.50, 10, INFINITY, 2, {recipes, recipeLines, menu},
+         "holds no usable number in: quantity"},
+        {"a recipe line quantity of 3e38", 4.50, 10, 10, 3e38f, {recipes, recipeLines},
+         "RECIPE.DAT: recipe 1 \"Stock\", line 1: its quantity holds no usable number; costed 0"},
+        {"a recipe line quantity of 3e38, in a menu item", 4.50, 10, 10, 3e38f, {menu, menuLines, exportMix, analyse},
+         "MENU.DAT: menu item 1 \"Chili\", line 1: recipe 1 has 1 ingredient line(s) that cost 0"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.25, today()));
+        Recipe r = makeRecipe({1, c.recipeQty, 95, {{1, c.recipeLineQty}}});
+        r.descrip = "Stock";
+        RecipeBytes rb = encodeRecipe(r);
+        dir.write(kRecipeFile, std::string(reinterpret_cast<const char*>(rb.data()), rb.size()));
+        MenuItem m = makeMenuItem(1, {{2, 1, 1}, {1, 1, 1}}, c.price);
+        m.descrip = "Chili";
+        dir.write(kMenuFile, menuFile({m}));
+        uint8_t e[kMixRecordLen];
+        encodeMixEntry({"Chili", c.mixQty, 1}, e);
+        dir.write("WEEK.MMX", std::string(reinterpret_cast<const char*>(e), kMixRecordLen));
+        for (const auto& args : c.runs) {
+            ProcessRun run = zarvo(args);
+            const std::string what = std::string(c.what) + ": " + args[0] + " " + args[1] +
+                                     (args.size() > 2 ? " " + args[2] : "");
+            EXPECT_EQ(run.status, 1) << what;
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << what << "\n" << run.err;
+            // Whatever is exported is a plain, bounded figure or an empty cell.
+            Table t = parseCsv(run.out);
+            for (const auto& row : t)
+                for (const auto& f : row) EXPECT_LT(f.size(), 40u) << what << ": " << f;
+        }
+    }
+}
+
+// A mix entry whose figures cannot be had is a broken line: its description
+// and quantity are exported, its figures are empty, and the totals are those
+// of the other entries.
+TEST(CommandLine, BrokenMixLinesAreLeftOutOfTheTotals) {
+    TempDir dir;
+    dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.25, today()));
+    MenuItem good = makeMenuItem(1, {{1, 1, 1}}, 4.50), bad = makeMenuItem(2, {{1, 1, 1}}, 1e300);
+    good.descrip = "Chili";
+    bad.descrip = "Broth";
+    dir.write(kMenuFile, menuFile({good, bad}));
+    std::string mix(2 * kMixRecordLen, '\0');
+    encodeMixEntry({"Chili", 10, 1}, reinterpret_cast<uint8_t*>(mix.data()));
+    encodeMixEntry({"Broth", 2, 2}, reinterpret_cast<uint8_t*>(mix.data()) + kMixRecordLen);
+    dir.write("WEEK.MMX", mix);
+    ProcessRun run = zarvo({"export", "mix", "WEEK"});
+    EXPECT_EQ(run.status, 1);
+    expectSaid(run, "price; WEEK.MMX entry 2 left out of the totals");
+    Table t = parseCsv(run.out);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(cell(t, 2, "Quantity"), "2.0");
+    EXPECT_EQ(cell(t, 2, "Price"), "");
+    EXPECT_EQ(cell(t, 2, "Revenue"), "");
+    EXPECT_EQ(cell(t, 2, "Problem"), "broken");
+    EXPECT_EQ(cell(t, 3, "Quantity"), "10.0");
+    EXPECT_EQ(cell(t, 3, "Revenue"), "45.00");
+    EXPECT_EQ(cell(t, 3, "Food cost"), "12.50");
+    Table w = parseCsv(zarvo({"analyse", "WEEK", "--csv"}).out);
+    ASSERT_EQ(w.size(), 3u); // Chili and the totals
+    EXPECT_EQ(cell(w, 1, "Description"), "Chili");
+    EXPECT_EQ(cell(w, 1, "Menu mix %"), "100.0");
 }
 
 } // namespace

@@ -167,3 +167,33 @@ TEST(NumberText, FixedPointRoundsAsThePictures) {
     EXPECT_EQ(fixedPointText(-1.25, 12), "-1.250000000000");
     EXPECT_EQ(fixedPointText(-1.7976931348623157e308, 1).size(), size_t(1 + 309 + 2));
 }
+
+// Values as shown, rounded as their pictures round them, alone or
+// multiplied exactly.
+TEST(NumberText, ShownUnits) {
+    struct Case {
+        const char* what;
+        bool made;
+        int64_t units, want;
+    };
+    int64_t u[9] = {};
+    const Case cases[] = {
+        {"0.35 as a single, to tenths", shownUnits(0.35f, 1, u[0]), u[0], 4},
+        {"2.675 to cents", shownUnits(2.675, 2, u[1]), u[1], 268},
+        {"a half cent below zero", shownUnits(-0.005, 2, u[2]), u[2], -1},
+        {"0.7 x 4.25", shownProductUnits(0.7f, 4.25, 2, u[3]), u[3], 298},
+        {"8571.5 x 5876.65", shownProductUnits(8571.5f, 5876.65, 2, u[4]), u[4], 5037170548},
+        {"9999.9 x 1.234", shownProductUnits(9999.9f, 1.234f, 2, u[5]), u[5], 1233988},
+        {"tiny", shownProductUnits(1e-30f, 1e-30, 2, u[6]), u[6], 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.made) << c.what;
+        EXPECT_EQ(c.units, c.want) << c.what;
+    }
+    int64_t none = 0;
+    EXPECT_FALSE(shownUnits(std::nan(""), 2, none));
+    EXPECT_FALSE(shownUnits(1e13, 2, none)); // 10^15 cents
+    EXPECT_TRUE(shownUnits(9999999999999.99, 2, none));
+    EXPECT_EQ(none, 999999999999999);
+    EXPECT_FALSE(shownProductUnits(3e38f, 1e300, 2, none));
+}

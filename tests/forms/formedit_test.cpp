@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <tuple>
 
 #include "forms/conversions.h"
 #include "forms/fieldentry.h"
@@ -20,6 +20,14 @@ FieldDef row(int pos, int r, int c1, int c2, int len, int type, const char* name
     return makeFieldDef(pos, r, c1, c2, len, type, name);
 }
 
+// What a step could change in a form's state.
+auto seen(const FormState& s) {
+    const FormEditor& e = s.editor;
+    return std::tuple(s.base, s.current, s.previous, s.fieldChanged, s.key, s.cursor, s.insertMode, s.mousePressed,
+                      s.mouseRow, s.mouseColumn, s.listOpen, s.recordModified, e.entryText, e.entry.replace,
+                      e.forceEnter, e.travelDir, e.help.open, e.list.mode);
+}
+
 // A form running on the headless screen, stepped until the script is used up.
 struct Form {
     Headless h;
@@ -34,7 +42,7 @@ struct Form {
     // TOTAL calculated from OK, and the buttons F6 and Esc on row 10.
     Form() {
         resetMouse(h.con);
-        resetFormEditor(h.con);
+        resetFormEditor(h.con, state);
         FieldDef header;
         header.position = 8;
         header.row = 40;
@@ -101,7 +109,7 @@ TEST(FormEdit, IdleStepChangesNothing) {
     const FieldValues texts = f.values;
     f.step();
     EXPECT_EQ(f.state.key, 0);
-    EXPECT_EQ(std::memcmp(&before, &f.state, sizeof before), 0);
+    EXPECT_EQ(seen(before), seen(f.state));
     EXPECT_TRUE(screenGrid(f.h.con) == screen);
     EXPECT_EQ(f.values.text, texts.text);
     EXPECT_TRUE(f.keys.empty());
@@ -158,7 +166,7 @@ TEST(FormEdit, HelpBox) {
     Form f;
     f.h.hb.key(kKeyF1);
     f.drive();
-    ASSERT_TRUE(formHelpShown());
+    ASSERT_TRUE(formHelpShown(f.state));
     // "Type a name." : 14 wide, centred, on the row below the field.
     EXPECT_EQ(f.h.ch(4, 32), 201);
     EXPECT_EQ(f.h.attr(4, 32), 0x31);
@@ -169,7 +177,7 @@ TEST(FormEdit, HelpBox) {
     EXPECT_EQ(f.h.attr(7, 40), 0x08); // and below
     f.h.hb.key(kKeyEsc);
     f.drive();
-    EXPECT_FALSE(formHelpShown());
+    EXPECT_FALSE(formHelpShown(f.state));
     EXPECT_EQ(f.h.text(5, 10, 10), "  -  -19  "); // the screen under it is back
     EXPECT_TRUE(f.keys == std::vector<int>{kKeyF1});
     f.h.hb.key(kKeyEsc);
@@ -181,10 +189,10 @@ TEST(FormEdit, HelpBox) {
     g.state.current = kCost;
     g.h.hb.key(kKeyF1);
     g.drive();
-    EXPECT_EQ(formHelpText(), "No help for this field.");
+    EXPECT_EQ(formHelpText(g.state), "No help for this field.");
     g.h.hb.click(20, 70, kButtonRight);
     g.drive();
-    EXPECT_FALSE(formHelpShown());
+    EXPECT_FALSE(formHelpShown(g.state));
     EXPECT_EQ(g.keys.back(), kKeyF1);
     g.h.hb.click(20, 70, kButtonRight);
     g.drive();
@@ -245,12 +253,12 @@ TEST(FormEdit, SaveKeyWithAValueOutOfRange) {
     EXPECT_EQ(f.state.current, kCost);
     EXPECT_EQ(f.state.cursor, 1);
     EXPECT_EQ(f.text(kCost), "       ");
-    EXPECT_EQ(formHelpText(), "Value out of range!  " + kLines + "(1000   )\r 0 ..  999.9");
+    EXPECT_EQ(formHelpText(f.state), "Value out of range!  " + kLines + "(1000   )\r 0 ..  999.9");
     EXPECT_EQ(f.h.hb.beeps(), 1);
     // The box is closed by the next way out, and the restored text is valid.
     f.h.hb.type("12.5").key(kKeyF6);
     f.drive();
-    EXPECT_FALSE(formHelpShown());
+    EXPECT_FALSE(formHelpShown(f.state));
     EXPECT_EQ(f.keys.back(), 0 + '5'); // F6 only closed the box
     f.h.hb.key(kKeyF6);
     f.drive();
@@ -271,7 +279,7 @@ TEST(FormEdit, RejectedValueIsTypedOverAfterTheMessageCloses) {
             f.h.hb.key(kKeyEsc);
         f.h.hb.type("9");
         f.drive();
-        EXPECT_FALSE(formHelpShown()) << rightClick;
+        EXPECT_FALSE(formHelpShown(f.state)) << rightClick;
         EXPECT_EQ(f.text(kCost), "9      ") << rightClick;
         EXPECT_EQ(f.state.current, kCost);
     }
@@ -333,11 +341,11 @@ TEST(FormEdit, DateChecks) {
         f.h.hb.type(c.typed); // eight digits move on by themselves
         f.drive();
         if (*c.message) {
-            EXPECT_EQ(formHelpText(), c.message);
+            EXPECT_EQ(formHelpText(f.state), c.message);
             EXPECT_EQ(f.state.current, kWhen);
             EXPECT_EQ(f.text(kWhen), "  -  -19  ");
         } else {
-            EXPECT_FALSE(formHelpShown());
+            EXPECT_FALSE(formHelpShown(f.state));
             EXPECT_EQ(f.state.current, kOk);
             bool blank;
             EXPECT_EQ(storedNumber(f.values.record(), f.table[kWhen], blank), c.day);
@@ -370,7 +378,7 @@ TEST(FormEdit, Toggle) {
 
 TEST(FormEdit, PickList) {
     auto setup = [](Form& f) {
-        formChoices().columns = {{"5", "Meat", "Fish", "Fowl", ""}};
+        f.state.choices.columns = {{"5", "Meat", "Fish", "Fowl", ""}};
         f.state.current = kKind;
     };
     {
@@ -407,7 +415,33 @@ TEST(FormEdit, PickList) {
         EXPECT_EQ(f.state.listOpen, 0);
         EXPECT_EQ(f.state.fieldChanged, 0);
     }
-    formChoices().columns.clear();
+    {
+        // A click on the field opens it too.
+        Form f;
+        setup(f);
+        f.h.hb.click(7, 12).key(kKeyDown).key(kKeyEnter);
+        f.drive();
+        EXPECT_EQ(f.text(kKind), "Fish    ");
+        EXPECT_EQ(f.state.current, kSave);
+    }
+    for (bool openedByTyping : {false, true}) {
+        // A key the list does not take closes it and reaches the caller
+        // like any other, also in the step that opened the list.
+        SCOPED_TRACE(openedByTyping);
+        Form f;
+        setup(f);
+        if (openedByTyping)
+            f.h.hb.type("f");
+        else
+            f.h.hb.key(kKeyEnter).key(kKeyDown);
+        f.h.hb.key(kKeyF6);
+        f.drive();
+        EXPECT_EQ(f.keys, std::vector<int>{kKeyF6});
+        EXPECT_EQ(f.state.listOpen, 0);
+        EXPECT_EQ(f.text(kKind), "        ");
+        EXPECT_EQ(f.h.text(9, 20, 4), "    ");
+        EXPECT_EQ(f.state.current, kKind);
+    }
 }
 
 TEST(FormEdit, IngredientForm) {
@@ -429,7 +463,7 @@ TEST(FormEdit, IngredientForm) {
         f.h.hb.type(c.typed); // eight date digits leave the field by themselves
         if (c.field == 10) f.h.hb.key(kKeyF6);
         f.drive();
-        EXPECT_EQ(formHelpText(), c.message);
+        EXPECT_EQ(formHelpText(f.state), c.message);
         EXPECT_EQ(f.state.key, 0);
         EXPECT_EQ(f.state.current, c.field);
     }
@@ -446,8 +480,8 @@ TEST(FormEdit, IngredientForm) {
     EXPECT_EQ(f.h.text(15, 41, 9), "  $0.4630");
     EXPECT_EQ(f.h.text(10, 41, 8), "    6.00");
     EXPECT_EQ(f.state.current, 11);
-    ASSERT_TRUE(formHelpShown());
-    EXPECT_EQ(formHelpText(), "The current date is automatically input when the purchase cost\rfield is changed.  "
+    ASSERT_TRUE(formHelpShown(f.state));
+    EXPECT_EQ(formHelpText(f.state), "The current date is automatically input when the purchase cost\rfield is changed.  "
                               "You may input a different date if desired.");
     f.h.hb.click(22, 30);
     f.drive();
@@ -514,4 +548,99 @@ TEST(FormEdit, SectionsAndRestart) {
     EXPECT_EQ(f.state.previous, 2);
     EXPECT_EQ(f.state.cursor, 1);
     EXPECT_EQ(f.h.text(3, 10, 8), "        ");
+}
+
+TEST(FormEdit, KeysInsideAField) {
+    struct Case {
+        const char* what;
+        int field;
+        const char* text; // the field's text before the keys ("" leaves it)
+        bool insert;
+        std::vector<int> keys; // printable codes are typed
+        const char* after;     // the field's text after them
+        int cursor, current;
+        std::vector<int> handedBack; // every key a step gave the caller
+    };
+    const Case cases[] = {
+        {"End after the text", kName, "ABCD", false, {kKeyEnd}, "ABCD    ", 5, kName, {kKeyEnd}},
+        {"End of a full field", kName, "ABCDEFGH", false, {kKeyEnd}, "ABCDEFGH", 8, kName, {kKeyEnd}},
+        {"Home", kName, "ABCD", false, {kKeyRight, kKeyRight, kKeyHome}, "ABCD    ", 1, kName,
+         {kKeyRight, kKeyRight, kKeyHome}},
+        {"Del closes up", kName, "ABCD", false, {kKeyRight, kKeyDel}, "ACD     ", 2, kName, {kKeyRight, kKeyDel}},
+        {"Backspace overwriting", kName, "ABCD", false, {kKeyRight, kKeyRight, kKeyBackspace}, "A CD    ", 2,
+         kName, {kKeyRight, kKeyRight, kKeyBackspace}},
+        {"Backspace inserting", kName, "ABCD", true, {kKeyRight, kKeyRight, kKeyBackspace}, "ACD     ", 2, kName,
+         {kKeyRight, kKeyRight, kKeyBackspace}},
+        {"Ins then typing", kName, "ABCD", false, {kKeyIns, 'X'}, "XABCD   ", 2, kName, {kKeyIns, 'X'}},
+        {"Right over a date's dash", kWhen, "12-31-1995", false, {kKeyRight, kKeyRight}, "12-31-1995", 4, kWhen,
+         {kKeyRight, kKeyRight}},
+        {"Left before the field", kCost, "", false, {kKeyLeft}, "       ", 1, kName, {kKeyLeft}},
+        {"Alt-X is the caller's", kName, "AB", false, {-45}, "AB      ", 1, kName, {-45}},
+        {"Ctrl-C is the caller's", kName, "AB", false, {3}, "AB      ", 1, kName, {3}},
+        {"a rejected key keeps the replace state", kCost, "", false, {'x', '5'}, "5      ", 2, kCost, {'x', '5'}},
+        {"a function key stores first", kCost, "", false, {'5', -60}, "  $5.00", 2, kCost, {'5', -60}},
+        {"Enter on a button is its key", kSave, "", false, {kKeyEnter}, "       ", 1, kSave, {kKeyF6}},
+        {"Backspace on a button", kSave, "", false, {kKeyBackspace}, "       ", 1, kSave, {kKeyBackspace}},
+        {"typing on a button", kSave, "", false, {'a'}, "       ", 1, kSave, {'a'}},
+        {"Enter on a list without choices", kKind, "", false, {kKeyEnter}, "        ", 1, kSave, {}},
+        {"typing on a list without choices", kKind, "", false, {'a'}, "        ", 1, kSave, {'a'}},
+        {"Ctrl-Home on the first field", kName, "AB", false, {kKeyRight, kKeyCtrlHome}, "AB      ", 2, kName,
+         {kKeyRight, kKeyCtrlHome}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f;
+        f.state.current = static_cast<int16_t>(c.field);
+        f.state.insertMode = c.insert ? -1 : 0;
+        if (*c.text) f.text(c.field) = fitText(c.text, displayWidth(f.table[c.field]));
+        for (int k : c.keys) f.h.hb.key(k);
+        f.drive();
+        EXPECT_EQ(f.text(c.field), c.after);
+        EXPECT_EQ(f.state.cursor, c.cursor);
+        EXPECT_EQ(f.state.current, c.current);
+        EXPECT_EQ(f.keys, c.handedBack);
+        const FieldDef& def = f.table[c.field];
+        if (effectiveType(def) != kFieldButton) {
+            EXPECT_EQ(f.h.text(def.row, def.firstColumn, displayWidth(def)), c.after); // as shown
+        }
+    }
+}
+
+TEST(FormEdit, UpAndDownKeepTheColumn) {
+    // A and B on row 3, C and D on row 5, E alone and right of them on row 7.
+    Form f;
+    FieldDef header;
+    header.position = 5;
+    header.row = 40;
+    f.table = {header,
+               row(1, 3, 10, 17, 8, kFieldText, "A"),
+               row(9, 3, 30, 37, 8, kFieldText, "B"),
+               row(17, 5, 10, 17, 8, kFieldText, "C"),
+               row(25, 5, 30, 37, 8, kFieldText, "D"),
+               row(33, 7, 40, 47, 8, kFieldText, "E")};
+    struct Case {
+        int start;
+        std::vector<int> keys;
+        int end;
+    };
+    const Case cases[] = {
+        {1, {kKeyDown}, 3},
+        {2, {kKeyDown}, 4},
+        {1, {kKeyRight, kKeyRight, kKeyRight, kKeyDown}, 3}, // column 13: C starts left of it, D right
+        {3, {kKeyDown}, 5},                                  // every field of the row starts right of it
+        {5, {kKeyUp}, 4},                                    // the last one starting left of column 40
+        {4, {kKeyUp}, 2},
+        {1, {kKeyUp}, 1},                                    // before the first field: it stays
+        {5, {kKeyDown}, 5},
+    };
+    for (const Case& c : cases) {
+        Form g;
+        g.table = f.table;
+        g.values = FieldValues{};
+        g.values.resize(g.table.size());
+        g.state.current = static_cast<int16_t>(c.start);
+        for (int k : c.keys) g.h.hb.key(k);
+        g.drive();
+        EXPECT_EQ(g.state.current, c.end) << "from " << c.start;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "fixtures.h"
 #include "ingredients/ingrlist.h"
+#include "ingredients/pricelog.h"
 #include "storage/bytes.h"
 #include "support/harness.h"
 
@@ -142,6 +143,33 @@ TEST(IngredientEditor, CostDateFollowsAChangedPurchaseCostOnly) {
         EXPECT_EQ(getI16(bytes(rec) + 84), c.date) << c.typed << c.tabFirst;
         EXPECT_DOUBLE_EQ(getF64(bytes(rec) + 249), c.cost / 10 / 16);
     }
+}
+
+// A saved change of the purchase cost adds one line to the price history;
+// a save that leaves the cost as it was adds none.
+TEST(IngredientEditor, PriceChangesGoIntoTheHistory) {
+    TempDir dir;
+    dir.write("INGRED.DAT", ingredientFileOf(2));
+    Headless h;
+    h.hb.key(kKeyEnter);
+    toPurchaseCost(h);
+    h.hb.type("24.50").key(kKeyTab).key(kKeyF6).gapTicks(20);
+    h.hb.key(kKeyCtrlHome).type("Renamed").key(kKeyF6).gapTicks(20).key(kKeyEsc);
+    EXPECT_FALSE(runCatalogue(h));
+    std::string log = dir.read("PRICELOG.CSV");
+    std::string header = "\"Time\",\"Number\",\"Description\",\"Vendor\",\"Purchase unit\",\"Old cost\",\"New cost\","
+                         "\"Old cost date\",\"New cost date\",\"Source\"\n";
+    ASSERT_EQ(log.rfind(header, 0), 0u) << log;
+    std::string line = log.substr(header.size());
+    // The time is the console clock's; the rest is the change.
+    EXPECT_EQ(line.substr(0, 11), "2026-03-16T") << line;
+    EXPECT_EQ(line.substr(line.find(',')),
+              ",1,\"Item 01\",\"Sysco\",\"Case\",20.00,24.50,2023-10-21,2026-03-16,\"form\"\n")
+        << line;
+    PriceLog read;
+    ASSERT_TRUE(readPriceLog(h.files, read));
+    ASSERT_EQ(read.changes.size(), 1u);
+    EXPECT_EQ(read.changes[0].newCost, 24.5);
 }
 
 TEST(IngredientEditor, PurchaseCostRange) {

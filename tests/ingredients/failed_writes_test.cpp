@@ -30,10 +30,20 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         const char* failure;
         const char* success;
     };
+    // A new purchase cost for the first ingredient, saved.
+    auto priceChange = [](HeadlessBackend& hb) {
+        hb.key(kKeyEnter).key(kKeyCtrlHome);
+        for (int i = 1; i < 10; ++i) hb.key(kKeyTab);
+        hb.type("24.50").key(kKeyTab).key(kKeyF6);
+    };
     const Case cases[] = {
         {"editing an ingredient", '1', "INGRED.DAT", false,
          [](HeadlessBackend& hb) { hb.key(kKeyEnter).key(kKeyCtrlHome).type("Dill").key(kKeyF6); },
          "NOT saved", "Ingredient saved."},
+        {"a price change, history closed", '1', "PRICELOG.CSV", false, priceChange,
+         "PRICELOG.CSV could not be written", "Ingredient saved."},
+        {"a price change, record closed", '1', "INGRED.DAT", false, priceChange, "NOT saved",
+         "Ingredient saved."},
         {"deleting an ingredient", '1', "INGRED.DAT", false,
          [](HeadlessBackend& hb) { hb.key(kKeyF4).type("y"); }, "could not be deleted", ""},
         {"changing the sort order", '1', "", true,
@@ -63,6 +73,7 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         dir.write("INGRED.DAT", ingredients);
         dir.write("SETUP.DAT", sortedByDescription());
         dir.write("INGRED.TXT", "old\r\n");
+        dir.write("PRICELOG.CSV", "old history\n");
         const std::string recipes = fileOf(std::vector<RecipeBytes>{recipeUsing(1, "Stock", {})});
         dir.write("RECIPE.DAT", recipes);
         if (*c.blocked && !setImmutable(c.blocked, true)) {
@@ -87,6 +98,7 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         EXPECT_EQ(dir.read("INGRED.DAT"), ingredients) << c.what;
         EXPECT_EQ(dir.read("SETUP.DAT"), sortedByDescription()) << c.what;
         EXPECT_EQ(dir.read("INGRED.TXT"), "old\r\n") << c.what;
+        EXPECT_EQ(dir.read("PRICELOG.CSV"), "old history\n") << c.what;
         EXPECT_EQ(dir.read("RECIPE.DAT"), recipes) << c.what;
     }
 }

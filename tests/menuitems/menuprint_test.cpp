@@ -195,6 +195,31 @@ TEST(MenuItemReport, DetailPage) {
     EXPECT_EQ(printedLines(lpt->received), want);
 }
 
+// Lines whose component is missing print as the menu item screen shows them.
+TEST(MenuItemReport, DetailLinesOfMissingComponents) {
+    TempDir dir;
+    Headless h;
+    MenuItem m = chili();
+    m.lineSrc[1] = kLineIngredient;
+    m.lineNum[1] = 9;
+    m.lineQty[1] = 1;
+    m.lineSrc[2] = kLineRecipe;
+    m.lineNum[2] = 4;
+    m.lineQty[2] = 1;
+    writeKitchen(dir, {m});
+    auto entries = entriesOf({m});
+    OnPort<> lpt(h.printers);
+    PrintRun run = runOf(h, 60);
+    int position = 1;
+    printMenuItems(h.files, run, entries, position, kMenuReportOne, padTo("Chili", 25), true, false);
+    auto lines = printedLines(lpt->received);
+    ASSERT_GT(lines.size(), 10u);
+    const std::string rest = "  *BROKEN*  " + std::string("    1.00") + "  " + std::string(7, ' ') + "  " +
+                             "   $0.0000" + "     $0.0000";
+    EXPECT_EQ(lines[9], "I " + padTo("Missing ingredient #9", 25) + rest);
+    EXPECT_EQ(lines[10], "R " + padTo("Missing recipe #4", 25) + rest);
+}
+
 TEST(MenuItemReport, DepartmentMatchesInAnyCaseOverEightCharacters) {
     TempDir dir;
     Headless h;

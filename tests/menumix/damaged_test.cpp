@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "menuitems/menurec.h"
 #include "mixfix.h"
 #include "storage/bytes.h"
 #include "support/printout.h"
@@ -51,5 +52,51 @@ TEST(DamagedMix, OpensPrintsAndSaves) {
             EXPECT_EQ(dir.read("WEEK.MMX").size(), c.kept * kMixRecordLen) << c.what;
         }
         EXPECT_EQ(h.text(22, 3, 9), "$ TOTALS:") << c.what << "\n" << h.dump();
+    }
+}
+
+// A line whose figures cannot be had - a menu item with a huge component
+// quantity, a price that is no number or far beyond any price, a quantity
+// beyond any the form allows - shows its description and quantity in their
+// columns and "*BROKEN*" in the price column, and adds nothing to the
+// totals, on screen and on paper.
+TEST(DamagedMix, BrokenLinesKeepTheirColumns) {
+    struct Case {
+        const char* what;
+        int at;        // the byte of item 2's record to patch, -1 none
+        double price;  // item 2's price when at is the price
+        float value;   // else the single put there
+        float qty;     // entry 2's quantity
+        const char* qtyShown;
+    };
+    const Case cases[] = {
+        {"a component quantity of 3e38", menu::kLineQtyAt, 0, 3e38f, 2, "    2.0"},
+        {"a price that is no number", menu::kCurrPrcAt, std::nan(""), 0, 2, "    2.0"},
+        {"a price of 1e300", menu::kCurrPrcAt, 1e300, 0, 2, "    2.0"},
+        {"a quantity of 3.4e38", -1, 0, 0, 3.4e38f, "       "},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeKitchen(dir, {{"Chili", "Soups", 4.50, 1.234}, {"Broth", "Soups", 3.00, 0.5}});
+        std::string menu = dir.read("MENU.DAT");
+        uint8_t* item2 = reinterpret_cast<uint8_t*>(menu.data()) + kMenuRecordLen;
+        if (c.at == menu::kCurrPrcAt) putF64(item2 + c.at, c.price);
+        else if (c.at >= 0) putF32(item2 + c.at, c.value);
+        dir.write("MENU.DAT", menu);
+        dir.write("WEEK.MMX", mixBytes({{"Chili", 10, 1}, {"Broth", c.qty, 2}}));
+        Headless h;
+        OnPort<> lpt1(h.printers, 1);
+        toMixFiles(h);
+        h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyF10);
+        EXPECT_FALSE(h.runProgram()) << c.what;
+        EXPECT_EQ(h.text(5, 2, 77), padTo("Chili", 25) + "   10.0    4.50    45.00    1.234    12.34     32.66")
+            << c.what << "\n" << h.dump();
+        EXPECT_EQ(h.text(6, 2, 77), padTo("Broth", 25) + c.qtyShown + "*BROKEN*" + std::string(37, ' '))
+            << c.what << "\n" << h.dump();
+        EXPECT_EQ(h.text(22, 42, 37), "    45.00" + std::string(9, ' ') + "    12.34     32.66") << c.what;
+        auto pages = printedPages(lpt1->received);
+        ASSERT_EQ(pages.size(), 1u) << c.what;
+        EXPECT_EQ(pages[0][8], " " + padTo("Broth", 25) + " " + c.qtyShown + "*BROKEN*")
+            << c.what;
     }
 }

@@ -2,6 +2,7 @@
 // screen with its ingredient lines, the selection list and the two forms.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -362,7 +363,8 @@ TEST(RecipeSection, BrokenLinesShowAndCostNothing) {
     ingredients.replace(2 * kIngredRecordLen, kIngredRecordLen,
                         reinterpret_cast<const char*>(freeSlot.data()), freeSlot.size());
     dir.write("INGRED.DAT", ingredients);
-    dir.write("RECIPE.DAT", recipes({recipe(1, "Dressing", {{1, 2}, {3, 5}, {99, 1}})}));
+    // Quantities no form stores: nothing spills out of their columns.
+    dir.write("RECIPE.DAT", recipes({recipe(1, "Dressing", {{1, 2}, {3, 5}, {99, 1}, {2, 3e38f}, {4, NAN}})}));
     Headless h;
     toRecipes(h);
     h.hb.key(kKeyEnter);
@@ -370,6 +372,12 @@ TEST(RecipeSection, BrokenLinesShowAndCostNothing) {
     EXPECT_EQ(h.text(5, 4, 34), "Missing ingredient #3     *BROKEN*") << h.dump();
     EXPECT_EQ(h.text(6, 4, 34), "Missing ingredient #99    *BROKEN*");
     EXPECT_EQ(h.text(6, 66, 12), "     $0.0000");
+    const std::string costsNothing = "   $0.0000      $0.0000";
+    EXPECT_EQ(h.text(7, 4, 74), padTo("Vinegar", 25) + " *BROKEN* " + std::string(8, ' ') + " " +
+                                    padTo(ingredient(2, "", 0, "").usedBy, 7) + costsNothing)
+        << h.dump();
+    EXPECT_EQ(h.text(8, 4, 74), padTo("Pepper", 25) + " *BROKEN* " + std::string(8, ' ') + " " +
+                                    padTo(ingredient(4, "", 0, "").usedBy, 7) + costsNothing);
     EXPECT_EQ(h.text(14, 66, 12), "     $2.5000");
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "catalog/listing.h"
@@ -191,17 +192,36 @@ TEST(RecipeReport, DetailPageAsTextForAPrintSystem) {
     EXPECT_EQ(text.substr(text.size() - 3), "\n\n\f");
 }
 
+// A line that cannot be costed prints as the recipe screen shows it: its
+// ingredient's description, or "Missing ingredient #n" when there is none,
+// with "*BROKEN*" in the department column, and costs nothing.
 TEST(RecipeReport, ALineWithoutItsIngredientPrintsAndCostsNothing) {
-    TempDir dir;
-    Headless h;
-    Recipe r = sauce();
-    r.ingrNum[1] = 9; // beyond INGRED.DAT
-    auto entries = kitchen(dir, {r});
-    auto lines = printedLines(printed(entries, 1, choiceOf(1, "Tomato Sauce", 'D')));
-    ASSERT_GT(lines.size(), 10u);
-    EXPECT_EQ(lines[9], " (ingredient missing)     " + std::string(12, ' ') + "    3.00" + std::string(11, ' ') +
-                            "   $0.0000     $0.0000");
-    EXPECT_EQ(lines[11].substr(67), "     $2.5000");
+    struct Case {
+        const char* what;
+        int32_t num;
+        bool freeSlot, damaged;
+        std::string descr;
+    };
+    const Case cases[] = {
+        {"beyond INGRED.DAT", 9, false, false, "Missing ingredient #9    "},
+        {"a free slot", 2, true, false, "Missing ingredient #2    "},
+        {"a cost that is no number", 2, false, true, "Ingredient 2             "},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Headless h;
+        Recipe r = sauce();
+        r.ingrNum[1] = c.num;
+        auto entries = kitchen(dir, {r});
+        if (c.freeSlot || c.damaged)
+            dir.write("INGRED.DAT", costedIngredientFile(std::vector<double>{1.25, c.damaged ? INFINITY : NAN}));
+        auto lines = printedLines(printed(entries, 1, choiceOf(1, "Tomato Sauce", 'D')));
+        ASSERT_GT(lines.size(), 10u) << c.what;
+        EXPECT_EQ(lines[9], " " + c.descr + "  *BROKEN*  " + "    3.00" + "  " + (c.damaged ? "ounce  " : "       ") +
+                                "  " + "   $0.0000" + "     $0.0000")
+            << c.what;
+        EXPECT_EQ(lines[11].substr(67), "     $2.5000") << c.what;
+    }
 }
 
 TEST(RecipeReport, DepartmentMatchesAllEightCharactersInAnyCase) {

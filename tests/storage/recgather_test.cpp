@@ -81,8 +81,8 @@ TEST(RecordGather, StopsWhenTheVisitorSaysSo) {
     writeItems(dir);
     int h = openFile(disk.files, kFile);
     int visits = 0;
-    gatherRecords(
-        disk.files, h, kLen, kCount, [](int i) { return i; },
+    gatherRecords(disk.files,
+        h, kLen, kCount, [](int i) { return i; },
         [&](int, const uint8_t*) { return ++visits < 3; });
     closeFile(disk.files, h);
     EXPECT_EQ(visits, 3);

@@ -7,6 +7,7 @@
 
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"
+#include "menumix/mixfile.h"
 #include "recipes/reciprec.h"
 #include "support/harness.h"
 
@@ -77,6 +78,25 @@ inline MenuItem makeMenuItem(int32_t num, const std::vector<MenuLineSpec>& lines
     return m;
 }
 
+// One ingredient record of a usage unit costing unitCost.
+inline std::string ingredientRecord(int num, const std::string& descr, double unitCost,
+                                    int costDate) {
+    Ingredient in;
+    in.descr = descr;
+    in.vendor = "Sysco";
+    in.dept = "Grocery";
+    in.usedBy = "ounce";
+    in.packCnt = 1;
+    in.cntPerPk = 1;
+    in.yield = 100;
+    in.purcCost = unitCost;
+    in.costDate = int16_t(costDate);
+    in.ingrNum = num;
+    in.unitCost = unitCost;
+    IngredBytes b = encodeIngredient(in);
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
 inline std::string menuFile(const std::vector<MenuItem>& items) {
     std::string s;
     for (const auto& m : items) {
@@ -84,4 +104,31 @@ inline std::string menuFile(const std::vector<MenuItem>& items) {
         s.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     return s;
+}
+
+// A plate of a mix: one menu item of one ingredient costing `cost`.
+struct Plate {
+    std::string name; // code page 437
+    double cost, price;
+    float sold;
+};
+
+// Ingredient, menu item and mix entry i + 1 for each plate, the mix WEEK.MMX.
+inline void writePlatesKitchen(const TempDir& dir, const std::vector<Plate>& plates,
+                               int costDate) {
+    std::string ingredients, mix;
+    std::vector<MenuItem> items;
+    for (size_t k = 0; k < plates.size(); ++k) {
+        const int i = int(k);
+        ingredients += ingredientRecord(i + 1, plates[k].name, plates[k].cost, costDate);
+        MenuItem m = makeMenuItem(i + 1, {{1, i + 1, 1}}, plates[k].price);
+        m.descrip = plates[k].name;
+        items.push_back(m);
+        uint8_t e[kMixRecordLen];
+        encodeMixEntry({plates[k].name, plates[k].sold, i + 1}, e);
+        mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
+    }
+    dir.write(kIngredFile, ingredients);
+    dir.write(kMenuFile, menuFile(items));
+    dir.write("WEEK.MMX", mix);
 }

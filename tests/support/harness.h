@@ -13,6 +13,13 @@
 #include "storage/settings.h"
 #include "support/faultyfs.h"
 
+// How many times what stands in s, overlaps counted.
+inline size_t occurrences(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
 // Makes a fresh directory, enters it, and removes it afterwards.
 class TempDir {
 public:

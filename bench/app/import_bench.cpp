@@ -1,0 +1,122 @@
+// A vendor's list of 10 000 prices into a kitchen of 100 000 ingredients,
+// 20 000 recipes and 20 000 menu items, report included; against reading
+// every data file once, and against bench/app/import_prices.py doing the
+// same match and rewrite.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/clicmds.h"
+#include "ingredients/ingrcost.h"
+#include "storage/bytes.h"
+#include "storage/randomio.h"
+#include "support/kitchen.h"
+#include "support/screen.h"
+
+namespace {
+
+constexpr int32_t kIngredients = 100000, kRecipes = 20000, kItems = 20000, kRows = 10000;
+
+// The kitchen with ingredients bought as cases, and a price list naming
+// every tenth ingredient by description.
+void makePricedKitchen() {
+    makeKitchen(kIngredients, kRecipes, kItems);
+    std::vector<IngredBytes> in;
+    for (int32_t i = 1; i <= kIngredients; ++i) {
+        Ingredient g;
+        g.descr = "Ingredient " + std::to_string(i);
+        g.vendor = "Sysco";
+        g.purcUnit = "Case";
+        g.packCnt = 6;
+        g.usedBy = "ounce";
+        g.cntPerPk = 12;
+        g.yield = 90;
+        g.purcCost = 10 + i % 500;
+        g.costDate = 16000;
+        g.ingrNum = i;
+        g.unitCost = ingredientUnitCost(g.purcCost, g.packCnt, g.cntPerPk, g.yield);
+        in.push_back(encodeIngredient(g));
+    }
+    writeAll(kIngredFile, in);
+    std::ofstream f("prices.csv", std::ios::binary);
+    f << "description,price\n";
+    for (int32_t r = 0; r < kRows; ++r)
+        f << "Ingredient " << (r * 10 + 7) << ",$" << (11 + r % 480) << "." << (r % 100 < 10 ? "0" : "")
+          << r % 100 << "\n";
+}
+
+std::string slurp(const char* name) {
+    std::ifstream f(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void restore(const std::string& ingredients) {
+    std::ofstream(kIngredFile, std::ios::binary) << ingredients;
+    std::remove("PRICELOG.CSV");
+}
+
+} // namespace
+
+static void BM_ImportPrices(benchmark::State& state) {
+    BenchScreen screen;
+    BenchDir dir;
+    makePricedKitchen();
+    const std::string original = slurp(kIngredFile);
+    const int sink = screen.fs.open("/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore(original);
+        state.ResumeTiming();
+        PriceImportRequest r;
+        r.file = "prices.csv";
+        r.today = 16900;
+        Output out;
+        out.fs = &screen.fs;
+        out.fd = sink;
+        std::vector<std::string> said;
+        if (importPrices(screen.files, r, out, said) != 0) state.SkipWithError("the import was refused");
+        out.flush();
+    }
+    screen.fs.close(sink);
+}
+BENCHMARK(BM_ImportPrices)->Unit(benchmark::kMillisecond);
+
+// Every record of INGRED.DAT, RECIPE.DAT and MENU.DAT, read once.
+static void BM_ReadEveryDataFileOnce(benchmark::State& state) {
+    BenchScreen screen;
+    BenchDir dir;
+    makePricedKitchen();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        auto add = [&](int32_t, const uint8_t* rec) { sum += rec[0]; };
+        scanRecords(screen.files, kIngredFile, kIngredRecordLen, add);
+        scanRecords(screen.files, kRecipeFile, kRecipeRecordLen, add);
+        scanRecords(screen.files, kMenuFile, kMenuRecordLen, add);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ReadEveryDataFileOnce)->Unit(benchmark::kMillisecond);
+
+// The same match and rewrite in Python (no report), timed as a process.
+static void BM_ImportPricesPython(benchmark::State& state) {
+    BenchDir dir;
+    makePricedKitchen();
+    const std::string original = slurp(kIngredFile);
+    const std::string cmd = std::string("python3 ") + ZARVO_BENCH_SOURCE "/app/import_prices.py";
+    if (std::system("python3 -c '' 2>/dev/null") != 0) {
+        state.SkipWithError("python3 is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore(original);
+        state.ResumeTiming();
+        if (std::system(cmd.c_str()) != 0) state.SkipWithError("the script failed");
+    }
+}
+BENCHMARK(BM_ImportPricesPython)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,530 @@
+// A vendor's price list into INGRED.DAT: every row matched to one
+// ingredient, the new purchase costs written all at once or not at all,
+// each change added to the price history, and what the new costs do to the
+// recipes and menu items.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/clicmds.h"
+#include "app/clifiles.h"
+#include "app/csv.h"
+#include "console/console.h"
+#include "console/workers.h"
+#include "forms/datenum.h"
+#include "ingredients/ingrcost.h"
+#include "ingredients/pricelog.h"
+#include "menuitems/menucost.h"
+#include "recipes/recipcost.h"
+#include "storage/bytes.h"
+#include "storage/csvin.h"
+
+namespace {
+
+// The cost date's range in the ingredient form.
+constexpr int kFirstCostDay = 2923, kLastCostDay = 31368;
+constexpr int64_t kMostCents = 99990; // 999.90, the form's largest purchase cost
+
+enum Field { kNumber, kDescription, kVendor, kPrice, kDate };
+const std::vector<std::string> kFields = {"number", "description", "vendor", "price", "date"};
+
+enum class RowFault { None, Bad, Unknown, Ambiguous };
+
+struct RowFaultNote {
+    int line;
+    RowFault kind;
+    std::string why;
+};
+
+// One ingredient whose record changes.
+struct IngredientChange {
+    int32_t num = 0;
+    double oldCost = 0, newCost = 0;
+    int oldDate = 0, newDate = 0;
+    int line = 0; // the row it came from
+};
+
+struct RecipeChange {
+    int32_t num = 0;
+    float oldCost = 0, newCost = 0; // per net usable unit
+};
+
+struct ItemChange {
+    int32_t num = 0;
+    float oldTotal = 0, newTotal = 0;
+    MenuFigures oldFig, newFig;
+    double price = 0;
+    float dgpPrcnt = 0;
+};
+
+std::string quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
+
+std::string storedText(const uint8_t* rec, int at, int len) {
+    return trimRight(getText(rec + at, len));
+}
+
+// The same as a CSV field: empty when old is 0.
+void putPercent(CsvRow& row, double oldV, double newV) {
+    if (oldV == 0 || !std::isfinite(oldV) || !std::isfinite(newV)) row.empty();
+    else row.number((newV - oldV) / oldV * 100, 1);
+}
+
+// The whole of INGRED.DAT, bytes after the last record included.
+bool readIngredientFile(Files& files, std::string& bytes) {
+    bytes.clear();
+    if (!fileExists(files, kIngredFile)) return true;
+    int h = openFile(files, kIngredFile);
+    if (h < 0) return false;
+    int64_t size = handleFileSize(files, h);
+    bool ok = size >= 0 && size < (int64_t(1) << 31);
+    if (ok && size > 0) {
+        bytes.resize(size_t(size));
+        ok = readDirect(files, h, bytes.data(), 0, int(size)) == int(size);
+    }
+    closeFile(files, h);
+    return ok;
+}
+
+struct Plan {
+    std::string image; // INGRED.DAT as it is
+    std::string next;  // and as it will be
+    int32_t count = 0;
+    std::vector<IngredientChange> ingredients;
+    std::vector<RecipeChange> recipes;
+    std::vector<ItemChange> items;
+    std::vector<RowFaultNote> faults;
+    int rows = 0, unchanged = 0, skipped = 0;
+    const uint8_t* rec(const std::string& img, int32_t n) const {
+        return reinterpret_cast<const uint8_t*>(img.data()) + size_t(n - 1) * kIngredRecordLen;
+    }
+};
+
+bool activeIngredient(const Plan& plan, int32_t n) {
+    return n >= 1 && n <= plan.count && ingredientNumber(plan.rec(plan.image, n)) != 0;
+}
+
+// What is wrong with a row; kind None when nothing is.
+struct Fault {
+    RowFault kind = RowFault::None;
+    std::string why;
+};
+
+Fault bad(std::string why) { return {RowFault::Bad, std::move(why)}; }
+
+// The records in use by description and vendor, when the file names
+// ingredients by description.
+MatchIndex ingredientIndex(const Plan& plan, bool byDescription) {
+    MatchIndex index;
+    if (!byDescription) return index;
+    index.reserve(size_t(plan.count));
+    for (int32_t n = 1; n <= plan.count; ++n) {
+        const uint8_t* r = plan.rec(plan.image, n);
+        if (ingredientNumber(r) == 0) continue;
+        const char* t = reinterpret_cast<const char*>(r);
+        index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
+    }
+    return index;
+}
+
+// The row's price in cents.
+Fault rowPrice(const CsvInRow& row, const std::vector<int>& col, int64_t& cents) {
+    const std::string priceText = csvCell(row, col[kPrice]);
+    double exact = 0;
+    if (priceText.empty()) return bad("no price");
+    if (!parseMoney(priceText, cents, exact)) return bad("the price " + quoted(priceText) + " is no amount");
+    if (exact > 999.9) return bad("the price " + priceText + " is out of range (0 to 999.9)");
+    cents = std::min(cents, kMostCents);
+    return {};
+}
+
+// The row's cost date; day keeps the default when the row has none.
+Fault rowDay(const CsvInRow& row, const std::vector<int>& col, int& day) {
+    const std::string dateText = csvCell(row, col[kDate]);
+    if (dateText.empty()) return {};
+    CsvDate d;
+    if (!parseCsvDate(dateText, d))
+        return bad("the date " + quoted(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
+    day = dayNumber(d.year, d.month, d.day);
+    if (day < kFirstCostDay || day > kLastCostDay)
+        return bad("the date " + dateText + " is out of range (01-01-1988 to 11-17-2065)");
+    return {};
+}
+
+// The ingredient the row names by its number.
+Fault ingredientByNumber(const Plan& plan, const std::string& numText, int32_t& num) {
+    char* end = nullptr;
+    const long n = std::strtol(numText.c_str(), &end, 10);
+    if (*end || n < 1 || n > INT32_MAX)
+        return bad("the ingredient number " + quoted(numText) + " is no number");
+    if (!activeIngredient(plan, int32_t(n)))
+        return {RowFault::Unknown, "there is no ingredient number " + numText};
+    num = int32_t(n);
+    return {};
+}
+
+// The one ingredient the row names by its description (and vendor).
+Fault ingredientByDescription(const MatchIndex& index, const std::string& descr, const std::string& vendor,
+                              bool vendorColumn, int32_t& num) {
+    const std::vector<int32_t> found = index.find(csvTextToCp437(descr), csvTextToCp437(vendor));
+    const std::string named = quoted(descr) + (vendor.empty() ? "" : " from " + quoted(vendor));
+    if (found.empty()) return {RowFault::Unknown, "no ingredient is " + named};
+    if (found.size() > 1) {
+        std::string nums;
+        for (size_t k = 0; k < found.size(); ++k)
+            nums += (k ? (k + 1 == found.size() ? " and " : ", ") : "") + std::to_string(found[k]);
+        return {RowFault::Ambiguous,
+                "ingredients " + nums + " are all " + named +
+                    (vendor.empty() && !vendorColumn ? "; add a vendor column or the number"
+                                                     : "; give the number")};
+    }
+    num = found[0];
+    return {};
+}
+
+// The ingredient the row names: by number when it gives one, else by
+// description.
+Fault rowIngredient(const CsvInRow& row, const std::vector<int>& col, const Plan& plan, const MatchIndex& index,
+                    int32_t& num) {
+    const std::string numText = csvCell(row, col[kNumber]);
+    const std::string descr = csvCell(row, col[kDescription]);
+    if (!numText.empty()) return ingredientByNumber(plan, numText, num);
+    if (descr.empty()) return bad("neither an ingredient number nor a description");
+    return ingredientByDescription(index, descr, csvCell(row, col[kVendor]), col[kVendor] >= 0, num);
+}
+
+// Every row to the ingredient it names, with its price and date; faults
+// noted with their line.
+void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, Plan& plan) {
+    const MatchIndex index = ingredientIndex(plan, col[kDescription] >= 0);
+    struct Seen {
+        int line;
+        int64_t cents;
+        int day;
+    };
+    std::unordered_map<int32_t, Seen> seen;
+    for (const CsvInRow& row : in.rows) {
+        ++plan.rows;
+        int64_t cents = 0;
+        int day = defaultDay;
+        int32_t num = 0;
+        Fault fault = rowPrice(row, col, cents);
+        if (fault.kind == RowFault::None) fault = rowDay(row, col, day);
+        if (fault.kind == RowFault::None) fault = rowIngredient(row, col, plan, index, num);
+        if (fault.kind != RowFault::None) {
+            plan.faults.push_back({row.line, fault.kind, std::move(fault.why)});
+            continue;
+        }
+
+        auto [it, first] = seen.try_emplace(num, Seen{row.line, cents, day});
+        if (!first) {
+            if (it->second.cents != cents || it->second.day != day)
+                plan.faults.push_back({row.line, RowFault::Bad,
+                                       "ingredient " + std::to_string(num) + " is also on line " +
+                                           std::to_string(it->second.line) + " with another price or date"});
+            continue;
+        }
+        const uint8_t* r = plan.rec(plan.image, num);
+        IngredientChange c;
+        c.num = num;
+        c.line = row.line;
+        c.oldCost = getF64(r + ingr::kPurcCostAt);
+        c.oldDate = getI16(r + ingr::kCostDateAt);
+        // The value the form stores for the same amount typed in.
+        c.newCost = std::strtod(centsText(cents).c_str(), nullptr);
+        c.newDate = day;
+        if (c.newCost == c.oldCost && c.newDate == c.oldDate) {
+            ++plan.unchanged;
+            continue;
+        }
+        plan.ingredients.push_back(c);
+    }
+}
+
+// The new records: purchase cost, cost date and, when the cost changed, the
+// unit cost the form would compute. Nothing else is touched.
+void applyChanges(Plan& plan) {
+    plan.next = plan.image;
+    std::vector<uint8_t*> priced;
+    for (const auto& c : plan.ingredients) {
+        uint8_t* r = reinterpret_cast<uint8_t*>(plan.next.data()) + size_t(c.num - 1) * kIngredRecordLen;
+        putI16(r + ingr::kCostDateAt, int16_t(c.newDate));
+        if (c.newCost == c.oldCost) continue;
+        putF64(r + ingr::kPurcCostAt, c.newCost);
+        priced.push_back(r);
+    }
+    // The form's formula is slow to evaluate, and each record's is its own:
+    // they are worked out on all cores (the first alone, which lets the
+    // evaluator settle what it keeps).
+    auto unitCost = [](uint8_t* r) {
+        putF64(r + ingr::kUnitCostAt,
+               ingredientUnitCost(getF64(r + ingr::kPurcCostAt), getF32(r + ingr::kPackCntAt),
+                                  getF32(r + ingr::kCntPerPkAt), getF32(r + ingr::kYieldAt)));
+    };
+    if (priced.empty()) return;
+    unitCost(priced[0]);
+    const int parts = int(std::min<size_t>(priced.size() / 256 + 1, size_t(workerThreads())));
+    runParts(parts, [&](int part) {
+        for (size_t k = 1 + size_t(part); k < priced.size(); k += size_t(parts)) unitCost(priced[k]);
+    });
+}
+
+// What the changes reach: one pass over the recipes, then one over the
+// menu items, each costed before and after.
+void findWhatChanges(Files& files, Plan& plan, Problems& p) {
+    std::vector<uint8_t> changed(size_t(plan.count) + 1, 0);
+    for (const auto& c : plan.ingredients) changed[size_t(c.num)] = 1;
+    auto isChanged = [&](int32_t n) { return n >= 1 && n <= plan.count && changed[size_t(n)]; };
+    const size_t whole = size_t(plan.count) * kIngredRecordLen;
+    CostingFiles before(files, reinterpret_cast<const uint8_t*>(plan.image.data()), whole);
+    CostingFiles after(files, reinterpret_cast<const uint8_t*>(plan.next.data()), whole);
+    before.remember();
+    after.remember();
+
+    std::vector<uint8_t> touched(
+        size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0)) + 1, 0);
+    eachInUse(files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
+              [&](int32_t recNo, const uint8_t* rec) {
+                  bool uses = false;
+                  for (int l = 1; l <= kRecipeLines && !uses; ++l)
+                      uses = isChanged(recipeLineIngredient(rec, l));
+                  if (!uses) return;
+                  if (size_t(recNo) < touched.size()) touched[size_t(recNo)] = 1;
+                  // Summed once each way and kept for the menu items that use it.
+                  CostingFiles::RecipeSum o = before.recipe(recNo), n = after.recipe(recNo);
+                  float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
+                  float newCost = recipeNetUnitCost(n.batch, n.qty, n.yield);
+                  if (oldCost != newCost) plan.recipes.push_back({recNo, oldCost, newCost});
+              });
+    eachInUse(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
+        bool uses = false;
+        for (int l = 1; l <= kMenuLines && !uses; ++l) {
+            int32_t num = menuLineNumber(rec, l);
+            if (num == 0) continue;
+            uses = menuLineSource(rec, l) == kLineIngredient
+                       ? isChanged(num)
+                       : num >= 1 && size_t(num) < touched.size() && touched[size_t(num)];
+        }
+        if (!uses) return;
+        ItemChange c;
+        c.num = recNo;
+        c.oldTotal = costMenuItem(rec, before).total;
+        c.newTotal = costMenuItem(rec, after).total;
+        if (c.oldTotal == c.newTotal) return;
+        c.oldFig = menuFigures(c.oldTotal, rec);
+        c.newFig = menuFigures(c.newTotal, rec);
+        c.price = usableOrZero(getF64(rec + menu::kCurrPrcAt), StoredNumber::Price);
+        c.dgpPrcnt = usableOrZero(getF32(rec + menu::kDGPPrcntAt), StoredNumber::DesiredGPPct);
+        plan.items.push_back(c);
+    });
+    std::stable_sort(plan.items.begin(), plan.items.end(), [](const ItemChange& a, const ItemChange& b) {
+        return a.newFig.foodCostPct - a.oldFig.foodCostPct > b.newFig.foodCostPct - b.oldFig.foodCostPct;
+    });
+}
+
+void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output& out) {
+    std::vector<std::string> recipeNames, itemNames;
+    {
+        RecipeReader recipes(files);
+        for (const auto& c : plan.recipes) {
+            const uint8_t* rec = recipes.find(c.num);
+            recipeNames.push_back(rec ? storedText(rec, recip::kDescripAt, recip::kDescripLen) : "");
+        }
+        RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+        for (const auto& c : plan.items) {
+            const uint8_t* rec = items.find(c.num);
+            itemNames.push_back(rec ? storedText(rec, menu::kDescripAt, menu::kDescripLen) : "");
+        }
+    }
+    const std::string& img = plan.next;
+    if (r.csv) {
+        out.put(csvHeader({"Kind", "Number", "Description", "Vendor", "Purchase unit", "Old", "New", "Change %",
+                           "Old cost date", "New cost date", "Selling price", "Old food cost %",
+                           "New food cost %", "Desired gross profit %", "Required price"}));
+        CsvRow row;
+        for (const auto& c : plan.ingredients) {
+            const uint8_t* rec = plan.rec(img, c.num);
+            row.text("ingredient").integer(c.num).text(storedText(rec, ingr::kDescrAt, ingr::kDescrLen));
+            row.text(storedText(rec, ingr::kVendorAt, ingr::kVendorLen));
+            row.text(storedText(rec, ingr::kPurcUnitAt, ingr::kPurcUnitLen));
+            row.number(c.oldCost, 2).number(c.newCost, 2);
+            putPercent(row, c.oldCost, c.newCost);
+            row.date(c.oldDate).date(c.newDate);
+            row.empty().empty().empty().empty().empty();
+            out.put(row.end());
+        }
+        for (size_t k = 0; k < plan.recipes.size(); ++k) {
+            const auto& c = plan.recipes[k];
+            row.text("recipe").integer(c.num).text(recipeNames[k]).empty().empty();
+            row.single(c.oldCost, 4).single(c.newCost, 4);
+            putPercent(row, c.oldCost, c.newCost);
+            row.empty().empty().empty().empty().empty().empty().empty();
+            out.put(row.end());
+        }
+        for (size_t k = 0; k < plan.items.size(); ++k) {
+            const auto& c = plan.items[k];
+            row.text("menu item").integer(c.num).text(itemNames[k]).empty().empty();
+            row.single(c.oldTotal, 4).single(c.newTotal, 4);
+            putPercent(row, c.oldTotal, c.newTotal);
+            row.empty().empty();
+            row.number(c.price, 2).number(c.oldFig.foodCostPct, 1).number(c.newFig.foodCostPct, 1);
+            row.single(c.dgpPrcnt, 1).number(c.newFig.reqPricePercent, 2);
+            out.put(row.end());
+        }
+        return;
+    }
+
+    size_t priced = 0;
+    for (const auto& c : plan.ingredients) priced += c.newCost != c.oldCost;
+    std::string t = "Prices from " + r.file + ": " + std::to_string(plan.rows) + " rows; " +
+                    std::to_string(plan.ingredients.size()) + " ingredients change";
+    if (plan.unchanged) t += ", " + std::to_string(plan.unchanged) + " stay as they were";
+    if (plan.skipped) t += ", " + std::to_string(plan.skipped) + " rows skipped";
+    t += ".\n";
+    if (plan.ingredients.empty())
+        t += "Nothing to change.\n";
+    else if (r.dryRun)
+        t += "Dry run: nothing was written.\n";
+    else
+        t += "INGRED.DAT updated; " + std::to_string(priced) + " price changes added to PRICELOG.CSV.\n";
+    if (!plan.ingredients.empty()) {
+        t += "\nIngredients\n";
+        t += tableLine({{"No.", 5}, {"", 1}, {"Ingredient", -26}, {"Vendor", -11}, {"Unit", -8},
+                        {"Old price", 11}, {"New price", 11}, {"Change", 8}, {"", 2}, {"Cost date", -10}});
+        for (const auto& c : plan.ingredients) {
+            const uint8_t* rec = plan.rec(img, c.num);
+            t += tableLine({{std::to_string(c.num), 5},
+                            {"", 1},
+                            {utf8Text(getText(rec + ingr::kDescrAt, ingr::kDescrLen)), -26},
+                            {utf8Text(getText(rec + ingr::kVendorAt, ingr::kVendorLen)), -11},
+                            {utf8Text(getText(rec + ingr::kPurcUnitAt, ingr::kPurcUnitLen)), -8},
+                            {fixedText(c.oldCost, 2), 11},
+                            {fixedText(c.newCost, 2), 11},
+                            {percentChangeText(c.oldCost, c.newCost), 8},
+                            {"", 2},
+                            {isoDate(c.newDate), -10}});
+        }
+    }
+    if (!plan.recipes.empty()) {
+        t += "\nRecipes whose cost per net unit changes: " + std::to_string(plan.recipes.size()) + "\n";
+        t += tableLine({{"No.", 5}, {"", 1}, {"Recipe", -26}, {"Old cost", 10}, {"New cost", 10}, {"Change", 8}});
+        for (size_t k = 0; k < plan.recipes.size(); ++k) {
+            const auto& c = plan.recipes[k];
+            t += tableLine({{std::to_string(c.num), 5},
+                            {"", 1},
+                            {utf8Text(recipeNames[k]), -26},
+                            {fixedSingleText(c.oldCost, 4), 10},
+                            {fixedSingleText(c.newCost, 4), 10},
+                            {percentChangeText(c.oldCost, c.newCost), 8}});
+        }
+    }
+    if (!plan.items.empty()) {
+        t += "\nMenu items whose food cost changes: " + std::to_string(plan.items.size()) +
+             ", largest rise in food cost % first\n";
+        t += tableLine({{"No.", 5}, {"", 1}, {"Menu item", -26}, {"Price", 8}, {"Old cost", 10}, {"New cost", 10},
+                        {"Old FC%", 9}, {"New FC%", 9}, {"GP% wanted", 12}, {"Price for GP%", 15}});
+        for (size_t k = 0; k < plan.items.size(); ++k) {
+            const auto& c = plan.items[k];
+            t += tableLine({{std::to_string(c.num), 5},
+                            {"", 1},
+                            {utf8Text(itemNames[k]), -26},
+                            {fixedText(c.price, 2), 8},
+                            {fixedSingleText(c.oldTotal, 4), 10},
+                            {fixedSingleText(c.newTotal, 4), 10},
+                            {fixedText(c.oldFig.foodCostPct, 1), 9},
+                            {fixedText(c.newFig.foodCostPct, 1), 9},
+                            {fixedSingleText(c.dgpPrcnt, 1), 12},
+                            {fixedText(c.newFig.reqPricePercent, 2), 15}});
+        }
+    }
+    out.put(t);
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// INGRED.DAT replaced and the history appended, both or neither.
+bool writeChanges(Files& files, const Plan& plan, const PriceImportRequest& r) {
+    std::vector<PriceChange> log;
+    std::string when = priceLogNow(nullptr), source = "import " + baseName(r.file);
+    for (const auto& c : plan.ingredients)
+        if (auto ch = priceChangeOf(plan.rec(plan.image, c.num), plan.rec(plan.next, c.num), when, source))
+            log.push_back(*ch);
+    FileReplacement file;
+    if (!beginReplace(files, file, kIngredFile) || !appendReplace(files, file, plan.next)) {
+        abandonReplace(files, file);
+        return false;
+    }
+    int64_t logSize = 0;
+    if (!appendPriceChanges(files, log, logSize)) {
+        abandonReplace(files, file);
+        return false;
+    }
+    if (!commitReplace(files, file)) {
+        if (!log.empty()) takeBackPriceChanges(files, logSize);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::vector<std::string>& said) {
+    Problems p;
+    auto fail = [&](const std::string& what) {
+        said.push_back(what);
+        return 1;
+    };
+    CsvInput in;
+    if (!readCsvFile(files, r.file, in)) return fail(r.file + ": " + in.error);
+    if (in.header.empty()) return fail(r.file + ": is empty; nothing imported");
+    std::vector<int> col;
+    std::string why;
+    if (!findCsvColumns(in.header, kFields, r.columns, col, why)) return fail(r.file + ": " + why);
+    if (col[kPrice] < 0)
+        return fail(r.file +
+                    ": no column is headed \"price\" (name it with --column price=HEADER)");
+    if (col[kNumber] < 0 && col[kDescription] < 0)
+        return fail(r.file + ": no column is headed \"number\" or \"description\" (name one with --column)");
+    if (in.rows.empty()) return fail(r.file + ": holds a header and no rows; nothing imported");
+
+    Plan plan;
+    if (!checkDataFile(files, kIngredFile, kIngredRecordLen, p) ||
+        !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
+        !readIngredientFile(files, plan.image)) {
+        for (auto& n : p.notes) said.push_back(n);
+        return fail(std::string("nothing imported: the kitchen's files cannot be read"));
+    }
+    plan.count = int32_t(plan.image.size() / kIngredRecordLen);
+    matchRows(in, col, r.dateGiven ? r.date : r.today, plan);
+
+    int stopping = 0;
+    for (const auto& f : plan.faults) {
+        bool skip = f.kind == RowFault::Unknown && r.skipUnknown;
+        said.push_back(r.file + " line " + std::to_string(f.line) + ": " + (skip ? "skipped: " : "") + f.why);
+        if (skip) ++plan.skipped;
+        else ++stopping;
+    }
+    if (stopping) {
+        said.push_back(r.file + ": nothing imported; " + std::to_string(stopping) +
+                       (stopping == 1 ? " row needs" : " rows need") + " attention");
+        return 1;
+    }
+    applyChanges(plan);
+    findWhatChanges(files, plan, p);
+    if (!r.dryRun && !plan.ingredients.empty()) {
+        if (!takeKitchen()) {
+            fail("the kitchen is in use by the full-screen program; nothing imported");
+            return 3;
+        }
+        if (!writeChanges(files, plan, r))
+            return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");
+    }
+    report(files, plan, r, out);
+    for (auto& n : p.notes) said.push_back(n);
+    return p.notes.empty() ? 0 : 1;
+}

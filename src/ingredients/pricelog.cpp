@@ -1,0 +1,193 @@
+#include "ingredients/pricelog.h"
+
+#include <csv.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <climits>
+#include <cstdlib>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "forms/datenum.h"
+#include "ingredients/ingrrec.h"
+#include "storage/bytes.h"
+#include "storage/csvin.h"
+#include "storage/fields.h"
+
+namespace {
+
+const std::vector<std::string> kColumns = {"Time",     "Number",   "Description",
+                                           "Vendor",   "Purchase unit", "Old cost",
+                                           "New cost", "Old cost date", "New cost date",
+                                           "Source"};
+
+// A text field, quoted by libcsv.
+void putText(std::string& line, const std::string& utf8) {
+    std::string q(utf8.size() * 2 + 2, '\0');
+    q.resize(csv_write(q.data(), q.size(), utf8.data(), utf8.size()));
+    line += q;
+}
+
+// Cents with two decimals; a cost typed with more keeps them all.
+std::string costText(const std::optional<double>& v) {
+    if (!v || !std::isfinite(*v)) return {};
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, *v);
+    std::string s(buf, r.ptr);
+    if (s.find_first_of("eE") != std::string::npos) return s;
+    size_t dot = s.find('.');
+    if (dot == std::string::npos) s += ".00";
+    else if (s.size() - dot == 2) s += '0';
+    return s;
+}
+
+std::string dateText(int day) {
+    int y, m, d;
+    if (!splitDayNumber(day, y, m, d)) return {};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+}
+
+bool usableCost(double v) { return std::isfinite(v) && !isBlankDouble(v); }
+
+std::string trimmedText(const uint8_t* rec, int at, int len) {
+    return trimRight(getText(rec + at, len));
+}
+
+} // namespace
+
+std::string priceLogTime(const std::tm& local) {
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &local);
+    std::string s = buf;
+    // "+0100" as "+01:00", the form that goes with the extended time.
+    size_t n = s.size();
+    if (n < 5 || (s[n - 5] != '+' && s[n - 5] != '-')) return s;
+    std::string out = s.substr(0, n - 2);
+    out += ':';
+    out += s.substr(n - 2);
+    return out;
+}
+
+std::string priceLogNow(Console* con) {
+    if (con) return priceLogTime(localNow(*con));
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return priceLogTime(tm);
+}
+
+std::optional<PriceChange> priceChangeOf(const uint8_t* oldRecord, const uint8_t* newRecord,
+                                         const std::string& when, const std::string& source) {
+    PriceChange c;
+    double now = getF64(newRecord + ingr::kPurcCostAt);
+    if (usableCost(now)) c.newCost = now;
+    if (oldRecord && ingredientNumber(oldRecord) != 0) {
+        double was = getF64(oldRecord + ingr::kPurcCostAt);
+        if (usableCost(was)) c.oldCost = was;
+        c.oldDate = getI16(oldRecord + ingr::kCostDateAt);
+    } else {
+        c.oldDate = kBlankInt16;
+    }
+    if (c.oldCost == c.newCost) return std::nullopt;
+    c.when = when;
+    c.num = ingredientNumber(newRecord);
+    c.descr = trimmedText(newRecord, ingr::kDescrAt, ingr::kDescrLen);
+    c.vendor = trimmedText(newRecord, ingr::kVendorAt, ingr::kVendorLen);
+    c.purcUnit = trimmedText(newRecord, ingr::kPurcUnitAt, ingr::kPurcUnitLen);
+    c.newDate = getI16(newRecord + ingr::kCostDateAt);
+    c.source = source;
+    return c;
+}
+
+std::string priceLogLines(const std::vector<PriceChange>& changes, bool withHeader) {
+    std::string out;
+    if (withHeader) {
+        for (size_t i = 0; i < kColumns.size(); ++i) {
+            if (i) out += ',';
+            putText(out, kColumns[i]);
+        }
+        out += '\n';
+    }
+    for (const auto& c : changes) {
+        out += c.when;
+        out += ',' + std::to_string(c.num) + ',';
+        putText(out, cp437TextToUtf8(c.descr));
+        out += ',';
+        putText(out, cp437TextToUtf8(c.vendor));
+        out += ',';
+        putText(out, cp437TextToUtf8(c.purcUnit));
+        out += ',' + costText(c.oldCost) + ',' + costText(c.newCost) + ',' + dateText(c.oldDate) + ',' +
+               dateText(c.newDate) + ',';
+        putText(out, c.source);
+        out += '\n';
+    }
+    return out;
+}
+
+bool appendPriceChanges(Files& files, const std::vector<PriceChange>& changes, int64_t& sizeBefore) {
+    sizeBefore = std::max<int64_t>(fileSize(files, kPriceLogFile), 0);
+    if (changes.empty()) return true;
+    return appendToFile(files, kPriceLogFile, priceLogLines(changes, sizeBefore == 0), &sizeBefore);
+}
+
+bool takeBackPriceChanges(Files& files, int64_t sizeBefore) {
+    if (sizeBefore == 0) return deleteFile(files, kPriceLogFile) || !fileExists(files, kPriceLogFile);
+    return cutFileBack(files, kPriceLogFile, sizeBefore);
+}
+
+bool readPriceLog(Files& files, PriceLog& log) {
+    log = PriceLog{};
+    if (!fileExists(files, kPriceLogFile)) return true;
+    CsvInput in;
+    if (!readCsvFile(files, kPriceLogFile, in, true)) {
+        log.error = in.error;
+        return false;
+    }
+    log.tornTail = in.tornTail;
+    std::vector<int> col;
+    std::string why;
+    std::vector<std::string> fields;
+    for (const auto& name : kColumns) fields.push_back(csvHeaderKey(name));
+    if (!findCsvColumns(in.header, fields, {}, col, why) || col[0] < 0 || col[1] < 0 || col[6] < 0) {
+        log.error = "is not a price history (its header is not the history's)";
+        return false;
+    }
+    for (const auto& row : in.rows) {
+        PriceChange c;
+        c.when = csvCell(row, col[0]);
+        std::string num = csvCell(row, col[1]);
+        char* end = nullptr;
+        long n = std::strtol(num.c_str(), &end, 10);
+        auto cost = [&](int k) -> std::optional<double> {
+            std::string t = csvCell(row, col[size_t(k)]);
+            char* e = nullptr;
+            double v = std::strtod(t.c_str(), &e);
+            if (t.empty() || *e) return std::nullopt;
+            return v;
+        };
+        auto date = [&](int k) {
+            CsvDate d;
+            if (!parseCsvDate(csvCell(row, col[size_t(k)]), d)) return int(kBlankInt16);
+            return dayNumber(d.year, d.month, d.day);
+        };
+        if (num.empty() || *end || n <= 0 || n > INT32_MAX || c.when.size() < 10) {
+            log.badLines.push_back(row.line);
+            continue;
+        }
+        c.num = int32_t(n);
+        c.descr = csvTextToCp437(csvCell(row, col[2]));
+        c.vendor = csvTextToCp437(csvCell(row, col[3]));
+        c.purcUnit = csvTextToCp437(csvCell(row, col[4]));
+        c.oldCost = cost(5);
+        c.newCost = cost(6);
+        c.oldDate = date(7);
+        c.newDate = date(8);
+        c.source = csvCell(row, col[9]);
+        log.changes.push_back(std::move(c));
+    }
+    return true;
+}

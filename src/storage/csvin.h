@@ -1,0 +1,106 @@
+// Reading CSV files that other programs wrote: a vendor's price list, a
+// till's sales export, the price history. Files come as their makers wrote
+// them: comma, semicolon or tab between fields, UTF-8 (with or without a
+// byte-order mark) or Windows-1252, CRLF or LF line ends, RFC 4180 quoting.
+// Parsing is libcsv's; this adds what every import needs around it: line
+// numbers, the header's columns, keys to match records by, money and dates.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct Files;
+
+enum class CsvEncoding : uint8_t { Utf8, Utf8Bom, Windows1252 };
+
+struct CsvInRow {
+    int line = 0; // the file line the row starts on, from 1
+    std::vector<std::string> fields; // UTF-8
+};
+
+struct CsvInput {
+    char separator = ',';
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    std::vector<std::string> header; // UTF-8, as written
+    std::vector<CsvInRow> rows;      // after the header; blank lines are no rows
+    // The bytes after the last line end, when they do not make a whole row
+    // (the file was cut short while a line was written): left out of rows.
+    bool tornTail = false;
+    std::string error; // why the bytes are no CSV; empty when they are
+};
+
+// Parses a whole file's bytes. With dropTornTail, a last line without its
+// line end is left out (an append cut short); otherwise it is a row.
+bool parseCsv(std::string_view bytes, CsvInput& out, bool dropTornTail = false);
+// Reads the file through the file services and parses it. False with
+// out.error set when it cannot be read or is no CSV.
+bool readCsvFile(Files& files, std::string_view name, CsvInput& out, bool dropTornTail = false);
+
+// ---- Columns -------------------------------------------------------------------
+// A header matches a field name with letter case and blanks ignored
+// ("Case Price" is "caseprice"). An override names a field's own header
+// instead ("--column price=Case Price").
+// A header as fields are named: lower case, no blanks.
+std::string csvHeaderKey(std::string_view header);
+struct CsvOverride {
+    std::string field, header;
+};
+// Reads "FIELD=HEADER"; false when there is no "=" or either side is empty.
+bool parseCsvOverride(std::string_view text, CsvOverride& out);
+// The column of each field (-1 when the header has none). False with error
+// set when an override's header is missing or a field is found twice.
+bool findCsvColumns(const std::vector<std::string>& header, const std::vector<std::string>& fields,
+                    const std::vector<CsvOverride>& overrides, std::vector<int>& columns,
+                    std::string& error);
+// The text of a field (empty when the column is absent or the row short),
+// surrounding blanks removed.
+std::string csvCell(const CsvInRow& row, int column);
+
+// ---- Texts and keys ------------------------------------------------------------
+// UTF-8 in the characters the data files hold (code page 437); the others
+// become their look-alikes by the table typed input goes through.
+std::string csvTextToCp437(std::string_view utf8);
+// What two stored texts are compared by: letter case, surrounding blanks and
+// runs of blanks do not count.
+std::string matchKey(std::string_view cp437);
+
+// Records found by description, and by vendor when one is given. The index
+// holds the texts it is given by view: they must outlive it.
+class MatchIndex {
+  public:
+    void reserve(size_t records) { entries_.reserve(records); }
+    void add(int32_t recNo, std::string_view descrCp437, std::string_view vendorCp437 = {});
+    // Every record whose description matches (and whose vendor matches, when
+    // vendor is not blank), by record number.
+    std::vector<int32_t> find(std::string_view descrCp437, std::string_view vendorCp437 = {}) const;
+
+  private:
+    struct Entry {
+        uint64_t hash; // of the description's key
+        int32_t recNo;
+        std::string_view descr, vendor;
+    };
+    mutable std::vector<Entry> entries_; // sorted by hash, then recNo, on the first find
+    mutable bool sorted_ = true;
+};
+
+// ---- Numbers and dates ---------------------------------------------------------
+// Money as vendors write it: an optional currency sign before or after,
+// thousands separators "," between groups of three, "." before the
+// decimals. cents: rounded half up to the cent; exact: the value as
+// written. False when the text is no amount (a minus sign included).
+bool parseMoney(std::string_view text, int64_t& cents, double& exact);
+// Whole cents as the decimal text a form reads ("12.50").
+std::string centsText(int64_t cents);
+// A quantity: digits with an optional "." and decimals, "," between groups
+// of three; false otherwise.
+bool parseQuantity(std::string_view text, double& value);
+
+// A calendar date written YYYY-MM-DD or MM-DD-YYYY (months and days of one
+// or two digits). False when the text is neither or the day does not exist.
+struct CsvDate {
+    int year = 0, month = 0, day = 0;
+};
+bool parseCsvDate(std::string_view text, CsvDate& out);
