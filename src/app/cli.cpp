@@ -22,6 +22,7 @@
 #include "console/console.h"
 #include "console/localetext.h"
 #include "forms/datenum.h"
+#include "storage/kitchenlock.h"
 
 #ifndef ZARVO_VERSION
 #define ZARVO_VERSION "2.0"
@@ -59,7 +60,7 @@ std::string upper(std::string s) {
 bool isDataFileName(const std::string& path) {
     std::string base = upper(path.substr(path.find_last_of('/') + 1));
     return base == "INGRED.DAT" || base == "RECIPE.DAT" || base == "MENU.DAT" ||
-           base == "SETUP.DAT" || base == "PRICELOG.CSV" ||
+           base == "SETUP.DAT" || base == "PRICELOG.CSV" || base == "ZARVO.LCK" ||
            (base.size() > 4 && base.compare(base.size() - 4, 4, ".MMX") == 0);
 }
 
@@ -282,6 +283,10 @@ void checkCommand(Request& r) {
     std::string what = std::string(c.word) + (c.sub.empty() ? "" : " " + std::string(c.sub));
     if (n < size_t(c.minOperands)) return r.fail(what + " needs " + std::string(c.operandNeed));
     if (n > size_t(c.maxOperands)) return r.fail("unexpected " + r.inv.operands[size_t(c.maxOperands)]);
+    eachWord(c.required, [&](std::string_view name) {
+        const CliOption* o = findCliOption(name);
+        if (o && !r.inv.has(name)) r.fail(what + " needs --" + std::string(name) + " " + std::string(o->valueName));
+    });
 }
 
 Request parse(int argc, char** argv) {
@@ -357,6 +362,10 @@ std::string helpText(const Request& r) {
 
 int runCommand(Files& files, Request& r, const std::string& codeset) {
     const CliCommand& c = *r.command;
+    if (r.outFile.empty() && c.defaultOutput) {
+        r.outFile = c.defaultOutput(files);
+        r.inv.given.emplace_back("output", r.outFile);
+    }
     std::string out = r.outFile == "-" ? "" : r.outFile;
     if (!out.empty() && (isDataFileName(out) || isDataFileName(outputTarget(out)))) {
         r.error = out + ": -o never writes over a data file";
@@ -372,7 +381,13 @@ int runCommand(Files& files, Request& r, const std::string& codeset) {
         return 1;
     }
     Problems p;
+    // Every read shares the kitchen's data lock, so no record is read half
+    // written while the full-screen program saves it.
+    KitchenLock lock;
+    shareKitchen(files, lock);
+    r.inv.kitchen = &lock;
     c.run(files, r.inv, o, p);
+    releaseKitchen(files, lock);
     bool written = dest.close(files.fs, o, !p.fatal);
     if (!written) say(codeset, dest.error);
     for (const auto& n : p.notes) say(codeset, n);

@@ -42,12 +42,17 @@ struct Problems {
     void add(std::string note) { notes.push_back(std::move(note)); }
 };
 
+struct KitchenLock;
+
 // What a command was given on the command line.
 struct Invocation {
     std::vector<std::string> operands; // the words after the command's own
     // Options by long name with their values ("" for none), in the order given.
     std::vector<std::pair<std::string, std::string>> given;
     int today = 0; // today's day number
+    // The kitchen's lock for the run: shared for reading; a command that
+    // writes takes the kitchen on it (takeKitchen).
+    KitchenLock* kitchen = nullptr;
     bool has(std::string_view name) const;
     // The last value given for an option; fallback when it was not given.
     std::string value(std::string_view name, std::string fallback = {}) const;
@@ -85,15 +90,51 @@ WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w);
 void staleIngredients(Files& files, int days, int today, bool csv, Output& out, Problems& p);
 
 // zarvo import prices FILE: see climport.cpp.
-struct PriceImportRequest {
+// What every import is given: its file, --dry-run, --skip-unknown, --csv
+// and the --column overrides.
+struct ImportRequest {
     std::string file;
-    bool dryRun = false, skipUnknown = false, csv = false, dateGiven = false;
-    int date = 0, today = 0; // day numbers: --date, and today
+    bool dryRun = false, skipUnknown = false, csv = false;
     std::vector<CsvOverride> columns;
+    KitchenLock* kitchen = nullptr; // the run's; nullptr: one of its own
+};
+struct PriceImportRequest : ImportRequest {
+    bool dateGiven = false;
+    int date = 0, today = 0; // day numbers: --date, and today
 };
 // The exit status: 0 done, 1 refused or a damaged file, 3 the kitchen is in
 // use. said gets what goes to standard error, a line each.
 int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::vector<std::string>& said);
+
+// zarvo import sales FILE --mix NAME.MMX: see clisales.cpp.
+struct SalesImportRequest : ImportRequest {
+    std::string mix;
+    bool add = false;
+};
+// Exit statuses as importPrices.
+int importSales(Files& files, const SalesImportRequest& r, Output& out, std::vector<std::string>& said);
+
+// zarvo check [--csv]: every fault of the kitchen's files, one line each;
+// the exit status, 0 when there is none, 1 when any is listed.
+int checkKitchenFiles(Files& files, bool csv, Output& out);
+
+// zarvo backup [-o FILE]: every kitchen file in one archive, written to out;
+// said gets what it holds and where it went (shownAs). The exit status.
+int backupKitchen(Files& files, const std::string& shownAs, Output& out, std::vector<std::string>& said);
+// The archive's name when -o is not given: zarvo-YYYYMMDD-HHMMSS.tar.gz in
+// the kitchen's directory, never one that is there already.
+std::string defaultBackupName(Files& files);
+
+// zarvo restore FILE: the archive checked whole first, then the kitchen
+// taken, its files backed up to an archive of their own and each replaced
+// in one step. The exit status: 0 done, 1 refused or failed (nothing
+// changed), 3 the kitchen is in use.
+struct RestoreRequest {
+    std::string file;
+    bool dryRun = false;
+    KitchenLock* kitchen = nullptr; // the run's; nullptr: one of its own
+};
+int restoreKitchen(Files& files, const RestoreRequest& r, Output& out, std::vector<std::string>& said);
 
 // zarvo history [INGREDIENT]: every price change, newest first.
 struct HistoryRequest {

@@ -61,7 +61,9 @@ std::string valueArm(const CliOption& o) {
     pattern += "--" + std::string(o.name);
     const char* offer = o.valueName == "FILE" ? "COMPREPLY=($(compgen -f -- \"$cur\")); "
                         : o.valueName == "DIR" ? "COMPREPLY=($(compgen -d -- \"$cur\")); "
-                                               : "";
+                        : o.valueName.ends_with(".MMX")
+                            ? "COMPREPLY=($(compgen -f -X '!*.[Mm][Mm][Xx]' -- \"$cur\")); "
+                            : "";
     return "    " + pattern + ") " + offer + "return;;\n";
 }
 

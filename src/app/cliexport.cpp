@@ -105,16 +105,19 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
     IngredientReader ingredients(files);
     ingredients.remember();
     CsvRow row;
-    eachInUse(files,
-        kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
+    eachInUse(
+        files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
         [&](int32_t recNo, const uint8_t* rec) {
             using enum StoredNumber;
             RecipeCost c = costRecipe(rec, ingredients);
             std::string descr = getText(rec + recip::kDescripAt, recip::kDescripLen);
             Recipe r = decodeRecipe(rec);
-            noteDamaged(p, kRecipeFile, "recipe", recNo, quotedText(descr),
-                        {{RecipeQty, r.qty}, {RecipeYield, r.yield}},
-                        lines ? "its lines are costed without it" : kExportedEmpty);
+            const std::string_view then = lines ? "its lines are costed without it" : kExportedEmpty;
+            if (!noteDamaged(p, kRecipeFile, "recipe", recNo, quotedText(descr),
+                             {{RecipeQty, r.qty}, {RecipeYield, r.yield}}, then) &&
+                !c.usableFigures)
+                p.add(std::string(kRecipeFile) + ": recipe " + std::to_string(recNo) + " " + quotedText(descr) +
+                      " holds a quantity and yield % too small to cost a net unit; " + std::string(then));
             int shown = 0;
             for (int i = 0; i < kRecipeLines; ++i) {
                 const RecipeLineCost& l = c.line[size_t(i)];
@@ -172,8 +175,9 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
     CostingFiles costing(files);
     costing.remember();
     CsvRow row;
-    eachInUse(files,
-        kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
+    eachInUse(
+        files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
+        [&](int32_t recNo, const uint8_t* rec) {
             using namespace menu;
             auto text = [&](int at, int len) {
                 return std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len));

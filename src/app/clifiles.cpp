@@ -4,7 +4,15 @@
 
 #include "app/csv.h"
 #include "console/console.h"
+#include "ingredients/ingrrec.h"
+#include "menuitems/menurec.h"
+#include "recipes/reciprec.h"
 #include "storage/bytes.h"
+#include "storage/fields.h"
+#include "storage/kitchenlock.h"
+#include "storage/randomio.h"
+
+#include <ctime>
 
 bool checkDataFile(Files& files, const char* name, int recLen, Problems& p) {
     // Something of that name that is no file (a directory) cannot be read.
@@ -84,8 +92,87 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCos
     }
 }
 
-bool takeKitchen() {
+bool takeKitchen(Files& files, KitchenLock& lock, std::string_view command, std::string& refusal) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char since[32];
+    std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S", &tm);
+    KitchenHolder holder;
+    if (takeKitchen(files, lock, command, since, holder) != KitchenTake::InUse) return true;
+    refusal = "the kitchen is in use by " + holderText(holder);
+    return false;
+}
+
+std::string newMixFileFor(const std::string& given) {
+    std::string stem = given;
+    const std::string ext(kMixExtension);
+    if (stem.size() > ext.size() && sameTextNoCase(stem.substr(stem.size() - ext.size()), ext))
+        stem.resize(stem.size() - ext.size());
+    // Blanks the mix file list would trim are no part of a name given here.
+    const std::string name = newMixFileName(stem);
+    return trimBoth(stem) == stem && isValidFileName(name) ? name : std::string();
+}
+
+std::string findMixFile(Files& files, const std::string& given) {
+    for (const std::string& name : {given, given + std::string(kMixExtension)})
+        if (fileExists(files, name)) return storedFileName(files, name);
+    return {};
+}
+
+bool loadNamedMix(Files& files, const std::string& given, LoadedMix& mix, Problems& p) {
+    mix.name = findMixFile(files, given);
+    if (mix.name.empty()) {
+        p.add(given + ": no such mix file");
+        p.fatal = true;
+        return false;
+    }
+    if (!checkDataFile(files, mix.name.c_str(), kMixRecordLen, p) ||
+        !checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
+        !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(files, kIngredFile, kIngredRecordLen, p))
+        return false;
+    bool readable = true;
+    MixLoadNotes notes;
+    mix.entries = loadMix(files, mix.name, readable, &notes);
+    if (!readable) {
+        p.add(mix.name + ": cannot be read");
+        p.fatal = true;
+        return false;
+    }
+    for (const auto& [entry, num] : notes.noItem)
+        p.add(mix.name + ": entry " + std::to_string(entry) + " names menu item " + std::to_string(num) +
+              ", which is not in " + kMenuFile + "; left out");
+    mix.fileEntry = std::move(notes.kept);
     return true;
+}
+
+void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, RecordReader& items,
+                CostingFiles& costing, const std::string& then) {
+    const std::string entry = mix.name + " entry " + std::to_string(mix.fileEntry[i]);
+    const uint8_t* rec = items.find(mix.entries[i].menuNum);
+    switch (l.fault) {
+    case MixFault::None:
+        return;
+    case MixFault::Quantity:
+        p.add(mix.name + ": entry " + std::to_string(mix.fileEntry[i]) + " holds no usable number in: " +
+              std::string(rangeOf(StoredNumber::MixQty).said) + "; " + then);
+        return;
+    case MixFault::Price:
+        if (rec)
+            noteDamaged(p, kMenuFile, "menu item", mix.entries[i].menuNum,
+                        quotedText(rec, menu::kDescripAt, menu::kDescripLen),
+                        {{StoredNumber::Price, getF64(rec + menu::kCurrPrcAt)}}, entry + " " + then);
+        return;
+    case MixFault::Costing:
+        if (rec) noteMenuLines(p, mix.entries[i].menuNum, rec, costMenuItem(rec, costing), entry + " " + then,
+                               entry + " " + then);
+        return;
+    case MixFault::TooLarge:
+        p.add(entry + ": its revenue or food cost is more than " +
+              fixedText(rangeOf(StoredNumber::MixLineMoney).high, 2) + "; " + then);
+        return;
+    }
 }
 
 void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,

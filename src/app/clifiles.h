@@ -1,13 +1,16 @@
 // The command line's checks of the data files it reads.
 #pragma once
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/clicmds.h"
 #include "ingredients/usable.h"
 #include "menuitems/menucost.h"
+#include "menumix/mixfigures.h"
+#include "menumix/mixfile.h"
 #include "storage/randomio.h"
 #include "storage/recreader.h"
 
@@ -64,7 +67,35 @@ void eachInUse(Files& files, const char* name, int recLen, int numOffset, Proble
     });
 }
 
-// Where a command that writes the kitchen's files takes the kitchen: false
-// while the full-screen program holds it (exit status 3). There is no
-// kitchen lock yet, so for now the kitchen is always free.
-bool takeKitchen();
+// Where a command that writes the kitchen's files takes the kitchen, for
+// the rest of its run (storage/kitchenlock.h): false while another holds it
+// (the full-screen program, another writing command), with refusal naming
+// the holder; the command then writes nothing and exits with status 3.
+// command: how the holder is named to others ("zarvo restore").
+struct KitchenLock;
+bool takeKitchen(Files& files, KitchenLock& lock, std::string_view command, std::string& refusal);
+
+// The mix file a name on the command line stands for: the name as given,
+// else with ".MMX" added, by the name the directory holds for it. Empty
+// when there is none.
+std::string findMixFile(Files& files, const std::string& given);
+
+// The file a new mix named on the command line gets: the name with or
+// without its ".MMX", made as the mix file list makes it from a typed name
+// and valid by its rule. Empty when it is no such name.
+std::string newMixFileFor(const std::string& given);
+constexpr std::string_view kNoMixName =
+    "no mix file can be called so (no blank, at most one point, none of \"/[]*?|<>+=;,:\\, "
+    "at most 64 characters with .MMX)";
+
+struct LoadedMix {
+    std::string name; // the file's own name
+    MixList entries;
+    std::vector<int64_t> fileEntry; // each one's entry number in the file
+};
+// The mix as the mix editor loads it, with what loading passed over noted.
+// False (fatal) when there is no such file or it cannot be read.
+bool loadNamedMix(Files& files, const std::string& given, LoadedMix& mix, Problems& p);
+// Names why entry i's line has no figures; then: what became of it.
+void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, RecordReader& items,
+                CostingFiles& costing, const std::string& then);

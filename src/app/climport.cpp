@@ -11,7 +11,9 @@
 #include "app/clicmds.h"
 #include "app/clifiles.h"
 #include "app/csv.h"
+#include "app/importrows.h"
 #include "console/console.h"
+#include "storage/kitchenlock.h"
 #include "console/workers.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrcost.h"
@@ -29,14 +31,6 @@ constexpr int64_t kMostCents = 99990; // 999.90, the form's largest purchase cos
 
 enum Field { kNumber, kDescription, kVendor, kPrice, kDate };
 const std::vector<std::string> kFields = {"number", "description", "vendor", "price", "date"};
-
-enum class RowFault { None, Bad, Unknown, Ambiguous };
-
-struct RowFaultNote {
-    int line;
-    RowFault kind;
-    std::string why;
-};
 
 // One ingredient whose record changes.
 struct IngredientChange {
@@ -59,8 +53,6 @@ struct ItemChange {
     float dgpPrcnt = 0;
 };
 
-std::string quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
-
 std::string storedText(const uint8_t* rec, int at, int len) {
     return trimRight(getText(rec + at, len));
 }
@@ -69,22 +61,6 @@ std::string storedText(const uint8_t* rec, int at, int len) {
 void putPercent(CsvRow& row, double oldV, double newV) {
     if (oldV == 0 || !std::isfinite(oldV) || !std::isfinite(newV)) row.empty();
     else row.number((newV - oldV) / oldV * 100, 1);
-}
-
-// The whole of INGRED.DAT, bytes after the last record included.
-bool readIngredientFile(Files& files, std::string& bytes) {
-    bytes.clear();
-    if (!fileExists(files, kIngredFile)) return true;
-    int h = openFile(files, kIngredFile);
-    if (h < 0) return false;
-    int64_t size = handleFileSize(files, h);
-    bool ok = size >= 0 && size < (int64_t(1) << 31);
-    if (ok && size > 0) {
-        bytes.resize(size_t(size));
-        ok = readDirect(files, h, bytes.data(), 0, int(size)) == int(size);
-    }
-    closeFile(files, h);
-    return ok;
 }
 
 struct Plan {
@@ -104,14 +80,6 @@ struct Plan {
 bool activeIngredient(const Plan& plan, int32_t n) {
     return n >= 1 && n <= plan.count && ingredientNumber(plan.rec(plan.image, n)) != 0;
 }
-
-// What is wrong with a row; kind None when nothing is.
-struct Fault {
-    RowFault kind = RowFault::None;
-    std::string why;
-};
-
-Fault bad(std::string why) { return {RowFault::Bad, std::move(why)}; }
 
 // The records in use by description and vendor, when the file names
 // ingredients by description.
@@ -133,7 +101,7 @@ Fault rowPrice(const CsvInRow& row, const std::vector<int>& col, int64_t& cents)
     const std::string priceText = csvCell(row, col[kPrice]);
     double exact = 0;
     if (priceText.empty()) return bad("no price");
-    if (!parseMoney(priceText, cents, exact)) return bad("the price " + quoted(priceText) + " is no amount");
+    if (!parseMoney(priceText, cents, exact)) return bad("the price " + quotedCell(priceText) + " is no amount");
     if (exact > 999.9) return bad("the price " + priceText + " is out of range (0 to 999.9)");
     cents = std::min(cents, kMostCents);
     return {};
@@ -145,53 +113,21 @@ Fault rowDay(const CsvInRow& row, const std::vector<int>& col, int& day) {
     if (dateText.empty()) return {};
     CsvDate d;
     if (!parseCsvDate(dateText, d))
-        return bad("the date " + quoted(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
+        return bad("the date " + quotedCell(dateText) + " is no date (YYYY-MM-DD or MM-DD-YYYY)");
     day = dayNumber(d.year, d.month, d.day);
     if (day < kFirstCostDay || day > kLastCostDay)
         return bad("the date " + dateText + " is out of range (01-01-1988 to 11-17-2065)");
     return {};
 }
 
-// The ingredient the row names by its number.
-Fault ingredientByNumber(const Plan& plan, const std::string& numText, int32_t& num) {
-    char* end = nullptr;
-    const long n = std::strtol(numText.c_str(), &end, 10);
-    if (*end || n < 1 || n > INT32_MAX)
-        return bad("the ingredient number " + quoted(numText) + " is no number");
-    if (!activeIngredient(plan, int32_t(n)))
-        return {RowFault::Unknown, "there is no ingredient number " + numText};
-    num = int32_t(n);
-    return {};
-}
-
-// The one ingredient the row names by its description (and vendor).
-Fault ingredientByDescription(const MatchIndex& index, const std::string& descr, const std::string& vendor,
-                              bool vendorColumn, int32_t& num) {
-    const std::vector<int32_t> found = index.find(csvTextToCp437(descr), csvTextToCp437(vendor));
-    const std::string named = quoted(descr) + (vendor.empty() ? "" : " from " + quoted(vendor));
-    if (found.empty()) return {RowFault::Unknown, "no ingredient is " + named};
-    if (found.size() > 1) {
-        std::string nums;
-        for (size_t k = 0; k < found.size(); ++k)
-            nums += (k ? (k + 1 == found.size() ? " and " : ", ") : "") + std::to_string(found[k]);
-        return {RowFault::Ambiguous,
-                "ingredients " + nums + " are all " + named +
-                    (vendor.empty() && !vendorColumn ? "; add a vendor column or the number"
-                                                     : "; give the number")};
-    }
-    num = found[0];
-    return {};
-}
-
 // The ingredient the row names: by number when it gives one, else by
-// description.
+// description (and vendor).
 Fault rowIngredient(const CsvInRow& row, const std::vector<int>& col, const Plan& plan, const MatchIndex& index,
                     int32_t& num) {
-    const std::string numText = csvCell(row, col[kNumber]);
-    const std::string descr = csvCell(row, col[kDescription]);
-    if (!numText.empty()) return ingredientByNumber(plan, numText, num);
-    if (descr.empty()) return bad("neither an ingredient number nor a description");
-    return ingredientByDescription(index, descr, csvCell(row, col[kVendor]), col[kVendor] >= 0, num);
+    const MatchTarget target{"an", "ingredient", "ingredients", [&](int32_t n) { return activeIngredient(plan, n); },
+                             &index, col[kVendor] >= 0, true};
+    return rowRecord(target, csvCell(row, col[kNumber]), csvCell(row, col[kDescription]), csvCell(row, col[kVendor]),
+                     num);
 }
 
 // Every row to the ingredient it names, with its price and date; faults
@@ -478,49 +414,37 @@ int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::ve
         said.push_back(what);
         return 1;
     };
-    CsvInput in;
-    if (!readCsvFile(files, r.file, in)) return fail(r.file + ": " + in.error);
-    if (in.header.empty()) return fail(r.file + ": is empty; nothing imported");
-    std::vector<int> col;
+    ImportFile file;
     std::string why;
-    if (!findCsvColumns(in.header, kFields, r.columns, col, why)) return fail(r.file + ": " + why);
-    if (col[kPrice] < 0)
-        return fail(r.file +
-                    ": no column is headed \"price\" (name it with --column price=HEADER)");
-    if (col[kNumber] < 0 && col[kDescription] < 0)
-        return fail(r.file + ": no column is headed \"number\" or \"description\" (name one with --column)");
-    if (in.rows.empty()) return fail(r.file + ": holds a header and no rows; nothing imported");
+    if (!readImportFile(files, r.file, kFields, r.columns, {{kPrice}, {kNumber, kDescription}}, file, why))
+        return fail(r.file + ": " + why);
+    const CsvInput& in = file.in;
+    const std::vector<int>& col = file.col;
 
+    // The kitchen is taken before it is read, so that nothing can change it
+    // between the reading and the writing.
+    KitchenLock ownLock;
+    std::string refusal;
+    if (!r.dryRun && !takeKitchen(files, r.kitchen ? *r.kitchen : ownLock, "zarvo import prices", refusal)) {
+        said.push_back(refusal + "; nothing imported");
+        return 3;
+    }
     Plan plan;
     if (!checkDataFile(files, kIngredFile, kIngredRecordLen, p) ||
         !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
         !checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
-        !readIngredientFile(files, plan.image)) {
+        !readWholeFile(files, kIngredFile, plan.image)) {
         for (auto& n : p.notes) said.push_back(n);
         return fail(std::string("nothing imported: the kitchen's files cannot be read"));
     }
     plan.count = int32_t(plan.image.size() / kIngredRecordLen);
     matchRows(in, col, r.dateGiven ? r.date : r.today, plan);
 
-    int stopping = 0;
-    for (const auto& f : plan.faults) {
-        bool skip = f.kind == RowFault::Unknown && r.skipUnknown;
-        said.push_back(r.file + " line " + std::to_string(f.line) + ": " + (skip ? "skipped: " : "") + f.why);
-        if (skip) ++plan.skipped;
-        else ++stopping;
-    }
-    if (stopping) {
-        said.push_back(r.file + ": nothing imported; " + std::to_string(stopping) +
-                       (stopping == 1 ? " row needs" : " rows need") + " attention");
-        return 1;
-    }
+    if (sayRowFaults(r.file, plan.faults, r.skipUnknown, plan.skipped, said)) return 1;
     applyChanges(plan);
     findWhatChanges(files, plan, p);
     if (!r.dryRun && !plan.ingredients.empty()) {
-        if (!takeKitchen()) {
-            fail("the kitchen is in use by the full-screen program; nothing imported");
-            return 3;
-        }
+        DataPass changing(files, true); // readers see the costs and their log lines together
         if (!writeChanges(files, plan, r))
             return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/clifiles.h"
 #include "forms/datenum.h"
 #include "storage/csvin.h"
 
@@ -37,13 +38,43 @@ std::string costDateCheck(const std::string& v) {
 std::string sinceCheck(const std::string& v) {
     return dateValue(v) == kUnreadableDate ? "--since needs a date (YYYY-MM-DD or MM-DD-YYYY)" : "";
 }
+// The fields of each import's file.
 constexpr std::string_view kPriceFields = "number description vendor price date";
+constexpr std::string_view kSalesFields = "number description quantity";
 std::string columnCheck(const std::string& v) {
     CsvOverride o;
     if (!parseCsvOverride(v, o)) return "--column needs FIELD=HEADER, e.g. price=\"Case Price\"";
-    if (!hasWord(kPriceFields, o.field))
-        return "--column: no field called " + o.field + " (number, description, vendor, price, date)";
+    if (!hasWord(kPriceFields, o.field) && !hasWord(kSalesFields, o.field))
+        return "--column: no field called " + o.field + " (number, description, vendor, price, date, quantity)";
     return {};
+}
+std::string mixCheck(const std::string& v) {
+    return newMixFileFor(v).empty() ? "--mix " + v + ": " + std::string(kNoMixName) : "";
+}
+
+// What every import takes from the command line; false (bad usage) when a
+// --column names a field the import's file has not (one of the other's).
+bool importRequest(const Invocation& inv, std::string_view fields, std::string_view command, ImportRequest& r,
+                   Problems& p) {
+    r.file = inv.operands[0];
+    r.dryRun = inv.has("dry-run");
+    r.skipUnknown = inv.has("skip-unknown");
+    r.csv = inv.has("csv");
+    r.kitchen = inv.kitchen;
+    for (const auto& [name, value] : inv.given) {
+        CsvOverride o;
+        if (name != "column" || !parseCsvOverride(value, o)) continue;
+        if (!hasWord(fields, o.field)) {
+            std::string list;
+            eachWord(fields, [&](std::string_view f) { list += (list.empty() ? "" : ", ") + std::string(f); });
+            p.add("--column: " + std::string(command) + " has no field called " + o.field + " (" + list + ")");
+            p.status = 2;
+            p.fatal = true;
+            return false;
+        }
+        r.columns.push_back(o);
+    }
+    return true;
 }
 
 // A command with exit statuses of its own: what it said goes to standard
@@ -56,21 +87,24 @@ void ownStatus(int status, std::vector<std::string>& said, const Output& out, Pr
 
 void runImportPrices(Files& files, const Invocation& inv, Output& out, Problems& p) {
     PriceImportRequest r;
-    r.file = inv.operands[0];
-    r.dryRun = inv.has("dry-run");
-    r.skipUnknown = inv.has("skip-unknown");
-    r.csv = inv.has("csv");
+    if (!importRequest(inv, kPriceFields, "import prices", r, p)) return;
     r.today = inv.today;
     if (inv.has("date")) {
         r.dateGiven = true;
         r.date = dateValue(inv.value("date"));
     }
-    for (const auto& [name, value] : inv.given) {
-        CsvOverride o;
-        if (name == "column" && parseCsvOverride(value, o)) r.columns.push_back(o);
-    }
     std::vector<std::string> said;
     int status = importPrices(files, r, out, said);
+    ownStatus(status, said, out, p);
+}
+
+void runImportSales(Files& files, const Invocation& inv, Output& out, Problems& p) {
+    SalesImportRequest r;
+    if (!importRequest(inv, kSalesFields, "import sales", r, p)) return;
+    r.mix = inv.value("mix");
+    r.add = inv.has("add");
+    std::vector<std::string> said;
+    int status = importSales(files, r, out, said);
     ownStatus(status, said, out, p);
 }
 
@@ -84,6 +118,23 @@ HistoryRequest historyRequest(const Invocation& inv) {
         r.since = dateValue(inv.value("since"));
     }
     return r;
+}
+
+void runBackup(Files& files, const Invocation& inv, Output& out, Problems& p) {
+    const std::string to = inv.value("output", "-");
+    std::vector<std::string> said;
+    const int status = backupKitchen(files, to == "-" ? "standard output" : to, out, said);
+    ownStatus(status, said, out, p);
+    p.fatal = status != 0; // a backup cut short is no backup
+}
+
+void runRestore(Files& files, const Invocation& inv, Output& out, Problems& p) {
+    RestoreRequest r;
+    r.file = inv.operands[0];
+    r.dryRun = inv.has("dry-run");
+    r.kitchen = inv.kitchen;
+    std::vector<std::string> said;
+    ownStatus(restoreKitchen(files, r, out, said), said, out, p);
 }
 
 void runHistory(Files& files, const Invocation& inv, Output& out, Problems& p) {
@@ -107,10 +158,12 @@ constexpr CliOption kOptions[] = {
     {"date", 0, "DATE", "the cost date of rows without one (YYYY-MM-DD or MM-DD-YYYY); else today",
      costDateCheck},
     {"column", 0, "FIELD=HEADER",
-     "the column headed HEADER holds FIELD (number, description, vendor, price, date); "
-     "may be given for each field",
+     "the column headed HEADER holds FIELD (prices: number, description, vendor, price, date; "
+     "sales: number, description, quantity); may be given for each field",
      columnCheck},
-    {"skip-unknown", 0, "", "list the rows that name no ingredient and import the rest", nullptr},
+    {"skip-unknown", 0, "", "list the rows that name nothing in the kitchen and import the rest", nullptr},
+    {"mix", 0, "NAME.MMX", "the menu mix to update, or to make when there is none of that name", mixCheck},
+    {"add", 0, "", "add the quantities sold to those in the mix instead of replacing them", nullptr},
     {"since", 0, "DATE", "only changes on or after DATE (YYYY-MM-DD or MM-DD-YYYY)", sinceCheck},
     {"help", 'h', "", "this text; after a command, that command's usage", nullptr},
     {"version", 'V', "", "the program's version", nullptr},
@@ -175,7 +228,8 @@ constexpr CliCommand kCommands[] = {
                           inv.has("csv"), out, p);
      }},
     {"import", "", "", "", 0, 0, "", "", "", "",
-     "Reads a vendor's file into the kitchen's files, all rows or none.\n", nullptr},
+     "Reads another program's file into the kitchen's files, a vendor's price list\n"
+     "or a till's sales, all rows or none.\n", nullptr},
     {"import", "prices", "", "FILE", 1, 1, "a price list", "dry-run date column skip-unknown csv output",
      "INGRED.DAT", "a vendor's price list into INGRED.DAT, with what it does to the plates",
      "Reads a vendor's price list (CSV with a header row; comma, semicolon or tab\n"
@@ -195,6 +249,22 @@ constexpr CliCommand kCommands[] = {
      "for, the largest rise in food cost % first. Exit status 3: the kitchen is in\n"
      "use.\n",
      runImportPrices, true},
+    {"import", "sales", "", "FILE", 1, 1, "a sales file", "mix add dry-run column skip-unknown csv output",
+     "MENU.DAT", "a point of sale's item sales into a menu mix",
+     "Reads the item sales a point of sale exports (CSV as for import prices) and\n"
+     "sets the quantities of a menu mix from them, all rows or none. Columns:\n"
+     "  number       the menu item number; else the row is matched by\n"
+     "  description  the menu item's description\n"
+     "  quantity     the number sold; the rows of one menu item are added up, to\n"
+     "               a total from 0 to 9999.9, rounded to tenths\n"
+     "A menu item already in the mix gets the quantity sold (or has it added, with\n"
+     "--add); one not yet in it is added at the end; the other entries stay as\n"
+     "they were. A new mix holds the items in the order of the file. A row that is\n"
+     "wrong, names no menu item or names more than one stops the import: each is\n"
+     "listed with its line, nothing is written and the exit status is 1. Then every\n"
+     "entry with its old and new quantity, revenue and food cost, and the totals of\n"
+     "the mix as its editor shows them. Exit status 3: the kitchen is in use.\n",
+     runImportSales, true, "mix"},
     {"history", "", "", "[INGREDIENT]", 0, 1, "", "since csv output", "PRICELOG.CSV INGRED.DAT",
      "price changes, newest first",
      "Every change of a purchase cost kept in PRICELOG.CSV, newest first, with the\n"
@@ -234,6 +304,38 @@ constexpr CliCommand kCommands[] = {
      "prices its desired gross profits ask for, as a table and as bars against its\n"
      "desired food cost %, highest food cost % first; items above it stand out.\n",
      [](Files& files, const Invocation&, Output& out, Problems& p) { reportMenuHtml(files, out, p); }},
+    {"check", "", "", "", 0, 0, "", "csv output", kCostingFiles,
+     "every fault of the kitchen's files, one line each",
+     "Reads every kitchen file and lists each fault on a line of its own (file,\n"
+     "record, field, what is wrong): a size that is no whole number of records, a\n"
+     "record whose own number is not its place, a line naming a free or missing\n"
+     "ingredient, recipe or menu item, a stored number that is no number or outside\n"
+     "its form's range, a date outside the form's range, a control byte in a text,\n"
+     "a stored cost per usable unit that its own fields do not give, a mix entry\n"
+     "whose menu item is gone or whose description differs, a price history line\n"
+     "that cannot be read or is cut short, a file that cannot be read. It changes\n"
+     "nothing. Exit status 0 when all is sound, 1 when anything is listed.\n",
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         p.status = checkKitchenFiles(files, inv.has("csv"), out);
+     }},
+    {"backup", "", "", "", 0, 0, "", "output", kCostingFiles, "every kitchen file into one archive",
+     "Writes every kitchen file (INGRED.DAT, RECIPE.DAT, MENU.DAT, SETUP.DAT, the\n"
+     "menu mix files, PRICELOG.CSV and INGRED.TXT) into one gzip-compressed tar\n"
+     "archive with a MANIFEST of each file's name, size and SHA-256. The files are\n"
+     "read at one moment, also while the full-screen program runs. Without -o the\n"
+     "archive is zarvo-YYYYMMDD-HHMMSS.tar.gz in the kitchen's directory; it\n"
+     "appears only once complete, and tar tzf lists it.\n",
+     runBackup, false, {}, defaultBackupName},
+    {"restore", "", "", "FILE", 1, 1, "a backup archive", "dry-run", "",
+     "a backup's files back into the kitchen",
+     "Puts the kitchen's files back as a backup made by zarvo backup holds them.\n"
+     "The archive is checked first: every file of its MANIFEST there with its size\n"
+     "and SHA-256, record files whole, nothing but kitchen files; a damaged or\n"
+     "foreign archive is refused and nothing changes. Then the kitchen is taken,\n"
+     "its files as they are are kept in zarvo-YYYYMMDD-HHMMSS-before-restore.tar.gz,\n"
+     "and each file is replaced in one step; kitchen files the backup does not\n"
+     "hold are removed. Exit status 3: the kitchen is in use.\n",
+     runRestore, true},
     {"help", "", "", "[COMMAND]", 0, 2, "", "", "", "this text, or the usage of one command",
      "The usage of every command, or of one.\n", runHelp},
 };
@@ -327,9 +429,11 @@ std::string cliSynopsis(const CliCommand& c, bool withOutput) {
     eachWord(c.options, [&](std::string_view name) {
         const CliOption* o = findCliOption(name);
         if (!o || name == "output") return;
-        s += " [--" + std::string(name);
+        const bool required = hasWord(c.required, name);
+        s += required ? " --" : " [--";
+        s += std::string(name);
         if (!o->valueName.empty()) s += " " + std::string(o->valueName);
-        s += "]";
+        if (!required) s += "]";
     });
     if (withOutput && hasWord(c.options, "output")) s += " [-o FILE]";
     return s;
@@ -345,7 +449,8 @@ std::string cliHelp() {
         "\n"
         "Commands read INGRED.DAT, RECIPE.DAT, MENU.DAT and menu mix files in the\n"
         "kitchen's directory, cost them as the screens do and write to standard output.\n"
-        "They need no terminal and never change a data file.\n"
+        "They need no terminal; only the imports and restore change data files, and\n"
+        "only while no one else holds the kitchen.\n"
         "\n";
     for (const CliCommand& c : kCommands)
         if (c.run) s += commandLine(cliSynopsis(c, false), c.summary);
@@ -354,7 +459,9 @@ std::string cliHelp() {
     s += "\n"
          "Exit status: 0 done; 1 a file could not be read or is damaged, or none of the\n"
          "kitchen files a command reads is there (what could be read is still used, and\n"
-         "each fault is named on standard error); 2 bad usage.\n";
+         "each fault is named on standard error), or an import or restore refused;\n"
+         "2 bad usage; 3 the kitchen is in use (the full-screen program or another\n"
+         "command holds it, and is named): nothing was written.\n";
     return s;
 }
 

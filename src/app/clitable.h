@@ -39,6 +39,11 @@ struct CliCommand {
     // It changes the kitchen's files (unless given --dry-run); every other
     // command only reads them.
     bool writes = false;
+    // Options it cannot run without (blank-separated); usage shows them
+    // without brackets.
+    std::string_view required = {};
+    // The file it writes to when not given -o; null: standard output.
+    std::string (*defaultOutput)(Files& files) = nullptr;
 };
 
 std::span<const CliOption> cliOptions();

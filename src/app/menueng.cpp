@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/numtext.h"
+#include "menumix/mixfigures.h"
 
 const char* menuClassName(MenuClass c) {
     switch (c) {
@@ -61,15 +62,13 @@ Worksheet menuWorksheet(const std::vector<WorksheetInput>& items) {
         w.revenueCents += r.in.revenueCents;
         w.foodCostCents += r.in.foodCostCents;
         r.cmCents = r.in.revenueCents - r.in.foodCostCents;
-        if (r.in.revenueCents != 0)
-            r.foodCostPct = double(r.in.foodCostCents) / double(r.in.revenueCents) * 100.0;
+        r.foodCostPct = foodCostPercent(r.in.foodCostCents, r.in.revenueCents);
         w.cmCents += r.cmCents;
     }
     const int64_t n = int64_t(w.rows.size());
     if (n == 0) return w;
     w.mmThresholdPct = 70.0 / double(n);
-    if (w.revenueCents != 0)
-        w.foodCostPct = double(w.foodCostCents) / double(w.revenueCents) * 100.0;
+    w.foodCostPct = foodCostPercent(w.foodCostCents, w.revenueCents);
     const PerPlate average = w.soldTenths > 0 ? PerPlate{w.cmCents * 10, w.soldTenths} : PerPlate{0, 1};
     w.averageCm = average.dollars();
     for (auto& r : w.rows) {

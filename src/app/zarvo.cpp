@@ -16,8 +16,10 @@
 #include "console/numtext.h"
 #include "console/scrndisp.h"
 #include "console/terminal.h"
+#include "console/cp437.h"
 #include "console/printer.h"
 #include "storage/bytes.h"
+#include "storage/kitchenlock.h"
 #include "storage/settings.h"
 
 namespace {
@@ -167,7 +169,40 @@ void quitScreen(Console& con) {
     refreshScreen(con);
 }
 
-int runProgram(Platform& p, int argc, char** argv, bool afterTitle) {
+// A second copy on a kitchen another holds: said once, after the title.
+void readOnlyNotice(const KitchenHolder& holder, const CatalogContext& ctx) {
+    chirp(ctx.con);
+    locate(ctx.con, 9, 1);
+    showNoticeUntilKey(ctx.con, 9,
+                       utf8ToCp437Translit("This kitchen is in use by " + holderText(holder) +
+                                           ".  This copy is read-only: nothing can be saved in it."),
+                       60, ctx.colors);
+}
+
+// What the run found when it asked for the kitchen. The kitchen is this
+// copy's for its whole run, or another's: then this copy only reads. Let go
+// however the run ends.
+struct KitchenState {
+    KitchenLock lock;
+    KitchenTake take = KitchenTake::Unlocked;
+    KitchenHolder holder;
+    Files& files;
+    KitchenState(Console& con, Files& f) : files(f) {
+        char since[32];
+        std::tm now = localNow(con);
+        std::strftime(since, sizeof since, "%Y-%m-%d %H:%M", &now);
+        take = takeKitchen(files, lock, "the full-screen program", since, holder);
+        if (take == KitchenTake::InUse) readFilesOnly(files);
+    }
+    ~KitchenState() {
+        if (take == KitchenTake::InUse) readFilesOnly(files, false);
+        releaseKitchen(files, lock);
+    }
+    KitchenState(const KitchenState&) = delete;
+    KitchenState& operator=(const KitchenState&) = delete;
+};
+
+int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const KitchenState& kitchen) {
     Console& con = p.con;
     RunSettings& s = p.startup;
     s = RunSettings{};
@@ -197,6 +232,7 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle) {
     if (k == kKeyEsc || k == kClickRight) return 0;
 
     showNamedScreen(con, "main-menu", s.displayMode);
+    if (kitchen.take == KitchenTake::InUse && !afterTitle) readOnlyNotice(kitchen.holder, ctx);
     s.memoryBudget = static_cast<int32_t>(freeArrayMemory(p.freeMemory) - kMemoryReserve);
 
     int choice = 1;
@@ -257,10 +293,11 @@ int runFullScreen(Platform& p, int argc, char** argv) {
     ignoreFileSizeSignal();
     // Running out of memory ends only the work in hand: every save is whole
     // or not made, so the files keep what they held.
+    KitchenState kitchen(p.con, p.files);
     int rc = 0;
     for (bool afterTitle = false;; afterTitle = true) {
         try {
-            rc = runProgram(p, argc, argv, afterTitle);
+            rc = runProgram(p, argc, argv, afterTitle, kitchen);
             break;
         } catch (const std::bad_alloc&) {
             chirp(p.con);

@@ -107,11 +107,43 @@ void dropReadAhead(Files& files) {
     a.next = -1;
 }
 
+// ---- The data guard (guardDataWith) ------------------------------------------
+
+void applyGuard(Files& files) {
+    Files::DataGuard& g = files.guard;
+    const RangeLock want = g.exclusive ? RangeLock::Exclusive : g.shared ? RangeLock::Shared : RangeLock::None;
+    if (want == g.applied || g.handle < 0) return;
+    // Where the file system keeps no locks the change is made all the same,
+    // as before there were locks.
+    LockResult r = lockRange(files, g.handle, g.start, g.length, want, true);
+    g.applied = r == LockResult::Taken ? want : RangeLock::None;
+}
+
+// The guard held for one read or change of the file behind fd. A run that
+// only reads never asks for it exclusively: only the kitchen's holder does,
+// so two copies can never each wait for the other to let go.
+struct GuardScope {
+    Files& files;
+    RangeLock kind;
+    bool on;
+    GuardScope(Files& f, RangeLock k, int fd)
+        : files(f), kind(k),
+          on(f.guard.handle >= 0 && fd != f.guard.handle && !(k == RangeLock::Exclusive && f.readOnly)) {
+        if (on) holdDataGuard(files, kind);
+    }
+    ~GuardScope() {
+        if (on) releaseDataGuard(files, kind);
+    }
+    GuardScope(const GuardScope&) = delete;
+    GuardScope& operator=(const GuardScope&) = delete;
+};
+
 std::chrono::steady_clock::time_point now(const Files& files) {
     return files.now ? files.now() : std::chrono::steady_clock::now();
 }
 
 int preadAll(Files& files, int fd, uint8_t* p, int64_t offset, int length) {
+    GuardScope guard(files, RangeLock::Shared, fd);
     int got = 0;
     while (got < length) {
         ssize_t r = files.fs.pread(fd, p + got, size_t(length - got), off_t(offset + got));
@@ -159,6 +191,10 @@ bool fileExists(Files& files, std::string_view name) {
     std::string n = resolveName(files, name);
     struct stat st;
     return !n.empty() && files.fs.stat(n.c_str(), &st, true) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string storedFileName(Files& files, std::string_view name) {
+    return resolveName(files, name);
 }
 
 bool nameTaken(Files& files, std::string_view name) {
@@ -254,6 +290,7 @@ bool writeRecord(Files& files, int handle, const void* buffer, int32_t recNo, in
     // Appending is one record past the end; anything further would leave a
     // gap of made-up records.
     if (at > st.st_size) return false;
+    GuardScope guard(files, RangeLock::Exclusive, handle);
     // The bytes a rewrite covers: a write cut short puts them back.
     std::vector<uint8_t> old(size_t(std::min<int64_t>(length, st.st_size - at)));
     if (!old.empty() && preadAll(files, handle, old.data(), at, int(old.size())) != int(old.size()))
@@ -275,6 +312,7 @@ int64_t handleFileSize(Files& files, int handle) {
 bool truncateFile(Files& files, int handle, int64_t size) {
     if (!isOpen(files, handle) || size < 0) return false;
     dropReadAhead(files);
+    GuardScope guard(files, RangeLock::Exclusive, handle);
     return files.fs.ftruncate(handle, off_t(size)) == 0;
 }
 
@@ -289,14 +327,15 @@ bool closeFile(Files& files, int handle) {
     return files.fs.close(handle) == 0;
 }
 
-void readFilesOnly(Files& files) {
-    files.readOnly = true;
+void readFilesOnly(Files& files, bool on) {
+    files.readOnly = on;
 }
 
 bool createFile(Files& files, std::string_view name) {
     std::string n = resolveName(files, name);
     if (n.empty() || files.readOnly) return false;
     dropReadAhead(files);
+    GuardScope guard(files, RangeLock::Exclusive, -1);
     FileSystem& fs = files.fs;
     int fd = fs.open(n.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) return false;
@@ -308,6 +347,7 @@ bool createFile(Files& files, std::string_view name) {
 bool deleteFile(Files& files, std::string_view name) {
     std::string n = resolveName(files, name);
     dropReadAhead(files);
+    GuardScope guard(files, RangeLock::Exclusive, -1);
     return !n.empty() && !files.readOnly && files.fs.unlink(n.c_str()) == 0;
 }
 
@@ -324,6 +364,17 @@ int openTemp(FileSystem& fs, const std::string& temp) {
     if (fd >= 0) fs.close(fd);
     if (fs.unlink(temp.c_str()) != 0 && errno != ENOENT) return -1;
     return fs.open(temp.c_str(), kFlags | O_EXCL, 0666);
+}
+
+// Makes a rename in the directory holding name reach the disk.
+bool syncDirectoryOf(Files& files, const std::string& name) {
+    size_t slash = name.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    int dfd = files.fs.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dfd < 0) return false;
+    bool ok = syncData(files, dfd, true);
+    files.fs.close(dfd);
+    return ok;
 }
 
 bool writeOut(Files& files, FileReplacement& r) {
@@ -375,20 +426,17 @@ bool commitReplace(Files& files, FileReplacement& r) {
     ok = (fs.close(r.fd) == 0) && ok;
     r.fd = -1;
     dropReadAhead(files);
-    ok = ok && fs.rename(r.temp.c_str(), r.name.c_str()) == 0;
+    {
+        GuardScope guard(files, RangeLock::Exclusive, -1);
+        ok = ok && fs.rename(r.temp.c_str(), r.name.c_str()) == 0;
+    }
     if (!ok) {
         fs.unlink(r.temp.c_str());
         r.ok = false;
         return false;
     }
     // The rename itself must reach the disk too.
-    size_t slash = r.name.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : r.name.substr(0, slash));
-    int dfd = fs.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dfd < 0) return false;
-    ok = syncData(files, dfd, true);
-    fs.close(dfd);
-    return ok;
+    return syncDirectoryOf(files, r.name);
 }
 
 bool replaceFile(Files& files, std::string_view name, const void* data, int64_t length) {
@@ -405,6 +453,7 @@ bool replaceFile(Files& files, std::string_view name, const void* data, int64_t 
 bool appendToFile(Files& files, std::string_view name, std::string_view bytes, int64_t* sizeBefore) {
     std::string n = resolveName(files, name);
     if (n.empty() || files.readOnly) return false;
+    GuardScope guard(files, RangeLock::Exclusive, -1);
     FileSystem& fs = files.fs;
     int fd = fs.open(n.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return false;
@@ -422,6 +471,7 @@ bool cutFileBack(Files& files, std::string_view name, int64_t size) {
     std::string n = resolveName(files, name);
     if (n.empty() || files.readOnly || size < 0) return false;
     dropReadAhead(files);
+    GuardScope guard(files, RangeLock::Exclusive, -1);
     FileSystem& fs = files.fs;
     int fd = fs.open(n.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0) return false;
@@ -454,4 +504,71 @@ int64_t freeDiskBytes(Files& files, std::string_view drive) {
         if (c < 'A' || c > 'Z') return 0;
     }
     return std::max<int64_t>(files.fs.freeBytes("."), 0);
+}
+
+bool renameFile(Files& files, std::string_view from, std::string_view to) {
+    std::string a = resolveName(files, from), b = resolveName(files, to);
+    if (a.empty() || b.empty() || files.readOnly) return false;
+    dropReadAhead(files);
+    GuardScope guard(files, RangeLock::Exclusive, -1);
+    return files.fs.rename(a.c_str(), b.c_str()) == 0 && syncDirectoryOf(files, b);
+}
+
+// ---- Byte-range locks ----------------------------------------------------------
+
+namespace {
+
+short lockType(RangeLock kind) {
+    return kind == RangeLock::Shared ? F_RDLCK : kind == RangeLock::Exclusive ? F_WRLCK : F_UNLCK;
+}
+
+struct flock rangeOf(int64_t start, int64_t length, RangeLock kind) {
+    struct flock fl {};
+    fl.l_type = lockType(kind);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0; // open file description locks want 0 here
+    return fl;
+}
+
+} // namespace
+
+LockResult lockRange(Files& files, int handle, int64_t start, int64_t length, RangeLock kind, bool wait) {
+    if (!isOpen(files, handle)) return LockResult::Unsupported;
+    struct flock fl = rangeOf(start, length, kind);
+    if (files.fs.lock(handle, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return LockResult::Taken;
+    return errno == EAGAIN || errno == EACCES ? LockResult::Busy : LockResult::Unsupported;
+}
+
+RangeLock rangeLockedElsewhere(Files& files, int handle, int64_t start, int64_t length, RangeLock want) {
+    if (!isOpen(files, handle) || want == RangeLock::None) return RangeLock::None;
+    struct flock fl = rangeOf(start, length, want);
+    if (files.fs.lock(handle, F_OFD_GETLK, &fl) != 0) return RangeLock::None;
+    return fl.l_type == F_RDLCK ? RangeLock::Shared : fl.l_type == F_WRLCK ? RangeLock::Exclusive : RangeLock::None;
+}
+
+void guardDataWith(Files& files, int handle, int64_t start, int64_t length) {
+    Files::DataGuard& g = files.guard;
+    if (g.handle >= 0 && g.applied != RangeLock::None && isOpen(files, g.handle))
+        lockRange(files, g.handle, g.start, g.length, RangeLock::None, false);
+    g = Files::DataGuard{};
+    g.handle = handle;
+    g.start = start;
+    g.length = length;
+}
+
+void holdDataGuard(Files& files, RangeLock kind) {
+    Files::DataGuard& g = files.guard;
+    if (g.handle < 0 || kind == RangeLock::None || (kind == RangeLock::Exclusive && files.readOnly)) return;
+    ++(kind == RangeLock::Exclusive ? g.exclusive : g.shared);
+    applyGuard(files);
+}
+
+void releaseDataGuard(Files& files, RangeLock kind) {
+    Files::DataGuard& g = files.guard;
+    if (g.handle < 0 || kind == RangeLock::None || (kind == RangeLock::Exclusive && files.readOnly)) return;
+    int& n = kind == RangeLock::Exclusive ? g.exclusive : g.shared;
+    if (n > 0) --n;
+    applyGuard(files);
 }

@@ -13,7 +13,12 @@
 
 #include "console/filesys.h"
 
-struct Files;
+// Locks of an open file (open file description locks: they belong to the
+// handle, not the process, so two handles in one process exclude each other
+// as two processes do, and the system drops them when the handle closes or
+// the process dies).
+enum class RangeLock : uint8_t { None, Shared, Exclusive };
+enum class LockResult : uint8_t { Taken, Busy, Unsupported };
 
 struct Files {
     explicit Files(FileSystem& f) : fs(f) {}
@@ -37,12 +42,23 @@ struct Files {
     } ahead;
     // The clock that ages the block; empty: the steady clock. Tests step it.
     std::function<std::chrono::steady_clock::time_point()> now;
+    // The data guard (guardDataWith): the lock every change holds.
+    struct DataGuard {
+        int handle = -1;
+        int64_t start = 0, length = 0;
+        int shared = 0, exclusive = 0;       // how many holds of each kind are open
+        RangeLock applied = RangeLock::None; // what the system holds for us
+    } guard;
 };
 
 // ---- Files (current directory, record numbers from 1) ---------------------
 bool fileExists(Files& files, std::string_view name);
 // Something of any kind (a directory too) stands under that name.
 bool nameTaken(Files& files, std::string_view name);
+// Names find their files without regard to letter case, as on the DOS the
+// files come from: the name the directory holds for this one (the name
+// itself when there is none).
+std::string storedFileName(Files& files, std::string_view name);
 int64_t fileSize(Files& files, std::string_view name); // -1 when missing; 0 for a device
 // A plain file, the only kind that can hold data (not a device or pipe).
 bool isRegularFile(Files& files, std::string_view name);
@@ -50,8 +66,9 @@ bool isRegularFile(Files& files, std::string_view name);
 // not a plain file. After readFilesOnly: read only, and a missing file is
 // -1.
 int openFile(Files& files, std::string_view name);
-// From now on no file is opened for writing, made, replaced or deleted.
-void readFilesOnly(Files& files);
+// From now on no file is opened for writing, made, replaced or deleted
+// (off: as before, for the end of a run that was read only).
+void readFilesOnly(Files& files, bool on = true);
 // A write past the file-size limit fails (EFBIG) as on a full disk instead
 // of ending the process. The program does this first thing; every write
 // here does it again, whatever handler was set since.
@@ -102,3 +119,26 @@ bool cutFileBack(Files& files, std::string_view name, int64_t size);
 int countFiles(Files& files, std::string_view pattern); // "*" and "?", letter case ignored
 std::vector<std::string> listFiles(Files& files, std::string_view pattern);
 int64_t freeDiskBytes(Files& files, std::string_view drive);
+// Moves a file over another in one step (both in the current directory or
+// given with their paths) and makes the move reach the disk.
+bool renameFile(Files& files, std::string_view from, std::string_view to);
+
+// ---- Byte-range locks --------------------------------------------------------
+// Sets this handle's lock on bytes [start, start + length) to kind (None
+// lets go). With wait, waits until no other handle's lock stands in the
+// way; without, Busy at once when one does.
+LockResult lockRange(Files& files, int handle, int64_t start, int64_t length, RangeLock kind, bool wait);
+// The lock another handle holds that keeps this one from taking want on the
+// range; None when want could be taken now.
+RangeLock rangeLockedElsewhere(Files& files, int handle, int64_t start, int64_t length, RangeLock want);
+// The data guard: with a handle given, every change made here to another
+// file (a record written, a file cut, made, deleted, appended to, or
+// replaced) holds the handle's bytes [start, start + length) exclusively
+// while it is made, and every read from a file shares them, so no reader
+// that keeps to the same range ever sees half of a change. -1 ends it.
+void guardDataWith(Files& files, int handle, int64_t start, int64_t length);
+// A pass that must see one moment: the guard's range held (shared, or
+// exclusive for a series of changes) until the matching release. Passes,
+// changes and reads nest; without a guard they do nothing.
+void holdDataGuard(Files& files, RangeLock kind);
+void releaseDataGuard(Files& files, RangeLock kind);

@@ -73,6 +73,10 @@ bool PosixFileSystem::listDirectory(const char* path, std::vector<DirEntry>& out
     return true;
 }
 
+int PosixFileSystem::lock(int fd, int cmd, struct flock* fl) {
+    return retried([&] { return ::fcntl(fd, cmd, fl); });
+}
+
 int64_t PosixFileSystem::freeBytes(const char* path) {
     struct statvfs vfs;
     if (::statvfs(path, &vfs) != 0) return -1;

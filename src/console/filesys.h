@@ -6,6 +6,7 @@
 // Production runs on PosixFileSystem; tests wrap it with one that fails the
 // calls they choose.
 #pragma once
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -43,6 +44,9 @@ public:
     // Free bytes for an unprivileged user on the file system holding path;
     // -1 when it cannot be told.
     virtual int64_t freeBytes(const char* path) = 0;
+    // A byte-range lock of an open file, as fcntl takes it (F_OFD_SETLK,
+    // F_OFD_SETLKW, F_OFD_GETLK).
+    virtual int lock(int fd, int cmd, struct flock* fl) = 0;
 };
 
 // The system's own calls, retried when a signal interrupts them.
@@ -63,4 +67,5 @@ public:
     int unlink(const char* path) override;
     bool listDirectory(const char* path, std::vector<DirEntry>& out) override;
     int64_t freeBytes(const char* path) override;
+    int lock(int fd, int cmd, struct flock* fl) override;
 };

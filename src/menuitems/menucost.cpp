@@ -29,8 +29,8 @@ CostingFiles::RecipeSum CostingFiles::recipe(int32_t num) {
         s.yield = getF32(r + recip::kYieldAt);
         if (!c.usableFigures) {
             s.fault = RecordFault::Damaged;
-            s.damaged = usableNumber(s.qty, StoredNumber::RecipeQty) ? StoredNumber::RecipeYield
-                                                                     : StoredNumber::RecipeQty;
+            s.damaged = usableNumber(s.yield, StoredNumber::RecipeYield) ? StoredNumber::RecipeQty
+                                                                         : StoredNumber::RecipeYield;
         }
     }
     if (memo) {
@@ -64,8 +64,15 @@ void costRecipeLine(MenuLineCost& l, CostingFiles& costing) {
     }
     l.unitCost = recipeNetUnitCost(r.batch, r.qty, r.yield);
     if (r.qty == 0 || r.yield == 0) return;
-    // Every number is within its range, so this is finite.
-    l.cost = float(double(l.qty) / (double(r.qty) * double(r.yield)) * double(r.batch) * 100.0);
+    const float cost = float(double(l.qty) / (double(r.qty) * double(r.yield)) * double(r.batch) * 100.0);
+    if (!std::isfinite(cost)) {
+        // A batch so small that this much of it costs beyond a single.
+        l.fault = RecordFault::Damaged;
+        l.damaged = StoredNumber::RecipeQty;
+        l.unitCost = 0;
+        return;
+    }
+    l.cost = cost;
 }
 
 } // namespace
@@ -84,6 +91,12 @@ MenuCost costMenuItem(const uint8_t* p, CostingFiles& costing) {
         else
             costMenuIngredient(l, costing.ingredients);
         ++c.lines;
+        if (!l.broken() && !std::isfinite(float(double(c.total) + l.cost))) {
+            // Beyond a single in all: this line cannot be added.
+            l.fault = RecordFault::Damaged;
+            l.damaged = l.isRecipe() ? StoredNumber::RecipeQty : StoredNumber::LineQty;
+            l.unitCost = l.cost = 0;
+        }
         if (l.broken()) ++c.broken;
         c.total = float(double(c.total) + l.cost);
         c.totalDouble += l.cost;

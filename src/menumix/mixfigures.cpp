@@ -62,10 +62,15 @@ std::string figureText(double value, std::string_view picture) {
 
 std::string centsText(int64_t cents, std::string_view picture) { return figureText(centsValue(cents), picture); }
 
+int64_t mixQtyTenths(float qty) {
+    if (!usableNumber(qty, StoredNumber::MixQty)) return 0;
+    return orZero([&](int64_t& u) { return shownUnits(qty, 1, u); });
+}
+
 MixLine mixLineOf(float qty, double currPrc, float unitCost) {
     MixLine l;
     const bool usableQty = usableNumber(qty, StoredNumber::MixQty);
-    if (usableQty) l.qtyTenths = orZero([&](int64_t& u) { return shownUnits(qty, 1, u); });
+    l.qtyTenths = mixQtyTenths(qty);
     if (!usableQty) l.fault = MixFault::Quantity;
     else if (damagedNumber(currPrc, StoredNumber::Price)) l.fault = MixFault::Price;
     else if (!usableNumber(unitCost, StoredNumber::MixLineMoney)) l.fault = MixFault::TooLarge;

@@ -37,9 +37,15 @@ struct MixLine {
     bool broken() const { return fault != MixFault::None; }
 };
 
+// Food cost as a percentage of revenue; 0 without revenue.
+inline double foodCostPercent(int64_t foodCostCents, int64_t revenueCents) {
+    return revenueCents != 0 ? double(foodCostCents) / double(revenueCents) * 100.0 : 0.0;
+}
+
 struct MixTotals {
     int64_t revenueCents = 0, foodCostCents = 0;
     int64_t profitCents() const { return revenueCents - foodCostCents; }
+    double foodCostPct() const { return foodCostPercent(foodCostCents, revenueCents); }
     void add(const MixLine& l) {
         if (l.broken()) return;
         revenueCents += l.revenueCents;
@@ -51,6 +57,9 @@ struct MixTotals {
 // cannot be read gives a line of zeros).
 MixLine mixLine(const MixEntry& e, RecordReader& menuItems, CostingFiles& costing);
 MixLine mixLineOf(float qty, double currPrc, float unitCost);
+// A stored quantity to its one decimal, as the table shows it (0 when it is
+// no usable number).
+int64_t mixQtyTenths(float qty);
 
 // The table line of an entry without separators (77 characters): description
 // or marker, quantity, price, revenue, unit food cost, food cost, profit.

@@ -10,21 +10,14 @@
 #include "storage/randomio.h"
 #include "storage/recreader.h"
 
-namespace {
-
-constexpr int kQtyAt = 25, kMenuNumAt = 29;
-
-// Descriptions equal but for letter case and trailing blanks.
-bool sameDescription(std::string_view a, std::string_view b) {
+bool sameMixDescription(std::string_view a, std::string_view b) {
     return sameTextNoCase(trimRight(a), trimRight(b));
 }
 
-} // namespace
-
 void encodeMixEntry(const MixEntry& e, uint8_t* out) {
     putText(out, kMixDescripLen, e.descrip);
-    putF32(out + kQtyAt, e.qty);
-    putI32(out + kMenuNumAt, e.menuNum);
+    putF32(out + kMixQtyAt, e.qty);
+    putI32(out + kMixNumAt, e.menuNum);
 }
 
 MixEntry decodeMixEntry(const uint8_t* in) {
@@ -32,8 +25,8 @@ MixEntry decodeMixEntry(const uint8_t* in) {
     e.descrip = getText(in, kMixDescripLen);
     // As stored: a quantity that is no usable number makes a broken line,
     // and saving the mix keeps it as it was.
-    e.qty = getF32(in + kQtyAt);
-    e.menuNum = getI32(in + kMenuNumAt);
+    e.qty = getF32(in + kMixQtyAt);
+    e.menuNum = getI32(in + kMixNumAt);
     return e;
 }
 
@@ -87,7 +80,7 @@ MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoad
             if (notes) notes->noItem.emplace_back(i + 1, e.menuNum);
             continue;
         }
-        if (!sameDescription(e.descrip, current)) e.descrip = std::string(kConfirmMarker);
+        if (!sameMixDescription(e.descrip, current)) e.descrip = std::string(kConfirmMarker);
         mix.push_back(std::move(e));
         if (notes) notes->kept.push_back(i + 1);
     }
@@ -118,4 +111,8 @@ bool isValidFileName(std::string_view name) {
         if (c == '.') ++points;
     }
     return points <= 1 && name.front() != '.';
+}
+
+std::string newMixFileName(std::string_view typed) {
+    return upperText(trimBoth(typed)) + std::string(kMixExtension);
 }

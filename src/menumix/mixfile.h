@@ -13,6 +13,7 @@ struct Files;
 
 constexpr int kMixRecordLen = 33;
 constexpr int kMixDescripLen = 25;
+constexpr int kMixQtyAt = 25, kMixNumAt = 29; // the quantity, the MENU.DAT record number
 constexpr std::string_view kMixExtension = ".MMX";
 // Stands in for the description of an entry whose record now holds another item.
 constexpr std::string_view kConfirmMarker = "****** CONFIRM THIS ITEM!";
@@ -45,6 +46,10 @@ MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoad
 // on disk; on failure the file keeps what it held.
 bool saveMix(Files& files, const MixList& mix, std::string_view fileName);
 
+// An entry's description against its menu item's: equal but for letter
+// case and trailing blanks.
+bool sameMixDescription(std::string_view entry, std::string_view item);
+
 // One entry's 33 bytes, and back.
 void encodeMixEntry(const MixEntry& e, uint8_t* out);
 MixEntry decodeMixEntry(const uint8_t* in);
@@ -57,3 +62,6 @@ bool menuItemsExist(Files& files);
 // character. A mix always lives in the kitchen's own directory, so a drive or
 // directory part (a colon or a backslash) is refused as well.
 bool isValidFileName(std::string_view name);
+// The file a new mix gets from the name typed for it: trimmed, in capitals
+// as the kitchen's other files are named, with ".MMX" added.
+std::string newMixFileName(std::string_view typed);

@@ -54,8 +54,7 @@ void newMixFile(const CatalogContext& ctx, int displayMode) {
         editFormStep(ctx.con, values, table, state, ctx.colors, init);
         if (state.key == kKeyEsc) break;
         if (state.key != kKeyF6) continue;
-        // Mix files are named in capitals, as the kitchen's other files are.
-        std::string name = upperText(trimBoth(values.text[kNameField])) + std::string(kMixExtension);
+        std::string name = newMixFileName(values.text[kNameField]);
         if (!isValidFileName(name)) {
             showWarning(ctx.con, 9,
                         "Please use a valid DOS file name.  ZARVO will add the .MMX extension.", 33,

@@ -30,8 +30,9 @@ float recipeNetQty(float qty, float yield, float m) {
 
 float recipeNetUnitCost(float batch, float qty, float yield, float m) {
     if (!usableRecipe(qty, yield) || qty == 0 || yield == 0) return 0;
-    double v = double(batch) / (double(scaled(qty, m)) * double(yield)) * 100.0;
-    return std::isfinite(v) ? float(v) : 0.0f;
+    // A batch so small that its cost per unit is beyond a single has none.
+    const float v = float(double(batch) / (double(scaled(qty, m)) * double(yield)) * 100.0);
+    return std::isfinite(v) ? v : 0.0f;
 }
 
 RecipeLineCost costIngredientLine(int32_t ingrNum, float qty, IngredientReader& ingredients, float m) {
@@ -79,9 +80,9 @@ RecipeCost costRecipe(const uint8_t* p, IngredientReader& ingredients, float m) 
         if (l.broken()) ++c.broken;
     });
     float qty = getF32(p + kQtyAt), yield = getF32(p + kYieldAt);
-    c.usableFigures = usableRecipe(qty, yield);
     c.netQty = recipeNetQty(qty, yield, m);
     c.netUnitCost = recipeNetUnitCost(c.batch, qty, yield, m);
+    c.usableFigures = usableRecipe(qty, yield) && (c.netUnitCost != 0 || c.batch == 0 || qty == 0 || yield == 0);
     return c;
 }
 

@@ -43,7 +43,9 @@ struct RecipeCost {
     float netUnitCost = 0; // B / (RQty x RYield) x 100; 0 when either is 0
     int lines = 0;         // present lines
     int broken = 0;        // present lines that cost 0 for want of a sound ingredient
-    bool usableFigures = true; // RQty and RYield can be used (else net figures 0)
+    // RQty and RYield can be used (else the net figures are 0): each a usable
+    // number, and not so small that the cost per net unit is beyond a single.
+    bool usableFigures = true;
     std::array<RecipeLineCost, kRecipeLines> line{}; // by slot, 1..30 at 0..29
 };
 

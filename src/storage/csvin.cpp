@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "storage/randomio.h"
 
 namespace {
 
@@ -289,20 +290,8 @@ bool readCsvFile(Files& files, std::string_view name, CsvInput& out, bool dropTo
         out.error = fileExists(files, name) ? "is not a plain file" : "no such file";
         return false;
     }
-    int h = openFile(files, name);
-    if (h < 0) {
-        out.error = "cannot be read";
-        return false;
-    }
-    int64_t size = handleFileSize(files, h);
     std::string bytes;
-    bool ok = size >= 0 && size < (int64_t(1) << 31);
-    if (ok) {
-        bytes.resize(size_t(size));
-        ok = size == 0 || readDirect(files, h, bytes.data(), 0, int(size)) == int(size);
-    }
-    closeFile(files, h);
-    if (!ok) {
+    if (!readWholeFile(files, name, bytes)) {
         out.error = "cannot be read";
         return false;
     }
@@ -441,17 +430,25 @@ std::vector<int32_t> MatchIndex::find(std::string_view descrCp437, std::string_v
     return out;
 }
 
+namespace {
+
+// The digits in units of 10^-places, rounded half up (whole: at most 18 -
+// places digits).
+int64_t roundedUnits(const std::string& whole, const std::string& frac, int places) {
+    int64_t u = whole.empty() ? 0 : std::strtoll(whole.c_str(), nullptr, 10);
+    for (int k = 0; k < places; ++k) u = u * 10 + (size_t(k) < frac.size() ? frac[size_t(k)] - '0' : 0);
+    if (frac.size() > size_t(places) && frac[size_t(places)] >= '5') u += 1;
+    return u;
+}
+
+} // namespace
+
 bool parseMoney(std::string_view text, int64_t& cents, double& exact) {
     std::string_view s = trimmed(text);
     stripCurrency(s);
     std::string whole, frac;
     if (!splitAmount(s, whole, frac) || whole.size() > 15) return false;
-    int64_t w = whole.empty() ? 0 : std::strtoll(whole.c_str(), nullptr, 10);
-    int64_t c = w * 100;
-    if (frac.size() > 0) c += (frac[0] - '0') * 10;
-    if (frac.size() > 1) c += frac[1] - '0';
-    if (frac.size() > 2 && frac[2] >= '5') c += 1;
-    cents = c;
+    cents = roundedUnits(whole, frac, 2);
     exact = std::strtod(decimalText(whole, frac).c_str(), nullptr);
     return true;
 }
@@ -461,10 +458,17 @@ std::string centsText(int64_t cents) {
     return std::to_string(cents / 100) + "." + (frac.size() < 2 ? "0" : "") + frac;
 }
 
-bool parseQuantity(std::string_view text, double& value) {
+bool parseQuantity(std::string_view text, int places, int64_t& units) {
+    std::string_view s = trimmed(text);
+    const bool negative = s.starts_with('-');
+    if (negative) s.remove_prefix(1);
     std::string whole, frac;
-    if (!splitAmount(trimmed(text), whole, frac) || whole.size() > 15) return false;
-    value = std::strtod(decimalText(whole, frac).c_str(), nullptr);
+    if (places < 0 || places > 6 || !splitAmount(s, whole, frac)) return false;
+    while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+    int64_t scale = 1;
+    for (int k = 0; k < places; ++k) scale *= 10;
+    units = whole.size() > 12 ? scale * 1000000000000 : roundedUnits(whole, frac, places);
+    if (negative) units = -units;
     return true;
 }
 

@@ -94,9 +94,12 @@ class MatchIndex {
 bool parseMoney(std::string_view text, int64_t& cents, double& exact);
 // Whole cents as the decimal text a form reads ("12.50").
 std::string centsText(int64_t cents);
-// A quantity: digits with an optional "." and decimals, "," between groups
-// of three; false otherwise.
-bool parseQuantity(std::string_view text, double& value);
+// A quantity as a till writes it: an optional minus sign, digits with ","
+// between groups of three, an optional "." and decimals. units: the value in
+// 10^-places, rounded half away from zero; a value of more than 12 whole
+// digits is held as 10^(12 + places), with its sign. False when the text is
+// no number.
+bool parseQuantity(std::string_view text, int places, int64_t& units);
 
 // A calendar date written YYYY-MM-DD or MM-DD-YYYY (months and days of one
 // or two digits). False when the text is neither or the day does not exist.

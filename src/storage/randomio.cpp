@@ -151,3 +151,22 @@ bool blankUsedRecord(Files& files, std::string_view name, int32_t recNo, const v
     closeFile(files, h);
     return ok;
 }
+
+bool readWholeFile(Files& files, std::string_view name, std::string& bytes) {
+    bytes.clear();
+    if (!nameTaken(files, name)) return true;
+    if (!isRegularFile(files, name)) return false;
+    int h = openFile(files, name);
+    if (h < 0) return false;
+    int64_t size = handleFileSize(files, h);
+    bool ok = size >= 0;
+    if (ok) bytes.resize(size_t(size));
+    constexpr int64_t kPiece = int64_t(1) << 30;
+    for (int64_t at = 0; ok && at < size; at += kPiece) {
+        const int n = int(std::min(kPiece, size - at));
+        ok = readDirect(files, h, bytes.data() + at, at, n) == n;
+    }
+    closeFile(files, h);
+    if (!ok) bytes.clear();
+    return ok;
+}

@@ -8,6 +8,7 @@
 // free slot, reading whole records and saving them so that they are on disk.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -65,6 +66,11 @@ bool blankRecord(Files& files, std::string_view name, int32_t recNo, const void*
 // slot already free, missing or cut short is left alone and gives false.
 bool blankUsedRecord(Files& files, std::string_view name, int32_t recNo, const void* emptyRec,
                      int recLen, int numOffset);
+
+// A whole file's bytes, bytes after the last record included, read in
+// large pieces; a missing file is empty. False when something that is no
+// plain file stands under the name, or it cannot be read.
+bool readWholeFile(Files& files, std::string_view name, std::string& bytes);
 
 // ---- scanning internals -----------------------------------------------------
 

@@ -128,7 +128,7 @@ TEST(CommandLine, UsageAndExitStatuses) {
         {{"stale", "now"}, 2, "", "unexpected now\nTry 'zarvo stale --help'."},
         {{"--csv"}, 2, "", "a command is needed"},
         {{"analyse", "WEEK", "--lines"}, 2, "", "--lines is for export recipes and export menu"},
-        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices and history"},
+        {{"export", "menu", "--csv"}, 2, "", "--csv is for analyse, stale, import prices, import sales, history and check"},
         {{"help", "-o", "x"}, 2, "", "-o is for export ingredients"},
         {{"stale", "-x"}, 2, "", "unknown option -x"},
         {{"stale", "--d", "3"}, 2, "", "--d is short for more than one option: --directory or --days"},
@@ -1029,13 +1029,14 @@ TEST(CommandLine, BrokenMixLinesAreLeftOutOfTheTotals) {
     expectSaid(run, "price; WEEK.MMX entry 2 left out of the totals");
     Table t = parseCsv(run.out);
     ASSERT_EQ(t.size(), 4u);
-    EXPECT_EQ(cell(t, 2, "Quantity"), "2.0");
-    EXPECT_EQ(cell(t, 2, "Price"), "");
-    EXPECT_EQ(cell(t, 2, "Revenue"), "");
-    EXPECT_EQ(cell(t, 2, "Problem"), "broken");
-    EXPECT_EQ(cell(t, 3, "Quantity"), "10.0");
-    EXPECT_EQ(cell(t, 3, "Revenue"), "45.00");
-    EXPECT_EQ(cell(t, 3, "Food cost"), "12.50");
+    struct Want {
+        size_t row;
+        const char *column, *text;
+    };
+    const Want want[] = {{2, "Quantity", "2.0"}, {2, "Price", ""},       {2, "Revenue", ""},
+                         {2, "Problem", "broken"}, {3, "Quantity", "10.0"}, // the totals
+                         {3, "Revenue", "45.00"},  {3, "Food cost", "12.50"}};
+    for (const Want& w : want) EXPECT_EQ(cell(t, w.row, w.column), w.text) << w.row << " " << w.column;
     Table w = parseCsv(zarvo({"analyse", "WEEK", "--csv"}).out);
     ASSERT_EQ(w.size(), 3u); // Chili and the totals
     EXPECT_EQ(cell(w, 1, "Description"), "Chili");

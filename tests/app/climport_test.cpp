@@ -186,12 +186,7 @@ TEST(ImportPrices, RefusalsWriteNothing) {
         TempDir dir;
         writeKitchen(dir);
         dir.write("prices.csv", c.file);
-        auto before = filesOf(dir.path());
-        ProcessRun r = zarvo(importArgs(c.args));
-        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
-        for (const auto& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << c.what << "\n" << r.err;
-        EXPECT_EQ(r.out, "") << c.what;
-        EXPECT_EQ(filesOf(dir.path()), before) << c.what;
+        expectNothingWritten(importArgs(c.args), c.said, c.what);
     }
 }
 
@@ -336,26 +331,15 @@ TEST(ImportPrices, FailedWritesKeepBothFiles) {
                                   "\"New cost\",\"Old cost date\",\"New cost date\",\"Source\"\n");
         dir.write("prices.csv", "number,price\n1,33.00\n");
         if (!setImmutable(locked, true)) GTEST_SKIP() << "the file system keeps no immutable flag";
-        auto before = filesOf(dir.path());
-        ProcessRun r = zarvo(importArgs({}));
+        expectNothingWritten(importArgs({}), {"could not be written; nothing imported"}, locked);
         setImmutable(locked, false);
-        EXPECT_EQ(r.status, 1) << locked;
-        EXPECT_NE(r.err.find("could not be written; nothing imported"), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(filesOf(dir.path()), before) << locked;
     }
     // A disk that fills while the new file is written.
     TempDir dir;
     writeKitchen(dir);
     dir.write("prices.csv", "number,price\n1,33.00\n");
-    auto before = filesOf(dir.path());
-    ProcessRun r;
-    {
-        FileSizeLimit limit(1000);
-        r = zarvo(importArgs({}));
-    }
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(filesOf(dir.path()), before);
+    FileSizeLimit limit(1000);
+    expectNothingWritten(importArgs({}), {}, "a full disk");
 }
 
 // History: newest first, by ingredient, since a day, with the period's

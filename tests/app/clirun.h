@@ -58,6 +58,27 @@ inline std::map<std::string, std::string> filesOf(const std::string& dir) {
     return m;
 }
 
+// The files without the lock file when it names no one: what a refused
+// command leaves, whether it had taken the kitchen or not.
+inline std::map<std::string, std::string> withoutIdleLockFile(std::map<std::string, std::string> files) {
+    auto lock = files.find("ZARVO.LCK");
+    if (lock != files.end() && lock->second.empty()) files.erase(lock);
+    return files;
+}
+
+// A run that must change nothing: exit status 1, each of said on standard
+// error, nothing on standard output, every file of the current directory
+// as it was. what names the case in a failure.
+inline void expectNothingWritten(const std::vector<std::string>& args, const std::vector<std::string>& said,
+                                 const std::string& what) {
+    const auto before = filesOf(".");
+    ProcessRun r = zarvo(args);
+    EXPECT_EQ(r.status, 1) << what << "\n" << r.err;
+    for (const auto& s : said) EXPECT_NE(r.err.find(s), std::string::npos) << what << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << what;
+    EXPECT_EQ(withoutIdleLockFile(filesOf(".")), before) << what;
+}
+
 inline int today() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};

@@ -51,9 +51,14 @@ TEST(BashCompletion, OffersTheCommandsAndOptionsOfTheTable) {
         const char* offered;
     };
     const Case cases[] = {
-        {{""}, "export analyse stale import history report help"},
-        {{"import", ""}, "prices"},
+        {{""}, "export analyse stale import history report check backup restore help"},
+        {{"restore", "--"}, "--directory --dry-run --help"},
+        {{"backup", "--"}, "--output --directory --help"},
+        {{"import", ""}, "prices sales"},
         {{"import", "prices", "--s"}, "--skip-unknown"},
+        {{"import", "sales", "--m"}, "--mix"},
+        {{"import", "sales", "pos.csv", "--mix", ""}, "WEEK.MMX"},
+        {{"import", "sales", "--mix", "WEEK.MMX", ""}, "WEEK.MMX notes.txt sub zarvo.bash"},
         {{"report", ""}, "mix prices menu"},
         {{"report", "prices", "--"}, "--output --directory --since --help"},
         {{"report", "mix", "W"}, "WEEK.MMX"},

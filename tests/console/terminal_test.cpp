@@ -139,7 +139,9 @@ struct Pty {
     }
 };
 
-std::string restoreBytes() { return termRestoreBytes(termOptionsFor("xterm-256color", nullptr, nullptr, true)); }
+std::string restoreBytes() {
+    return termRestoreBytes(termOptionsFor("xterm-256color", nullptr, nullptr, true));
+}
 std::string setupBytes() { return termSetupBytes(termOptionsFor("xterm-256color", nullptr, nullptr, true)); }
 
 } // namespace

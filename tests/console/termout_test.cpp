@@ -98,10 +98,12 @@ int compare(const Emulator& e, const Grid& g, ColorMode mode, bool utf8, const P
             if (ch != wantCh || index(got.fg) != fg || index(got.bg) != bg || bool(got.attrs.bold) != bold ||
                 bool(got.attrs.blink) != blink) {
                 if (++bad <= 5)
-                    ADD_FAILURE() << "cell " << r << "," << c << ": char U+" << std::hex << uint32_t(ch) << " want U+"
-                                  << uint32_t(wantCh) << std::dec << ", fg " << index(got.fg) << " want " << fg
-                                  << ", bg " << index(got.bg) << " want " << bg << ", bold " << got.attrs.bold
-                                  << " want " << bold << ", blink " << got.attrs.blink << " want " << blink;
+                    ADD_FAILURE() << "cell " << r << "," << c << ": char U+" << std::hex
+                                  << uint32_t(ch) << " want U+" << uint32_t(wantCh) << std::dec
+                                  << ", fg " << index(got.fg) << " want " << fg << ", bg "
+                                  << index(got.bg) << " want " << bg << ", bold " << got.attrs.bold
+                                  << " want " << bold << ", blink " << got.attrs.blink << " want "
+                                  << blink;
             }
         }
     return bad;
@@ -264,7 +266,8 @@ TEST(TermRender, SmallWindowShowsANoticeAndALargeOneTheGridTopLeft) {
         std::string bytes = r.frame(g, {}, {});
         small.feed(bytes);
         std::string line;
-        for (int c = 1; c <= 70; ++c) line += static_cast<char>(small.cell(1, c).chars[0] ? small.cell(1, c).chars[0] : ' ');
+        for (int c = 1; c <= 70; ++c)
+            line += static_cast<char>(small.cell(1, c).chars[0] ? small.cell(1, c).chars[0] : ' ');
         EXPECT_NE(line.find("ZARVO II needs a terminal of at least 80 x 25."), std::string::npos) << line;
         EXPECT_EQ(r.frame(g, {}, {}), "");
     }
@@ -314,8 +317,10 @@ TEST(TermRender, OptionsFromTheEnvironment) {
     for (auto [term, mouse] : mice) {
         TermOptions o = termOptionsFor(term, nullptr, nullptr, true);
         EXPECT_EQ(o.mouse, mouse) << (term ? term : "(unset)");
-        EXPECT_EQ(termSetupBytes(o).find("\x1b[?1000h") != std::string::npos, mouse) << (term ? term : "(unset)");
-        EXPECT_EQ(termRestoreBytes(o).find("\x1b[?1000l") != std::string::npos, mouse) << (term ? term : "(unset)");
+        EXPECT_EQ(termSetupBytes(o).find("\x1b[?1000h") != std::string::npos, mouse)
+            << (term ? term : "(unset)");
+        EXPECT_EQ(termRestoreBytes(o).find("\x1b[?1000l") != std::string::npos, mouse)
+            << (term ? term : "(unset)");
     }
 }
 

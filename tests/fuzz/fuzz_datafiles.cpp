@@ -13,7 +13,6 @@
 //   bit 1: also delete the highlighted ingredient (F4, Y).
 //   bit 2: also define a new ingredient and save it (F3 ... F6).
 //   bit 3: also click about with the mouse.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,123 +22,29 @@
 #include <string>
 #include <vector>
 
-#include "storage/settings.h"
 #include "app/zarvo.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "console/keys.h"
 #include "console/printer.h"
-#include "ingredients/ingrrec.h"
-#include "ingredients/ingrcost.h"
-#include "menuitems/menurec.h"
-#include "recipes/reciprec.h"
+#include "fuzzkit.h"
+#include "storage/settings.h"
 
 namespace {
 
+using namespace fuzzkit;
+
 const char* const kFiles[4] = {"INGRED.DAT", "RECIPE.DAT", "MENU.DAT", "SETUP.DAT"};
-
-void writeFile(const char* name, const std::string& bytes) {
-    if (FILE* f = std::fopen(name, "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-}
-
-// Empties the scratch directory between runs (the export and temporary files too).
-void clearDirectory() {
-    DIR* d = opendir(".");
-    if (!d) return;
-    std::vector<std::string> names;
-    while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") names.push_back(n);
-    }
-    closedir(d);
-    for (const auto& n : names) unlink(n.c_str());
-}
-
-struct Input {
-    const uint8_t* p;
-    size_t n;
-    size_t at = 0;
-    int byte() { return at < n ? p[at++] : 0; }
-    int u16() { return byte() | byte() << 8; }
-    std::string take(size_t len) {
-        len = std::min(len, n - at);
-        std::string s(reinterpret_cast<const char*>(p + at), len);
-        at += len;
-        return s;
-    }
-};
-
-template <class Bytes> void append(std::string& s, const Bytes& b) {
-    s.append(reinterpret_cast<const char*>(b.data()), b.size());
-}
 
 void patchedFiles(Input& in, std::string files[4]) {
     int ingredients = 1 + in.byte() % 40, recipes = in.byte() % 8, items = in.byte() % 8;
     int setupLen = in.byte() % 64, cut = in.byte() % 300;
-    for (int i = 1; i <= ingredients; ++i) {
-        Ingredient g;
-        g.descr = "Item " + std::to_string(i);
-        g.vendor = i % 3 ? "Sysco" : "Miller";
-        g.dept = i % 2 ? "Produce" : "Grocery";
-        g.purcUnit = "Case";
-        g.packUnit = "pound";
-        g.usedBy = "ounce";
-        g.packCnt = 10;
-        g.cntPerPk = 16;
-        g.yield = 90;
-        g.purcCost = 20 + i;
-        g.costDate = int16_t(15000 + i);
-        g.note1 = i % 4 ? "" : "A note";
-        g.ingrNum = i;
-        g.unitCost = ingredientUnitCost(g.purcCost, g.packCnt, g.cntPerPk, g.yield);
-        append(files[0], encodeIngredient(g));
-    }
-    for (int i = 1; i <= recipes; ++i) {
-        Recipe r;
-        r.descrip = "Recipe " + std::to_string(i);
-        r.dept = "Sauces";
-        r.recipNum = i;
-        r.qty = 10;
-        r.yield = 95;
-        for (int k = 0; k < 3; ++k) {
-            r.ingrNum[size_t(k)] = 1 + (i + k) % ingredients;
-            r.ingrQty[size_t(k)] = 1.5f;
-        }
-        append(files[1], encodeRecipe(r));
-    }
-    for (int i = 1; i <= items; ++i) {
-        MenuItem m;
-        m.descrip = "Plate " + std::to_string(i);
-        m.dept = "Entree";
-        m.menuNum = i;
-        m.currPrc = 12.5;
-        m.lineSrc[0] = kLineIngredient;
-        m.lineNum[0] = 1 + i % ingredients;
-        m.lineQty[0] = 2;
-        if (recipes > 0) {
-            m.lineSrc[1] = kLineRecipe;
-            m.lineNum[1] = 1 + i % recipes;
-            m.lineQty[1] = 1;
-        }
-        append(files[2], encodeMenuItem(m));
-    }
+    Kitchen k = plausibleKitchen(ingredients, recipes, items);
+    files[0] = k.ingred;
+    files[1] = k.recipes;
+    files[2] = k.menu;
     files[3] = std::string(size_t(setupLen), '\0');
-    size_t total = 0;
-    for (int f = 0; f < 4; ++f) total += files[f].size();
-    while (in.at + 3 <= in.n && total > 0) {
-        size_t pos = size_t(in.u16() | (in.byte() & 1) << 16) % total;
-        uint8_t v = uint8_t(in.byte());
-        for (int f = 0; f < 4; ++f) {
-            if (pos < files[f].size()) {
-                files[f][pos] = char(v);
-                break;
-            }
-            pos -= files[f].size();
-        }
-    }
+    patch(in, {&files[0], &files[1], &files[2], &files[3]});
     files[0].resize(files[0].size() - std::min(files[0].size(), size_t(cut)));
 }
 
@@ -179,45 +84,13 @@ size_t printedBytes() { return gPrinter ? gPrinter->received.size() : 0; }
 
 } // namespace
 
-namespace {
-std::string gHome, gScratch;
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    char buf[4096];
-    gHome = getcwd(buf, sizeof buf) ? buf : "/tmp";
-    // Memory-backed when there is one: every save is synced to the disk.
-    gScratch = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    gScratch += "/zarvo-fuzz-XXXXXX";
-    if (!mkdtemp(gScratch.data())) std::abort();
-    std::atexit([] {
-        if (chdir(gScratch.c_str()) == 0) clearDirectory();
-        if (chdir(gHome.c_str()) == 0) rmdir(gScratch.c_str());
-    });
-    // Each run works in the scratch directory; findings still go where the
-    // fuzzer was started.
-    static std::vector<std::string> args(*argv, *argv + *argc);
-    bool prefixed = false;
-    for (const auto& a : args) prefixed |= a.rfind("-artifact_prefix=", 0) == 0;
-    if (!prefixed) args.insert(args.begin() + 1, "-artifact_prefix=" + gHome + "/");
-    static std::vector<char*> ptrs;
-    for (auto& a : args) ptrs.push_back(a.data());
-    ptrs.push_back(nullptr);
-    *argc = int(args.size());
-    *argv = ptrs.data();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (chdir(gScratch.c_str()) != 0) std::abort();
-    Input in{data, size};
+int runInScratch(Input& in) {
     int flags = in.byte();
     std::string files[4];
     if (flags & 1)
         rawFiles(in, files);
     else
         patchedFiles(in, files);
-    clearDirectory();
     for (int f = 0; f < 4; ++f)
         if (!files[f].empty() || f == 3) writeFile(kFiles[f], files[f]);
 
@@ -246,6 +119,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "finished %d presents %d left %zu export %d printed %zu\n", finished,
                      hb.presents, hb.scriptLeft(), access("INGRED.TXT", F_OK) == 0, printedBytes());
     gPrinter = nullptr;
-    if (chdir(gHome.c_str()) != 0) std::abort();
     return 0;
 }

@@ -15,14 +15,17 @@ const double kFree = NAN;
 
 // Ingredients 1.25, 0.10, a free slot, 2.00. Recipes: 1 is 2 x #1 + 3 x #2
 // for 10 portions at 95 %, 2 has quantity 0, 3 is free, 4 has yield 0, 5 uses
-// a missing ingredient beside #4.
+// a missing ingredient beside #4, 6 is too small a batch to cost, 7 has a
+// quantity no form allows.
 void writeKitchen(const TempDir& dir) {
     dir.write(kIngredFile, costedIngredientFile({1.25, 0.10, kFree, 2.00}));
     dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}, {2, 3}}},
                                        {2, 0, 95, {{1, 2}}},
                                        {0, 0, 0, {}},
                                        {4, 10, 0, {{1, 2}}},
-                                       {5, 4, 100, {{4, 1}, {9, 1}}}}));
+                                       {5, 4, 100, {{4, 1}, {9, 1}}},
+                                       {6, 1e-30f, 1e-30f, {{1, 2}}},
+                                       {7, 1e30f, 95, {{1, 2}}}}));
 }
 
 const float kBatch1 = float(double(2.5f) + 3.0 * 0.10);
@@ -53,7 +56,7 @@ TEST(MenuCosting, Lines) {
         {"recipe of quantity 0", {2, 2, 5}, 0, 0, RecordFault::None, 0},
         {"recipe of yield 0", {2, 4, 5}, 0, 0, RecordFault::None, 0},
         {"free recipe slot", {2, 3, 1}, 0, 0, RecordFault::FreeSlot, 0},
-        {"recipe beyond the file", {2, 6, 1}, 0, 0, RecordFault::OutOfRange, 0},
+        {"recipe beyond the file", {2, 9, 1}, 0, 0, RecordFault::OutOfRange, 0},
         {"recipe with a missing ingredient",
          {2, 5, 2},
          recipeLine(2, 4, 100, 2.0f),
@@ -75,6 +78,9 @@ TEST(MenuCosting, Lines) {
          RecordFault::None,
          0},
         {"blank quantity", {1, 1, blankSingle()}, 0, 0, RecordFault::Damaged, 0},
+        {"quantity beyond the form", {1, 1, 3e38f}, 0, 0, RecordFault::Damaged, 0},
+        {"recipe too small a batch to cost", {2, 6, 1}, 0, 0, RecordFault::Damaged, 0},
+        {"recipe quantity beyond the form", {2, 7, 1}, 0, 0, RecordFault::Damaged, 0},
     };
     TempDir dir;
     writeKitchen(dir);

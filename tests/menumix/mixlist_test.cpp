@@ -75,7 +75,7 @@ TEST(MixFileList, NewFileNames) {
         if (c.created) {
             EXPECT_FALSE(fileExists(h.files, c.created)) << c.typed << ": an empty new mix is deleted";
         }
-        EXPECT_EQ(listFiles(h.files, "*").size(), 3u) << c.typed; // INGRED.DAT, MENU.DAT, WEEK.MMX
+        EXPECT_EQ(listFiles(h.files, "*").size(), 4u) << c.typed; // INGRED.DAT, MENU.DAT, WEEK.MMX, ZARVO.LCK
     }
 }
 

@@ -193,6 +193,8 @@ TEST(RecipeCosting, DerivedFigures) {
         {5.6f, 20, 95, 19, float(double(5.6f) / 1900 * 100)},
         {2.8f, blankSingle(), 95, 0, 0},
         {2.8f, 10, NAN, 0, 0},
+        {2.8f, 1e30f, 95, 0, 0},     // beyond the form
+        {2.8f, 1e-30f, 1e-30f, 0, 0}, // too small a batch for a cost per unit
     };
     for (const auto& c : cases) {
         EXPECT_EQ(recipeNetQty(c.qty, c.yield), c.net) << c.qty << " " << c.yield;

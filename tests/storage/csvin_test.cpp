@@ -128,10 +128,30 @@ TEST(CsvIn, MoneyAndQuantities) {
     EXPECT_EQ(centsText(1250), "12.50");
     EXPECT_EQ(centsText(5), "0.05");
     EXPECT_EQ(centsText(99990), "999.90");
-    double q = 0;
-    EXPECT_TRUE(parseQuantity("1,250.5", q));
-    EXPECT_EQ(q, 1250.5);
-    EXPECT_FALSE(parseQuantity("$3", q));
+}
+
+TEST(CsvIn, Quantities) {
+    struct Case {
+        const char* text;
+        int places;
+        bool ok;
+        int64_t units;
+    };
+    const Case cases[] = {
+        {"1,250.5", 1, true, 12505},     {"12", 1, true, 120},          {" 3.25 ", 1, true, 33},
+        {"3.249", 1, true, 32},          {"-3.25", 1, true, -33},       {"0.000001", 6, true, 1},
+        {".5", 1, true, 5},              {"0012", 0, true, 12},         {"1234567890123", 0, true, 1000000000000},
+        {"-1234567890123", 1, true, -10000000000000},                   {"$3", 1, false, 0},
+        {"3,5", 1, false, 0},            {"", 1, false, 0},             {"-", 1, false, 0},
+        {"--3", 1, false, 0},            {"3-", 1, false, 0},           {"1e3", 1, false, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t u = -7;
+        EXPECT_EQ(parseQuantity(c.text, c.places, u), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(u, c.units) << c.text;
+        }
+    }
 }
 
 TEST(CsvIn, Dates) {

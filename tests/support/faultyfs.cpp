@@ -92,9 +92,13 @@ bool FaultyFileSystem::listDirectory(const char* p, std::vector<DirEntry>& out) 
 
 int64_t FaultyFileSystem::freeBytes(const char* p) { return check(Free) ? -1 : real_.freeBytes(p); }
 
+int FaultyFileSystem::lock(int fd, int cmd, struct flock* fl) {
+    return check(Lock) ? -1 : real_.lock(fd, cmd, fl);
+}
+
 const char* FaultyFileSystem::callName(Call kind) {
-    static constexpr const char* kNames[kCalls] = {"open",  "close", "read",   "write",  "fsync",
+    static constexpr const char* kNames[kCalls] = {"open",   "close", "read",  "write", "fsync",
                                                    "ftruncate", "fchmod", "stat", "access", "rename",
-                                                   "unlink", "list", "free"};
+                                                   "unlink", "list", "free", "lock"};
     return kNames[kind];
 }
