@@ -142,9 +142,10 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "/B") || !std::strcmp(argv[i], "/b")) mono = true;
         if (!std::strcmp(argv[i], "ingredient")) ingredient = true;
     }
-    std::unique_ptr<Backend> term = terminalBackend();
+    std::string refusal;
+    std::unique_ptr<Backend> term = terminalBackend(&refusal);
     if (!term) {
-        std::fputs("zarvo-formcheck: there is no terminal to draw on\n", stderr);
+        std::fprintf(stderr, "zarvo-formcheck: %s\n", refusal.c_str());
         return 1;
     }
     Console con(*term);

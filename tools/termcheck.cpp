@@ -1,10 +1,11 @@
 // Terminal check screen: every glyph and every colour pair drawn through the
-// terminal backend, with the decoded keys and mouse reports echoed at the
-// bottom. q or Esc quits; b rings the bell; c shows or hides the text
-// cursor; s switches its shape.
+// terminal backend, with the decoded keys, mouse reports and wheel turns
+// echoed at the bottom. q or Esc quits; b rings the bell; c shows or hides
+// the text cursor; s switches its shape.
 #include <cstdio>
 #include <string>
 
+#include "console/console.h"
 #include "console/terminal.h"
 
 namespace {
@@ -22,9 +23,10 @@ void line(Grid& g, int row, const std::string& text) {
 } // namespace
 
 int main() {
-    std::unique_ptr<Backend> b = terminalBackend();
+    std::string refusal;
+    std::unique_ptr<Backend> b = terminalBackend(&refusal);
     if (!b) {
-        std::fputs("zarvo-termcheck: there is no terminal to draw on\n", stderr);
+        std::fprintf(stderr, "zarvo-termcheck: %s\n", refusal.c_str());
         return 1;
     }
     Grid g;
@@ -61,7 +63,7 @@ int main() {
     PointerView pointer;
     bool quit = false;
     while (!quit) {
-        b->present(g, cursor, pointer);
+        b->present(g, cursor, pointer, spareRowOf(g, cursor, 0, -1));
         std::vector<InputEvent> events;
         b->pump(1000, events);
         for (const auto& ev : events) {
@@ -80,6 +82,9 @@ int main() {
                 pointer.shown = true;
                 pointer.row = ev.row;
                 pointer.col = ev.col;
+            } else if (ev.type == InputEvent::Wheel) {
+                line(g, 23, "Wheel: row " + std::to_string(ev.row) + " col " + std::to_string(ev.col) +
+                                (ev.steps > 0 ? " down" : " up"));
             }
         }
     }

@@ -316,12 +316,14 @@ int zarvoMain(int argc, char** argv) {
     PosixFileSystem fs;
     Files files(fs);
     if (std::optional<int> rc = runCommandLine(files, argc, argv)) return *rc;
-    std::unique_ptr<Backend> term = terminalBackend();
+    std::string refusal;
+    std::unique_ptr<Backend> term = terminalBackend(&refusal);
     if (!term) {
-        std::fputs(
-            "zarvo: no terminal to run in; start it from a terminal window of at least 80 x 25.\n",
-            stderr);
-        return 1;
+        const std::string line = "zarvo: " + refusal +
+                                 "; start zarvo in a terminal window of at least 80 x 24, or give it a command "
+                                 "(zarvo --help)\n";
+        std::fputs(line.c_str(), stderr);
+        return 2;
     }
     int rc = 0;
     {

@@ -10,11 +10,12 @@
 
 struct InputEvent {
     // Untypable: a character was typed that the program cannot hold (it
-    // beeps).
-    enum Type : uint8_t { Key, Mouse, Redraw, Untypable } type = Key;
+    // beeps). Wheel: the mouse wheel turned.
+    enum Type : uint8_t { Key, Mouse, Redraw, Untypable, Wheel } type = Key;
     int key = 0;          // Key: input code (1..255 or minus a scan code)
-    int row = 1, col = 1; // Mouse: pointer cell after the event
+    int row = 1, col = 1; // Mouse, Wheel: pointer cell after the event
     int buttons = 0;      // Mouse: buttons held after the event (mask)
+    int steps = 0;        // Wheel: notches turned, towards the user (down) positive
 };
 
 enum class Sound : uint8_t { Beep, Chirp };
@@ -22,8 +23,10 @@ enum class Sound : uint8_t { Beep, Chirp };
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Show the grid; implementations send only what changed.
-    virtual void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) = 0;
+    // Show the grid; implementations send only what changed. spareRow is the
+    // row a terminal one row short of the grid leaves out (0: none chosen).
+    virtual void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer,
+                         int spareRow) = 0;
     // Collect pending input, waiting at most timeoutMs (0: do not wait).
     virtual void pump(int timeoutMs, std::vector<InputEvent>& out) = 0;
     // A polling loop found nothing and waits a moment (ms) before it looks

@@ -24,6 +24,15 @@ void clampToLimits(Console& con, int& row, int& col) {
     col = std::clamp(col, con.limCol1, con.limCol2);
 }
 
+// The pointer goes where a mouse or wheel event says, within its limits.
+void movePointer(Console& con, const InputEvent& ev) {
+    int row = ev.row, col = ev.col;
+    clampToLimits(con, row, col);
+    con.mRow = row;
+    con.mCol = col;
+    con.dirty = true;
+}
+
 void handleEvent(Console& con, const InputEvent& ev) {
     switch (ev.type) {
     case InputEvent::Key:
@@ -31,10 +40,8 @@ void handleEvent(Console& con, const InputEvent& ev) {
         break;
     case InputEvent::Mouse: {
         if (!con.mousePresent) break;
-        int row = ev.row, col = ev.col;
-        clampToLimits(con, row, col);
-        con.mRow = row;
-        con.mCol = col;
+        movePointer(con, ev);
+        const int row = con.mRow, col = con.mCol;
         int before = con.mButtons;
         int after = ev.buttons & 7;
         int pressed = after & ~before;
@@ -55,9 +62,13 @@ void handleEvent(Console& con, const InputEvent& ev) {
             else if (after == kButtonMiddle) code = kClickMiddle;
             if (code) con.clicks.push_back({code, row, col});
         }
-        con.dirty = true; // the pointer moved
         break;
     }
+    case InputEvent::Wheel:
+        if (!con.mousePresent) break;
+        movePointer(con, ev);
+        con.wheelSteps += ev.steps;
+        break;
     case InputEvent::Redraw:
         con.dirty = true;
         break;
@@ -65,6 +76,63 @@ void handleEvent(Console& con, const InputEvent& ev) {
         con.backend.sound(Sound::Beep);
         break;
     }
+}
+
+// How little a row carries: how many of its cells are the same as the
+// commonest of them, twice, and one more when that cell is a blank (an
+// empty line of a frame carries less than the frame's edge).
+int plainness(const Grid& g, int row) {
+    std::array<uint16_t, kScreenCols> v;
+    for (int c = 1; c <= kScreenCols; ++c) {
+        const Cell& cell = g.at(row, c);
+        v[size_t(c - 1)] = uint16_t(cell.ch | (cell.attr << 8));
+    }
+    std::sort(v.begin(), v.end());
+    int most = 0;
+    uint16_t commonest = 0;
+    for (size_t i = 0; i < v.size();) {
+        size_t j = i;
+        while (j < v.size() && v[j] == v[i]) ++j;
+        if (int(j - i) > most) {
+            most = int(j - i);
+            commonest = v[i];
+        }
+        i = j;
+    }
+    const int ch = commonest & 0xFF;
+    return 2 * most + (ch == ' ' || ch == 0 || ch == 255 ? 1 : 0);
+}
+
+bool uniformRow(const Grid& g, int row) {
+    for (int c = 2; c <= kScreenCols; ++c)
+        if (!(g.at(row, c) == g.at(row, 1))) return false;
+    return true;
+}
+
+// Keeps the row left out while it holds what it held and nothing needs
+// it, and while it carries nothing or no other row does; chooses again
+// otherwise.
+void updateSpareRow(Console& con) {
+    Console::Spare& s = con.spare;
+    const bool box = con.box.open;
+    const int avoidFirst = box ? con.box.row1 : 0, avoidLast = box ? con.box.row2 : -1;
+    auto needed = [&](int r) {
+        return (con.cursor.visible && con.cursor.row == r) || (r >= avoidFirst && r <= avoidLast);
+    };
+    if (!s.stale && s.row >= 1 && s.row <= kScreenRows && !needed(s.row)) {
+        bool same = true;
+        for (int c = 1; c <= kScreenCols && same; ++c) same = con.grid.at(s.row, c) == s.cells[size_t(c - 1)];
+        bool keep = same && uniformRow(con.grid, s.row);
+        if (same && !keep) { // a row chosen for want of an empty one gives way to one
+            keep = true;
+            for (int r = 1; r <= kScreenRows && keep; ++r) keep = needed(r) || !uniformRow(con.grid, r);
+        }
+        if (keep) return;
+    }
+    s.stale = false;
+    s.row = spareRowOf(con.grid, con.cursor, avoidFirst, avoidLast);
+    if (s.row >= 1)
+        for (int c = 1; c <= kScreenCols; ++c) s.cells[size_t(c - 1)] = con.grid.at(s.row, c);
 }
 
 // Presents the grid if it changed, then collects input (waiting at most
@@ -78,7 +146,8 @@ bool service(Console& con, int waitMs, bool napping = false) {
         pv.col = con.mCol;
         pv.fgMode = con.fgMode;
         pv.bgMode = con.bgMode;
-        b.present(con.grid, con.cursor, pv);
+        updateSpareRow(con);
+        b.present(con.grid, con.cursor, pv, con.spare.row);
         con.dirty = false;
     }
     con.events.clear();
@@ -377,6 +446,28 @@ void refreshScreen(Console& con) {
     service(con, 0);
 }
 
+// ---- A terminal one row short ---------------------------------------------
+
+int spareRowOf(const Grid& g, const TextCursor& cursor, int avoidFirst, int avoidLast) {
+    int best = 0, bestPlainness = -1;
+    for (int r = kScreenRows; r >= 1; --r) {
+        if ((cursor.visible && r == cursor.row) || (r >= avoidFirst && r <= avoidLast)) continue;
+        if (uniformRow(g, r)) return r;
+        const int p = plainness(g, r);
+        if (r == kScreenRows) continue;     // the key bar stays in view
+        if (p > bestPlainness) {            // from the bottom up: the lowest of equals
+            best = r;
+            bestPlainness = p;
+        }
+    }
+    return best;
+}
+
+void chooseSpareRowAgain(Console& con) {
+    con.spare.stale = true;
+    con.dirty = true;
+}
+
 // ---- Keyboard and mouse ---------------------------------------------------
 
 bool resetMouse(Console& con) {
@@ -389,6 +480,7 @@ bool resetMouse(Console& con) {
     con.limCol2 = kScreenCols;
     con.clicks.clear();
     for (int& n : con.pressCount) n = 0;
+    con.wheelSteps = 0;
     con.dirty = true;
     return con.mousePresent;
 }
@@ -433,6 +525,14 @@ void dropMousePresses(Console& con) {
         int n, c, r;
         mousePresses(con, b, n, c, r);
     }
+    con.wheelSteps = 0;
+}
+
+int mouseWheelSteps(Console& con) {
+    service(con, 0);
+    const int n = con.mousePresent ? con.wheelSteps : 0;
+    con.wheelSteps = 0;
+    return n;
 }
 
 void discardMousePresses(Console& con) {
@@ -451,11 +551,13 @@ int waitKeyOrClick(Console& con, int& row, int& col, bool discardTyped) {
         if (!con.keys.empty()) {
             int k = con.keys.front();
             con.keys.pop_front();
+            con.wheelSteps = 0; // the wheel answers no question
             return k;
         }
         if (!con.clicks.empty()) {
             Console::Click c = con.clicks.front();
             con.clicks.clear();
+            con.wheelSteps = 0;
             row = c.row;
             col = c.col;
             return c.code;

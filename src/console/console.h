@@ -12,6 +12,7 @@
 #include "console/grid.h"
 #include "console/keys.h"
 
+#include <array>
 #include <deque>
 #include <optional>
 
@@ -56,7 +57,16 @@ struct Console {
     int limRow1 = 1, limCol1 = 1, limRow2 = kScreenRows, limCol2 = kScreenCols;
     int pressCount[3] = {0, 0, 0};
     int pressRow[3] = {1, 1, 1}, pressCol[3] = {1, 1, 1};
+    int wheelSteps = 0; // turned since last read, down positive
     std::vector<InputEvent> events;
+    // The row a terminal one row short of the grid leaves out, and what it
+    // held when it was chosen (see spareRowOf).
+    struct Spare {
+        int row = 0;
+        bool stale = true; // a stored screen was shown since: choose again
+        std::array<Cell, kScreenCols> cells{};
+    };
+    Spare spare;
     // The day the form engine's formulas take for today, fixed when they
     // first run (forms/qscalc.h).
     std::optional<int> evaluatorDay;
@@ -116,6 +126,20 @@ void flashKeyButton(Console& con, int row, int firstCol, int lastCol);
 // Push the grid to the backend now (input waits and delays do this too).
 void refreshScreen(Console& con);
 
+// ---- A terminal one row short ---------------------------------------------
+// An 80 x 24 terminal shows the grid without one row. It is the lowest row
+// that carries nothing (the same character and attribute in all 80 cells),
+// chosen at the first frame after a stored screen is shown and kept while
+// its cells stay as they were, so the view never moves while the user
+// types. The cursor's row and the rows of an open message box are never
+// left out. Where no row carries nothing, the row with the most cells alike
+// is left out, a blank line before a frame's edge, the lowest of equals,
+// never the key bar's row 25; it gives way as soon as a row carries
+// nothing.
+int spareRowOf(const Grid& grid, const TextCursor& cursor, int avoidFirst, int avoidLast);
+// A stored screen was shown: choose the row again at the next frame.
+void chooseSpareRowAgain(Console& con);
+
 // ---- Keyboard and mouse ---------------------------------------------------
 bool resetMouse(Console& con);
 void showMouse(Console& con);
@@ -132,6 +156,10 @@ std::string pollKey(Console& con);
 void mouseState(Console& con, int& col, int& row, int& buttons);
 void mousePresses(Console& con, int button, int& pressCount, int& col, int& row);
 void waitButtonsReleased(Console& con);
+// Notches the wheel turned since the last call, towards the user (down)
+// positive; reading clears them. Only lists use the wheel: waits for a key
+// or click and dropped presses forget it.
+int mouseWheelSteps(Console& con);
 // Waits until no button is held, then empties the press counters of the
 // left and right buttons: what a finished dialogue leaves behind is no click.
 void discardMousePresses(Console& con);

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "console/termin.h"
 
@@ -84,10 +85,26 @@ int HeadlessBackend::beeps() const {
     return static_cast<int>(std::count(sounds.begin(), sounds.end(), Sound::Beep));
 }
 
-void HeadlessBackend::present(const Grid& grid, const TextCursor& c, const PointerView& p) {
+HeadlessBackend& HeadlessBackend::wheel(int row, int col, int steps) {
+    mouseRow_ = row;
+    mouseCol_ = col;
+    // One event a notch, as terminals send them.
+    for (int i = 0; i < std::abs(steps); ++i) {
+        InputEvent ev;
+        ev.type = InputEvent::Wheel;
+        ev.row = row;
+        ev.col = col;
+        ev.steps = steps > 0 ? 1 : -1;
+        add(ev);
+    }
+    return *this;
+}
+
+void HeadlessBackend::present(const Grid& grid, const TextCursor& c, const PointerView& p, int spare) {
     frame = grid;
     cursor = c;
     pointer = p;
+    spareRow = spare;
     ++presents;
     if (onPresent) onPresent(grid);
 }

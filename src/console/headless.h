@@ -25,6 +25,8 @@ public:
     HeadlessBackend& release(int row, int col, int button = 1);
     // press, a short gap, release
     HeadlessBackend& click(int row, int col, int button = 1);
+    // The wheel turned by steps notches over (row, col): down positive.
+    HeadlessBackend& wheel(int row, int col, int steps);
     HeadlessBackend& gapMs(long ms);
     HeadlessBackend& gapTicks(int ticks);
     bool scriptDone() const { return script_.empty(); }
@@ -36,6 +38,7 @@ public:
     Grid frame;         // last presented grid
     TextCursor cursor;  // last presented cursor
     PointerView pointer;
+    int spareRow = 0;   // last presented row a short terminal leaves out
     std::vector<Sound> sounds;
     int chirps() const;
     int beeps() const;
@@ -50,7 +53,7 @@ public:
     int64_t now = 0;  // virtual milliseconds
 
     // Backend
-    void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) override;
+    void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer, int spareRow) override;
     void pump(int timeoutMs, std::vector<InputEvent>& out) override;
     bool pumpUntilWritable(int fd, int timeoutMs, std::vector<InputEvent>& out) override;
     void sleepMs(int64_t ms) override { now += ms > 0 ? ms : 0; }

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int32_t kTicksPerDay = 1573040;
+constexpr int kWheelLines = 3; // a notch of the wheel
 
 enum Drag : int { kNoDrag, kDragEntries, kRepeatUp, kRepeatDown, kDragTrack, kDragThumb };
 
@@ -170,6 +171,18 @@ void page(ListBox& b, int dir) {
     clampOffset(b);
     b.current = std::clamp(b.offset + windowRow, 1, b.g.count);
     settleOnEntry(b, dir);
+    reveal(b, Reveal::Nearest);
+}
+
+// The wheel moves the window by lines, the highlight keeping its window
+// row; what the window cannot take at either end moves the highlight, so a
+// list that fits is walked by the wheel too.
+void wheel(ListBox& b, int lines) {
+    if (b.g.count == 0 || lines == 0) return;
+    b.offset += lines;
+    clampOffset(b);
+    b.current = std::clamp(b.current + lines, 1, b.g.count); // the window's share and the rest
+    settleOnEntry(b, lines > 0 ? 1 : -1);
     reveal(b, Reveal::Nearest);
 }
 
@@ -386,6 +399,7 @@ void openListBox(Console& con, ListBox& b, const ScreenColors& colors) {
     b.offset = 0;
     reveal(b, b.cfg.openReveal);
     if (b.cfg.discardPressesOnOpen) dropMousePresses(con);
+    con.wheelSteps = 0; // turned before the list was there: not for it
     if (b.cfg.saveUnder) {
         int r1, c1, r2, c2;
         saveRows(b, r1, c1, r2, c2);
@@ -433,6 +447,8 @@ ListKey runListBox(Console& con, ListBox& b, const ScreenColors& colors) {
             result.key = keyTextCode(key);
             out = handleKey(b, result.key);
             if (out == Outcome::Unhandled && !b.cfg.returnUnhandled) out = Outcome::Ignored;
+        } else if (const int steps = b.drag == kNoDrag ? mouseWheelSteps(con) : 0) {
+            wheel(b, steps * kWheelLines);
         } else {
             int presses = 0, pcol = 0, prow = 0;
             mousePresses(con, 1, presses, pcol, prow);

@@ -1,5 +1,6 @@
 // The list engine: one framed, scrolling list window with a highlight bar,
-// worked by the movement keys, a letter search, the mouse and a scroll bar.
+// worked by the movement keys, a letter search, the mouse, its wheel (three
+// lines a notch) and a scroll bar.
 // Every list of the program is a configuration of it: the vertical menu and
 // the form engine's pick lists, the catalogue listings, the item screens'
 // component windows, the selection lists, the mix file list and editor.

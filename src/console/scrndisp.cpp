@@ -90,6 +90,7 @@ bool showScreen(Console& con, ScreenImage image, int displayMode) {
         putCell(con, row, col, c);
     });
     showMouse(con);
+    chooseSpareRowAgain(con);
     return true;
 }
 
@@ -131,6 +132,7 @@ void showBuffer(Console& con, const CellBuffer& b, int displayMode, int effect) 
     }
     copyRect(con, b, top, left, bottom, right, displayMode);
     showMouse(con);
+    chooseSpareRowAgain(con);
 }
 
 ScreenImage screenImage(std::string_view name) {

@@ -454,7 +454,20 @@ void TermDecoder::sequence(std::string_view s, std::vector<InputEvent>& out) {
 }
 
 void TermDecoder::mouse(int cb, int col, int row, bool sgr, bool release, std::vector<InputEvent>& out) {
-    if (cb < 0 || (cb & (64 | 128))) return; // wheel and extra buttons
+    if (cb < 0 || (cb & 128)) return; // buttons 8 and up
+    if (cb & 64) {
+        // The wheel: buttons 4 (up) and 5 (down) pressed, never let go;
+        // 6 and 7 (sideways) are left out.
+        const int low = cb & 3;
+        if (release || (cb & 32) || low > 1) return;
+        InputEvent ev;
+        ev.type = InputEvent::Wheel;
+        ev.row = row < 1 ? 1 : row;
+        ev.col = col < 1 ? 1 : col;
+        ev.steps = low == 0 ? -1 : 1;
+        out.push_back(ev);
+        return;
+    }
     int low = cb & 3;
     bool motion = (cb & 32) != 0;
     int bit = low == 0 ? kButtonLeft : low == 1 ? kButtonMiddle : low == 2 ? kButtonRight : 0;

@@ -21,6 +21,7 @@
 
 #include "console/localetext.h"
 #include "console/termin.h"
+#include "console/terminfo.h"
 #include "console/termout.h"
 
 namespace {
@@ -201,10 +202,11 @@ public:
         querySize();
     }
 
-    void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) override {
+    void present(const Grid& grid, const TextCursor& cursor, const PointerView& pointer, int spareRow) override {
         grid_ = grid;
         cursor_ = cursor;
         pointer_ = pointer;
+        spareRow_ = spareRow;
         havePresent_ = true;
         draw();
     }
@@ -297,6 +299,7 @@ private:
     Grid grid_;
     TextCursor cursor_;
     PointerView pointer_;
+    int spareRow_ = 0;
     bool havePresent_ = false;
     int mouseRow_ = 1, mouseCol_ = 1;
     int rawButtons_ = 0, offGridButtons_ = 0; // as reported; pressed beyond the grid
@@ -313,24 +316,26 @@ private:
         if (!havePresent_ || !g_active) return;
         PointerView pv = pointer_;
         if (!mouseSeen_) pv.shown = false; // no pointer until the mouse is used
-        std::string bytes = r_.frame(grid_, cursor_, pv);
+        std::string bytes = r_.frame(grid_, cursor_, pv, spareRow_);
         if (!bytes.empty()) writeAll(bytes.data(), bytes.size());
     }
 
     void deliver(std::vector<InputEvent>& out) {
         for (InputEvent ev : events_) {
-            if (ev.type == InputEvent::Mouse) {
+            if (ev.type == InputEvent::Mouse || ev.type == InputEvent::Wheel) {
                 mouseSeen_ = true;
-                // A press beyond the grid (in a larger window) hits nothing:
-                // that button is left out until it is let go, instead of
-                // landing on the nearest edge cell.
-                const bool offGrid = ev.row < 1 || ev.row > kScreenRows || ev.col < 1 || ev.col > kScreenCols;
-                if (offGrid) offGridButtons_ |= ev.buttons & ~rawButtons_;
-                rawButtons_ = ev.buttons;
-                offGridButtons_ &= ev.buttons;
-                ev.buttons &= ~offGridButtons_;
-                ev.row = std::clamp(ev.row, 1, kScreenRows);
-                ev.col = std::clamp(ev.col, 1, kScreenCols);
+                // The terminal's cell to the grid's, through the margin of
+                // a larger window and past the row a short one leaves out.
+                const bool offGrid = !r_.gridCellAt(ev.row, ev.col, ev.row, ev.col);
+                if (ev.type == InputEvent::Mouse) {
+                    // A press beyond the grid hits nothing: that button is
+                    // left out until it is let go, instead of landing on the
+                    // nearest edge cell.
+                    if (offGrid) offGridButtons_ |= ev.buttons & ~rawButtons_;
+                    rawButtons_ = ev.buttons;
+                    offGridButtons_ &= ev.buttons;
+                    ev.buttons &= ~offGridButtons_;
+                }
                 mouseRow_ = ev.row;
                 mouseCol_ = ev.col;
             }
@@ -382,15 +387,25 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> terminalBackend() {
+std::unique_ptr<Backend> terminalBackend(std::string* refusal) {
+    auto refuse = [&](std::string why) -> std::unique_ptr<Backend> {
+        if (refusal) *refusal = std::move(why);
+        return nullptr;
+    };
+    const char* term = std::getenv("TERM");
+    const TermCaps caps = term && *term ? readTermCaps(term) : TermCaps{};
     // The device stays open for the process: the handlers reach it, and a
     // later backend takes the terminal over again from the modes saved first.
     if (g_fd < 0) {
         int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
+        if (fd < 0) return refuse("there is no terminal to draw on");
         if (!isatty(fd) || tcgetattr(fd, &g_saved) != 0) {
             close(fd);
-            return nullptr;
+            return refuse("there is no terminal to draw on");
+        }
+        if (std::string why = termRefusal(term, caps); !why.empty()) {
+            close(fd);
+            return refuse(why);
         }
         g_fd = fd;
         if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
@@ -410,8 +425,8 @@ std::unique_ptr<Backend> terminalBackend() {
 
     std::array<char32_t, 128> high{};
     bool utf8 = localeIsUtf8(high);
-    const char* term = std::getenv("TERM");
-    TermOptions o = termOptionsFor(term, std::getenv("COLORTERM"), std::getenv("NO_COLOR"), utf8);
+    TermOptions o = termOptionsFor(caps, term, std::getenv("COLORTERM"), std::getenv("NO_COLOR"), utf8);
+    o.localeHigh = high;
     bool mouse = o.mouse;
 
     copyBytes(g_setup, sizeof g_setup, g_setupLen, termSetupBytes(o));

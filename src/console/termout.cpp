@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/terminfo.h"
 
 namespace {
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
 
 void appendNum(std::string& out, int n) { out += std::to_string(n); }
 
@@ -22,50 +23,120 @@ std::string csiCount(int n, char f) {
     return s;
 }
 
+// The VT100 line-drawing character for a code page 437 one (0: none).
+// Double lines are drawn single: the set has no others.
+char lineDrawingOf(uint8_t ch) {
+    switch (ch) {
+    case 196: case 205: return 'q';
+    case 179: case 186: return 'x';
+    case 218: case 201: case 213: case 214: return 'l';
+    case 191: case 187: case 184: case 183: return 'k';
+    case 192: case 200: case 212: case 211: return 'm';
+    case 217: case 188: case 190: case 189: return 'j';
+    case 195: case 204: case 198: case 199: return 't';
+    case 180: case 185: case 181: case 182: return 'u';
+    case 193: case 202: case 207: case 208: return 'v';
+    case 194: case 203: case 209: case 210: return 'w';
+    case 197: case 206: case 216: case 215: return 'n';
+    case 176: case 177: case 178: return 'a';
+    case 219: return '0';
+    case 4: return '`';
+    case 248: return 'f';
+    case 241: return 'g';
+    case 243: return 'y';
+    case 242: return 'z';
+    case 227: return '{';
+    case 156: return '}';
+    case 7: case 249: case 250: return '~';
+    case 24: case 30: return '-';
+    case 25: case 31: return '.';
+    case 27: case 17: return ',';
+    case 26: case 16: return '+';
+    default: return 0;
+    }
+}
+
 } // namespace
 
-TermOptions termOptionsFor(const char* term, const char* colorterm, const char* noColor, bool utf8) {
+TermOptions termOptionsFor(const TermCaps& caps, const char* term, const char* colorterm, const char* noColor,
+                           bool utf8) {
     std::string t = term ? term : "";
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     TermOptions o;
     o.utf8 = utf8;
-    bool vt = startsWith(t, "vt") && !contains(t, "color");
-    bool plain = t.empty() || t == "dumb" || vt || contains(t, "-mono") ||
-                 (t.size() > 2 && t.substr(t.size() - 2) == "-m");
-    if (plain || (noColor && *noColor)) {
-        o.colors = ColorMode::Mono;
-    } else if (contains(t, "256color") || contains(t, "direct") || contains(t, "truecolor") ||
-               contains(t, "16color") || (colorterm && *colorterm)) {
-        o.colors = ColorMode::Sixteen;
-    } else if (startsWith(t, "screen") || startsWith(t, "linux") || startsWith(t, "ansi") ||
-               startsWith(t, "cygwin") || startsWith(t, "cons") || startsWith(t, "mach")) {
-        o.colors = ColorMode::Eight;
-    } else {
-        o.colors = ColorMode::Sixteen;
-    }
+    if ((noColor && *noColor) || caps.colors < 8) o.colors = ColorMode::Mono;
+    else if (caps.colors >= 16 || (colorterm && *colorterm)) o.colors = ColorMode::Sixteen;
+    else o.colors = ColorMode::Eight;
     if (startsWith(t, "linux")) o.cursorStyle = CursorStyle::LinuxConsole;
-    else if (plain) o.cursorStyle = CursorStyle::None;
-    else o.cursorStyle = CursorStyle::Decscusr;
+    else if (caps.cursorShape) o.cursorStyle = CursorStyle::Decscusr;
+    else o.cursorStyle = CursorStyle::None;
     // Without a mouse the terminal keeps its own selection.
-    o.mouse = !(t.empty() || t == "dumb" || startsWith(t, "vt"));
+    o.mouse = caps.mouse;
+    o.bce = caps.bce;
+    if (caps.smcup.empty() || caps.rmcup.empty()) {
+        o.altScreenOn.clear();
+        o.altScreenOff.clear();
+    } else {
+        o.altScreenOn = caps.smcup;
+        o.altScreenOff = caps.rmcup;
+    }
+    // A locale that cannot show Unicode's box characters gets the
+    // terminal's own line drawing.
+    if (!utf8 && !caps.smacs.empty() && !caps.acsc.empty()) {
+        o.acsOn = caps.smacs;
+        o.acsOff = caps.rmacs;
+        o.acsEnable = caps.enacs;
+        for (size_t i = 0; i + 1 < caps.acsc.size(); i += 2) {
+            const auto vt = static_cast<unsigned char>(caps.acsc[i]);
+            if (vt < 128) o.acs[vt] = caps.acsc[i + 1];
+        }
+    }
     return o;
 }
 
 std::string termSetupBytes(const TermOptions& o) {
-    std::string s = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+    std::string s = o.altScreenOn + o.acsEnable + "\x1b[?7l\x1b[?25l";
     if (o.mouse) s += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
     return s;
 }
 
 std::string termRestoreBytes(const TermOptions& o) {
     std::string s = o.mouse ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m" : "\x1b[0m";
+    s += o.acsOff;
     if (o.cursorStyle == CursorStyle::Decscusr) s += "\x1b[0 q";
-    if (o.cursorStyle == CursorStyle::LinuxConsole) s += "\x1b[?0c\x1b[H\x1b[2J"; // no alternate screen there
-    s += "\x1b[?25h\x1b[?7h\x1b[?1049l";
+    if (o.cursorStyle == CursorStyle::LinuxConsole) s += "\x1b[?0c";
+    if (o.altScreenOff.empty()) s += "\x1b[H\x1b[2J"; // no alternate screen: leave nothing behind
+    s += "\x1b[?25h\x1b[?7h" + o.altScreenOff;
     return s;
 }
 
-TermRenderer::TermRenderer(TermOptions o) : opt_(o) {}
+TermRenderer::TermRenderer(TermOptions o) : opt_(std::move(o)) {
+    for (int b = 0; b < 256; ++b) {
+        Glyph& g = glyphs_[size_t(b)];
+        const auto ch = static_cast<uint8_t>(b);
+        if (opt_.utf8) {
+            g.bytes = cp437Utf8(ch);
+            continue;
+        }
+        if (b >= 0x20 && b < 0x7F) {
+            g.bytes.assign(1, char(b));
+            continue;
+        }
+        // The locale's own character, else the terminal's line drawing,
+        // else a plain stand-in.
+        const char32_t u = cp437ToUnicode(ch);
+        for (int i = 0; i < 128 && g.bytes.empty(); ++i)
+            if (u >= 0xA0 && opt_.localeHigh[size_t(i)] == u) g.bytes.assign(1, char(0x80 + i));
+        if (!g.bytes.empty()) continue;
+        const char vt = lineDrawingOf(ch);
+        if (vt && !opt_.acsOn.empty() && opt_.acs[size_t(vt)]) {
+            g.bytes.assign(1, opt_.acs[size_t(vt)]);
+            g.lineDrawing = true;
+            continue;
+        }
+        g.bytes.assign(1, cp437ToAscii(ch));
+    }
+}
 
 void TermRenderer::setSize(int rows, int cols) {
     if (rows == rows_ && cols == cols_) return;
@@ -81,6 +152,42 @@ void TermRenderer::invalidate() {
     curRow_ = curCol_ = 0;
     cursorOn_ = -1;
     shape_ = -1;
+    lineSet_ = -1;
+}
+
+TermRenderer::View TermRenderer::viewFor(int spareRow) const {
+    View v;
+    v.left = std::max(0, (cols_ - kScreenCols) / 2);
+    if (rows_ >= kScreenRows) {
+        v.top = (rows_ - kScreenRows) / 2;
+    } else {
+        v.spare = spareRow >= 1 && spareRow <= kScreenRows ? spareRow : kScreenRows;
+    }
+    return v;
+}
+
+int TermRenderer::termRow(int gridRow) const {
+    if (view_.spare == 0) return view_.top + gridRow;
+    if (gridRow == view_.spare) return 0;
+    return view_.top + (gridRow > view_.spare ? gridRow - 1 : gridRow);
+}
+
+bool TermRenderer::gridCellAt(int termRow, int termCol, int& row, int& col) const {
+    const int shownRows = view_.spare != 0 ? kScreenRows - 1 : kScreenRows;
+    int r = termRow - view_.top; // among the rows shown
+    const int c = termCol - view_.left;
+    const bool on = r >= 1 && r <= shownRows && c >= 1 && c <= kScreenCols;
+    r = std::clamp(r, 1, shownRows);
+    if (view_.spare != 0 && r >= view_.spare) ++r;
+    row = r;
+    col = std::clamp(c, 1, kScreenCols);
+    return on;
+}
+
+const TermRenderer::Shown* TermRenderer::shownAt(const Shown* target, int trow, int tcol) const {
+    int row = 0, col = 0;
+    if (!gridCellAt(trow, tcol, row, col)) return nullptr;
+    return &target[(row - 1) * kScreenCols + (col - 1)];
 }
 
 TermRenderer::Pen TermRenderer::penFor(const Shown& s) const {
@@ -153,9 +260,16 @@ void TermRenderer::setPen(std::string& out, const Pen& p) {
     penKnown_ = true;
 }
 
-void TermRenderer::glyph(std::string& out, uint8_t ch) const {
-    if (opt_.utf8) out += cp437Utf8(ch);
-    else out += cp437ToAscii(ch);
+void TermRenderer::setLineSet(std::string& out, bool on) {
+    if (opt_.acsOn.empty() || lineSet_ == int(on)) return;
+    out += on ? opt_.acsOn : opt_.acsOff;
+    lineSet_ = int(on);
+}
+
+void TermRenderer::glyph(std::string& out, uint8_t ch) {
+    const Glyph& g = glyphs_[ch];
+    setLineSet(out, g.lineDrawing);
+    out += g.bytes;
 }
 
 void TermRenderer::moveTo(std::string& out, int row, int col, const Shown* target) {
@@ -208,9 +322,10 @@ void TermRenderer::moveTo(std::string& out, int row, int col, const Shown* targe
                     std::string s;
                     bool ok = true;
                     for (int c = from; c < col && ok; ++c) {
-                        const Shown& t = target[(row - 1) * kScreenCols + (c - 1)];
-                        if (penFor(t) == pen_) glyph(s, t.ch);
-                        else ok = false;
+                        const Shown* t = shownAt(target, row, c);
+                        ok = t && penFor(*t) == pen_ &&
+                             (opt_.acsOn.empty() || lineSet_ == int(glyphs_[t->ch].lineDrawing));
+                        if (ok) s += glyphs_[t->ch].bytes;
                     }
                     if (ok) consider(std::move(s));
                 }
@@ -227,9 +342,9 @@ void TermRenderer::moveTo(std::string& out, int row, int col, const Shown* targe
     curCol_ = col;
 }
 
-std::string TermRenderer::notice() const {
+std::string TermRenderer::notice() {
     std::vector<std::string> words;
-    std::string text = "ZARVO II needs a terminal of at least 80 x 25. This one is " + std::to_string(cols_) +
+    std::string text = "ZARVO II needs a terminal of at least 80 x 24. This one is " + std::to_string(cols_) +
                        " x " + std::to_string(rows_) + ". Please make the window larger.";
     size_t p = 0;
     while (p < text.size()) {
@@ -246,7 +361,10 @@ std::string TermRenderer::notice() const {
         if (!lines.back().empty()) lines.back() += ' ';
         lines.back() += w;
     }
-    std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
+    std::string out = "\x1b[0m";
+    lineSet_ = -1; // whatever it was: off for the text
+    setLineSet(out, false);
+    out += "\x1b[?25l\x1b[2J";
     for (int i = 0; i < static_cast<int>(lines.size()) && i < std::max(rows_, 1); ++i) {
         out += "\x1b[" + std::to_string(i + 1) + "H";
         out += lines[i].substr(0, static_cast<size_t>(width));
@@ -276,10 +394,13 @@ TermRenderer::Cells TermRenderer::shownCells(const Grid& grid, const PointerView
 }
 
 // A screen cleared in one colour (as when quitting) is one erase, not
-// 2 000 cells.
+// 2 000 cells, where the grid fills the terminal and the erase paints the
+// colour.
 bool TermRenderer::clearedScreen(const Cells& target) const {
+    const int shownRows = view_.spare != 0 ? kScreenRows - 1 : kScreenRows;
+    if (rows_ != shownRows || cols_ != kScreenCols) return false;
     const Pen first = penFor(target[0]);
-    if (first.reverse || first.underline) return false;
+    if (first.reverse || first.underline || (!opt_.bce && first.bg >= 0)) return false;
     for (const Shown& s : target)
         if (s.ch != ' ' || !(penFor(s) == first)) return false;
     return true;
@@ -293,6 +414,7 @@ void TermRenderer::drawCells(std::string& out, const Cells& target) {
         cursorOn_ = 0;
     }
     if (!known_) {
+        // The margin of a larger terminal keeps its default colours.
         out += "\x1b[0m\x1b[2J\x1b[H";
         pen_ = Pen{};
         penKnown_ = true;
@@ -303,13 +425,16 @@ void TermRenderer::drawCells(std::string& out, const Cells& target) {
         out += "\x1b[2J";
     } else {
         for (int r = 1; r <= kScreenRows; ++r) {
+            const int tr = termRow(r);
+            if (tr == 0) continue;
             for (int c = 1; c <= kScreenCols; ++c) {
                 const size_t i = static_cast<size_t>((r - 1) * kScreenCols + (c - 1));
                 if (known_ && target[i] == last_[i]) continue;
-                moveTo(out, r, c, target.data());
+                const int tc = termCol(c);
+                moveTo(out, tr, tc, target.data());
                 setPen(out, penFor(target[i]));
                 glyph(out, target[i].ch);
-                curCol_ = c < kScreenCols ? c + 1 : 0; // no autowrap: the last column keeps it
+                curCol_ = tc < cols_ ? tc + 1 : 0; // no autowrap: the last column keeps it
             }
         }
     }
@@ -320,7 +445,7 @@ void TermRenderer::drawCells(std::string& out, const Cells& target) {
 // The text cursor: its shape, its place, shown or hidden.
 void TermRenderer::drawCursor(std::string& out, const TextCursor& cursor, const Cells& target) {
     const bool show = cursor.visible && cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
-                      cursor.col <= kScreenCols;
+                      cursor.col <= kScreenCols && termRow(cursor.row) != 0;
     if (!show) {
         if (cursorOn_ != 0) {
             out += "\x1b[?25l";
@@ -335,23 +460,31 @@ void TermRenderer::drawCursor(std::string& out, const TextCursor& cursor, const 
         else out += block ? "\x1b[?6c" : "\x1b[?2c";
         shape_ = shape;
     }
-    moveTo(out, cursor.row, cursor.col, target.data());
+    moveTo(out, termRow(cursor.row), termCol(cursor.col), target.data());
     if (cursorOn_ != 1) {
         out += "\x1b[?25h";
         cursorOn_ = 1;
     }
 }
 
-std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, const PointerView& pointer) {
+std::string TermRenderer::frame(const Grid& grid, const TextCursor& cursor, const PointerView& pointer,
+                                int spareRow) {
     if (tooSmall()) {
         if (noticeShown_) return {};
         std::string out = notice();
+        const int lineSet = lineSet_;
         invalidate();
+        lineSet_ = lineSet;
         noticeShown_ = true;
         cursorOn_ = 0;
         return out;
     }
     noticeShown_ = false;
+    const View v = viewFor(spareRow);
+    if (!(v == view_)) {
+        view_ = v;
+        known_ = false;
+    }
     const Cells target = shownCells(grid, pointer);
     std::string out;
     if (!known_ || target != last_) drawCells(out, target);

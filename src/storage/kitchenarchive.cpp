@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <nettle/sha2.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <map>
@@ -108,6 +109,25 @@ bool parseManifest(std::string_view text, std::vector<ManifestLine>& lines, std:
     return true;
 }
 
+// The gzip stream read to its end, where zlib checks its length and CRC:
+// tar stops reading at its end-of-archive blocks, and libarchive checks no
+// CRC, so a stream cut short or changed could otherwise pass unseen.
+bool wholeGzip(std::string_view bytes) {
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = uInt(std::min<size_t>(bytes.size(), UINT32_MAX));
+    unsigned char out[1 << 16];
+    int r;
+    do {
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        r = inflate(&z, Z_NO_FLUSH);
+    } while (r == Z_OK);
+    inflateEnd(&z);
+    return r == Z_STREAM_END;
+}
+
 // The entries as they are in the archive; false when it is no gzip tar or
 // is cut short.
 bool readEntries(std::string_view bytes, std::map<std::string, std::string>& entries,
@@ -116,6 +136,10 @@ bool readEntries(std::string_view bytes, std::map<std::string, std::string>& ent
     // them an archive that cannot be read was damaged or cut short.
     const bool gzip = bytes.size() >= 2 && uint8_t(bytes[0]) == 0x1f && uint8_t(bytes[1]) == 0x8b;
     const std::string unreadable = gzip ? "it is damaged or cut short" : "it is not a gzip-compressed tar archive";
+    if (!gzip || !wholeGzip(bytes)) {
+        faults.push_back(unreadable);
+        return false;
+    }
     std::unique_ptr<archive, ReadFree> a(archive_read_new());
     archive_read_support_filter_gzip(a.get());
     archive_read_support_format_tar(a.get());
@@ -187,6 +211,8 @@ bool writeKitchenArchive(const std::vector<KitchenFileBytes>& contents, std::tim
     Sink sink{&put};
     bool ok = archive_write_add_filter_gzip(a.get()) == ARCHIVE_OK &&
               archive_write_set_format_pax_restricted(a.get()) == ARCHIVE_OK &&
+              // No padding after the gzip stream: the file ends where it does.
+              archive_write_set_bytes_in_last_block(a.get(), 1) == ARCHIVE_OK &&
               archive_write_open(a.get(), &sink, nullptr, toSink, nullptr) == ARCHIVE_OK;
     ok = ok && addEntry(a.get(), std::string(kManifestName), manifestOf(contents, when), when);
     for (const auto& f : contents) ok = ok && addEntry(a.get(), f.name, f.bytes, when);

@@ -201,6 +201,43 @@ TEST(ListBox, Mouse) {
     }
 }
 
+TEST(ListBox, TheWheelScrollsThreeLinesANotch) {
+    struct Case {
+        const char* what;
+        int n, start;
+        int notches; // down positive
+        int row, col; // where the pointer is
+        bool mouse;
+        int current, offset;
+    };
+    const Case cases[] = {
+        {"a notch down moves the window and the highlight", 20, 1, 1, 6, 8, true, 4, 3},
+        {"two notches", 20, 1, 2, 6, 8, true, 7, 6},
+        {"past the end of the window the highlight goes on", 20, 1, 5, 6, 8, true, 16, 13},
+        {"at the end", 20, 20, 1, 6, 8, true, 20, 13},
+        {"a notch up", 20, 20, -1, 6, 8, true, 17, 10},
+        {"up at the top", 20, 2, -1, 6, 8, true, 1, 0},
+        {"with the pointer elsewhere", 20, 1, 1, 20, 70, true, 4, 3},
+        {"a list that fits", 5, 1, 1, 6, 8, true, 4, 0},
+        {"a list that fits, to its end", 5, 1, 2, 6, 8, true, 5, 0},
+        {"without a mouse nothing", 20, 1, 1, 6, 8, false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless h;
+        h.hb.mouse = c.mouse;
+        Fixture f(c.n);
+        ListKey k = runOnce(f, h, c.start, [&](HeadlessBackend& hb) { hb.wheel(c.row, c.col, c.notches).key(kKeyEnter); });
+        EXPECT_EQ(k.key, kKeyEnter);
+        EXPECT_EQ(f.box.current, c.current);
+        EXPECT_EQ(f.box.offset, c.offset);
+        // What is shown follows: the top row and the highlight.
+        EXPECT_EQ(h.text(4, 4, 7), f.entries[size_t(f.box.offset)].substr(0, 7));
+        EXPECT_EQ(h.attr(4 + c.current - c.offset - 1, 3), kColors.screenAttr);
+        closeListBox(h.con, f.box);
+    }
+}
+
 TEST(ListBox, HeldArrowRepeatsByItsTiming) {
     struct Case { ListTiming timing; int gap, lo, hi; };
     // Ticks: first repeat after 6, then every 2; seconds: after 0.25 s, then every tick.

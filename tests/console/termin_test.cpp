@@ -13,7 +13,8 @@ namespace {
 constexpr int kDelay = TermDecoder::kDefaultEscDelayMs;
 
 // Events as text: "k-72" for a key, "m5,10,1" for a mouse report (row, col,
-// buttons), "b" for a character that has no form (the beep).
+// buttons), "w5,10,1" for the wheel (row, col, notches down), "b" for a
+// character that has no form (the beep).
 std::string describe(const std::vector<InputEvent>& evs) {
     std::ostringstream s;
     for (const auto& e : evs) {
@@ -21,6 +22,7 @@ std::string describe(const std::vector<InputEvent>& evs) {
         if (e.type == InputEvent::Key) s << 'k' << e.key;
         else if (e.type == InputEvent::Mouse) s << 'm' << e.row << ',' << e.col << ',' << e.buttons;
         else if (e.type == InputEvent::Untypable) s << 'b';
+        else if (e.type == InputEvent::Wheel) s << 'w' << e.row << ',' << e.col << ',' << e.steps;
         else s << 'r';
     }
     return s.str();
@@ -184,7 +186,12 @@ const std::vector<Case>& cases() {
         {"sgr", "\x1b[<1;96;24M", "m24,96,4"},
         {"sgr", "\x1b[<0;10;5M\x1b[<2;11;5M\x1b[<2;11;5m", "m5,10,1 m5,11,3 m5,11,1"},
         {"sgr", "\x1b[<0;10;5M\x1b[<32;12;6M\x1b[<0;12;6m", "m5,10,1 m6,12,1 m6,12,0"},
-        {"sgr", "\x1b[<64;10;5M\x1b[<65;10;5M", ""}, // wheel
+        // the wheel: up, down; sideways and a release are none of ours
+        {"sgr", "\x1b[<64;10;5M\x1b[<65;10;5M", "w5,10,-1 w5,10,1"},
+        {"sgr", "\x1b[<66;10;5M\x1b[<67;10;5M\x1b[<65;10;5m\x1b[<128;10;5M", ""},
+        {"sgr", "\x1b[<0;10;5M\x1b[<65;12;6M\x1b[<0;12;6m", "m5,10,1 w6,12,1 m6,12,0"}, // held while turning
+        {"x10", legacyMouse(64, 10, 5) + legacyMouse(65, 10, 5), "w5,10,-1 w5,10,1"},
+        {"rxvt", "\x1b[97;10;5M", "w5,10,1"},
         // mouse, the older encoding (raw bytes, also above 95 and up to 223)
         {"x10", legacyMouse(0, 10, 5), "m5,10,1"},
         {"x10", legacyMouse(0, 10, 5) + legacyMouse(3, 10, 5), "m5,10,1 m5,10,0"},

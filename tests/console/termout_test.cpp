@@ -1,123 +1,20 @@
 // The renderer's bytes fed through an independent terminal emulator must
-// reproduce the grid: characters, colours, pointer and cursor.
+// reproduce the grid: characters, colours, pointer and cursor, where the
+// terminal's size puts it; and the options a terminal's capabilities give.
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
+#include "console/terminfo.h"
 #include "console/termout.h"
+#include "console/vtscreen.h"
 
 #ifdef ZARVO_HAVE_VTERM
-#include <vterm.h>
 
 namespace {
 
-class Emulator {
-public:
-    explicit Emulator(bool utf8 = true, int rows = kScreenRows, int cols = kScreenCols) {
-        vt_ = vterm_new(rows, cols);
-        vterm_set_utf8(vt_, utf8);
-        screen_ = vterm_obtain_screen(vt_);
-        vterm_screen_enable_altscreen(screen_, 1);
-        static VTermScreenCallbacks cb{};
-        cb.settermprop = [](VTermProp p, VTermValue* v, void* user) {
-            auto* self = static_cast<Emulator*>(user);
-            if (p == VTERM_PROP_CURSORVISIBLE) self->cursorVisible = v->boolean;
-            if (p == VTERM_PROP_CURSORSHAPE) self->cursorShape = v->number;
-            return 1;
-        };
-        cb.sb_pushline = [](int, const VTermScreenCell*, void* user) {
-            ++static_cast<Emulator*>(user)->scrolled;
-            return 1;
-        };
-        vterm_screen_set_callbacks(screen_, &cb, this);
-        vterm_screen_reset(screen_, 1);
-        feed(termSetupBytes(TermOptions{}));
-    }
-    ~Emulator() { vterm_free(vt_); }
-    Emulator(const Emulator&) = delete;
-    Emulator& operator=(const Emulator&) = delete;
-
-    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-    VTermScreenCell cell(int row, int col) const {
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
-        return c;
-    }
-    void toRgb(VTermColor& c) const { vterm_screen_convert_color_to_rgb(screen_, &c); }
-    std::pair<int, int> cursor() const {
-        VTermPos p;
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
-        return {p.row + 1, p.col + 1};
-    }
-    bool cursorVisible = true;
-    int cursorShape = 0;
-    int scrolled = 0;
-
-private:
-    VTerm* vt_;
-    VTermScreen* screen_;
-};
-
-// The terminal's colour index of a PC colour: PC counts blue, green, red.
-int ansi(int pc) {
-    static const int kOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return kOrder[pc & 7] + (pc & 8);
-}
-
-int index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
-
-// What a cell should look like: colours 0-15 and blink after the pointer.
-struct Look {
-    uint8_t ch;
-    int fg, bg;
-    bool blink;
-};
-
-Look lookOf(const Grid& g, int row, int col, const PointerView& p) {
-    const Cell& c = g.at(row, col);
-    Look l{c.ch, c.attr & 15, (c.attr >> 4) & 7, (c.attr & 0x80) != 0};
-    if (p.shown && p.row == row && p.col == col) {
-        l.fg = p.fgMode == -1 ? l.fg : p.fgMode == -2 ? (l.fg ^ 7) : p.fgMode;
-        l.bg = p.bgMode == -1 ? l.bg : p.bgMode == -2 ? (l.bg ^ 7) : p.bgMode;
-    }
-    return l;
-}
-
-// Compares every cell; returns the number of mismatches (reported once each).
-int compare(const Emulator& e, const Grid& g, ColorMode mode, bool utf8, const PointerView& p = {}) {
-    int bad = 0;
-    for (int r = 1; r <= kScreenRows; ++r)
-        for (int c = 1; c <= kScreenCols; ++c) {
-            Look want = lookOf(g, r, c, p);
-            VTermScreenCell got = e.cell(r, c);
-            char32_t ch = got.chars[0] ? got.chars[0] : U' ';
-            char32_t wantCh = utf8 ? cp437ToUnicode(want.ch) : static_cast<char32_t>(cp437ToAscii(want.ch));
-            int fg = ansi(mode == ColorMode::Eight ? want.fg & 7 : want.fg);
-            int bg = ansi(mode == ColorMode::Eight ? want.bg & 7 : want.bg);
-            bool bold = mode == ColorMode::Eight && (want.fg & 8);
-            bool blink = want.blink || (mode == ColorMode::Eight && (want.bg & 8));
-            if (ch != wantCh || index(got.fg) != fg || index(got.bg) != bg || bool(got.attrs.bold) != bold ||
-                bool(got.attrs.blink) != blink) {
-                if (++bad <= 5)
-                    ADD_FAILURE() << "cell " << r << "," << c << ": char U+" << std::hex
-                                  << uint32_t(ch) << " want U+" << uint32_t(wantCh) << std::dec
-                                  << ", fg " << index(got.fg) << " want " << fg << ", bg "
-                                  << index(got.bg) << " want " << bg << ", bold " << got.attrs.bold
-                                  << " want " << bold << ", blink " << got.attrs.blink << " want "
-                                  << blink;
-            }
-        }
-    return bad;
-}
-
-// Every glyph and every attribute, with something in the bottom-right cell.
-Grid busyGrid() {
-    Grid g;
-    for (int i = 0; i < kScreenRows * kScreenCols; ++i) {
-        g.cells[i].ch = static_cast<uint8_t>(i % 256);
-        g.cells[i].attr = static_cast<uint8_t>((i * 7 + i / 256) % 256);
-    }
-    g.at(kScreenRows, kScreenCols) = Cell{'#', 0x4E};
-    return g;
+int compare(const Emulator& e, const Grid& g, ColorMode mode, bool utf8, const PointerView& p = {},
+            Placement at = {}) {
+    return compareScreen(e, g, mode, utf8, p, at);
 }
 
 struct Mode {
@@ -257,70 +154,281 @@ TEST(TermRender, MonochromeUsesReverseBoldUnderline) {
     }
 }
 
-TEST(TermRender, SmallWindowShowsANoticeAndALargeOneTheGridTopLeft) {
+TEST(TermRender, SmallWindowShowsANoticeAndALargeOneTheGridInTheMiddle) {
     Grid g = busyGrid();
     TermRenderer r;
-    {
-        Emulator small(true, 20, 70);
-        r.setSize(20, 70);
-        std::string bytes = r.frame(g, {}, {});
-        small.feed(bytes);
-        std::string line;
-        for (int c = 1; c <= 70; ++c)
-            line += static_cast<char>(small.cell(1, c).chars[0] ? small.cell(1, c).chars[0] : ' ');
-        EXPECT_NE(line.find("ZARVO II needs a terminal of at least 80 x 25."), std::string::npos) << line;
+    for (auto [rows, cols] : {std::pair{23, 80}, std::pair{24, 79}, std::pair{20, 70}}) {
+        SCOPED_TRACE(testing::Message() << cols << " x " << rows);
+        Emulator small(true, rows, cols);
+        r.setSize(rows, cols);
+        small.feed(r.frame(g, {}, {}));
+        EXPECT_NE(small.text(1, 1, cols).find("ZARVO II needs a terminal of at least 80 x 24."), std::string::npos)
+            << small.text(1, 1, cols);
         EXPECT_EQ(r.frame(g, {}, {}), "");
     }
-    Emulator big(true, 30, 100);
-    r.setSize(30, 100);
-    big.feed(r.frame(g, {}, {}));
-    EXPECT_EQ(compare(big, g, ColorMode::Sixteen, true), 0);
-    EXPECT_EQ(big.cell(26, 1).chars[0], 0u);
-    EXPECT_EQ(big.cell(1, 81).chars[0], 0u);
-    EXPECT_EQ(big.scrolled, 0);
+    struct Case {
+        int rows, cols;
+        Placement at;
+    };
+    for (const Case& c : {Case{30, 100, {2, 10, 0}}, Case{40, 120, {7, 20, 0}}, Case{25, 81, {0, 0, 0}},
+                          Case{26, 80, {0, 0, 0}}, Case{24, 100, {0, 10, 25}}}) {
+        SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows);
+        Emulator big(true, c.rows, c.cols);
+        r.setSize(c.rows, c.cols);
+        big.feed(r.frame(g, {}, {}));
+        EXPECT_EQ(compare(big, g, ColorMode::Sixteen, true, {}, c.at), 0);
+        // The margin keeps the terminal's default colours.
+        int coloured = 0;
+        for (int row = 1; row <= c.rows; ++row)
+            for (int col = 1; col <= c.cols; ++col) {
+                const bool inGrid = row > c.at.top && row <= c.at.top + (c.at.spare ? 24 : 25) && col > c.at.left &&
+                                    col <= c.at.left + 80;
+                if (!inGrid && !blankDefault(big, row, col)) ++coloured;
+            }
+        EXPECT_EQ(coloured, 0);
+        EXPECT_EQ(big.scrolled, 0);
+        // A cleared screen stays inside the grid too.
+        Grid blank;
+        for (auto& cell : blank.cells) cell = Cell{' ', 0x1F};
+        big.feed(r.frame(blank, {}, {}));
+        EXPECT_EQ(compare(big, blank, ColorMode::Sixteen, true, {}, c.at), 0);
+        EXPECT_TRUE(blankDefault(big, c.rows, c.cols));
+    }
+}
+
+// Each row of the grid says which it is, so that a row shown out of place
+// or missing is seen.
+static Grid numberedRows() {
+    Grid g;
+    for (int r = 1; r <= kScreenRows; ++r) {
+        const std::string t = "row " + std::to_string(r);
+        for (size_t i = 0; i < t.size(); ++i) g.at(r, 3 + int(i)).ch = uint8_t(t[i]);
+        for (int c = 1; c <= kScreenCols; ++c) g.at(r, c).attr = uint8_t(0x10 + r % 7);
+    }
+    return g;
+}
+
+TEST(TermRender, TwentyFourRowsLeaveTheSpareRowOut) {
+    // spare asked for, row left out
+    const std::pair<int, int> cases[] = {{1, 1}, {12, 12}, {24, 24}, {25, 25}, {0, 25}, {99, 25}};
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(testing::Message() << "colours " << int(m.colors) << " utf8 " << m.utf8);
+        Emulator e(m.utf8, 24, 80);
+        TermRenderer r(optionsFor(m));
+        r.setSize(24, 80);
+        Grid g = numberedRows();
+        for (auto [asked, left] : cases) {
+            SCOPED_TRACE(testing::Message() << "spare " << asked);
+            e.feed(r.frame(g, {}, {}, asked));
+            EXPECT_EQ(compare(e, g, m.colors, m.utf8, {}, {0, 0, left}), 0);
+            EXPECT_EQ(e.scrolled, 0);
+            EXPECT_EQ(r.frame(g, {}, {}, asked), "");
+            // Changes after it land in the right rows.
+            g.at(left == 1 ? 2 : 1, 70) = Cell{'*', 0x4E};
+            g.at(kScreenRows - (left == 25 ? 1 : 0), 80) = Cell{'#', 0x2F};
+            e.feed(r.frame(g, {}, {}, asked));
+            EXPECT_EQ(compare(e, g, m.colors, m.utf8, {}, {0, 0, left}), 0);
+        }
+    }
+}
+
+TEST(TermRender, CursorAndPointerFollowTheView) {
+    struct Case {
+        int rows, cols, spare;
+        int cursorRow, cursorCol;
+        bool shown;
+        int termRow, termCol;
+    };
+    const Case cases[] = {
+        {25, 80, 0, 10, 5, true, 10, 5},     {24, 80, 4, 10, 5, true, 9, 5},  {24, 80, 12, 10, 5, true, 10, 5},
+        {24, 80, 10, 10, 5, false, 0, 0},    {30, 100, 0, 1, 1, true, 3, 11}, {30, 100, 0, 25, 80, true, 27, 90},
+        {24, 120, 25, 24, 80, true, 24, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows << " cursor " << c.cursorRow);
+        Emulator e(true, c.rows, c.cols);
+        TermRenderer r;
+        r.setSize(c.rows, c.cols);
+        TextCursor cur;
+        cur.visible = true;
+        cur.row = c.cursorRow;
+        cur.col = c.cursorCol;
+        PointerView ptr;
+        ptr.shown = true;
+        ptr.row = c.cursorRow;
+        ptr.col = c.cursorCol;
+        Grid g = numberedRows();
+        e.feed(r.frame(g, cur, ptr, c.spare));
+        EXPECT_EQ(e.cursorVisible, c.shown);
+        const Placement at{std::max(0, (c.rows - 25) / 2), (c.cols - 80) / 2, c.rows == 24 ? c.spare : 0};
+        EXPECT_EQ(compare(e, g, ColorMode::Sixteen, true, ptr, at), 0);
+        if (c.shown) {
+            EXPECT_EQ(e.cursor(), std::make_pair(c.termRow, c.termCol));
+        }
+    }
+}
+
+TEST(TermRender, TerminalCellsMapToGridCells) {
+    struct Case {
+        int rows, cols, spare;
+        int termRow, termCol;
+        bool onGrid;
+        int row, col;
+    };
+    const Case cases[] = {
+        {25, 80, 0, 1, 1, true, 1, 1},       {25, 80, 0, 25, 80, true, 25, 80},
+        {24, 80, 12, 11, 5, true, 11, 5},    {24, 80, 12, 12, 5, true, 13, 5},
+        {24, 80, 12, 24, 80, true, 25, 80},  {24, 80, 1, 1, 1, true, 2, 1},
+        {24, 80, 25, 24, 1, true, 24, 1},    {30, 100, 0, 3, 11, true, 1, 1},
+        {30, 100, 0, 27, 90, true, 25, 80},  {30, 100, 0, 2, 11, false, 1, 1},
+        {30, 100, 0, 28, 50, false, 25, 40}, {30, 100, 0, 10, 10, false, 8, 1},
+        {30, 100, 0, 10, 91, false, 8, 80},  {24, 100, 12, 12, 11, true, 13, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows << " spare " << c.spare << " at " << c.termRow
+                                        << "," << c.termCol);
+        TermRenderer r;
+        r.setSize(c.rows, c.cols);
+        r.frame(Grid{}, {}, {}, c.spare);
+        int row = 0, col = 0;
+        EXPECT_EQ(r.gridCellAt(c.termRow, c.termCol, row, col), c.onGrid);
+        EXPECT_EQ(std::make_pair(row, col), std::make_pair(c.row, c.col));
+    }
+}
+
+// Single and double frames, shades, a block and a word with an accent.
+static Grid boxGrid() {
+    Grid g;
+    const char* lines[] = {"\xDA\xC4\xC2\xC4\xBF \xC9\xCD\xCB\xCD\xBB \xB0\xB1\xB2 \xDB Caf\x82",
+                           "\xC3\xC4\xC5\xC4\xB4 \xCC\xCD\xCE\xCD\xB9",
+                           "\xC0\xC4\xC1\xC4\xD9 \xC8\xCD\xCA\xCD\xBC \xB3 \xBA"};
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; lines[r][i]; ++i) g.at(r + 1, i + 1) = Cell{uint8_t(lines[r][i]), 0x1F};
+    return g;
+}
+
+TEST(TermRender, LineDrawingFromTheTerminalsSetWithoutUtf8) {
+    const TermCaps vt100 = readTermCaps("vt100");
+    ASSERT_TRUE(vt100.known);
+    struct Case {
+        const char* what;
+        TermOptions o;
+        const char* rows[3]; // as the emulator shows them, in UTF-8
+    };
+    TermOptions plain;
+    plain.utf8 = false;
+    const Case cases[] = {
+        {"vt100, no UTF-8", termOptionsFor(vt100, "vt100", nullptr, nullptr, false),
+         {"┌─┬─┐ ┌─┬─┐ ▒▒▒ # Cafe", "├─┼─┤ ├─┼─┤", "└─┴─┘ └─┴─┘ │ │"}},
+        {"no line-drawing set", plain, {"+-+-+ +=+=+ ::# # Cafe", "+-+-+ +=+=+", "+-+-+ +=+=+ | |"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Emulator e(false, 25, 80, false);
+        e.feed(termSetupBytes(c.o));
+        TermRenderer r(c.o);
+        Grid g = boxGrid();
+        e.feed(r.frame(g, {}, {}));
+        for (int row = 0; row < 3; ++row) {
+            const std::string want = c.rows[row];
+            std::string got;
+            for (int col = 1; got.size() < want.size() && col <= 80; ++col) got += Emulator::utf8Of(e.ch(row + 1, col));
+            EXPECT_EQ(got, want) << "row " << row + 1;
+        }
+        // Plain text after the frames is not drawn from the set.
+        g.at(5, 1) = Cell{'q', 0x1F};
+        g.at(5, 2) = Cell{0xC4, 0x1F};
+        g.at(5, 3) = Cell{'x', 0x1F};
+        e.feed(r.frame(g, {}, {}));
+        EXPECT_EQ(e.ch(5, 1), U'q');
+        EXPECT_EQ(e.ch(5, 3), U'x');
+        // Given back, the terminal is out of the set.
+        e.feed(termRestoreBytes(c.o) + "q");
+        EXPECT_EQ(e.ch(1, 1), U'q');
+    }
+}
+
+TEST(TermRender, TheLocalesOwnCharactersWithoutUtf8) {
+    // A Latin-1 locale: é (code page 437 0x82) is its byte 0xE9; a box
+    // character it lacks comes from the line-drawing set.
+    TermOptions o = termOptionsFor(readTermCaps("xterm-256color"), "xterm-256color", nullptr, nullptr, false);
+    for (int i = 0; i < 128; ++i) o.localeHigh[size_t(i)] = char32_t(0x80 + i);
+    TermRenderer r(o);
+    Grid g;
+    g.at(1, 1) = Cell{0x82, 0x07};
+    g.at(1, 2) = Cell{0xC4, 0x07};
+    g.at(1, 3) = Cell{0x9C, 0x07}; // the pound sign, in Latin-1 too
+    const std::string bytes = r.frame(g, {}, {});
+    EXPECT_NE(bytes.find("\xE9\x1b(0q\x1b(B\xA3"), std::string::npos) << testing::PrintToString(bytes);
 }
 
 #endif
 
-TEST(TermRender, OptionsFromTheEnvironment) {
+TEST(TermRender, OptionsFromTheTerminfoDatabase) {
     struct Case {
         const char* term;
         const char* colorterm;
         const char* noColor;
         ColorMode colors;
         CursorStyle cursor;
+        bool mouse, altScreen;
     };
     const Case cases[] = {
-        {"xterm-256color", nullptr, nullptr, ColorMode::Sixteen, CursorStyle::Decscusr},
-        {"xterm", nullptr, nullptr, ColorMode::Sixteen, CursorStyle::Decscusr},
-        {"screen", nullptr, nullptr, ColorMode::Eight, CursorStyle::Decscusr},
-        {"screen-256color", nullptr, nullptr, ColorMode::Sixteen, CursorStyle::Decscusr},
-        {"screen", "truecolor", nullptr, ColorMode::Sixteen, CursorStyle::Decscusr},
-        {"linux", nullptr, nullptr, ColorMode::Eight, CursorStyle::LinuxConsole},
-        {"xterm-256color", nullptr, "1", ColorMode::Mono, CursorStyle::Decscusr},
-        {"xterm-256color", nullptr, "", ColorMode::Sixteen, CursorStyle::Decscusr},
-        {"vt100", nullptr, nullptr, ColorMode::Mono, CursorStyle::None},
-        {"dumb", nullptr, nullptr, ColorMode::Mono, CursorStyle::None},
-        {nullptr, nullptr, nullptr, ColorMode::Mono, CursorStyle::None},
+        {"xterm-256color", nullptr, nullptr, ColorMode::Sixteen, CursorStyle::Decscusr, true, true},
+        {"xterm", nullptr, nullptr, ColorMode::Eight, CursorStyle::Decscusr, true, true},
+        {"xterm", "truecolor", nullptr, ColorMode::Sixteen, CursorStyle::Decscusr, true, true},
+        {"tmux-256color", nullptr, nullptr, ColorMode::Sixteen, CursorStyle::Decscusr, true, true},
+        {"screen", nullptr, nullptr, ColorMode::Eight, CursorStyle::None, true, true},
+        {"screen-256color", nullptr, nullptr, ColorMode::Sixteen, CursorStyle::None, true, true},
+        {"linux", nullptr, nullptr, ColorMode::Eight, CursorStyle::LinuxConsole, true, false},
+        {"xterm-256color", nullptr, "1", ColorMode::Mono, CursorStyle::Decscusr, true, true},
+        {"xterm-256color", nullptr, "", ColorMode::Sixteen, CursorStyle::Decscusr, true, true},
+        {"xterm-mono", "truecolor", nullptr, ColorMode::Mono, CursorStyle::None, true, true},
+        {"vt100", nullptr, nullptr, ColorMode::Mono, CursorStyle::None, false, false},
+        {"vt220", nullptr, nullptr, ColorMode::Mono, CursorStyle::None, false, false},
+        {"ansi", nullptr, nullptr, ColorMode::Eight, CursorStyle::None, false, false},
     };
     for (const auto& c : cases) {
-        TermOptions o = termOptionsFor(c.term, c.colorterm, c.noColor, true);
-        EXPECT_EQ(o.colors, c.colors) << (c.term ? c.term : "(unset)");
-        EXPECT_EQ(o.cursorStyle, c.cursor) << (c.term ? c.term : "(unset)");
+        SCOPED_TRACE(testing::Message() << c.term << " COLORTERM " << (c.colorterm ? c.colorterm : "-")
+                                        << " NO_COLOR " << (c.noColor ? c.noColor : "-"));
+        const TermCaps caps = readTermCaps(c.term);
+        ASSERT_TRUE(caps.known);
+        EXPECT_EQ(termRefusal(c.term, caps), "");
+        const TermOptions o = termOptionsFor(caps, c.term, c.colorterm, c.noColor, true);
+        EXPECT_EQ(o.colors, c.colors);
+        EXPECT_EQ(o.cursorStyle, c.cursor);
+        EXPECT_EQ(o.mouse, c.mouse);
+        const std::string setup = termSetupBytes(o), restore = termRestoreBytes(o);
+        EXPECT_EQ(setup.find("\x1b[?1000h") != std::string::npos, c.mouse);
+        EXPECT_EQ(restore.find("\x1b[?1000l") != std::string::npos, c.mouse);
+        // The alternate screen only where there is one, and then as the
+        // database spells it; without one the screen is cleared on leaving.
+        EXPECT_EQ(o.altScreenOn.empty(), !c.altScreen);
+        if (c.altScreen) {
+            EXPECT_EQ(setup.rfind(caps.smcup, 0), 0u);
+            EXPECT_EQ(restore.substr(restore.size() - caps.rmcup.size()), caps.rmcup);
+        } else {
+            EXPECT_EQ(setup.find("\x1b[?1049h"), std::string::npos);
+            EXPECT_NE(restore.find("\x1b[H\x1b[2J"), std::string::npos);
+        }
+        // The line-drawing set only without UTF-8.
+        EXPECT_TRUE(o.acsOn.empty());
+        EXPECT_EQ(termOptionsFor(caps, c.term, nullptr, nullptr, false).acsOn, caps.smacs);
     }
-    // Mouse reports only where a mouse is used: elsewhere the terminal's own
-    // selection keeps working.
-    const std::pair<const char*, bool> mice[] = {
-        {"xterm-256color", true}, {"screen", true}, {"linux", true}, {"vt100", false}, {"VT220", false},
-        {"dumb", false},          {nullptr, false},
+}
+
+TEST(TermRender, TerminalsTheScreensCannotUse) {
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, "TERM is not set, so the kind of terminal is not known"},
+        {"", "TERM is not set, so the kind of terminal is not known"},
+        {"dumb", "the terminal type 'dumb' (TERM) cannot move the cursor"},
+        {"no-such-terminal", "the terminal type 'no-such-terminal' (TERM) is not in the terminfo database"},
+        {"x\x1b]0;y", "the terminal type 'x?]0;y' (TERM) is not in the terminfo database"},
+        {"vt52", "the terminal type 'vt52' (TERM) does not take ANSI cursor sequences"},
     };
-    for (auto [term, mouse] : mice) {
-        TermOptions o = termOptionsFor(term, nullptr, nullptr, true);
-        EXPECT_EQ(o.mouse, mouse) << (term ? term : "(unset)");
-        EXPECT_EQ(termSetupBytes(o).find("\x1b[?1000h") != std::string::npos, mouse)
-            << (term ? term : "(unset)");
-        EXPECT_EQ(termRestoreBytes(o).find("\x1b[?1000l") != std::string::npos, mouse)
-            << (term ? term : "(unset)");
+    for (auto [term, why] : cases) {
+        SCOPED_TRACE(term ? term : "(unset)");
+        EXPECT_EQ(termRefusal(term, term && *term ? readTermCaps(term) : TermCaps{}), why);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "forms/datenum.h"
 #include "storage/settings.h"
 #include "fixtures.h"
@@ -360,19 +362,27 @@ TEST(IngredientPrintScreen, FormSettingsAndSeveralReportsInARow) {
 }
 
 TEST(IngredientPrintScreen, ChoicesFromThePickList) {
+    using Moves = std::function<void(HeadlessBackend&)>;
+    auto downs = [](int n) { return [n](HeadlessBackend& hb) { for (int i = 0; i < n; ++i) hb.key(kKeyDown); }; };
     struct Case {
-        int downs;
+        Moves move; // in the open list
         std::string selection;
         std::vector<std::string> printed; // descriptions; empty: nothing printed
     };
-    const Case cases[] = {{1, "Dept=Produce ", {"Basil", "Leeks"}},
-                          {2, "Vendor=Miller    ", {"Basil"}},
-                          {4, "All Ingredients", {"Flour", "Basil", "Leeks"}},
-                          {5, "All with $0 portion cost", {}}};
+    const Case cases[] = {{downs(1), "Dept=Produce ", {"Basil", "Leeks"}},
+                          {downs(2), "Vendor=Miller    ", {"Basil"}},
+                          {downs(4), "All Ingredients", {"Flour", "Basil", "Leeks"}},
+                          {downs(5), "All with $0 portion cost", {}},
+                          // The wheel: three lines a notch, stopping at the end.
+                          {[](HeadlessBackend& hb) { hb.wheel(14, 40, 1).key(kKeyDown); }, "All Ingredients",
+                           {"Flour", "Basil", "Leeks"}},
+                          {[](HeadlessBackend& hb) { hb.wheel(14, 40, 2).wheel(14, 40, -1).key(kKeyUp); },
+                           "Dept=Produce ", {"Basil", "Leeks"}}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
         PrintScreen p(produceKitchen());
         p.h.hb.key(kKeyEnter);
-        for (int i = 0; i < c.downs; ++i) p.h.hb.key(kKeyDown);
+        c.move(p.h.hb);
         p.h.hb.key(kKeyEnter).key(kKeyF10).key(kKeyEsc);
         bool noZero = false;
         p.h.hb.onPresent = [&](const Grid&) { noZero |= p.h.rowText(12).find("No $0 cost items found.") != std::string::npos; };
