@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "ingredient")) ingredient = true;
     }
     std::string refusal;
-    Backend* term = terminalBackend(&refusal);
+    std::unique_ptr<Backend> term = terminalBackend(&refusal);
     if (!term) {
         std::fprintf(stderr, "zarvo-formcheck: %s\n", refusal.c_str());
         return 1;

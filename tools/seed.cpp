@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "ingredients/sample.h"
 #include "menuitems/menusample.h"
 #include "menumix/mixsample.h"
@@ -15,24 +16,18 @@
 
 namespace {
 
-template <class Bytes> bool writeRecords(const char* name, const std::vector<Bytes>& records) {
-    std::FILE* out = std::fopen(name, "wb");
-    if (!out) {
-        std::perror(name);
-        return false;
-    }
-    for (const auto& r : records) std::fwrite(r.data(), 1, r.size(), out);
-    if (std::fclose(out) != 0) {
-        std::perror(name);
-        return false;
-    }
-    return true;
+template <class Bytes> bool writeRecords(Files& files, const char* name, const std::vector<Bytes>& records) {
+    std::string bytes;
+    for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+    if (replaceFile(files, name, bytes.data(), int64_t(bytes.size()))) return true;
+    std::fprintf(stderr, "zarvo-seed: %s could not be written\n", name);
+    return false;
 }
 
-bool writeMix(const SampleMix& mix) {
+bool writeMix(Files& files, const SampleMix& mix) {
     std::vector<std::array<uint8_t, kMixRecordLen>> records(mix.entries.size());
     for (size_t i = 0; i < records.size(); ++i) encodeMixEntry(mix.entries[i], records[i].data());
-    return writeRecords(mix.fileName.c_str(), records);
+    return writeRecords(files, mix.fileName.c_str(), records);
 }
 
 } // namespace
@@ -60,12 +55,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zarvo-seed: %s\n", error.c_str());
         return 1;
     }
-    if (!writeRecords(kIngredFile, ingredients) ||
-        (haveRecipes && !writeRecords(kRecipeFile, recipes)) ||
-        (haveMenu && !writeRecords(kMenuFile, items)))
+    PosixFileSystem fs;
+    Files files(fs);
+    if (!writeRecords(files, kIngredFile, ingredients) ||
+        (haveRecipes && !writeRecords(files, kRecipeFile, recipes)) ||
+        (haveMenu && !writeRecords(files, kMenuFile, items)))
         return 1;
     for (const auto& m : mixes)
-        if (!writeMix(m)) return 1;
+        if (!writeMix(files, m)) return 1;
     std::printf("zarvo-seed: %zu ingredients, %zu recipes, %zu menu items, %zu menu mixes written\n",
                 ingredients.size(), recipes.size(), items.size(), mixes.size());
     return 0;

@@ -24,7 +24,7 @@ void line(Grid& g, int row, const std::string& text) {
 
 int main() {
     std::string refusal;
-    Backend* b = terminalBackend(&refusal);
+    std::unique_ptr<Backend> b = terminalBackend(&refusal);
     if (!b) {
         std::fprintf(stderr, "zarvo-termcheck: %s\n", refusal.c_str());
         return 1;

@@ -7,6 +7,7 @@
 #include "menumix/kitchencheck.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ void makeSoundKitchen() {
 static void BM_CheckKitchen(benchmark::State& state) {
     BenchDir dir;
     makeSoundKitchen();
+    BenchScreen screen;
     for (auto _ : state) {
-        KitchenCheck k = checkKitchen();
+        KitchenCheck k = checkKitchen(screen.files);
         if (!k.faults.empty()) state.SkipWithError(k.faults[0].what.c_str());
         benchmark::DoNotOptimize(k.records);
     }
@@ -53,12 +55,13 @@ BENCHMARK(BM_CheckKitchen)->Unit(benchmark::kMillisecond);
 static void BM_ReadCheckedKitchenOnce(benchmark::State& state) {
     BenchDir dir;
     makeSoundKitchen();
+    BenchScreen screen;
     for (auto _ : state) {
         int64_t sum = 0;
         auto add = [&](int32_t, const uint8_t* rec) { sum += rec[0]; };
-        scanRecords(kIngredFile, kIngredRecordLen, add);
-        scanRecords(kRecipeFile, kRecipeRecordLen, add);
-        scanRecords(kMenuFile, kMenuRecordLen, add);
+        scanRecords(screen.files, kIngredFile, kIngredRecordLen, add);
+        scanRecords(screen.files, kRecipeFile, kRecipeRecordLen, add);
+        scanRecords(screen.files, kMenuFile, kMenuRecordLen, add);
         benchmark::DoNotOptimize(sum);
     }
 }

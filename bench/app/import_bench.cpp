@@ -4,6 +4,8 @@
 // same match and rewrite.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "storage/bytes.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -60,10 +63,11 @@ void restore(const std::string& ingredients) {
 } // namespace
 
 static void BM_ImportPrices(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makePricedKitchen();
     const std::string original = slurp(kIngredFile);
-    std::FILE* sink = std::fopen("/dev/null", "wb");
+    const int sink = screen.fs.open("/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
         state.PauseTiming();
         restore(original);
@@ -72,25 +76,27 @@ static void BM_ImportPrices(benchmark::State& state) {
         r.file = "prices.csv";
         r.today = 16900;
         Output out;
-        out.file = sink;
+        out.fs = &screen.fs;
+        out.fd = sink;
         std::vector<std::string> said;
-        if (importPrices(r, out, said) != 0) state.SkipWithError("the import was refused");
+        if (importPrices(screen.files, r, out, said) != 0) state.SkipWithError("the import was refused");
         out.flush();
     }
-    std::fclose(sink);
+    screen.fs.close(sink);
 }
 BENCHMARK(BM_ImportPrices)->Unit(benchmark::kMillisecond);
 
 // Every record of INGRED.DAT, RECIPE.DAT and MENU.DAT, read once.
 static void BM_ReadEveryDataFileOnce(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makePricedKitchen();
     for (auto _ : state) {
         int64_t sum = 0;
         auto add = [&](int32_t, const uint8_t* rec) { sum += rec[0]; };
-        scanRecords(kIngredFile, kIngredRecordLen, add);
-        scanRecords(kRecipeFile, kRecipeRecordLen, add);
-        scanRecords(kMenuFile, kMenuRecordLen, add);
+        scanRecords(screen.files, kIngredFile, kIngredRecordLen, add);
+        scanRecords(screen.files, kRecipeFile, kRecipeRecordLen, add);
+        scanRecords(screen.files, kMenuFile, kMenuRecordLen, add);
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -28,7 +28,7 @@ constexpr const char* kChildVar = "ZARVO_BENCH_STARTUP_CHILD";
 int childMain() {
     BenchScreen screen;
     screen.hb.key(' ').key(kKeyEsc).key('Y'); // title, menu, quit box, yes
-    Platform p{screen.con, screen.printers, {}, {}};
+    Platform p{screen.con, screen.printers, screen.files, {}, {}};
     char arg0[] = "zarvo";
     char* argv[] = {arg0, nullptr};
     int rc = runFullScreen(p, 1, argv);

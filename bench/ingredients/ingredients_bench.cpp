@@ -38,17 +38,16 @@ static void BM_IngredientFileRead(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
     BenchScreen screen;
-    HeadlessBackend& hb = screen.hb;
     IngredBytes rec{};
     for (auto _ : state) {
-        int h = openFile(kIngredFile);
-        int32_t n = fileSize(kIngredFile) / kIngredRecordLen;
+        int h = openFile(screen.files, kIngredFile);
+        int32_t n = fileSize(screen.files, kIngredFile) / kIngredRecordLen;
         int64_t sum = 0;
         for (int32_t i = 1; i <= n; ++i) {
-            readRecord(h, rec.data(), i, kIngredRecordLen);
+            readRecord(screen.files, h, rec.data(), i, kIngredRecordLen);
             sum += ingredientNumber(rec.data());
         }
-        closeFile(h);
+        closeFile(screen.files, h);
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -82,12 +81,11 @@ static void BM_IngredientWhereUsed(benchmark::State& state) {
     BenchDir dir;
     makeUses(int(state.range(0)));
     BenchScreen screen;
-    HeadlessBackend& hb = screen.hb;
     IngredientListing listing;
     listing.bytes.assign(64, ' ');
     int32_t unused = 9999;
     std::memcpy(listing.bytes.data() + 60, &unused, 4);
-    for (auto _ : state) benchmark::DoNotOptimize(ingredientInUse(listing, 1));
+    for (auto _ : state) benchmark::DoNotOptimize(ingredientInUse(screen.ctx(), listing, 1));
 }
 BENCHMARK(BM_IngredientWhereUsed)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -96,16 +94,15 @@ static void BM_RecipeAndMenuFileRead(benchmark::State& state) {
     BenchDir dir;
     makeUses(int(state.range(0)));
     BenchScreen screen;
-    HeadlessBackend& hb = screen.hb;
     std::vector<uint8_t> buf(600);
     for (auto _ : state) {
         int64_t sum = 0;
         for (auto [name, len] :
              {std::pair{kRecipeFile, kRecipeRecordLen}, std::pair{kMenuFile, kMenuRecordLen}}) {
-            int h = openFile(name);
-            int32_t n = fileSize(name) / len;
-            for (int32_t i = 1; i <= n; ++i) sum += readRecord(h, buf.data(), i, len);
-            closeFile(h);
+            int h = openFile(screen.files, name);
+            int32_t n = fileSize(screen.files, name) / len;
+            for (int32_t i = 1; i <= n; ++i) sum += readRecord(screen.files, h, buf.data(), i, len);
+            closeFile(screen.files, h);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -117,9 +114,8 @@ static void BM_BuildIngredientListing(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
     BenchScreen screen;
-    HeadlessBackend& hb = screen.hb;
     IngredientListing listing;
-    for (auto _ : state) benchmark::DoNotOptimize(loadIngredientListing(listing));
+    for (auto _ : state) benchmark::DoNotOptimize(loadIngredientListing(screen.ctx(), listing));
 }
 BENCHMARK(BM_BuildIngredientListing)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -128,11 +124,11 @@ static void BM_RecipeAndMenuFileScan(benchmark::State& state) {
     BenchDir dir;
     makeUses(int(state.range(0)));
     BenchScreen screen;
-    HeadlessBackend& hb = screen.hb;
     for (auto _ : state) {
         int64_t sum = 0;
-        scanRecords(kRecipeFile, kRecipeRecordLen, [&](int32_t n, const uint8_t*) { sum += n; });
-        scanRecords(kMenuFile, kMenuRecordLen, [&](int32_t n, const uint8_t*) { sum += n; });
+        scanRecords(screen.files, kRecipeFile, kRecipeRecordLen,
+                    [&](int32_t n, const uint8_t*) { sum += n; });
+        scanRecords(screen.files, kMenuFile, kMenuRecordLen, [&](int32_t n, const uint8_t*) { sum += n; });
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -144,10 +140,9 @@ static void BM_BuildIngredientSelection(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
     BenchScreen screen;
-    HeadlessBackend& hb = screen.hb;
     IngredientSelection sel;
     for (auto _ : state) {
-        buildIngredientSelection(sel);
+        buildIngredientSelection(screen.ctx(), sel);
         benchmark::DoNotOptimize(sel.list.bytes.data());
     }
 }

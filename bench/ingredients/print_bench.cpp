@@ -27,7 +27,8 @@ void printAll(BenchScreen& screen, const IngredientListing& listing) {
     PrintRun run{screen.con, screen.printers};
     run.port = 1;
     run.linesPerPage = 60;
-    if (!beginPrintRun(run)) printIngredients(run, listing, 1, kReportAll, "All Ingredients", true);
+    if (!beginPrintRun(run))
+        printIngredients(screen.files, run, listing, 1, kReportAll, "All Ingredients", true);
     endPrintRun(run);
 }
 
@@ -50,7 +51,7 @@ struct Catalogue {
     IngredientListing listing;
     explicit Catalogue(int n) {
         makeIngredients(n);
-        loadIngredientListing(listing);
+        loadIngredientListing(screen.ctx(), listing);
     }
 };
 
@@ -112,7 +113,7 @@ static void BM_ExportIngredients(benchmark::State& state) {
     // itself can raise it.
     std::ofstream("/proc/self/clear_refs") << "5";
     const double before = peakMB();
-    for (auto _ : state) benchmark::DoNotOptimize(writeIngredientExport(cat.listing));
+    for (auto _ : state) benchmark::DoNotOptimize(writeIngredientExport(cat.screen.ctx(), cat.listing));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(kExportFile)));
     state.counters["export_file_MB"] = double(std::filesystem::file_size(kExportFile)) / (1 << 20);
     state.counters["peak_growth_MB"] = peakMB() - before;
@@ -124,13 +125,13 @@ static void BM_ExportLinesOnly(benchmark::State& state) {
     Catalogue cat(int(state.range(0)));
     IngredBytes rec{};
     for (auto _ : state) {
-        int h = openFile(kIngredFile);
+        int h = openFile(cat.screen.files, kIngredFile);
         size_t bytes = 0;
         for (int i = 1; i <= cat.listing.shownCount(); ++i) {
-            readRecord(h, rec.data(), cat.listing.recordNo(i), kIngredRecordLen);
+            readRecord(cat.screen.files, h, rec.data(), cat.listing.recordNo(i), kIngredRecordLen);
             bytes += ingredientExportLine(decodeIngredient(rec)).size() + 2;
         }
-        closeFile(h);
+        closeFile(cat.screen.files, h);
         benchmark::DoNotOptimize(bytes);
     }
 }
@@ -143,10 +144,11 @@ static void BM_ReadListedIngredients(benchmark::State& state) {
     const bool fileOrder = state.range(1) != 0;
     IngredBytes rec{};
     for (auto _ : state) {
-        int h = openFile(kIngredFile);
+        int h = openFile(cat.screen.files, kIngredFile);
         for (int i = 1; i <= cat.listing.shownCount(); ++i)
-            readRecord(h, rec.data(), fileOrder ? i : cat.listing.recordNo(i), kIngredRecordLen);
-        closeFile(h);
+            readRecord(cat.screen.files, h, rec.data(), fileOrder ? i : cat.listing.recordNo(i),
+                       kIngredRecordLen);
+        closeFile(cat.screen.files, h);
         benchmark::DoNotOptimize(rec);
     }
 }
@@ -154,7 +156,7 @@ BENCHMARK(BM_ReadListedIngredients)->Args({100000, 0})->Args({100000, 1})->Unit(
 
 static void BM_WriteExportBytes(benchmark::State& state) {
     Catalogue cat(int(state.range(0)));
-    writeIngredientExport(cat.listing);
+    writeIngredientExport(cat.screen.ctx(), cat.listing);
     const std::string bytes = fileBytes(kExportFile);
     for (auto _ : state) writeInBlocks("copy.txt", bytes, false);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
@@ -165,12 +167,13 @@ BENCHMARK(BM_WriteExportBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
 static void BM_GatherListedIngredients(benchmark::State& state) {
     Catalogue cat(int(state.range(0)));
     for (auto _ : state) {
-        int h = openFile(kIngredFile);
+        int h = openFile(cat.screen.files, kIngredFile);
         size_t seen = 0;
         gatherRecords(
-            h, kIngredRecordLen, cat.listing.shownCount(), [&](int i) { return cat.listing.recordNo(i); },
+            cat.screen.files, h, kIngredRecordLen, cat.listing.shownCount(),
+            [&](int i) { return cat.listing.recordNo(i); },
             [&](int, const uint8_t* rec) { return seen += rec != nullptr, true; });
-        closeFile(h);
+        closeFile(cat.screen.files, h);
         benchmark::DoNotOptimize(seen);
     }
 }

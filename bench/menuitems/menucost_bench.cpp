@@ -7,43 +7,47 @@
 #include "menuitems/menucost.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"
+#include "support/screen.h"
 
 static void costMenuItem30x30(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makeKitchen(100000, 1000, 1);
     MenuBytes item{};
-    loadRecord(kMenuFile, 1, item.data(), kMenuRecordLen);
+    loadRecord(screen.files, kMenuFile, 1, item.data(), kMenuRecordLen);
     for (auto _ : state) {
-        CostingFiles files;
-        benchmark::DoNotOptimize(costMenuItem(item.data(), files).total);
+        CostingFiles costing(screen.files);
+        benchmark::DoNotOptimize(costMenuItem(item.data(), costing).total);
     }
 }
 
 static void readMenuComponents30x30(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makeKitchen(100000, 1000, 1);
     MenuBytes item{};
-    loadRecord(kMenuFile, 1, item.data(), kMenuRecordLen);
+    loadRecord(screen.files, kMenuFile, 1, item.data(), kMenuRecordLen);
     RecipeBytes rec{};
     IngredBytes in{};
     for (auto _ : state) {
-        int rh = openFile(kRecipeFile), ih = openFile(kIngredFile);
+        int rh = openFile(screen.files, kRecipeFile), ih = openFile(screen.files, kIngredFile);
         for (int l = 1; l <= kMenuLines; ++l) {
-            readWholeRecord(rh, rec.data(), menuLineNumber(item.data(), l), kRecipeRecordLen);
+            readWholeRecord(screen.files, rh, rec.data(), menuLineNumber(item.data(), l), kRecipeRecordLen);
             for (int k = 1; k <= kRecipeLines; ++k)
-                readWholeRecord(ih, in.data(), recipeLineIngredient(rec.data(), k),
+                readWholeRecord(screen.files, ih, in.data(), recipeLineIngredient(rec.data(), k),
                                 kIngredRecordLen);
         }
-        closeFile(rh);
-        closeFile(ih);
+        closeFile(screen.files, rh);
+        closeFile(screen.files, ih);
         benchmark::DoNotOptimize(in);
     }
 }
 
 static void BM_CostWholeMenu(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makeKitchen(100000, 1000, int32_t(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(costWholeMenu());
+    for (auto _ : state) benchmark::DoNotOptimize(costWholeMenu(screen.files));
 }
 BENCHMARK(BM_CostWholeMenu)->Arg(10000)->Unit(benchmark::kMillisecond);
 

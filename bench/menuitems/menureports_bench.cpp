@@ -50,28 +50,30 @@ std::vector<uint8_t> makeMenu(int32_t items) {
 } // namespace
 
 static void BM_CostMenuItems10Lines(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     auto entries = makeMenu(int32_t(state.range(0)));
     for (auto _ : state) {
         // Read as the reports read them: one pass, blocks kept.
-        MenuReader menu;
+        MenuReader menu(screen.files);
         menu.remember();
-        CostingFiles files;
-        files.remember();
+        CostingFiles costing(screen.files);
+        costing.remember();
         double sum = 0;
         for (int32_t m = 1; m <= int32_t(state.range(0)); ++m)
             if (const uint8_t* rec = menu.find(getI32(entries.data() + size_t(m - 1) * kListingEntryLen + kListingNumAt)))
-                sum += costMenuItem(rec, files).total;
+                sum += costMenuItem(rec, costing).total;
         benchmark::DoNotOptimize(sum);
     }
 }
 BENCHMARK(BM_CostMenuItems10Lines)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 static void BM_PriceChangeScan(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     auto entries = makeMenu(int32_t(state.range(0)));
     for (auto _ : state) {
-        PriceComparer cmp(100, 100);
+        PriceComparer cmp(screen.files, 100, 100);
         int listed = 0;
         for (int i = 1; i <= int(state.range(0)); ++i) {
             PriceChange c;
@@ -88,14 +90,13 @@ static void BM_PrintAllMenuItems(benchmark::State& state) {
     BenchDir dir;
     auto entries = makeMenu(int32_t(state.range(0)));
     BenchScreen screen;
-    HeadlessBackend& hb = screen.hb;
     for (auto _ : state) {
         auto p = std::make_unique<MemoryPrinter>();
         MemoryPrinter* printer = p.get();
         setPrinterPort(screen.printers, 1, std::move(p));
         PrintRun run{screen.con, screen.printers};
         int position = 1;
-        printMenuItems(run, entries, position, kMenuReportAll, "All Menu Items", false, true);
+        printMenuItems(screen.files, run, entries, position, kMenuReportAll, "All Menu Items", false, true);
         benchmark::DoNotOptimize(printer->received.size());
         setPrinterPort(screen.printers, 1, nullptr);
     }

@@ -11,25 +11,28 @@
 #include "menuitems/recipselect.h"
 #include "support/catalogbench.h"
 #include "support/kitchen.h"
+#include "support/screen.h"
 
 static void BM_BuildRecipeSelection(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makeKitchen(10000, int32_t(state.range(0)), 0);
     for (auto _ : state) {
         Listing list;
-        benchmark::DoNotOptimize(buildRecipeSelection(list));
+        benchmark::DoNotOptimize(buildRecipeSelection(screen.ctx(), list));
     }
 }
 BENCHMARK(BM_BuildRecipeSelection)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 static void BM_ReadRecipesAndIngredientsAndSort(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makeKitchen(10000, int32_t(state.range(0)), 0);
-    std::vector<uint8_t> ingredients(size_t(fileSize(kIngredFile)));
+    std::vector<uint8_t> ingredients(size_t(fileSize(screen.files, kIngredFile)));
     auto readIngredients = [&] {
-        int h = openFile(kIngredFile);
-        readRecord(h, ingredients.data(), 1, int(ingredients.size()));
-        closeFile(h);
+        int h = openFile(screen.files, kIngredFile);
+        readRecord(screen.files, h, ingredients.data(), 1, int(ingredients.size()));
+        closeFile(screen.files, h);
         benchmark::DoNotOptimize(ingredients.data());
     };
     timeReadWholeAndSort(state, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, 40, kRecipeSorts,

@@ -17,13 +17,14 @@ namespace {
 constexpr int32_t kItems = 2000;
 
 void makeMixKitchen(int entries) {
+    BenchScreen screen;
     makeKitchen(5000, 200, kItems, 10, true); // ten lines, half of them recipes
     MixList mix;
     for (int i = 0; i < entries; ++i) {
         int32_t num = spread(uint32_t(i), kItems);
         mix.push_back({"Item " + std::to_string(num), float(i % 300), num});
     }
-    saveMix(mix, "BENCH.MMX");
+    saveMix(screen.files, mix, "BENCH.MMX");
 }
 
 void BM_OpenMix(benchmark::State& state) {
@@ -40,16 +41,17 @@ void BM_OpenMix(benchmark::State& state) {
 }
 
 void BM_CostMixItems(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makeMixKitchen(int(state.range(0)));
     for (auto _ : state) {
-        MixList mix = loadMix("BENCH.MMX");
-        RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+        MixList mix = loadMix(screen.files, "BENCH.MMX");
+        RecordReader items(screen.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
         items.remember();
-        CostingFiles files;
-        files.remember();
+        CostingFiles costing(screen.files);
+        costing.remember();
         double sum = 0;
-        for (const MixEntry& e : mix) sum += costMenuItem(items.find(e.menuNum), files).total;
+        for (const MixEntry& e : mix) sum += costMenuItem(items.find(e.menuNum), costing).total;
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -6,36 +6,39 @@
 #include "recipes/recipcost.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"
+#include "support/screen.h"
 
 static void BM_CostRecipe(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makeKitchen(100000, 1, 0);
     RecipeBytes rec{};
-    loadRecord(kRecipeFile, 1, rec.data(), kRecipeRecordLen);
+    loadRecord(screen.files, kRecipeFile, 1, rec.data(), kRecipeRecordLen);
     (void)state.range(0);
     for (auto _ : state) {
-        IngredientReader ingredients;
+        IngredientReader ingredients(screen.files);
         benchmark::DoNotOptimize(costRecipe(rec.data(), ingredients).batch);
     }
 }
 BENCHMARK(BM_CostRecipe)->Arg(30);
 
 static void BM_ReadRecipeIngredients(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     makeKitchen(100000, 1, 0);
     Recipe rec;
     {
         RecipeBytes b{};
-        loadRecord(kRecipeFile, 1, b.data(), kRecipeRecordLen);
+        loadRecord(screen.files, kRecipeFile, 1, b.data(), kRecipeRecordLen);
         rec = decodeRecipe(b);
     }
     IngredBytes in{};
     int lines = int(state.range(0));
     for (auto _ : state) {
-        int h = openFile(kIngredFile);
+        int h = openFile(screen.files, kIngredFile);
         for (int l = 0; l < lines; ++l)
-            readWholeRecord(h, in.data(), rec.ingrNum[size_t(l)], kIngredRecordLen);
-        closeFile(h);
+            readWholeRecord(screen.files, h, in.data(), rec.ingrNum[size_t(l)], kIngredRecordLen);
+        closeFile(screen.files, h);
         benchmark::DoNotOptimize(in);
     }
 }

@@ -54,7 +54,6 @@ static void BM_PrintAllRecipes(benchmark::State& state) {
     BenchDir dir;
     auto entries = makeRecipes(int32_t(state.range(0)));
     BenchScreen screen;
-    HeadlessBackend& hb = screen.hb;
     auto printer = std::make_unique<MemoryPrinter>();
     MemoryPrinter* lpt = printer.get();
     setPrinterPort(screen.printers, 1, std::move(printer));
@@ -65,7 +64,7 @@ static void BM_PrintAllRecipes(benchmark::State& state) {
     for (auto _ : state) {
         lpt->received.clear();
         PrintRun run = printRunFor(choice, {}, screen.ctx(ScreenColors{}));
-        printRecipes(run, entries, 1, choice);
+        printRecipes(screen.files, run, entries, 1, choice);
         benchmark::DoNotOptimize(lpt->received.size());
     }
     setPrinterPort(screen.printers, 1, nullptr);
@@ -74,12 +73,13 @@ BENCHMARK(BM_PrintAllRecipes)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same recipes costed in listing order, nothing printed.
 static void BM_CostAllRecipes(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     auto entries = makeRecipes(int32_t(state.range(0)));
     for (auto _ : state) {
-        IngredientReader ingredients;
+        IngredientReader ingredients(screen.files);
         ingredients.remember();
-        RecipeReader recipes;
+        RecipeReader recipes(screen.files);
         float sum = 0;
         for (size_t i = 0; i < entries.size(); i += kListingEntryLen)
             if (const uint8_t* r = recipes.find(getI32(entries.data() + i + kListingNumAt)))
@@ -91,20 +91,22 @@ BENCHMARK(BM_CostAllRecipes)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A recipe no menu item uses: the whole of MENU.DAT is looked at.
 static void BM_RecipeUsedBy(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     int32_t items = int32_t(state.range(0));
     makeKitchen(10, 100, items);
-    for (auto _ : state) benchmark::DoNotOptimize(recipeUsedByMenuItem(101));
+    for (auto _ : state) benchmark::DoNotOptimize(recipeUsedByMenuItem(screen.ctx(), 101));
 }
 BENCHMARK(BM_RecipeUsedBy)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 static void BM_ReadMenuFile(benchmark::State& state) {
+    BenchScreen screen;
     BenchDir dir;
     int32_t items = int32_t(state.range(0));
     makeKitchen(10, 100, items);
     for (auto _ : state) {
         int32_t n = 0;
-        scanRecords(kMenuFile, kMenuRecordLen, [&](int32_t, const uint8_t*) { ++n; });
+        scanRecords(screen.files, kMenuFile, kMenuRecordLen, [&](int32_t, const uint8_t*) { ++n; });
         benchmark::DoNotOptimize(n);
     }
 }

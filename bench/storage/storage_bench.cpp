@@ -91,6 +91,8 @@ constexpr int kIngredNum = 245;
 // A scratch directory holding an ingredient file of n records, every
 // twentieth slot free.
 struct IngredientFile {
+    PosixFileSystem fs;
+    Files files{fs};
     std::filesystem::path dir, old;
     explicit IngredientFile(int n) {
         old = std::filesystem::current_path();
@@ -118,9 +120,9 @@ struct IngredientFile {
             putI32(r + 245, free ? 0 : i + 1);
             putF64(r + 249, free ? 0 : 0.36);
         }
-        int h = openFile("INGRED.DAT");
-        if (h < 0 || !writeRecord(h, data.data(), 1, int(data.size()))) std::abort();
-        closeFile(h);
+        int h = openFile(files, "INGRED.DAT");
+        if (h < 0 || !writeRecord(files, h, data.data(), 1, int(data.size()))) std::abort();
+        closeFile(files, h);
     }
     ~IngredientFile() {
         std::filesystem::current_path(old);
@@ -133,8 +135,8 @@ void BM_LoadIngredientFile(benchmark::State& state) {
     IngredientFile file(int(state.range(0)));
     for (auto _ : state) {
         std::vector<uint8_t> listing;
-        listing.reserve(size_t(recordCount("INGRED.DAT", kIngredLen)) * kEntry);
-        scanActiveRecords("INGRED.DAT", kIngredLen, kIngredNum, [&](int32_t, const uint8_t* r) {
+        listing.reserve(size_t(recordCount(file.files, "INGRED.DAT", kIngredLen)) * kEntry);
+        scanActiveRecords(file.files, "INGRED.DAT", kIngredLen, kIngredNum, [&](int32_t, const uint8_t* r) {
             size_t at = listing.size();
             listing.resize(at + kEntry);
             uint8_t* e = listing.data() + at;
@@ -151,11 +153,11 @@ BENCHMARK(BM_LoadIngredientFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_ReadFileOnly(benchmark::State& state) {
     IngredientFile file(int(state.range(0)));
     for (auto _ : state) {
-        int32_t size = fileSize("INGRED.DAT");
+        int32_t size = fileSize(file.files, "INGRED.DAT");
         std::vector<uint8_t> data(static_cast<size_t>(size));
-        int h = openFile("INGRED.DAT");
-        readRecord(h, data.data(), 1, size);
-        closeFile(h);
+        int h = openFile(file.files, "INGRED.DAT");
+        readRecord(file.files, h, data.data(), 1, size);
+        closeFile(file.files, h);
         benchmark::DoNotOptimize(data.data());
     }
 }

@@ -40,14 +40,13 @@ inline void timeReadWholeAndSort(benchmark::State& state, const char* file, int 
                                  int copied, const SortOrderTable& sorts, int order,
                                  const std::function<void()>& alsoEachPass = {}) {
     BenchScreen screen;
-    HeadlessBackend& hb = screen.hb;
     for (auto _ : state) {
         if (alsoEachPass) alsoEachPass();
-        const int32_t size = fileSize(file);
+        const int32_t size = fileSize(screen.files, file);
         std::vector<uint8_t> data(static_cast<size_t>(size));
-        int h = openFile(file);
-        readRecord(h, data.data(), 1, size);
-        closeFile(h);
+        int h = openFile(screen.files, file);
+        readRecord(screen.files, h, data.data(), 1, size);
+        closeFile(screen.files, h);
         Listing l;
         const int32_t n = size / recLen;
         l.bytes.assign(size_t(n) * kListingEntryLen, 0);

@@ -11,6 +11,7 @@
 #include "recipes/reciprec.h"
 #include "storage/randomio.h"
 #include "support/benchdir.h"
+#include "support/screen.h"
 
 inline int32_t spread(uint32_t i, int32_t n) {
     return int32_t((i * 2654435761u) % uint32_t(n)) + 1;
@@ -62,11 +63,11 @@ inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items,
 }
 
 // Costs every menu item in use in one remembered pass, as reports do.
-inline double costWholeMenu() {
-    CostingFiles files;
-    files.remember();
+inline double costWholeMenu(Files& files) {
+    CostingFiles costing(files);
+    costing.remember();
     double sum = 0;
-    scanActiveRecords(kMenuFile, kMenuRecordLen, menu::kMenuNumAt,
-                      [&](int32_t, const uint8_t* rec) { sum += costMenuItem(rec, files).total; });
+    scanActiveRecords(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt,
+                      [&](int32_t, const uint8_t* rec) { sum += costMenuItem(rec, costing).total; });
     return sum;
 }

@@ -7,11 +7,6 @@
 #include "menumix/menumix.h"
 #include "recipes/reciplst.h"
 
-void startCatalogues() {
-    startRecipeCatalogue();
-    startMenuItemCatalogue();
-}
-
 void ingredientCatalogue(const CatalogContext& ctx) { runIngredientCatalogue(ctx); }
 void recipeCatalogue(const CatalogContext& ctx) { runRecipeCatalogue(ctx); }
 void menuItemCatalogue(const CatalogContext& ctx) { runMenuItemCatalogue(ctx); }

@@ -3,9 +3,6 @@
 #pragma once
 #include "catalog/context.h"
 
-// At program start: what the catalogues keep for the whole run starts afresh.
-void startCatalogues();
-
 void ingredientCatalogue(const CatalogContext& ctx);
 // Called once the ingredient file holds an active ingredient.
 void recipeCatalogue(const CatalogContext& ctx);

@@ -336,13 +336,13 @@ bool enterDirectories(const std::vector<std::string>& dirs, const std::string& c
 // A command in a directory that holds none of the files it reads is most
 // likely started in the wrong place: it says so instead of printing an
 // empty table.
-bool kitchenHere(const CliCommand& c, const std::string& codeset) {
+bool kitchenHere(Files& files, const CliCommand& c, const std::string& codeset) {
     if (c.needs.empty()) return true;
     bool any = false;
     std::vector<std::string_view> names;
     eachWord(c.needs, [&](std::string_view f) {
-        std::error_code ec;
-        any = any || std::filesystem::exists(std::string(f), ec);
+        struct stat st;
+        any = any || files.fs.stat(std::string(f).c_str(), &st, true) == 0;
         names.push_back(f);
     });
     if (any) return true;
@@ -360,10 +360,10 @@ std::string helpText(const Request& r) {
     return cliCommandHelp(*r.command);
 }
 
-int runCommand(Request& r, const std::string& codeset) {
+int runCommand(Files& files, Request& r, const std::string& codeset) {
     const CliCommand& c = *r.command;
     if (r.outFile.empty() && c.defaultOutput) {
-        r.outFile = c.defaultOutput();
+        r.outFile = c.defaultOutput(files);
         r.inv.given.emplace_back("output", r.outFile);
     }
     std::string out = r.outFile == "-" ? "" : r.outFile;
@@ -371,12 +371,12 @@ int runCommand(Request& r, const std::string& codeset) {
         r.error = out + ": -o never writes over a data file";
         return usageError(r, codeset);
     }
-    if (!kitchenHere(c, codeset)) return 1;
+    if (!kitchenHere(files, c, codeset)) return 1;
     r.inv.today = todayNumber();
     Output o;
     Destination dest;
     dest.path = out;
-    if (!dest.open(o)) {
+    if (!dest.open(files.fs, o)) {
         say(codeset, dest.error);
         return 1;
     }
@@ -384,11 +384,11 @@ int runCommand(Request& r, const std::string& codeset) {
     // Every read shares the kitchen's data lock, so no record is read half
     // written while the full-screen program saves it.
     KitchenLock lock;
-    shareKitchen(lock);
+    shareKitchen(files, lock);
     r.inv.kitchen = &lock;
-    c.run(r.inv, o, p);
-    releaseKitchen(lock);
-    bool written = dest.close(o, !p.fatal);
+    c.run(files, r.inv, o, p);
+    releaseKitchen(files, lock);
+    bool written = dest.close(files.fs, o, !p.fatal);
     if (!written) say(codeset, dest.error);
     for (const auto& n : p.notes) say(codeset, n);
     if (p.status >= 0) return !written && p.status == 0 ? 1 : p.status;
@@ -399,7 +399,7 @@ int runCommand(Request& r, const std::string& codeset) {
 
 bool isCommandLine(int argc, char** argv) { return !wantsFullScreen(parse(argc, argv)); }
 
-std::optional<int> runCommandLine(int& argc, char** argv) {
+std::optional<int> runCommandLine(Files& files, int& argc, char** argv) {
     const std::string codeset = localeCodeset();
     Request r = parse(argc, argv);
     if (!r.error.empty()) return usageError(r, codeset);
@@ -412,7 +412,7 @@ std::optional<int> runCommandLine(int& argc, char** argv) {
         return std::nullopt;
     }
     // Only a command that writes, given without --dry-run, may change a file.
-    if (!r.command || !r.command->writes || r.help || r.inv.has("dry-run")) readFilesOnly();
+    if (!r.command || !r.command->writes || r.help || r.inv.has("dry-run")) readFilesOnly(files);
     if (r.version) {
         std::printf("zarvo (ZARVO II) %s\n", ZARVO_VERSION);
         return 0;
@@ -421,5 +421,5 @@ std::optional<int> runCommandLine(int& argc, char** argv) {
         std::fputs(helpText(r).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    return runCommand(r, codeset);
+    return runCommand(files, r, codeset);
 }

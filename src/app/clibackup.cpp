@@ -30,10 +30,10 @@ std::string stamp(std::time_t when) {
 // "zarvo-20270104-213000<suffix>.tar.gz", or with "-2", "-3" ... before the
 // extension when a file of that name is there already: a backup never
 // replaces another.
-std::string freeArchiveName(std::time_t when, const std::string& suffix) {
+std::string freeArchiveName(Files& files, std::time_t when, const std::string& suffix) {
     const std::string base = "zarvo-" + stamp(when) + suffix;
     std::string name = base + ".tar.gz";
-    for (int n = 2; nameTaken(name); ++n) name = base + "-" + std::to_string(n) + ".tar.gz";
+    for (int n = 2; nameTaken(files, name); ++n) name = base + "-" + std::to_string(n) + ".tar.gz";
     return name;
 }
 
@@ -90,13 +90,13 @@ std::string stagedName(const FileChange& c) { return c.name + ".restore"; }
 
 // Puts back what the changes up to `done` did, from the bytes kept; false
 // when one could not be put back.
-bool undo(const std::vector<FileChange>& changes, size_t done) {
+bool undo(Files& files, const std::vector<FileChange>& changes, size_t done) {
     bool ok = true;
     for (size_t i = 0; i < done; ++i) {
         const FileChange& c = changes[i];
         if (c.change == Change::Unchanged) continue;
-        if (c.now) ok = replaceFile(c.name, c.now->data(), int64_t(c.now->size())) && ok;
-        else ok = deleteFile(c.name) && ok;
+        if (c.now) ok = replaceFile(files, c.name, c.now->data(), int64_t(c.now->size())) && ok;
+        else ok = deleteFile(files, c.name) && ok;
     }
     return ok;
 }
@@ -105,33 +105,35 @@ bool undo(const std::vector<FileChange>& changes, size_t done) {
 // take its place, one rename each. A failure before the renames leaves the
 // kitchen as it was; one among them puts back the files already replaced
 // (putBack false: not all of them could be).
-bool replaceKitchenFiles(const std::vector<FileChange>& changes, std::string& error, bool& putBack) {
+bool replaceKitchenFiles(Files& files, const std::vector<FileChange>& changes, std::string& error,
+                         bool& putBack) {
     putBack = true;
-    DataPass changing(true);
+    DataPass changing(files, true);
     size_t staged = 0;
     for (; staged < changes.size(); ++staged) {
         const FileChange& c = changes[staged];
         if (c.change != Change::Replaced && c.change != Change::Added) continue;
-        if (!replaceFile(stagedName(c), c.then->data(), int64_t(c.then->size()))) {
+        if (!replaceFile(files, stagedName(c), c.then->data(), int64_t(c.then->size()))) {
             error = stagedName(c) + " could not be written";
             break;
         }
     }
     if (staged < changes.size()) {
         for (size_t i = 0; i <= staged && i < changes.size(); ++i)
-            if (changes[i].then) deleteFile(stagedName(changes[i]));
+            if (changes[i].then) deleteFile(files, stagedName(changes[i]));
         return false;
     }
     for (size_t i = 0; i < changes.size(); ++i) {
         const FileChange& c = changes[i];
         bool ok = true;
-        if (c.change == Change::Replaced || c.change == Change::Added) ok = renameFile(stagedName(c), c.name);
-        else if (c.change == Change::Removed) ok = deleteFile(c.name);
+        if (c.change == Change::Replaced || c.change == Change::Added)
+            ok = renameFile(files, stagedName(c), c.name);
+        else if (c.change == Change::Removed) ok = deleteFile(files, c.name);
         if (ok) continue;
         error = c.name + " could not be " + (c.change == Change::Removed ? "removed" : "replaced");
-        putBack = undo(changes, i);
+        putBack = undo(files, changes, i);
         for (size_t j = i; j < changes.size(); ++j)
-            if (changes[j].then) deleteFile(stagedName(changes[j]));
+            if (changes[j].then) deleteFile(files, stagedName(changes[j]));
         return false;
     }
     return true;
@@ -139,19 +141,21 @@ bool replaceKitchenFiles(const std::vector<FileChange>& changes, std::string& er
 
 // The archive of the kitchen's files written to a new file of its own
 // through the file services: complete and on disk, or not there at all.
-bool writeArchiveFile(const std::string& name, const std::vector<KitchenFileBytes>& files, std::time_t when,
+bool writeArchiveFile(Files& files, const std::string& name,
+                      const std::vector<KitchenFileBytes>& contents, std::time_t when,
                       std::string& error) {
     FileReplacement r;
-    if (!beginReplace(r, name)) {
+    if (!beginReplace(files, r, name)) {
         error = name + " could not be written";
         return false;
     }
-    bool ok = writeKitchenArchive(files, when, [&](std::string_view b) { return appendReplace(r, b); }, error);
+    bool ok = writeKitchenArchive(
+        contents, when, [&](std::string_view b) { return appendReplace(files, r, b); }, error);
     if (!ok) {
-        abandonReplace(r);
+        abandonReplace(files, r);
         return false;
     }
-    if (!commitReplace(r)) {
+    if (!commitReplace(files, r)) {
         error = name + " could not be written";
         return false;
     }
@@ -160,16 +164,16 @@ bool writeArchiveFile(const std::string& name, const std::vector<KitchenFileByte
 
 } // namespace
 
-std::string defaultBackupName() { return freeArchiveName(std::time(nullptr), ""); }
+std::string defaultBackupName(Files& files) { return freeArchiveName(files, std::time(nullptr), ""); }
 
-int backupKitchen(const std::string& shownAs, Output& out, std::vector<std::string>& said) {
-    std::vector<KitchenFileBytes> files;
+int backupKitchen(Files& files, const std::string& shownAs, Output& out, std::vector<std::string>& said) {
+    std::vector<KitchenFileBytes> contents;
     std::string error;
-    if (!readKitchen(files, error)) {
+    if (!readKitchen(files, contents, error)) {
         said.push_back(error + "; no backup made");
         return 1;
     }
-    if (!writeKitchenArchive(files, std::time(nullptr), [&](std::string_view b) {
+    if (!writeKitchenArchive(contents, std::time(nullptr), [&](std::string_view b) {
             out.put(b);
             return !out.failed;
         }, error)) {
@@ -177,15 +181,16 @@ int backupKitchen(const std::string& shownAs, Output& out, std::vector<std::stri
         return 1;
     }
     size_t bytes = 0;
-    for (const auto& f : files) bytes += f.bytes.size();
-    said.push_back(std::to_string(files.size()) + (files.size() == 1 ? " kitchen file" : " kitchen files") + " (" +
+    for (const auto& f : contents) bytes += f.bytes.size();
+    said.push_back(std::to_string(contents.size()) +
+                   (contents.size() == 1 ? " kitchen file" : " kitchen files") + " (" +
                    bytesText(bytes) + ") backed up in " + shownAs);
     return 0;
 }
 
-int restoreKitchen(const RestoreRequest& r, Output& out, std::vector<std::string>& said) {
+int restoreKitchen(Files& files, const RestoreRequest& r, Output& out, std::vector<std::string>& said) {
     std::string archive;
-    if (!fileExists(r.file) || !readWholeFile(r.file, archive)) {
+    if (!fileExists(files, r.file) || !readWholeFile(files, r.file, archive)) {
         said.push_back(r.file + ": cannot be read; nothing restored");
         return 1;
     }
@@ -199,13 +204,13 @@ int restoreKitchen(const RestoreRequest& r, Output& out, std::vector<std::string
     archive.clear();
     KitchenLock own;
     std::string error;
-    if (!r.dryRun && !takeKitchen(r.kitchen ? *r.kitchen : own, "zarvo restore", error)) {
+    if (!r.dryRun && !takeKitchen(files, r.kitchen ? *r.kitchen : own, "zarvo restore", error)) {
         said.push_back(error + "; nothing restored");
         return 3;
     }
     // Read once the kitchen is ours: nothing changes it from here on.
     std::vector<KitchenFileBytes> current;
-    if (!readKitchen(current, error)) {
+    if (!readKitchen(files, current, error)) {
         said.push_back(error + "; nothing restored");
         return 1;
     }
@@ -221,13 +226,13 @@ int restoreKitchen(const RestoreRequest& r, Output& out, std::vector<std::string
     if (r.dryRun) return 0;
 
     const std::time_t now = std::time(nullptr);
-    const std::string before = freeArchiveName(now, "-before-restore");
-    if (!writeArchiveFile(before, current, now, error)) {
+    const std::string before = freeArchiveName(files, now, "-before-restore");
+    if (!writeArchiveFile(files, before, current, now, error)) {
         said.push_back(error + ": the kitchen's files could not be backed up first; nothing restored");
         return 1;
     }
     bool putBack = true;
-    if (!replaceKitchenFiles(changes, error, putBack)) {
+    if (!replaceKitchenFiles(files, changes, error, putBack)) {
         said.push_back(error + (putBack ? "; nothing restored: every kitchen file is as it was (and in "
                                         : "; the restore stopped half way and not every file could be put back: "
                                           "restore " + before + " to have them as they were (") +

@@ -23,8 +23,8 @@ std::string faultLine(const KitchenFault& f) {
 
 } // namespace
 
-int checkKitchenFiles(bool csv, Output& out) {
-    const KitchenCheck k = checkKitchen();
+int checkKitchenFiles(Files& files, bool csv, Output& out) {
+    const KitchenCheck k = checkKitchen(files);
     if (csv) {
         out.put(csvHeader({"File", "Record", "Description", "Field", "Fault"}));
         CsvRow row;

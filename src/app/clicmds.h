@@ -12,16 +12,21 @@
 #include "ingredients/pricelog.h"
 #include "storage/csvin.h"
 
-// Text for standard output or a file: gathered and written in large pieces.
+struct Files;
+class FileSystem;
+
+// Text for standard output or a file: gathered and written in large pieces
+// to descriptor fd through fs.
 struct Output {
     std::string buf;
-    std::FILE* file = nullptr; // nullptr: everything stays in buf
+    FileSystem* fs = nullptr; // nullptr: everything stays in buf
+    int fd = -1;
     bool failed = false;
     bool used = false; // something was put
     void put(std::string_view s) {
         used = true;
         buf += s;
-        if (file && buf.size() >= (1u << 16)) flush();
+        if (fs && buf.size() >= (1u << 16)) flush();
     }
     void flush();
 };
@@ -53,14 +58,14 @@ struct Invocation {
     std::string value(std::string_view name, std::string fallback = {}) const;
 };
 
-void exportIngredientsCsv(Output& out, Problems& p);
-void exportRecipesCsv(Output& out, Problems& p, bool lines);
-void exportMenuCsv(Output& out, Problems& p, bool lines);
-void exportMixCsv(const std::string& mixFile, Output& out, Problems& p);
-void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p);
+void exportIngredientsCsv(Files& files, Output& out, Problems& p);
+void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines);
+void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines);
+void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problems& p);
+void analyseMix(Files& files, const std::string& mixFile, bool csv, Output& out, Problems& p);
 // Pages of HTML: a mix's menu-engineering matrix, the menu's food costs.
-void reportMixHtml(const std::string& mixFile, Output& out, Problems& p);
-void reportMenuHtml(Output& out, Problems& p);
+void reportMixHtml(Files& files, const std::string& mixFile, Output& out, Problems& p);
+void reportMenuHtml(Files& files, Output& out, Problems& p);
 
 // The menu-engineering worksheet of a mix file (a name without its
 // extension finds the file with it), each entry's figures the mix editor's.
@@ -69,7 +74,7 @@ struct MixWorksheet {
     std::string file;
     Worksheet sheet;
 };
-bool loadMixWorksheet(const std::string& given, MixWorksheet& mix, Problems& p);
+bool loadMixWorksheet(Files& files, const std::string& given, MixWorksheet& mix, Problems& p);
 
 // A worksheet's figures as text, as every command shows them.
 struct WorksheetRowTexts {
@@ -82,7 +87,7 @@ struct WorksheetTotalTexts {
     std::string sold, revenue, foodCost, foodCostPct, cm, averageCm, mmThresholdPct;
 };
 WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w);
-void staleIngredients(int days, int today, bool csv, Output& out, Problems& p);
+void staleIngredients(Files& files, int days, int today, bool csv, Output& out, Problems& p);
 
 // zarvo import prices FILE: see climport.cpp.
 // What every import is given: its file, --dry-run, --skip-unknown, --csv
@@ -99,7 +104,7 @@ struct PriceImportRequest : ImportRequest {
 };
 // The exit status: 0 done, 1 refused or a damaged file, 3 the kitchen is in
 // use. said gets what goes to standard error, a line each.
-int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::string>& said);
+int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::vector<std::string>& said);
 
 // zarvo import sales FILE --mix NAME.MMX: see clisales.cpp.
 struct SalesImportRequest : ImportRequest {
@@ -107,18 +112,18 @@ struct SalesImportRequest : ImportRequest {
     bool add = false;
 };
 // Exit statuses as importPrices.
-int importSales(const SalesImportRequest& r, Output& out, std::vector<std::string>& said);
+int importSales(Files& files, const SalesImportRequest& r, Output& out, std::vector<std::string>& said);
 
 // zarvo check [--csv]: every fault of the kitchen's files, one line each;
 // the exit status, 0 when there is none, 1 when any is listed.
-int checkKitchenFiles(bool csv, Output& out);
+int checkKitchenFiles(Files& files, bool csv, Output& out);
 
 // zarvo backup [-o FILE]: every kitchen file in one archive, written to out;
 // said gets what it holds and where it went (shownAs). The exit status.
-int backupKitchen(const std::string& shownAs, Output& out, std::vector<std::string>& said);
+int backupKitchen(Files& files, const std::string& shownAs, Output& out, std::vector<std::string>& said);
 // The archive's name when -o is not given: zarvo-YYYYMMDD-HHMMSS.tar.gz in
 // the kitchen's directory, never one that is there already.
-std::string defaultBackupName();
+std::string defaultBackupName(Files& files);
 
 // zarvo restore FILE: the archive checked whole first, then the kitchen
 // taken, its files backed up to an archive of their own and each replaced
@@ -129,7 +134,7 @@ struct RestoreRequest {
     bool dryRun = false;
     KitchenLock* kitchen = nullptr; // the run's; nullptr: one of its own
 };
-int restoreKitchen(const RestoreRequest& r, Output& out, std::vector<std::string>& said);
+int restoreKitchen(Files& files, const RestoreRequest& r, Output& out, std::vector<std::string>& said);
 
 // zarvo history [INGREDIENT]: every price change, newest first.
 struct HistoryRequest {
@@ -137,7 +142,7 @@ struct HistoryRequest {
     bool csv = false, sinceGiven = false;
     int since = 0; // day number
 };
-int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>& said);
+int priceHistory(Files& files, const HistoryRequest& r, Output& out, std::vector<std::string>& said);
 
 // The changes of the history a request asks for, newest first, and per
 // ingredient (by number) the first and last price of the period. False when
@@ -155,11 +160,13 @@ struct PriceSelection {
     std::vector<PriceChange> shown;
     std::vector<PricePeriod> periods;
 };
-bool selectPriceHistory(const HistoryRequest& r, PriceSelection& sel, std::vector<std::string>& said);
+bool selectPriceHistory(Files& files, const HistoryRequest& r, PriceSelection& sel,
+                        std::vector<std::string>& said);
 // The day of a change's time stamp.
 int priceLogDay(const std::string& when);
 
 // zarvo report prices [INGREDIENT]: the same history as a page, with the
 // largest rises and falls and a chart of each ingredient's cost; today ends
 // the charts.
-int reportPricesHtml(const HistoryRequest& r, int today, Output& out, std::vector<std::string>& said);
+int reportPricesHtml(Files& files, const HistoryRequest& r, int today, Output& out,
+                     std::vector<std::string>& said);

@@ -14,8 +14,12 @@
 #include "storage/bytes.h"
 
 void Output::flush() {
-    if (!file || buf.empty()) return;
-    if (std::fwrite(buf.data(), 1, buf.size(), file) != buf.size()) failed = true;
+    if (!fs || buf.empty()) return;
+    for (size_t done = 0; done < buf.size() && !failed;) {
+        const ssize_t w = fs->write(fd, buf.data() + done, buf.size() - done);
+        if (w <= 0) failed = true;
+        else done += size_t(w);
+    }
     buf.clear();
 }
 
@@ -48,14 +52,14 @@ constexpr std::string_view kExportedEmpty = "exported empty";
 
 } // namespace
 
-void exportIngredientsCsv(Output& out, Problems& p) {
-    if (!checkDataFile(kIngredFile, kIngredRecordLen, p)) return;
+void exportIngredientsCsv(Files& files, Output& out, Problems& p) {
+    if (!checkDataFile(files, kIngredFile, kIngredRecordLen, p)) return;
     out.put(
         csvHeader({"Number", "Description", "Vendor", "Department", "Purchase unit", "Pack unit",
                    "Pack count", "Usage unit", "Count per pack", "Yield %", "Purchase cost",
                    "Cost date", "Cost per usable unit", "Note 1", "Note 2", "Note 3"}));
     CsvRow row;
-    eachInUse(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, p,
+    eachInUse(files, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, p,
               [&](int32_t recNo, const uint8_t* rec) {
                   using enum StoredNumber;
                   Ingredient in = decodeIngredient(rec);
@@ -86,9 +90,9 @@ void exportIngredientsCsv(Output& out, Problems& p) {
               });
 }
 
-void exportRecipesCsv(Output& out, Problems& p, bool lines) {
-    if (!checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(kIngredFile, kIngredRecordLen, p))
+void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
+    if (!checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(files, kIngredFile, kIngredRecordLen, p))
         return;
     if (lines)
         out.put(csvHeader({"Recipe", "Recipe description", "Line", "Ingredient",
@@ -98,11 +102,11 @@ void exportRecipesCsv(Output& out, Problems& p, bool lines) {
         out.put(csvHeader({"Number", "Description", "Department", "Usage unit", "Gross quantity",
                            "Yield %", "Net quantity", "Batch cost", "Cost per net usable unit",
                            "Lines", "Broken lines", "Note 1", "Note 2", "Note 3"}));
-    IngredientReader ingredients;
+    IngredientReader ingredients(files);
     ingredients.remember();
     CsvRow row;
     eachInUse(
-        kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
+        files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
         [&](int32_t recNo, const uint8_t* rec) {
             using enum StoredNumber;
             RecipeCost c = costRecipe(rec, ingredients);
@@ -153,10 +157,10 @@ void exportRecipesCsv(Output& out, Problems& p, bool lines) {
         });
 }
 
-void exportMenuCsv(Output& out, Problems& p, bool lines) {
-    if (!checkDataFile(kMenuFile, kMenuRecordLen, p) ||
-        !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(kIngredFile, kIngredRecordLen, p))
+void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
+    if (!checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
+        !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(files, kIngredFile, kIngredRecordLen, p))
         return;
     if (lines)
         out.put(csvHeader({"Menu item", "Menu item description", "Line", "Source", "Number",
@@ -168,17 +172,18 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
                            "Desired gross profit $", "Required price for gross profit $",
                            "Desired gross profit %", "Required price for gross profit %", "Lines",
                            "Broken lines", "Note 1", "Note 2", "Note 3"}));
-    CostingFiles files;
-    files.remember();
+    CostingFiles costing(files);
+    costing.remember();
     CsvRow row;
     eachInUse(
-        kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
+        files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
+        [&](int32_t recNo, const uint8_t* rec) {
             using namespace menu;
             auto text = [&](int at, int len) {
                 return std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len));
             };
             using enum StoredNumber;
-            MenuCost c = costMenuItem(rec, files);
+            MenuCost c = costMenuItem(rec, costing);
             const double price = getF64(rec + kCurrPrcAt), dgpDllar = getF64(rec + kDGPDllarAt);
             const float dgpPrcnt = getF32(rec + kDGPPrcntAt);
             noteMenuItemProblems(p, recNo, rec, c, lines ? "its lines are costed without it" : kExportedEmpty);
@@ -201,7 +206,7 @@ void exportMenuCsv(Output& out, Problems& p, bool lines) {
                 if (!l.present()) continue;
                 ++shown;
                 const uint8_t* src =
-                    l.isRecipe() ? files.recipes.find(l.num) : files.ingredients.find(l.num);
+                    l.isRecipe() ? costing.recipes.find(l.num) : costing.ingredients.find(l.num);
                 row.integer(recNo).text(text(kDescripAt, kDescripLen)).integer(shown);
                 row.text(l.isRecipe() ? "Recipe" : "Ingredient").integer(l.num);
                 if (!src)

@@ -1,6 +1,6 @@
 #include "app/clifiles.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 #include "app/csv.h"
 #include "console/console.h"
@@ -14,18 +14,18 @@
 
 #include <ctime>
 
-bool checkDataFile(const char* name, int recLen, Problems& p) {
-    std::error_code ec;
+bool checkDataFile(Files& files, const char* name, int recLen, Problems& p) {
     // Something of that name that is no file (a directory) cannot be read.
-    if (!fileExists(name) && !std::filesystem::exists(name, ec)) return true;
-    int h = fileExists(name) ? openFile(name) : -1;
+    struct stat st;
+    if (!fileExists(files, name) && files.fs.stat(name, &st, true) != 0) return true;
+    int h = fileExists(files, name) ? openFile(files, name) : -1;
     if (h < 0) {
         p.add(std::string(name) + ": cannot be read");
         p.fatal = true;
         return false;
     }
-    int64_t size = handleFileSize(h);
-    closeFile(h);
+    int64_t size = handleFileSize(files, h);
+    closeFile(files, h);
     if (size % recLen != 0)
         p.add(std::string(name) + ": " + std::to_string(size % recLen) + " bytes after record " +
               std::to_string(size / recLen) + " are not a whole record of " +
@@ -92,14 +92,14 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCos
     }
 }
 
-bool takeKitchen(KitchenLock& lock, std::string_view command, std::string& refusal) {
+bool takeKitchen(Files& files, KitchenLock& lock, std::string_view command, std::string& refusal) {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
     char since[32];
     std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S", &tm);
     KitchenHolder holder;
-    if (takeKitchen(lock, command, since, holder) != KitchenTake::InUse) return true;
+    if (takeKitchen(files, lock, command, since, holder) != KitchenTake::InUse) return true;
     refusal = "the kitchen is in use by " + holderText(holder);
     return false;
 }
@@ -114,25 +114,27 @@ std::string newMixFileFor(const std::string& given) {
     return trimBoth(stem) == stem && isValidFileName(name) ? name : std::string();
 }
 
-std::string findMixFile(const std::string& given) {
+std::string findMixFile(Files& files, const std::string& given) {
     for (const std::string& name : {given, given + std::string(kMixExtension)})
-        if (fileExists(name)) return storedFileName(name);
+        if (fileExists(files, name)) return storedFileName(files, name);
     return {};
 }
 
-bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p) {
-    mix.name = findMixFile(given);
+bool loadNamedMix(Files& files, const std::string& given, LoadedMix& mix, Problems& p) {
+    mix.name = findMixFile(files, given);
     if (mix.name.empty()) {
         p.add(given + ": no such mix file");
         p.fatal = true;
         return false;
     }
-    if (!checkDataFile(mix.name.c_str(), kMixRecordLen, p) || !checkDataFile(kMenuFile, kMenuRecordLen, p) ||
-        !checkDataFile(kRecipeFile, kRecipeRecordLen, p) || !checkDataFile(kIngredFile, kIngredRecordLen, p))
+    if (!checkDataFile(files, mix.name.c_str(), kMixRecordLen, p) ||
+        !checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
+        !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(files, kIngredFile, kIngredRecordLen, p))
         return false;
     bool readable = true;
     MixLoadNotes notes;
-    mix.entries = loadMix(mix.name, readable, &notes);
+    mix.entries = loadMix(files, mix.name, readable, &notes);
     if (!readable) {
         p.add(mix.name + ": cannot be read");
         p.fatal = true;

@@ -14,10 +14,12 @@
 #include "storage/randomio.h"
 #include "storage/recreader.h"
 
+struct Files;
+
 // Before a pass over a file: a file that exists but cannot be read is fatal;
 // bytes after the last whole record are noted (and ignored). A missing file
 // is an empty catalogue.
-bool checkDataFile(const char* name, int recLen, Problems& p);
+bool checkDataFile(Files& files, const char* name, int recLen, Problems& p);
 
 // Stored text for a message, in double quotes: its code page 437 characters
 // in UTF-8 as the screens show them, so control bytes reach the terminal as
@@ -55,8 +57,8 @@ void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const 
 // The records in use, in file order; a record whose own number is not its
 // slot is noted and still used.
 template <class Visit>
-void eachInUse(const char* name, int recLen, int numOffset, Problems& p, Visit&& visit) {
-    scanActiveRecords(name, recLen, numOffset, [&](int32_t recNo, const uint8_t* rec) {
+void eachInUse(Files& files, const char* name, int recLen, int numOffset, Problems& p, Visit&& visit) {
+    scanActiveRecords(files, name, recLen, numOffset, [&](int32_t recNo, const uint8_t* rec) {
         int32_t own = ownNumber(rec, numOffset);
         if (own != recNo)
             p.add(std::string(name) + ": record " + std::to_string(recNo) + " holds the number " +
@@ -71,12 +73,12 @@ void eachInUse(const char* name, int recLen, int numOffset, Problems& p, Visit&&
 // the holder; the command then writes nothing and exits with status 3.
 // command: how the holder is named to others ("zarvo restore").
 struct KitchenLock;
-bool takeKitchen(KitchenLock& lock, std::string_view command, std::string& refusal);
+bool takeKitchen(Files& files, KitchenLock& lock, std::string_view command, std::string& refusal);
 
 // The mix file a name on the command line stands for: the name as given,
 // else with ".MMX" added, by the name the directory holds for it. Empty
 // when there is none.
-std::string findMixFile(const std::string& given);
+std::string findMixFile(Files& files, const std::string& given);
 
 // The file a new mix named on the command line gets: the name with or
 // without its ".MMX", made as the mix file list makes it from a typed name
@@ -93,7 +95,7 @@ struct LoadedMix {
 };
 // The mix as the mix editor loads it, with what loading passed over noted.
 // False (fatal) when there is no such file or it cannot be read.
-bool loadNamedMix(const std::string& given, LoadedMix& mix, Problems& p);
+bool loadNamedMix(Files& files, const std::string& given, LoadedMix& mix, Problems& p);
 // Names why entry i's line has no figures; then: what became of it.
 void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, RecordReader& items,
                 CostingFiles& costing, const std::string& then);

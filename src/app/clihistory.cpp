@@ -37,7 +37,7 @@ std::string shownTime(const std::string& when) {
 
 // The ingredient a command names: a number, or a description that matches
 // one ingredient. 0 with why set when it names none or several.
-int32_t namedIngredient(const std::string& name, std::string& why) {
+int32_t namedIngredient(Files& files, const std::string& name, std::string& why) {
     char* end = nullptr;
     long n = std::strtol(name.c_str(), &end, 10);
     if (!name.empty() && !*end) {
@@ -46,9 +46,10 @@ int32_t namedIngredient(const std::string& name, std::string& why) {
         return 0;
     }
     std::vector<std::pair<int32_t, std::string>> names;
-    scanActiveRecords(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, [&](int32_t recNo, const uint8_t* rec) {
-        names.emplace_back(recNo, getText(rec + ingr::kDescrAt, ingr::kDescrLen));
-    });
+    scanActiveRecords(files, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt,
+                      [&](int32_t recNo, const uint8_t* rec) {
+                          names.emplace_back(recNo, getText(rec + ingr::kDescrAt, ingr::kDescrLen));
+                      });
     MatchIndex index;
     for (const auto& [recNo, descr] : names) index.add(recNo, descr);
     std::vector<int32_t> found = index.find(csvTextToCp437(name));
@@ -70,9 +71,10 @@ int priceLogDay(const std::string& when) {
     return dayOf(when);
 }
 
-bool selectPriceHistory(const HistoryRequest& r, PriceSelection& sel, std::vector<std::string>& said) {
+bool selectPriceHistory(Files& files, const HistoryRequest& r, PriceSelection& sel,
+                        std::vector<std::string>& said) {
     PriceLog log;
-    if (!readPriceLog(log)) {
+    if (!readPriceLog(files, log)) {
         said.push_back(std::string(kPriceLogFile) + ": " + log.error);
         return false;
     }
@@ -81,7 +83,7 @@ bool selectPriceHistory(const HistoryRequest& r, PriceSelection& sel, std::vecto
                        ": holds no readable price change; passed over");
     if (!r.ingredient.empty()) {
         std::string why;
-        sel.only = namedIngredient(r.ingredient, why);
+        sel.only = namedIngredient(files, r.ingredient, why);
         if (!sel.only) {
             said.push_back(why);
             return false;
@@ -115,9 +117,9 @@ bool selectPriceHistory(const HistoryRequest& r, PriceSelection& sel, std::vecto
     return true;
 }
 
-int priceHistory(const HistoryRequest& r, Output& out, std::vector<std::string>& said) {
+int priceHistory(Files& files, const HistoryRequest& r, Output& out, std::vector<std::string>& said) {
     PriceSelection sel;
-    if (!selectPriceHistory(r, sel, said)) return 1;
+    if (!selectPriceHistory(files, r, sel, said)) return 1;
     const int32_t only = sel.only;
     std::vector<const PriceChange*> shown;
     for (const PriceChange& c : sel.shown) shown.push_back(&c);

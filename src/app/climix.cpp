@@ -24,14 +24,14 @@ std::string currentDescription(RecordReader& items, int32_t num) {
 
 } // namespace
 
-void exportMixCsv(const std::string& mixFile, Output& out, Problems& p) {
+void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problems& p) {
     LoadedMix mix;
-    if (!loadNamedMix(mixFile, mix, p)) return;
+    if (!loadNamedMix(files, mixFile, mix, p)) return;
     out.put(csvHeader({"Entry", "Menu item", "Description", "Quantity", "Price", "Revenue",
                        "Unit food cost", "Food cost", "Gross profit", "Problem"}));
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
-    CostingFiles costing;
+    CostingFiles costing(files);
     costing.remember();
     MixTotals totals;
     int64_t qtyTenths = 0;
@@ -69,12 +69,12 @@ void exportMixCsv(const std::string& mixFile, Output& out, Problems& p) {
     out.put(row.end());
 }
 
-bool loadMixWorksheet(const std::string& given, MixWorksheet& ws, Problems& p) {
+bool loadMixWorksheet(Files& files, const std::string& given, MixWorksheet& ws, Problems& p) {
     LoadedMix mix;
-    if (!loadNamedMix(given, mix, p)) return false;
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    if (!loadNamedMix(files, given, mix, p)) return false;
+    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
-    CostingFiles costing;
+    CostingFiles costing(files);
     costing.remember();
     std::vector<WorksheetInput> in;
     for (size_t i = 0; i < mix.entries.size(); ++i) {
@@ -117,9 +117,9 @@ WorksheetTotalTexts worksheetTotalTexts(const Worksheet& w) {
             fixedText(w.mmThresholdPct, 1)};
 }
 
-void analyseMix(const std::string& mixFile, bool csv, Output& out, Problems& p) {
+void analyseMix(Files& files, const std::string& mixFile, bool csv, Output& out, Problems& p) {
     MixWorksheet mix;
-    if (!loadMixWorksheet(mixFile, mix, p)) return;
+    if (!loadMixWorksheet(files, mixFile, mix, p)) return;
     const Worksheet& w = mix.sheet;
     if (csv) {
         out.put(csvHeader({"Menu item", "Description", "Sold", "Menu mix %", "Item food cost",

@@ -208,29 +208,32 @@ void applyChanges(Plan& plan) {
 
 // What the changes reach: one pass over the recipes, then one over the
 // menu items, each costed before and after.
-void findWhatChanges(Plan& plan, Problems& p) {
+void findWhatChanges(Files& files, Plan& plan, Problems& p) {
     std::vector<uint8_t> changed(size_t(plan.count) + 1, 0);
     for (const auto& c : plan.ingredients) changed[size_t(c.num)] = 1;
     auto isChanged = [&](int32_t n) { return n >= 1 && n <= plan.count && changed[size_t(n)]; };
     const size_t whole = size_t(plan.count) * kIngredRecordLen;
-    CostingFiles before(reinterpret_cast<const uint8_t*>(plan.image.data()), whole);
-    CostingFiles after(reinterpret_cast<const uint8_t*>(plan.next.data()), whole);
+    CostingFiles before(files, reinterpret_cast<const uint8_t*>(plan.image.data()), whole);
+    CostingFiles after(files, reinterpret_cast<const uint8_t*>(plan.next.data()), whole);
     before.remember();
     after.remember();
 
-    std::vector<uint8_t> touched(size_t(std::max(recordCount(kRecipeFile, kRecipeRecordLen), 0)) + 1, 0);
-    eachInUse(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
-        bool uses = false;
-        for (int l = 1; l <= kRecipeLines && !uses; ++l) uses = isChanged(recipeLineIngredient(rec, l));
-        if (!uses) return;
-        if (size_t(recNo) < touched.size()) touched[size_t(recNo)] = 1;
-        // Summed once each way and kept for the menu items that use it.
-        CostingFiles::RecipeSum o = before.recipe(recNo), n = after.recipe(recNo);
-        float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
-        float newCost = recipeNetUnitCost(n.batch, n.qty, n.yield);
-        if (oldCost != newCost) plan.recipes.push_back({recNo, oldCost, newCost});
-    });
-    eachInUse(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
+    std::vector<uint8_t> touched(
+        size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0)) + 1, 0);
+    eachInUse(files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
+              [&](int32_t recNo, const uint8_t* rec) {
+                  bool uses = false;
+                  for (int l = 1; l <= kRecipeLines && !uses; ++l)
+                      uses = isChanged(recipeLineIngredient(rec, l));
+                  if (!uses) return;
+                  if (size_t(recNo) < touched.size()) touched[size_t(recNo)] = 1;
+                  // Summed once each way and kept for the menu items that use it.
+                  CostingFiles::RecipeSum o = before.recipe(recNo), n = after.recipe(recNo);
+                  float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
+                  float newCost = recipeNetUnitCost(n.batch, n.qty, n.yield);
+                  if (oldCost != newCost) plan.recipes.push_back({recNo, oldCost, newCost});
+              });
+    eachInUse(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
         bool uses = false;
         for (int l = 1; l <= kMenuLines && !uses; ++l) {
             int32_t num = menuLineNumber(rec, l);
@@ -256,15 +259,15 @@ void findWhatChanges(Plan& plan, Problems& p) {
     });
 }
 
-void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
+void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output& out) {
     std::vector<std::string> recipeNames, itemNames;
     {
-        RecipeReader recipes;
+        RecipeReader recipes(files);
         for (const auto& c : plan.recipes) {
             const uint8_t* rec = recipes.find(c.num);
             recipeNames.push_back(rec ? storedText(rec, recip::kDescripAt, recip::kDescripLen) : "");
         }
-        RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+        RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
         for (const auto& c : plan.items) {
             const uint8_t* rec = items.find(c.num);
             itemNames.push_back(rec ? storedText(rec, menu::kDescripAt, menu::kDescripLen) : "");
@@ -380,24 +383,24 @@ std::string baseName(const std::string& path) {
 }
 
 // INGRED.DAT replaced and the history appended, both or neither.
-bool writeChanges(const Plan& plan, const PriceImportRequest& r) {
+bool writeChanges(Files& files, const Plan& plan, const PriceImportRequest& r) {
     std::vector<PriceChange> log;
     std::string when = priceLogNow(nullptr), source = "import " + baseName(r.file);
     for (const auto& c : plan.ingredients)
         if (auto ch = priceChangeOf(plan.rec(plan.image, c.num), plan.rec(plan.next, c.num), when, source))
             log.push_back(*ch);
     FileReplacement file;
-    if (!beginReplace(file, kIngredFile) || !appendReplace(file, plan.next)) {
-        abandonReplace(file);
+    if (!beginReplace(files, file, kIngredFile) || !appendReplace(files, file, plan.next)) {
+        abandonReplace(files, file);
         return false;
     }
     int64_t logSize = 0;
-    if (!appendPriceChanges(log, logSize)) {
-        abandonReplace(file);
+    if (!appendPriceChanges(files, log, logSize)) {
+        abandonReplace(files, file);
         return false;
     }
-    if (!commitReplace(file)) {
-        if (!log.empty()) takeBackPriceChanges(logSize);
+    if (!commitReplace(files, file)) {
+        if (!log.empty()) takeBackPriceChanges(files, logSize);
         return false;
     }
     return true;
@@ -405,7 +408,7 @@ bool writeChanges(const Plan& plan, const PriceImportRequest& r) {
 
 } // namespace
 
-int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::string>& said) {
+int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::vector<std::string>& said) {
     Problems p;
     auto fail = [&](const std::string& what) {
         said.push_back(what);
@@ -413,7 +416,7 @@ int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::stri
     };
     ImportFile file;
     std::string why;
-    if (!readImportFile(r.file, kFields, r.columns, {{kPrice}, {kNumber, kDescription}}, file, why))
+    if (!readImportFile(files, r.file, kFields, r.columns, {{kPrice}, {kNumber, kDescription}}, file, why))
         return fail(r.file + ": " + why);
     const CsvInput& in = file.in;
     const std::vector<int>& col = file.col;
@@ -422,13 +425,15 @@ int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::stri
     // between the reading and the writing.
     KitchenLock ownLock;
     std::string refusal;
-    if (!r.dryRun && !takeKitchen(r.kitchen ? *r.kitchen : ownLock, "zarvo import prices", refusal)) {
+    if (!r.dryRun && !takeKitchen(files, r.kitchen ? *r.kitchen : ownLock, "zarvo import prices", refusal)) {
         said.push_back(refusal + "; nothing imported");
         return 3;
     }
     Plan plan;
-    if (!checkDataFile(kIngredFile, kIngredRecordLen, p) || !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(kMenuFile, kMenuRecordLen, p) || !readWholeFile(kIngredFile, plan.image)) {
+    if (!checkDataFile(files, kIngredFile, kIngredRecordLen, p) ||
+        !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
+        !readWholeFile(files, kIngredFile, plan.image)) {
         for (auto& n : p.notes) said.push_back(n);
         return fail(std::string("nothing imported: the kitchen's files cannot be read"));
     }
@@ -437,12 +442,13 @@ int importPrices(const PriceImportRequest& r, Output& out, std::vector<std::stri
 
     if (sayRowFaults(r.file, plan.faults, r.skipUnknown, plan.skipped, said)) return 1;
     applyChanges(plan);
-    findWhatChanges(plan, p);
+    findWhatChanges(files, plan, p);
     if (!r.dryRun && !plan.ingredients.empty()) {
-        DataPass changing(true); // readers see the costs and their log lines together
-        if (!writeChanges(plan, r)) return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");
+        DataPass changing(files, true); // readers see the costs and their log lines together
+        if (!writeChanges(files, plan, r))
+            return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");
     }
-    report(plan, r, out);
+    report(files, plan, r, out);
     for (auto& n : p.notes) said.push_back(n);
     return p.notes.empty() ? 0 : 1;
 }

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
+
+#include "console/filesys.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ struct TempEntry {
     char path[4096];
 };
 constexpr int kTempEntries = 4;
-TempEntry g_temps[kTempEntries];
+TempEntry g_temps[kTempEntries]; // the exit and signal handlers remove these
 
 void removeTemps() {
     const pid_t me = getpid();
@@ -43,6 +46,7 @@ void onEndingSignal(int sig) {
 }
 
 void hookOnce() {
+    // The handlers are installed once per process, at the first temporary.
     static const bool hooked = [] {
         std::atexit(removeTemps);
         for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
@@ -89,64 +93,83 @@ std::string outputTarget(const std::string& path) {
     return ec || t.empty() ? path : t.string();
 }
 
-bool Destination::open(Output& out) {
+namespace {
+
+// A new file beside target with a name no other file has, as mkstemp
+// makes it; -1 when none could be made.
+int makeTemp(FileSystem& fs, const std::string& target, std::string& temp) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + ".";
+        for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
+        int fd = fs.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool Destination::open(FileSystem& fs, Output& out) {
+    out.fs = &fs;
     if (path.empty()) {
-        out.file = stdout;
+        out.fd = STDOUT_FILENO;
         return true;
     }
     error = path + ": cannot be written";
     std::string target = outputTarget(path);
     struct stat st;
-    const bool exists = stat(target.c_str(), &st) == 0;
+    const bool exists = fs.stat(target.c_str(), &st, true) == 0;
     // Renaming needs only the directory: a file the user may not write
     // would be replaced all the same.
-    if (exists && !S_ISDIR(st.st_mode) && access(target.c_str(), W_OK) != 0) {
+    if (exists && !S_ISDIR(st.st_mode) && fs.access(target.c_str(), W_OK) != 0) {
         error += " (" + std::string(std::strerror(errno)) + ")";
         return false;
     }
     if (exists && !S_ISREG(st.st_mode)) {
         straight = true;
-        return !S_ISDIR(st.st_mode) && (out.file = std::fopen(target.c_str(), "wb"));
+        if (S_ISDIR(st.st_mode)) return false;
+        out.fd = fs.open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return out.fd >= 0;
     }
-    temp = target + ".XXXXXX";
     // Listed before it exists, so no signal can come between.
     sigset_t all, was;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &was);
-    int fd = mkstemp(temp.data());
+    int fd = makeTemp(fs, target, temp);
     bool listed = fd >= 0 && listTemp(temp);
     sigprocmask(SIG_SETMASK, &was, nullptr);
-    if (fd >= 0 && !listed) unlink(temp.c_str());
-    if (!listed || !(out.file = fdopen(fd, "wb"))) {
-        if (fd >= 0) ::close(fd);
-        if (listed) {
-            unlink(temp.c_str());
-            unlistTemp(temp);
+    if (!listed) {
+        if (fd >= 0) {
+            fs.close(fd);
+            fs.unlink(temp.c_str());
         }
         temp.clear();
         return false;
     }
-    fchmod(fd, exists ? st.st_mode & 07777 : 0644 & ~currentUmask());
+    out.fd = fd;
+    fs.fchmod(fd, exists ? st.st_mode & 07777 : 0644 & ~currentUmask());
     return true;
 }
 
-bool Destination::close(Output& out, bool keep) {
+bool Destination::close(FileSystem& fs, Output& out, bool keep) {
     out.flush();
     if (path.empty()) {
         error = "standard output cannot be written";
-        return std::fflush(stdout) == 0 && !out.failed;
+        return !out.failed;
     }
     error = path + ": cannot be written";
+    const int fd = out.fd;
+    out.fd = -1;
     if (straight) {
-        bool ok = !out.failed && std::fclose(out.file) == 0;
-        out.file = nullptr;
+        bool ok = !out.failed && fs.close(fd) == 0;
         return ok || !keep;
     }
-    bool ok = !out.failed && std::fflush(out.file) == 0 && fsync(fileno(out.file)) == 0;
-    ok = std::fclose(out.file) == 0 && ok;
-    out.file = nullptr;
-    if (!keep || !ok || std::rename(temp.c_str(), outputTarget(path).c_str()) != 0) {
-        std::remove(temp.c_str());
+    bool ok = !out.failed && fs.fsync(fd, false) == 0;
+    ok = fs.close(fd) == 0 && ok;
+    if (!keep || !ok || fs.rename(temp.c_str(), outputTarget(path).c_str()) != 0) {
+        fs.unlink(temp.c_str());
         unlistTemp(temp);
         return !keep;
     }

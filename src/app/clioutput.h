@@ -18,8 +18,8 @@ struct Destination {
     bool straight = false;
     std::string error; // after a failure: what to tell the user
 
-    bool open(Output& out);
+    bool open(FileSystem& fs, Output& out);
     // keep: the output is wanted (false on a fatal problem). False when
     // wanted output could not be written whole.
-    bool close(Output& out, bool keep);
+    bool close(FileSystem& fs, Output& out, bool keep);
 };

@@ -135,9 +135,9 @@ void writeFoodCostBars(Html& h, const Worksheet& w) {
 
 } // namespace
 
-void reportMixHtml(const std::string& mixFile, Output& out, Problems& p) {
+void reportMixHtml(Files& files, const std::string& mixFile, Output& out, Problems& p) {
     MixWorksheet mix;
-    if (!loadMixWorksheet(mixFile, mix, p)) return;
+    if (!loadMixWorksheet(files, mixFile, mix, p)) return;
     const Worksheet& w = mix.sheet;
     Html h;
     const std::string title = "Menu engineering: " + mix.file;
@@ -167,10 +167,10 @@ void reportMixHtml(const std::string& mixFile, Output& out, Problems& p) {
     out.put(h.out);
 }
 
-void reportMenuHtml(Output& out, Problems& p) {
-    if (!checkDataFile(kMenuFile, kMenuRecordLen, p) ||
-        !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(kIngredFile, kIngredRecordLen, p))
+void reportMenuHtml(Files& files, Output& out, Problems& p) {
+    if (!checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
+        !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(files, kIngredFile, kIngredRecordLen, p))
         return;
     struct Item {
         int32_t num;
@@ -181,12 +181,12 @@ void reportMenuHtml(Output& out, Problems& p) {
         bool hasDesired, over;
     };
     std::vector<Item> items;
-    CostingFiles files;
-    files.remember();
-    eachInUse(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
+    CostingFiles costing(files);
+    costing.remember();
+    eachInUse(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
               [&](int32_t recNo, const uint8_t* rec) {
                   using namespace menu;
-                  MenuCost c = costMenuItem(rec, files);
+                  MenuCost c = costMenuItem(rec, costing);
                   noteMenuItemProblems(p, recNo, rec, c, "counted as 0");
                   Item it;
                   it.num = recNo;
@@ -349,9 +349,10 @@ void writeIngredientCosts(Html& h, const PricePeriod& period, const std::vector<
 
 } // namespace
 
-int reportPricesHtml(const HistoryRequest& r, int today, Output& out, std::vector<std::string>& said) {
+int reportPricesHtml(Files& files, const HistoryRequest& r, int today, Output& out,
+                     std::vector<std::string>& said) {
     PriceSelection sel;
-    if (!selectPriceHistory(r, sel, said)) return 1;
+    if (!selectPriceHistory(files, r, sel, said)) return 1;
     Html h;
     std::string title = "Price changes";
     if (sel.only) {

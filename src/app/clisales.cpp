@@ -48,9 +48,9 @@ struct MenuItems {
     bool has(int32_t n) const { return n >= 1 && size_t(n) < descr.size() && !descr[size_t(n)].empty(); }
 };
 
-void readMenuItems(MenuItems& m, Problems& p) {
-    m.descr.assign(size_t(std::max(recordCount(kMenuFile, kMenuRecordLen), 0)) + 1, std::string());
-    eachInUse(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
+void readMenuItems(Files& files, MenuItems& m, Problems& p) {
+    m.descr.assign(size_t(std::max(recordCount(files, kMenuFile, kMenuRecordLen), 0)) + 1, std::string());
+    eachInUse(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
         std::string d = getText(rec + menu::kDescripAt, menu::kDescripLen);
         if (size_t(recNo) < m.descr.size() && !isBlankText(d)) m.descr[size_t(recNo)] = std::move(d);
     });
@@ -203,10 +203,11 @@ std::string counted(int64_t n, std::string_view one, std::string_view many) {
 
 enum class Outcome { Written, Created, DryRun, Nothing };
 
-void report(const Plan& plan, const SalesImportRequest& r, Outcome outcome, Output& out, Problems& p) {
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+void report(Files& files, const Plan& plan, const SalesImportRequest& r, Outcome outcome,
+            Output& out, Problems& p) {
+    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
-    CostingFiles costing;
+    CostingFiles costing(files);
     costing.remember();
     // The mix as it is now (or would be), for what is said of its lines.
     LoadedMix now{plan.name, plan.after, {}};
@@ -305,13 +306,13 @@ void report(const Plan& plan, const SalesImportRequest& r, Outcome outcome, Outp
 
 // The mix file the name stands for: one there already, or the name a new
 // one gets. False with why when it is no name for a mix.
-bool findMix(const std::string& given, Plan& plan, std::string& why) {
+bool findMix(Files& files, const std::string& given, Plan& plan, std::string& why) {
     const std::string fresh = newMixFileFor(given);
     if (fresh.empty()) {
         why = "--mix " + given + ": " + std::string(kNoMixName);
         return false;
     }
-    plan.name = findMixFile(given);
+    plan.name = findMixFile(files, given);
     plan.exists = !plan.name.empty();
     if (!plan.exists) plan.name = fresh;
     return true;
@@ -319,7 +320,7 @@ bool findMix(const std::string& given, Plan& plan, std::string& why) {
 
 } // namespace
 
-int importSales(const SalesImportRequest& r, Output& out, std::vector<std::string>& said) {
+int importSales(Files& files, const SalesImportRequest& r, Output& out, std::vector<std::string>& said) {
     Problems p;
     auto fail = [&](const std::string& what) {
         for (auto& n : p.notes) said.push_back(n);
@@ -328,30 +329,31 @@ int importSales(const SalesImportRequest& r, Output& out, std::vector<std::strin
     };
     Plan plan;
     std::string why;
-    if (!findMix(r.mix, plan, why)) return fail(why);
+    if (!findMix(files, r.mix, plan, why)) return fail(why);
     ImportFile file;
-    if (!readImportFile(r.file, kFields, r.columns, {{kQuantity}, {kNumber, kDescription}}, file, why))
+    if (!readImportFile(files, r.file, kFields, r.columns, {{kQuantity}, {kNumber, kDescription}}, file, why))
         return fail(r.file + ": " + why);
 
     // The kitchen is taken before the mix is read, so that nothing can
     // change it between the reading and the writing.
     KitchenLock ownLock;
-    if (!r.dryRun && !takeKitchen(r.kitchen ? *r.kitchen : ownLock, "zarvo import sales", why)) {
+    if (!r.dryRun && !takeKitchen(files, r.kitchen ? *r.kitchen : ownLock, "zarvo import sales", why)) {
         said.push_back(why + "; nothing imported");
         return 3;
     }
     std::string image;
     if (plan.exists) {
         LoadedMix mix;
-        if (!loadNamedMix(plan.name, mix, p) || !readWholeFile(plan.name.c_str(), image))
+        if (!loadNamedMix(files, plan.name, mix, p) || !readWholeFile(files, plan.name.c_str(), image))
             return fail("nothing imported: " + plan.name + " cannot be read");
         plan.before = std::move(mix.entries);
-    } else if (!checkDataFile(kMenuFile, kMenuRecordLen, p) || !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-               !checkDataFile(kIngredFile, kIngredRecordLen, p)) {
+    } else if (!checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
+               !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+               !checkDataFile(files, kIngredFile, kIngredRecordLen, p)) {
         return fail("nothing imported: the kitchen's files cannot be read");
     }
     MenuItems items;
-    readMenuItems(items, p);
+    readMenuItems(files, items, p);
     std::vector<Sold> sold;
     std::vector<RowFaultNote> faults;
     matchRows(file, items, sold, faults);
@@ -369,12 +371,12 @@ int importSales(const SalesImportRequest& r, Output& out, std::vector<std::strin
     Outcome outcome = Outcome::Nothing;
     if (plan.exists ? next != image : !plan.after.empty()) outcome = r.dryRun ? Outcome::DryRun : Outcome::Written;
     if (outcome == Outcome::Written) {
-        if (!saveMix(plan.after, plan.name))
+        if (!saveMix(files, plan.after, plan.name))
             return fail(plan.name + " could not be written; nothing imported" +
                         (plan.exists ? ", the mix is as it was" : ""));
         if (!plan.exists) outcome = Outcome::Created;
     }
-    report(plan, r, outcome, out, p);
+    report(files, plan, r, outcome, out, p);
     for (auto& n : p.notes) said.push_back(n);
     return p.notes.empty() ? 0 : 1;
 }

@@ -26,12 +26,12 @@ struct StaleRow {
 
 } // namespace
 
-void staleIngredients(int days, int today, bool csv, Output& out, Problems& p) {
-    if (!checkDataFile(kIngredFile, kIngredRecordLen, p) ||
-        !checkDataFile(kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(kMenuFile, kMenuRecordLen, p))
+void staleIngredients(Files& files, int days, int today, bool csv, Output& out, Problems& p) {
+    if (!checkDataFile(files, kIngredFile, kIngredRecordLen, p) ||
+        !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
+        !checkDataFile(files, kMenuFile, kMenuRecordLen, p))
         return;
-    int32_t count = recordCount(kIngredFile, kIngredRecordLen);
+    int32_t count = recordCount(files, kIngredFile, kIngredRecordLen);
     std::vector<int> recipeUses(size_t(count) + 1, 0), itemUses(size_t(count) + 1, 0);
     // Each recipe or item counts once per ingredient, however many lines name it.
     std::vector<int32_t> seenBy(size_t(count) + 1, 0);
@@ -40,15 +40,15 @@ void staleIngredients(int days, int today, bool csv, Output& out, Problems& p) {
         seenBy[size_t(ingr)] = who;
         ++uses[size_t(ingr)];
     };
-    eachInUse(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
+    eachInUse(files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
               [&](int32_t recNo, const uint8_t* rec) {
                   for (int l = 1; l <= kRecipeLines; ++l)
                       mark(recipeUses, recipeLineIngredient(rec, l), recNo);
               });
     std::fill(seenBy.begin(), seenBy.end(), 0);
-    RecipeReader recipes;
+    RecipeReader recipes(files);
     recipes.remember();
-    eachInUse(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
+    eachInUse(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
               [&](int32_t recNo, const uint8_t* rec) {
                   for (int l = 1; l <= kMenuLines; ++l) {
                       int32_t num = menuLineNumber(rec, l);
@@ -64,7 +64,7 @@ void staleIngredients(int days, int today, bool csv, Output& out, Problems& p) {
 
     std::vector<StaleRow> rows;
     int total = 0;
-    eachInUse(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, p,
+    eachInUse(files, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, p,
               [&](int32_t recNo, const uint8_t* rec) {
                   ++total;
                   Ingredient in = decodeIngredient(rec);

@@ -85,7 +85,7 @@ void ownStatus(int status, std::vector<std::string>& said, const Output& out, Pr
     for (auto& s : said) p.add(std::move(s));
 }
 
-void runImportPrices(const Invocation& inv, Output& out, Problems& p) {
+void runImportPrices(Files& files, const Invocation& inv, Output& out, Problems& p) {
     PriceImportRequest r;
     if (!importRequest(inv, kPriceFields, "import prices", r, p)) return;
     r.today = inv.today;
@@ -94,17 +94,17 @@ void runImportPrices(const Invocation& inv, Output& out, Problems& p) {
         r.date = dateValue(inv.value("date"));
     }
     std::vector<std::string> said;
-    int status = importPrices(r, out, said);
+    int status = importPrices(files, r, out, said);
     ownStatus(status, said, out, p);
 }
 
-void runImportSales(const Invocation& inv, Output& out, Problems& p) {
+void runImportSales(Files& files, const Invocation& inv, Output& out, Problems& p) {
     SalesImportRequest r;
     if (!importRequest(inv, kSalesFields, "import sales", r, p)) return;
     r.mix = inv.value("mix");
     r.add = inv.has("add");
     std::vector<std::string> said;
-    int status = importSales(r, out, said);
+    int status = importSales(files, r, out, said);
     ownStatus(status, said, out, p);
 }
 
@@ -120,27 +120,27 @@ HistoryRequest historyRequest(const Invocation& inv) {
     return r;
 }
 
-void runBackup(const Invocation& inv, Output& out, Problems& p) {
+void runBackup(Files& files, const Invocation& inv, Output& out, Problems& p) {
     const std::string to = inv.value("output", "-");
     std::vector<std::string> said;
-    const int status = backupKitchen(to == "-" ? "standard output" : to, out, said);
+    const int status = backupKitchen(files, to == "-" ? "standard output" : to, out, said);
     ownStatus(status, said, out, p);
     p.fatal = status != 0; // a backup cut short is no backup
 }
 
-void runRestore(const Invocation& inv, Output& out, Problems& p) {
+void runRestore(Files& files, const Invocation& inv, Output& out, Problems& p) {
     RestoreRequest r;
     r.file = inv.operands[0];
     r.dryRun = inv.has("dry-run");
     r.kitchen = inv.kitchen;
     std::vector<std::string> said;
-    ownStatus(restoreKitchen(r, out, said), said, out, p);
+    ownStatus(restoreKitchen(files, r, out, said), said, out, p);
 }
 
-void runHistory(const Invocation& inv, Output& out, Problems& p) {
+void runHistory(Files& files, const Invocation& inv, Output& out, Problems& p) {
     HistoryRequest r = historyRequest(inv);
     std::vector<std::string> said;
-    int status = priceHistory(r, out, said);
+    int status = priceHistory(files, r, out, said);
     ownStatus(status, said, out, p);
 }
 
@@ -169,7 +169,7 @@ constexpr CliOption kOptions[] = {
     {"version", 'V', "", "the program's version", nullptr},
 };
 
-void runHelp(const Invocation& inv, Output& out, Problems&);
+void runHelp(Files&, const Invocation& inv, Output& out, Problems&);
 
 constexpr std::string_view kCostingFiles = "MENU.DAT RECIPE.DAT INGRED.DAT";
 
@@ -182,29 +182,29 @@ constexpr CliCommand kCommands[] = {
     {"export", "ingredients", "", "", 0, 0, "", "output", "INGRED.DAT",
      "every ingredient as CSV",
      "Every stored field of every ingredient and its cost per usable unit.\n",
-     [](const Invocation&, Output& out, Problems& p) { exportIngredientsCsv(out, p); }},
+     [](Files& files, const Invocation&, Output& out, Problems& p) { exportIngredientsCsv(files, out, p); }},
     {"export", "recipes", "", "", 0, 0, "", "lines output", "RECIPE.DAT INGRED.DAT",
      "every recipe with its costs as CSV",
      "Every recipe's gross and net quantity, batch cost and cost per net usable\n"
      "unit; with --lines one row per ingredient line.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         exportRecipesCsv(out, p, inv.has("lines"));
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         exportRecipesCsv(files, out, p, inv.has("lines"));
      }},
     {"export", "menu", "", "", 0, 0, "", "lines output", kCostingFiles,
      "every menu item with its costs and prices as CSV",
      "Every menu item's total food cost, food cost %, gross profit $ and %, the\n"
      "desired gross profits and the prices they require, and its price date; with\n"
      "--lines one row per ingredient or recipe line.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         exportMenuCsv(out, p, inv.has("lines"));
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         exportMenuCsv(files, out, p, inv.has("lines"));
      }},
     {"export", "mix", "", "FILE.MMX", 1, 1, "a mix file", "output", "",
      "a menu mix with revenue, food cost and profit as CSV",
      "Every entry's quantity, price, revenue, unit and total food cost and gross\n"
      "profit, then a totals row; the figures of the mix editor. The extension\n"
      ".MMX may be left out.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         exportMixCsv(inv.operands[0], out, p);
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         exportMixCsv(files, inv.operands[0], out, p);
      }},
     {"analyse", "", "analyze", "FILE.MMX", 1, 1, "a mix file", "csv output", "",
      "the menu-engineering worksheet of a mix",
@@ -214,8 +214,8 @@ constexpr CliCommand kCommands[] = {
      "Plowhorse (low CM, high MM), Puzzle (high CM, low MM) or Dog (low, low).\n"
      "CM is high at or above the mix's average CM per plate; MM is high at or\n"
      "above 70 % of an equal share (0.7 / number of items). Then the mix's totals.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         analyseMix(inv.operands[0], inv.has("csv"), out, p);
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         analyseMix(files, inv.operands[0], inv.has("csv"), out, p);
      }},
     {"stale", "", "", "", 0, 0, "", "days csv output", "INGRED.DAT",
      "ingredients whose cost is older than N days (90)",
@@ -223,8 +223,8 @@ constexpr CliCommand kCommands[] = {
      "when not given), oldest first, with how many recipes and menu items use each\n"
      "(menu items directly or through a recipe): refresh those that reach the most\n"
      "plates first. Ingredients without a cost date come first.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         staleIngredients(std::atoi(inv.value("days", "90").c_str()), inv.today,
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         staleIngredients(files, std::atoi(inv.value("days", "90").c_str()), inv.today,
                           inv.has("csv"), out, p);
      }},
     {"import", "", "", "", 0, 0, "", "", "", "",
@@ -284,8 +284,8 @@ constexpr CliCommand kCommands[] = {
      "average margin as lines parting the Stars, Plowhorses, Puzzles and Dogs; the\n"
      "worksheet of analyse with the same figures; a bar chart of each plate's food\n"
      "cost %. The extension .MMX may be left out.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         reportMixHtml(inv.operands[0], out, p);
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         reportMixHtml(files, inv.operands[0], out, p);
      }},
     {"report", "prices", "", "[INGREDIENT]", 0, 1, "", "since output", "PRICELOG.CSV INGRED.DAT",
      "price changes as an HTML page, with a chart of each cost",
@@ -294,16 +294,16 @@ constexpr CliCommand kCommands[] = {
      "largest rises and falls over the period, and for every ingredient that\n"
      "changed a step chart of its purchase cost at each cost date, with the table\n"
      "of its changes. With no history the page says so.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
          std::vector<std::string> said;
-         ownStatus(reportPricesHtml(historyRequest(inv), inv.today, out, said), said, out, p);
+         ownStatus(reportPricesHtml(files, historyRequest(inv), inv.today, out, said), said, out, p);
      }},
     {"report", "menu", "", "", 0, 0, "", "output", kCostingFiles,
      "each menu item's food cost % against the desired",
      "Every menu item with its total food cost, food cost %, gross profit and the\n"
      "prices its desired gross profits ask for, as a table and as bars against its\n"
      "desired food cost %, highest food cost % first; items above it stand out.\n",
-     [](const Invocation&, Output& out, Problems& p) { reportMenuHtml(out, p); }},
+     [](Files& files, const Invocation&, Output& out, Problems& p) { reportMenuHtml(files, out, p); }},
     {"check", "", "", "", 0, 0, "", "csv output", kCostingFiles,
      "every fault of the kitchen's files, one line each",
      "Reads every kitchen file and lists each fault on a line of its own (file,\n"
@@ -315,8 +315,8 @@ constexpr CliCommand kCommands[] = {
      "whose menu item is gone or whose description differs, a price history line\n"
      "that cannot be read or is cut short, a file that cannot be read. It changes\n"
      "nothing. Exit status 0 when all is sound, 1 when anything is listed.\n",
-     [](const Invocation& inv, Output& out, Problems& p) {
-         p.status = checkKitchenFiles(inv.has("csv"), out);
+     [](Files& files, const Invocation& inv, Output& out, Problems& p) {
+         p.status = checkKitchenFiles(files, inv.has("csv"), out);
      }},
     {"backup", "", "", "", 0, 0, "", "output", kCostingFiles, "every kitchen file into one archive",
      "Writes every kitchen file (INGRED.DAT, RECIPE.DAT, MENU.DAT, SETUP.DAT, the\n"
@@ -340,7 +340,7 @@ constexpr CliCommand kCommands[] = {
      "The usage of every command, or of one.\n", runHelp},
 };
 
-void runHelp(const Invocation& inv, Output& out, Problems&) {
+void runHelp(Files&, const Invocation& inv, Output& out, Problems&) {
     std::string word = inv.operands.empty() ? "" : inv.operands[0];
     for (const CliCommand& c : kCommands) {
         if (word.empty() || (c.word != word && c.alias != word)) continue;

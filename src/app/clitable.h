@@ -35,7 +35,7 @@ struct CliCommand {
     std::string_view about;   // its own --help after the usage lines
     // Null for the head of a command of several (export): its about opens
     // the group's --help, and its word alone asks for one of the others.
-    void (*run)(const Invocation& inv, Output& out, Problems& p);
+    void (*run)(Files& files, const Invocation& inv, Output& out, Problems& p);
     // It changes the kitchen's files (unless given --dry-run); every other
     // command only reads them.
     bool writes = false;
@@ -43,7 +43,7 @@ struct CliCommand {
     // without brackets.
     std::string_view required = {};
     // The file it writes to when not given -o; null: standard output.
-    std::string (*defaultOutput)() = nullptr;
+    std::string (*defaultOutput)(Files& files) = nullptr;
 };
 
 std::span<const CliOption> cliOptions();

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-bool readImportFile(const std::string& file, const std::vector<std::string>& fields,
+bool readImportFile(Files& files, const std::string& file, const std::vector<std::string>& fields,
                     const std::vector<CsvOverride>& overrides, const std::vector<std::vector<int>>& needed,
                     ImportFile& f, std::string& why) {
-    if (!readCsvFile(file, f.in)) {
+    if (!readCsvFile(files, file, f.in)) {
         why = f.in.error;
         return false;
     }

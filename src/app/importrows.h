@@ -20,7 +20,7 @@ struct ImportFile {
 // a set of fields of which one will do ({price}, {number, description}).
 // False with why (for "FILE: why") when the file cannot be read, is no CSV,
 // is empty, lacks a needed column or holds no rows.
-bool readImportFile(const std::string& file, const std::vector<std::string>& fields,
+bool readImportFile(Files& files, const std::string& file, const std::vector<std::string>& fields,
                     const std::vector<CsvOverride>& overrides, const std::vector<std::vector<int>>& needed,
                     ImportFile& f, std::string& why);
 

@@ -9,6 +9,8 @@
 
 #include "app/catalogs.h"
 #include "app/cli.h"
+#include "catalog/context.h"
+#include "catalog/memory.h"
 #include "console/console.h"
 #include "console/msgbox.h"
 #include "console/numtext.h"
@@ -18,6 +20,7 @@
 #include "console/printer.h"
 #include "storage/bytes.h"
 #include "storage/kitchenlock.h"
+#include "storage/settings.h"
 
 namespace {
 
@@ -42,10 +45,10 @@ void useAttr(Console& con, int attr) {
 }
 
 // Every record slot counts, deleted ones too: the files never shrink.
-int64_t recordsOnFile() {
+int64_t recordsOnFile(const CatalogContext& ctx) {
     int64_t total = 0;
     for (const DataFile& f : kDataFiles) {
-        int32_t size = fileSize(f.name);
+        int32_t size = fileSize(ctx.files, f.name);
         if (size > 0) total += size / f.recordLength;
     }
     return total;
@@ -65,9 +68,10 @@ std::string fitPicture(int64_t value, int places, int room) {
 void showStatusLines(const RunSettings& s, const CatalogContext& ctx) {
     const int attr = ctx.colors.screenAttr;
     useAttr(ctx.con, attr);
-    writeAt(ctx.con, diskSpaceLine(freeDiskBytes("")), 25, 1, attr);
+    writeAt(ctx.con, diskSpaceLine(freeDiskBytes(ctx.files, "")), 25, 1, attr);
 
-    const double room = static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile();
+    const double room =
+        static_cast<double>(s.memoryBudget) - static_cast<double>(kEntryBytes) * recordsOnFile(ctx);
     long long items = std::llround(room / kEntryBytes);
     if (items < -999999) items = -999999; // the picture's limit; needs a million records on file
     writeAt(ctx.con, " Memory available to add   ", 24, 54, attr);
@@ -135,18 +139,18 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
 }
 
 // At least one ingredient that is not a free slot.
-bool ingredientFileHasActive() {
-    if (!fileExists("INGRED.DAT")) return false;
-    int32_t count = fileSize("INGRED.DAT") / 257;
-    int h = openFile("INGRED.DAT");
+bool ingredientFileHasActive(const CatalogContext& ctx) {
+    if (!fileExists(ctx.files, "INGRED.DAT")) return false;
+    int32_t count = fileSize(ctx.files, "INGRED.DAT") / 257;
+    int h = openFile(ctx.files, "INGRED.DAT");
     if (h < 0) return false;
     bool found = false;
     uint8_t rec[257];
     for (int32_t n = 1; n <= count && !found; ++n) {
-        if (readRecord(h, rec, n, 257) != 257) break;
+        if (readRecord(ctx.files, h, rec, n, 257) != 257) break;
         found = getI32(rec + kIngredientNumberAt) != 0;
     }
-    closeFile(h);
+    closeFile(ctx.files, h);
     return found;
 }
 
@@ -182,16 +186,17 @@ struct KitchenState {
     KitchenLock lock;
     KitchenTake take = KitchenTake::Unlocked;
     KitchenHolder holder;
-    explicit KitchenState(Console& con) {
+    Files& files;
+    KitchenState(Console& con, Files& f) : files(f) {
         char since[32];
         std::tm now = localNow(con);
         std::strftime(since, sizeof since, "%Y-%m-%d %H:%M", &now);
-        take = takeKitchen(lock, "the full-screen program", since, holder);
-        if (take == KitchenTake::InUse) readFilesOnly();
+        take = takeKitchen(files, lock, "the full-screen program", since, holder);
+        if (take == KitchenTake::InUse) readFilesOnly(files);
     }
     ~KitchenState() {
-        if (take == KitchenTake::InUse) readFilesOnly(false);
-        releaseKitchen(lock);
+        if (take == KitchenTake::InUse) readFilesOnly(files, false);
+        releaseKitchen(files, lock);
     }
     KitchenState(const KitchenState&) = delete;
     KitchenState& operator=(const KitchenState&) = delete;
@@ -201,7 +206,6 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
     Console& con = p.con;
     RunSettings& s = p.startup;
     s = RunSettings{};
-    startCatalogues();
     s.monoSwitch = hasMonoSwitch(argc, argv);
 
     s.mousePresent = resetMouse(con);
@@ -215,7 +219,9 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
         confineMouse(con, 1, 1, kScreenRows, kScreenCols);
     }
     locate(con, 1, 1, false);
-    const CatalogContext ctx{con, p.printers, s.colors, s.displayMode};
+    Settings settings;
+    CatalogMemory kept;
+    const CatalogContext ctx{con, p.printers, p.files, settings, kept, s.colors, s.displayMode};
 
     CellBuffer title;
     int effect = expandScreen(screenImage("title"), title);
@@ -237,7 +243,7 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
         switch (choice) {
         case 1: ingredientCatalogue(ctx); break;
         case 2:
-            if (!ingredientFileHasActive())
+            if (!ingredientFileHasActive(ctx))
                 emptyIngredientNotice("The ingredient file is empty.  Since recipes use ingredients, at least one "
                                       "ingredient must first be defined.",
                                       62, ctx);
@@ -245,7 +251,7 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
                 recipeCatalogue(ctx);
             break;
         case 3:
-            if (!ingredientFileHasActive())
+            if (!ingredientFileHasActive(ctx))
                 emptyIngredientNotice("The ingredient file is empty.  Since menu items use ingredients and or "
                                       "recipes, at least one ingredient must first be defined.",
                                       63, ctx);
@@ -287,7 +293,7 @@ int runFullScreen(Platform& p, int argc, char** argv) {
     ignoreFileSizeSignal();
     // Running out of memory ends only the work in hand: every save is whole
     // or not made, so the files keep what they held.
-    KitchenState kitchen(p.con);
+    KitchenState kitchen(p.con, p.files);
     int rc = 0;
     for (bool afterTitle = false;; afterTitle = true) {
         try {
@@ -307,9 +313,11 @@ int zarvoMain(int argc, char** argv) {
     // From the start, for the whole run: output past the file-size limit is
     // a failed write (a printer not ready, a file not written), never the end.
     ignoreFileSizeSignal();
-    if (std::optional<int> rc = runCommandLine(argc, argv)) return *rc;
+    PosixFileSystem fs;
+    Files files(fs);
+    if (std::optional<int> rc = runCommandLine(files, argc, argv)) return *rc;
     std::string refusal;
-    Backend* term = terminalBackend(&refusal);
+    std::unique_ptr<Backend> term = terminalBackend(&refusal);
     if (!term) {
         const std::string line = "zarvo: " + refusal +
                                  "; start zarvo in a terminal window of at least 80 x 24, or give it a command "
@@ -320,8 +328,8 @@ int zarvoMain(int argc, char** argv) {
     int rc = 0;
     {
         Console con(*term);
-        PrinterPorts printers(con);
-        Platform p{con, printers, {}, {}};
+        PrinterPorts printers(con, fs);
+        Platform p{con, printers, files, {}, {}};
         rc = runFullScreen(p, argc, argv);
     }
     restoreTerminal();

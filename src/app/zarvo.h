@@ -7,6 +7,7 @@
 #include "console/screencolors.h"
 
 struct Console;
+struct Files;
 struct PrinterPorts;
 
 // A command line runs as a command; anything else is the full-screen
@@ -27,6 +28,7 @@ struct RunSettings {
 struct Platform {
     Console& con;
     PrinterPorts& printers;
+    Files& files; // the kitchen's, in the current directory
     // The free memory for the listing arrays; empty: the system's figure.
     std::function<int64_t()> freeMemory;
     RunSettings startup; // what start-up fixed, for the whole run

@@ -10,12 +10,12 @@ bool deleteWithUseCheck(const DeleteSpec& how, int32_t recordNo, const CatalogCo
     if (askYesNo(ctx.con, how.questionRow, how.question, how.questionWidth, ctx.colors)) {
         std::string_view unreadable;
         for (std::string_view f : how.checkedFiles)
-            if (unreadable.empty() && !recordFileReadable(f)) unreadable = f;
+            if (unreadable.empty() && !recordFileReadable(ctx.files, f)) unreadable = f;
         if (!unreadable.empty()) {
             showWarning(ctx.con, 11, how.unreadableText, how.unreadableWidth, 90, ctx.colors);
         } else if (how.inUse && how.inUse()) {
             showWarning(ctx.con, 11, how.neededText, how.neededWidth, 90, ctx.colors);
-        } else if (blankUsedRecord(how.file.name, recordNo, how.freeRecord, how.file.recordLen,
+        } else if (blankUsedRecord(ctx.files, how.file.name, recordNo, how.freeRecord, how.file.recordLen,
                                    how.file.numOffset)) {
             deleted = true;
         } else if (!how.failedText.empty()) {

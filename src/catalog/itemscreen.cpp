@@ -57,7 +57,7 @@ bool pickOnScreen(const CatalogContext& ctx, std::string_view screenName, int di
 
 bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
                     std::string_view failedText, const CatalogContext& ctx) {
-    if (saveRecord(file.name, recordNo, record, file.recordLen)) return true;
+    if (saveRecord(ctx.files, file.name, recordNo, record, file.recordLen)) return true;
     showWarning(ctx.con, 11, failedText, 40, 90, ctx.colors);
     return false;
 }

@@ -24,11 +24,11 @@ void sortListing(Listing& listing, const SortOrderTable& sorts, int order) {
     if (k > 0 && listing.count() > 1) sortKeyed(listing.bytes.data(), kListingEntryLen, listing.count(), keys, k);
 }
 
-bool buildListing(Listing& listing, const RecordFile& file, const ListingFill& fill, const SortOrderTable& sorts,
-                  int order) {
+bool buildListing(Files& files, Listing& listing, const RecordFile& file, const ListingFill& fill,
+                  const SortOrderTable& sorts, int order) {
     // Sized by the live records found, not by the slots the file could hold.
     listing.bytes.clear();
-    scanActiveRecords(file.name, file.recordLen, file.numOffset, [&](int32_t recNo, const uint8_t* r) {
+    scanActiveRecords(files, file.name, file.recordLen, file.numOffset, [&](int32_t recNo, const uint8_t* r) {
         size_t at = listing.bytes.size();
         listing.bytes.resize(at + kListingEntryLen);
         uint8_t* e = listing.bytes.data() + at;
@@ -41,6 +41,7 @@ bool buildListing(Listing& listing, const RecordFile& file, const ListingFill& f
     return listing.count() > 0;
 }
 
-bool buildListing(Listing& listing, const RecordFile& file, const ListingFill& fill, const SortOrderTable& sorts) {
-    return buildListing(listing, file, fill, sorts, storedSortOrder(sorts));
+bool buildListing(const CatalogContext& ctx, Listing& listing, const RecordFile& file,
+                  const ListingFill& fill, const SortOrderTable& sorts) {
+    return buildListing(ctx.files, listing, file, fill, sorts, storedSortOrder(ctx, sorts));
 }

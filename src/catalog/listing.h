@@ -11,6 +11,8 @@
 
 #include "catalog/sortorders.h"
 
+struct Files;
+
 constexpr int kListingEntryLen = 64;
 constexpr int kListingDescrAt = 0, kListingDescrLen = 25;
 constexpr int kListingNumAt = 60;
@@ -45,10 +47,10 @@ using ListingFill = std::function<void(uint8_t* entry, const uint8_t* record)>;
 // what it held); then, unless order is 1 or unknown, sorts the entries by
 // the order's keys. The record number stored is the slot read, so every
 // action reaches the record shown. True when an item in use exists.
-bool buildListing(Listing& listing, const RecordFile& file, const ListingFill& fill,
+bool buildListing(Files& files, Listing& listing, const RecordFile& file, const ListingFill& fill,
                   const SortOrderTable& sorts, int order);
 // The same with the order stored in SETUP.DAT.
-bool buildListing(Listing& listing, const RecordFile& file, const ListingFill& fill,
-                  const SortOrderTable& sorts);
+bool buildListing(const CatalogContext& ctx, Listing& listing, const RecordFile& file,
+                  const ListingFill& fill, const SortOrderTable& sorts);
 // Sorts entries 1..count() by an order's keys (nothing for file order).
 void sortListing(Listing& listing, const SortOrderTable& sorts, int order);

@@ -24,7 +24,7 @@ bool askDefineFirst(std::string_view question, int width, const CatalogContext& 
 
 ListingAction runListing(const ListingScreen& screen, Listing& listing, int& position,
                          const CatalogContext& ctx) {
-    const int order = storedSortOrder(*screen.sorts);
+    const int order = storedSortOrder(ctx, *screen.sorts);
 
     ListBox box;
     ListBoxConfig& c = box.cfg;

@@ -33,7 +33,7 @@ std::string numberText(float v) {
 // Saves the form's settings; a failure is said.
 PrintChoice saveFromForm(const PrintScreenSpec& how, const FieldValues& values, const CatalogContext& ctx) {
     PrintChoice c = readPrintChoice(how, values);
-    if (!savePrintSettings(how.kind, c.settings)) {
+    if (!savePrintSettings(ctx, how.kind, c.settings)) {
         chirp(ctx.con);
         showNotice(ctx.con, 11,
                    "The print settings could not be saved: SETUP.DAT could not be written.", 40, 90,
@@ -72,16 +72,16 @@ void printFromForm(const PrintScreenSpec& how, const FieldValues& values, const 
 
 } // namespace
 
-PrintSettings loadPrintSettings(ReportKind kind) {
-    if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
-    loadSettings();
-    return inEffect(settings(), kind);
+PrintSettings loadPrintSettings(const CatalogContext& ctx, ReportKind kind) {
+    if (!fileExists(ctx.files, kSettingsFile)) createFile(ctx.files, kSettingsFile);
+    loadSettings(ctx.files, ctx.settings);
+    return inEffect(ctx.settings, kind);
 }
 
-bool savePrintSettings(ReportKind kind, const PrintSettings& p) {
-    loadSettings(); // the other settings as they are now
-    store(settings(), kind, p);
-    return saveSettings();
+bool savePrintSettings(const CatalogContext& ctx, ReportKind kind, const PrintSettings& p) {
+    loadSettings(ctx.files, ctx.settings); // the other settings as they are now
+    store(ctx.settings, kind, p);
+    return saveSettings(ctx.files, ctx.settings);
 }
 
 PrintChoice readPrintChoice(const PrintScreenSpec& how, const FieldValues& values) {
@@ -132,7 +132,7 @@ void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx) {
     loadForm(formDefinitionText(how.formName), table, values);
 
     const PrintFormFields& f = how.fields;
-    PrintSettings s = loadPrintSettings(how.kind);
+    PrintSettings s = loadPrintSettings(ctx, how.kind);
     auto set = [&](int field, std::string text) {
         if (field > 0 && size_t(field) < values.text.size()) values.text[size_t(field)] = std::move(text);
     };

@@ -33,10 +33,10 @@ struct PrintSettings {
     float multiplier = 1; // recipes only
 };
 // Creates an empty SETUP.DAT when it is missing, then reads.
-PrintSettings loadPrintSettings(ReportKind kind);
+PrintSettings loadPrintSettings(const CatalogContext& ctx, ReportKind kind);
 // Stores them (the other settings as the file has them now) and saves;
 // false when SETUP.DAT could not be written.
-bool savePrintSettings(ReportKind kind, const PrintSettings& s);
+bool savePrintSettings(const CatalogContext& ctx, ReportKind kind, const PrintSettings& s);
 
 // The values of one F10, read from the form (numbers: the one their text
 // starts with, rounded; characters: the first of their text).

@@ -63,10 +63,11 @@ int makeStretch(const RecordGather& g, size_t from, const RecordTextMaker& make,
 
 } // namespace
 
-void makeRecordTexts(int handle, int recLen, int count, const std::function<int32_t(int)>& recNoOf,
-                     const RecordTextMaker& make, const std::function<bool(const MadeTexts&)>& take) {
+void makeRecordTexts(Files& files, int handle, int recLen, int count,
+                     const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make,
+                     const std::function<bool(const MadeTexts&)>& take) {
     std::vector<MadeTexts> made[2]; // the stretch being taken and the next
-    gatherBatches(handle, recLen, count, recNoOf, [&](int, const RecordGather& g) {
+    gatherBatches(files, handle, recLen, count, recNoOf, [&](int, const RecordGather& g) {
         int n = makeStretch(g, 0, make, made[0]);
         for (size_t from = 0, at = 0; from < g.size(); from += kStretch, at ^= 1) {
             // The next stretch is made while this one is sent or written.
@@ -84,7 +85,8 @@ void makeRecordTexts(int handle, int recLen, int count, const std::function<int3
     });
 }
 
-void printRecordBlocks(PrintRun& run, int handle, int recLen, int count,
+void printRecordBlocks(Files& files, PrintRun& run, int handle, int recLen, int count,
                        const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make) {
-    makeRecordTexts(handle, recLen, count, recNoOf, make, [&](const MadeTexts& part) { return sendPart(run, part); });
+    makeRecordTexts(files, handle, recLen, count, recNoOf, make,
+                    [&](const MadeTexts& part) { return sendPart(run, part); });
 }

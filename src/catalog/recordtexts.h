@@ -9,6 +9,8 @@
 
 #include "console/report.h"
 
+struct Files;
+
 // make(rec, text) appends the record's text to text (lines ended with
 // endLine for a report), or nothing when the record is left out. It runs
 // on several threads at once: it may only read the record and data that
@@ -26,11 +28,12 @@ struct MadeTexts {
 // Entries 1..count of a listing, recNoOf(i) the record number of entry i,
 // from the open file handle of recLen-byte records. take(part) gets the
 // parts in order and returns false to stop.
-void makeRecordTexts(int handle, int recLen, int count, const std::function<int32_t(int)>& recNoOf,
-                     const RecordTextMaker& make, const std::function<bool(const MadeTexts&)>& take);
+void makeRecordTexts(Files& files, int handle, int recLen, int count,
+                     const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make,
+                     const std::function<bool(const MadeTexts&)>& take);
 
 // A report of one block per record: runs of blocks that fit on the page go
 // in one send, page breaks between them. Entries whose record is missing
 // print nothing. Stops when the run is cancelled.
-void printRecordBlocks(PrintRun& run, int handle, int recLen, int count,
+void printRecordBlocks(Files& files, PrintRun& run, int handle, int recLen, int count,
                        const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make);

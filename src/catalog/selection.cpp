@@ -24,7 +24,7 @@ void discardSelection(Selection& sel) {
 
 bool runSelection(Selection& sel, const SelectionView& view, int bottomLimit, int32_t& num,
                   const CatalogContext& ctx) {
-    const int order = storedSortOrder(*view.sorts);
+    const int order = storedSortOrder(ctx, *view.sorts);
     const int top = cursorRow(ctx.con), left = cursorCol(ctx.con);
     const std::string_view heading = selectionHeadingOf(*view.sorts, order);
     if (!view.headingInFrame) writeAt(ctx.con, heading, top - 1, left, ctx.colors.textAttr);

@@ -143,14 +143,14 @@ std::string leadingColumns(const SortOrderTable& t, int order, const uint8_t* en
     return s;
 }
 
-int storedSortOrder(const SortOrderTable& t) {
-    loadSettings();
-    return sortOrderAt(settings(), t.settingsOffset);
+int storedSortOrder(const CatalogContext& ctx, const SortOrderTable& t) {
+    loadSettings(ctx.files, ctx.settings);
+    return sortOrderAt(ctx.settings, t.settingsOffset);
 }
 
 bool chooseSortOrder(const SortOrderTable& t, const CatalogContext& ctx) {
-    if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
-    int current = storedSortOrder(t);
+    if (!fileExists(ctx.files, kSettingsFile)) createFile(ctx.files, kSettingsFile);
+    int current = storedSortOrder(ctx, t);
     int order = current;
     std::vector<std::string> names;
     for (const SortOrder& o : t.orders) names.emplace_back(o.name);
@@ -161,7 +161,7 @@ bool chooseSortOrder(const SortOrderTable& t, const CatalogContext& ctx) {
     verticalMenu(ctx.con, window, names, order, t.menuWidth, 24, result, mode, ctx.colors);
     setCursorVisible(ctx.con, false);
     if (result != "\r" || order == current) return false;
-    SettingsChange c = changeSortOrder(t.settingsOffset, order);
+    SettingsChange c = changeSortOrder(ctx.files, ctx.settings, t.settingsOffset, order);
     if (c != SettingsChange::Failed) return c == SettingsChange::Saved;
     locate(ctx.con, 10, 1);
     showWarning(ctx.con, 10, "The sort order could not be saved: SETUP.DAT could not be written.",

@@ -72,7 +72,7 @@ std::string leadingColumns(const SortOrderTable& t, int order, const uint8_t* en
 // The order in effect: SETUP.DAT re-read; 2 when missing or 0. A stored
 // value outside the table is returned as it is (the listing stays in file
 // order).
-int storedSortOrder(const SortOrderTable& t);
+int storedSortOrder(const CatalogContext& ctx, const SortOrderTable& t);
 
 // The F2 menu: creates an empty SETUP.DAT when it is missing, offers the
 // order names in the vertical menu at the table's place with the current

@@ -43,7 +43,7 @@ struct UsesPage {
 
 void runPass(const WhereUsedScreen& screen, const UsesPass& pass, const CatalogContext& ctx) {
     if (!pass.heading.empty()) writeAt(ctx.con, pass.heading, 5, pass.headingCol, ctx.colors.textAttr);
-    const int32_t count = recordCount(pass.file.name, pass.file.recordLen);
+    const int32_t count = recordCount(ctx.files, pass.file.name, pass.file.recordLen);
     if (count == 0) {
         locate(ctx.con, 11, 1);
         showNoticeUntilKey(ctx.con, 11, pass.noneDefined, pass.noneWidth, ctx.colors);
@@ -51,7 +51,7 @@ void runPass(const WhereUsedScreen& screen, const UsesPass& pass, const CatalogC
     }
     UsesPage page{screen, ctx};
     int32_t seen = 0;
-    scanRecords(pass.file.name, pass.file.recordLen, [&](int32_t, const uint8_t* rec) {
+    scanRecords(ctx.files, pass.file.name, pass.file.recordLen, [&](int32_t, const uint8_t* rec) {
         ++seen;
         if (ownNumber(rec, pass.file.numOffset) != 0 && pass.uses && pass.uses(rec))
             page.put(rec + pass.descrAt, rec + pass.deptAt);

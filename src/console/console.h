@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/files.h"
 #include "console/grid.h"
 #include "console/keys.h"
 
@@ -188,103 +189,6 @@ std::tm localNow(Console& con);
 void beep(Console& con);
 void chirp(Console& con);
 
-// ---- Files (current directory, record numbers from 1) ---------------------
-bool fileExists(std::string_view name);
-// Something of any kind (a directory too) stands under that name.
-bool nameTaken(std::string_view name);
-// Names find their files without regard to letter case, as on the DOS the
-// files come from: the name the directory holds for this one (the name
-// itself when there is none).
-std::string storedFileName(std::string_view name);
-int64_t fileSize(std::string_view name); // -1 when missing; 0 for a device
-// A plain file, the only kind that can hold data (not a device or pipe).
-bool isRegularFile(std::string_view name);
-// Read/write, created if missing; -1 on failure and for anything that is
-// not a plain file. After readFilesOnly: read only, and a missing file is
-// -1.
-int openFile(std::string_view name);
-// From now on no file is opened for writing, made, replaced or deleted
-// (off: as before, for the end of a run that was read only).
-void readFilesOnly(bool on = true);
-// A write past the file-size limit fails (EFBIG) as on a full disk instead
-// of ending the process. The program does this first thing; every write
-// here does it again, whatever handler was set since.
-void ignoreFileSizeSignal();
-// Reads length bytes of record recNo; a read past the end leaves the buffer
-// as it was. Returns the number of bytes read.
-int readRecord(int handle, void* buffer, int32_t recNo, int length);
-// Reads length bytes from a byte position; returns the number read.
-int readAt(int handle, void* buffer, int64_t offset, int length);
-// The same in one read straight from the file, for callers that make their
-// own large reads in their own order.
-int readDirect(int handle, void* buffer, int64_t offset, int length);
-// Returns false when the whole record could not be written.
-bool writeRecord(int handle, const void* buffer, int32_t recNo, int length);
-// Size of an open file; -1 when the handle is not open.
-int64_t handleFileSize(int handle);
-// Cuts an open file back to size bytes.
-bool truncateFile(int handle, int64_t size);
-// Pushes written data to the device; false on failure.
-bool flushFile(int handle);
-bool closeFile(int handle);
-bool createFile(std::string_view name); // an existing file is emptied
-bool deleteFile(std::string_view name);
-// Replaces the whole file so that a crash or a full disk leaves either the
-// old or the new contents; true once the new contents are on disk.
-bool replaceFile(std::string_view name, const void* data, int64_t length);
-// The same for contents made in parts: begin, append any number of times,
-// then commit (true once on disk) or abandon. Parts are gathered and written
-// in blocks, so memory stays small whatever the file's size.
-struct FileReplacement {
-    static constexpr size_t kBlockBytes = 256 * 1024;
-    std::string name, temp;
-    int fd = -1;
-    bool ok = false;
-    std::vector<uint8_t> pending;
-};
-bool beginReplace(FileReplacement& r, std::string_view name);
-bool appendReplace(FileReplacement& r, std::string_view bytes);
-bool commitReplace(FileReplacement& r);
-void abandonReplace(FileReplacement& r);
-// Adds bytes at the end of a file (made when missing) in one write opened
-// for appending, and pushes them to the disk; true once they are there. A
-// failed append is cut off again, so the file ends where it did. sizeBefore,
-// when given, gets the size the file had.
-bool appendToFile(std::string_view name, std::string_view bytes, int64_t* sizeBefore = nullptr);
-// Takes an append back: the file is cut to the size it had before.
-bool cutFileBack(std::string_view name, int64_t size);
-int countFiles(std::string_view pattern); // "*" and "?", letter case ignored
-std::vector<std::string> listFiles(std::string_view pattern);
-int64_t freeDiskBytes(std::string_view drive);
-// Moves a file over another in one step (both in the current directory or
-// given with their paths) and makes the move reach the disk.
-bool renameFile(std::string_view from, std::string_view to);
-
-// ---- Byte-range locks --------------------------------------------------------
-// Locks of an open file (open file description locks: they belong to the
-// handle, not the process, so two handles in one process exclude each other
-// as two processes do, and the system drops them when the handle closes or
-// the process dies).
-enum class RangeLock : uint8_t { None, Shared, Exclusive };
-// Sets this handle's lock on bytes [start, start + length) to kind (None
-// lets go). With wait, waits until no other handle's lock stands in the
-// way; without, Busy at once when one does.
-enum class LockResult : uint8_t { Taken, Busy, Unsupported };
-LockResult lockRange(int handle, int64_t start, int64_t length, RangeLock kind, bool wait);
-// The lock another handle holds that keeps this one from taking want on the
-// range; None when want could be taken now.
-RangeLock rangeLockedElsewhere(int handle, int64_t start, int64_t length, RangeLock want);
-// The data guard: with a handle given, every change made here to another
-// file (a record written, a file cut, made, deleted, appended to, or
-// replaced) holds the handle's bytes [start, start + length) exclusively
-// while it is made, and every read from a file shares them, so no reader
-// that keeps to the same range ever sees half of a change. -1 ends it.
-void guardDataWith(int handle, int64_t start, int64_t length);
-// A pass that must see one moment: the guard's range held (shared, or
-// exclusive for a series of changes) until the matching release. Passes,
-// changes and reads nest; without a guard they do nothing.
-void holdDataGuard(RangeLock kind);
-void releaseDataGuard(RangeLock kind);
 
 // ---- Waiting on a descriptor ---------------------------------------------
 // Waits at most timeoutMs (console clock) until fd takes bytes or reports

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/filesys.h"
 #include "console/printtext.h"
 
 extern char** environ;
@@ -50,7 +51,7 @@ Destination destinationOf(int port) {
 // A reader that goes away (a command, or a named pipe's spooler) must come
 // back as a failed write, not end the program.
 void ignoreBrokenPipes() {
-    static const bool once = (std::signal(SIGPIPE, SIG_IGN), true);
+    static const bool once = (std::signal(SIGPIPE, SIG_IGN), true); // once per process
     (void)once;
 }
 
@@ -75,7 +76,7 @@ size_t writeWithRetry(PrinterPorts& ports, int fd, std::string_view bytes) {
     size_t done = 0;
     int failures = 0;
     while (done < bytes.size()) {
-        ssize_t r = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t r = ports.fs.write(fd, bytes.data() + done, bytes.size() - done);
         if (r > 0) {
             done += static_cast<size_t>(r);
             failures = 0;
@@ -96,7 +97,7 @@ size_t writeWithRetry(PrinterPorts& ports, int fd, std::string_view bytes) {
 // it exits, so it never lingers as a zombie. The handler only waits for
 // the children put here.
 constexpr int kStraySlots = 64;
-std::atomic<pid_t> strays[kStraySlots];
+std::atomic<pid_t> strays[kStraySlots]; // the SIGCHLD handler reaps these
 
 void reapStrays(int) {
     int saved = errno;
@@ -111,6 +112,7 @@ void reapStrays(int) {
 }
 
 void letGo(pid_t pid) {
+    // The handler is installed once per process, at the first child let go.
     static const bool hooked = [] {
         struct sigaction sa {};
         sa.sa_handler = reapStrays;
@@ -137,21 +139,21 @@ void letGo(pid_t pid) {
 }
 
 // Non-blocking open, so a FIFO without a reader fails instead of hanging.
-int openForAppend(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+int openForAppend(FileSystem& fs, const std::string& path) {
+    return fs.open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                   0666);
 }
 
-bool pathReady(const std::string& path) {
-    int fd = openForAppend(path);
+bool pathReady(FileSystem& fs, const std::string& path) {
+    int fd = openForAppend(fs, path);
     if (fd < 0) return false;
     bool ok = true;
     struct stat st {};
     // A device is asked the way a printer port is: a blank and a backspace,
     // each accepted at once. Files and FIFOs must not get them.
-    if (::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode))
-        ok = ::write(fd, " ", 1) == 1 && ::write(fd, "\b", 1) == 1;
-    ::close(fd);
+    if (fs.fstat(fd, &st) == 0 && S_ISCHR(st.st_mode))
+        ok = fs.write(fd, " ", 1) == 1 && fs.write(fd, "\b", 1) == 1;
+    fs.close(fd);
     return ok;
 }
 
@@ -171,7 +173,7 @@ class DefaultPort : public PrinterPort {
         Destination d = destinationOf(port_);
         if (!d.command) {
             if (fd_ >= 0 && !sameDestination(d)) leave();
-            return pathReady(d.target);
+            return pathReady(ports_.fs, d.target);
         }
         // A command that has gone away is asked again with a fresh start.
         if (fd_ >= 0 && sameDestination(d) && held_.empty() && pipeBroken()) close(false);
@@ -290,10 +292,10 @@ class DefaultPort : public PrinterPort {
         }
         if (fd_ >= 0) leave();
         if (d.command) return startPipe(d);
-        int fd = openForAppend(d.target);
+        int fd = openForAppend(ports_.fs, d.target);
         if (fd < 0) return false;
         struct stat st {};
-        buffered_ = ::fstat(fd, &st) == 0 && !S_ISCHR(st.st_mode);
+        buffered_ = ports_.fs.fstat(fd, &st) == 0 && !S_ISCHR(st.st_mode);
         fd_ = fd;
         dest_ = d;
         return true;
@@ -348,7 +350,7 @@ class DefaultPort : public PrinterPort {
     // a signal; one still running is given the benefit of the doubt.
     bool close(bool wait) {
         bool ok = true;
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) ports_.fs.close(fd_);
         fd_ = -1;
         held_.clear();
         blocked_ = false;

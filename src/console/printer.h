@@ -7,6 +7,7 @@
 #include <string_view>
 
 struct Console;
+class FileSystem;
 
 class PrinterPort {
 public:
@@ -25,13 +26,15 @@ public:
 };
 
 // The ports of a run. A default port is made at its first use; it waits on
-// the console (keeping typed keys) while its destination stalls.
+// the console (keeping typed keys) while its destination stalls, and
+// reaches a file or device through the file system seam.
 struct PrinterPorts {
-    explicit PrinterPorts(Console& c) : con(c) {}
+    PrinterPorts(Console& c, FileSystem& f) : con(c), fs(f) {}
     PrinterPorts(const PrinterPorts&) = delete;
     PrinterPorts& operator=(const PrinterPorts&) = delete;
 
     Console& con;
+    FileSystem& fs;
     // How long a destination may refuse bytes before a send counts as
     // failed, on the console's clock.
     int timeoutMs = 5000;

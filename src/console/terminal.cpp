@@ -28,21 +28,22 @@ namespace {
 
 // Everything the signal handlers touch is here, set up before they are
 // installed, and only read or written with async-signal-safe calls.
-int g_fd = -1;
-int g_wake[2] = {-1, -1};
-struct termios g_saved, g_raw;
-char g_setup[128];
-size_t g_setupLen = 0;
-char g_restore[256];
-size_t g_restoreLen = 0;
-char g_mouseOff[64];
-size_t g_mouseOffLen = 0;
+int g_fd = -1;                      // the terminal device, open for the process
+int g_wake[2] = {-1, -1};           // a handler's byte wakes the input wait
+struct termios g_saved, g_raw;      // the modes found at start, and ours
+char g_setup[128];                  // bytes that take the terminal over
+size_t g_setupLen = 0;              // their length
+char g_restore[256];                // bytes that give it back
+size_t g_restoreLen = 0;            // their length
+char g_mouseOff[64];                // bytes that end mouse reports
+size_t g_mouseOffLen = 0;           // their length
 volatile sig_atomic_t g_wanted = 0; // the program is using the terminal
 volatile sig_atomic_t g_active = 0; // the terminal is in our modes now
-volatile sig_atomic_t g_resized = 0;
-volatile sig_atomic_t g_resumed = 0;
-struct sigaction g_old[NSIG];
-std::terminate_handler g_oldTerminate = nullptr;
+volatile sig_atomic_t g_resized = 0; // a resize waits to be drawn
+volatile sig_atomic_t g_resumed = 0; // a return from suspension waits to be drawn
+struct sigaction g_old[NSIG];       // the actions found before ours, restored at the end
+std::terminate_handler g_oldTerminate = nullptr; // the handler found before ours
+bool g_hooked = false;              // the handlers are installed once per process
 
 void writeAll(const char* p, size_t n) {
     while (n > 0) {
@@ -384,37 +385,31 @@ private:
     }
 };
 
-TerminalBackend* g_backend = nullptr;
-
 } // namespace
 
-Backend* terminalBackend(std::string* refusal) {
-    if (g_backend) {
-        if (!g_wanted) {
-            g_wanted = 1;
-            takeOver();
-            g_backend->resume();
-        }
-        return g_backend;
-    }
-    auto refuse = [&](std::string why) -> Backend* {
+std::unique_ptr<Backend> terminalBackend(std::string* refusal) {
+    auto refuse = [&](std::string why) -> std::unique_ptr<Backend> {
         if (refusal) *refusal = std::move(why);
         return nullptr;
     };
-    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return refuse("there is no terminal to draw on");
-    if (!isatty(fd) || tcgetattr(fd, &g_saved) != 0) {
-        close(fd);
-        return refuse("there is no terminal to draw on");
-    }
     const char* term = std::getenv("TERM");
     const TermCaps caps = term && *term ? readTermCaps(term) : TermCaps{};
-    if (std::string why = termRefusal(term, caps); !why.empty()) {
-        close(fd);
-        return refuse(why);
+    // The device stays open for the process: the handlers reach it, and a
+    // later backend takes the terminal over again from the modes saved first.
+    if (g_fd < 0) {
+        int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return refuse("there is no terminal to draw on");
+        if (!isatty(fd) || tcgetattr(fd, &g_saved) != 0) {
+            close(fd);
+            return refuse("there is no terminal to draw on");
+        }
+        if (std::string why = termRefusal(term, caps); !why.empty()) {
+            close(fd);
+            return refuse(why);
+        }
+        g_fd = fd;
+        if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
     }
-    g_fd = fd;
-    if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
 
     g_raw = g_saved;
     g_raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
@@ -438,9 +433,8 @@ Backend* terminalBackend(std::string* refusal) {
     copyBytes(g_restore, sizeof g_restore, g_restoreLen, termRestoreBytes(o));
     copyBytes(g_mouseOff, sizeof g_mouseOff, g_mouseOffLen, mouse ? "\x1b[?1006l\x1b[?1002l\x1b[?1000l" : "");
 
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
+    if (!g_hooked) {
+        g_hooked = true;
         // Every signal that ends the program by default gives the terminal back first.
         for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
                         SIGXCPU, SIGXFSZ, SIGPWR})
@@ -455,8 +449,7 @@ Backend* terminalBackend(std::string* refusal) {
     }
     g_wanted = 1;
     takeOver();
-    g_backend = new TerminalBackend(o, escDelayFromEnv(), mouse, high);
-    return g_backend;
+    return std::make_unique<TerminalBackend>(o, escDelayFromEnv(), mouse, high);
 }
 
 void restoreTerminal() {

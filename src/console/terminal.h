@@ -1,6 +1,7 @@
 // The terminal backend: the console grid drawn on the terminal device
 // (/dev/tty in raw mode), keys and mouse read from it.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "console/backend.h"
@@ -9,9 +10,9 @@
 // raw mode, mouse reports where it has them), with what the terminfo
 // database says of TERM. nullptr when there is no terminal, or one the
 // screens cannot be drawn on: why then goes to refusal, as a clause for a
-// message ("there is no terminal to draw on"). Later calls return the same
-// backend, taking the terminal over again if it was given back.
-Backend* terminalBackend(std::string* refusal = nullptr);
+// message ("there is no terminal to draw on"). One backend at a time: a
+// later one, after restoreTerminal, takes the terminal over again.
+std::unique_ptr<Backend> terminalBackend(std::string* refusal = nullptr);
 
 // Gives the terminal back as it was: mouse reports off, pending input
 // drained, modes restored. Safe to call more than once; also done on exit,

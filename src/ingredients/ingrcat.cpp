@@ -4,32 +4,29 @@
 
 #include "catalog/listrun.h"
 #include "console/console.h"
+#include "catalog/memory.h"
 #include "console/scrndisp.h"
 #include "ingredients/ingredit.h"
 #include "ingredients/ingrlist.h"
 
-namespace {
-// Kept for the whole run: the highlighted entry survives visits.
-int gPosition = 1;
-} // namespace
-
 void runIngredientCatalogue(const CatalogContext& ctx) {
     const int displayMode = ctx.displayMode;
-    IngredientForm& form = ingredientForm();
+    IngredientForm form(ctx.kept.ingredientForm);
     loadIngredientForm(form);
+    int& position = ctx.kept.ingredientPosition; // the highlighted entry survives visits
 
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     showNamedScreen(ctx.con, "ingredient-listing", displayMode);
     refreshScreen(ctx.con);
     IngredientListing listing;
-    bool found = loadIngredientListing(listing);
+    bool found = loadIngredientListing(ctx, listing);
     bool rebuild = false;
 
     for (;;) {
         if (rebuild) {
             refreshScreen(ctx.con); // "Sorting....." shows while the listing builds
-            found = loadIngredientListing(listing);
+            found = loadIngredientListing(ctx, listing);
         }
         rebuild = false;
         if (!found) {
@@ -40,13 +37,13 @@ void runIngredientCatalogue(const CatalogContext& ctx) {
             int32_t recordNo = -1;
             editIngredient(recordNo, form, ctx);
             refreshScreen(ctx.con);
-            found = loadIngredientListing(listing);
+            found = loadIngredientListing(ctx, listing);
             if (!found) break;
             continue;
         }
         locate(ctx.con, 4, 2);
-        if (gPosition < 1) gPosition = 1;
-        ListingAction action = runIngredientListing(listing, gPosition, 23, ctx);
+        if (position < 1) position = 1;
+        ListingAction action = runIngredientListing(listing, position, 23, ctx);
         if (action == ListingAction::Leave) break;
         if (action == ListingAction::Resort) {
             rebuild = true;
@@ -54,8 +51,8 @@ void runIngredientCatalogue(const CatalogContext& ctx) {
             int32_t recordNo = -1;
             editIngredient(recordNo, form, ctx);
             rebuild = ingredientFormModified(form);
-        } else if (action == ListingAction::Edit && listing.valid(gPosition)) {
-            int32_t recordNo = listing.recordNo(gPosition);
+        } else if (action == ListingAction::Edit && listing.valid(position)) {
+            int32_t recordNo = listing.recordNo(position);
             editIngredient(recordNo, form, ctx);
             rebuild = ingredientFormModified(form);
         }

@@ -18,12 +18,6 @@
 #include "ingredients/pricelog.h"
 #include "storage/randomio.h"
 
-struct IngredientForm {
-    FieldTable table;
-    FieldValues values;
-    FormState state;
-};
-
 namespace {
 
 // Field numbers of the ingredient form.
@@ -76,28 +70,24 @@ enum class SaveResult { Saved, HistoryFailed, RecordFailed };
 
 // Writes the form's record. A changed purchase cost goes into the price
 // history first, and is taken out again when the record cannot be written.
-SaveResult saveWithHistory(int32_t recordNo, IngredientForm& f, Console& con) {
+SaveResult saveWithHistory(const CatalogContext& ctx, int32_t recordNo, IngredientForm& f, Console& con) {
     const std::string& rec = f.values.record();
     std::optional<PriceChange> change;
     if (rec.size() >= size_t(kIngredRecordLen)) {
         IngredBytes before{};
-        bool had = readWholeRecord(f.table[0].fileNumber, before.data(), recordNo, kIngredRecordLen);
+        bool had = readWholeRecord(ctx.files, f.table[0].fileNumber, before.data(), recordNo,
+                                   kIngredRecordLen);
         change = priceChangeOf(had ? before.data() : nullptr, reinterpret_cast<const uint8_t*>(rec.data()),
                                priceLogNow(&con), "form");
     }
     int64_t logSize = 0;
-    if (change && !appendPriceChanges({*change}, logSize)) return SaveResult::HistoryFailed;
-    if (writeFormRecord(recordNo, f.values, f.table)) return SaveResult::Saved;
-    if (change) takeBackPriceChanges(logSize);
+    if (change && !appendPriceChanges(ctx.files, {*change}, logSize)) return SaveResult::HistoryFailed;
+    if (writeFormRecord(ctx.files, recordNo, f.values, f.table)) return SaveResult::Saved;
+    if (change) takeBackPriceChanges(ctx.files, logSize);
     return SaveResult::RecordFailed;
 }
 
 } // namespace
-
-IngredientForm& ingredientForm() {
-    static IngredientForm form;
-    return form;
-}
 
 void loadIngredientForm(IngredientForm& f) {
     loadForm(formDefinitionText("ingredient"), f.table, f.values);
@@ -113,16 +103,16 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     showNamedScreen(ctx.con, "ingredient-form", ctx.displayMode);
 
-    openFormFile("INGRED", f.table, f.values);
-    int32_t count = formFileRecordCount(f.table);
+    openFormFile(ctx.files, "INGRED", f.table, f.values);
+    int32_t count = formFileRecordCount(ctx.files, f.table);
     bool isNew = recordNo == -1;
     if (isNew)
-        recordNo = firstFreeSlotOf(f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
+        recordNo = firstFreeSlotOf(ctx.files, f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
 
     // A record past the end reads as nothing: start it from a free slot.
     IngredBytes blank = freeIngredientRecord();
     f.values.record().assign(reinterpret_cast<const char*>(blank.data()), blank.size());
-    readFormRecord(recordNo, f.values, f.table);
+    readFormRecord(ctx.files, recordNo, f.values, f.table);
     loadFieldsFromRecord(1, kINOTE3, f.values, f.table);
     loadFieldsFromRecord(kUNITCOST, kUNITCOST, f.values, f.table);
     if (isNew) setText(f, kCOSTDATE, todayDateText(ctx.con));
@@ -159,9 +149,9 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
         if (s.key == kKeyF6) {
             setText(f, kINGRNUM, std::to_string(recordNo));
             storeFieldToRecord(kINGRNUM, f.values, f.table);
-            SaveResult saved = saveWithHistory(recordNo, f, ctx.con);
-            closeFormFile(f.table);
-            bool reopened = openFormFile("INGRED", f.table, f.values);
+            SaveResult saved = saveWithHistory(ctx, recordNo, f, ctx.con);
+            closeFormFile(ctx.files, f.table);
+            bool reopened = openFormFile(ctx.files, "INGRED", f.table, f.values);
             setText(f, kINGRNUM, " ");
             locate(ctx.con, 11, 1);
             if (saved == SaveResult::Saved && reopened)
@@ -177,7 +167,7 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
             init = 1;
         } else if (s.key == kKeyEsc) {
             s.recordModified = keptModified;
-            closeFormFile(f.table);
+            closeFormFile(ctx.files, f.table);
             locate(ctx.con, 1, 1, false);
             restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
             return;

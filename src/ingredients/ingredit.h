@@ -3,11 +3,16 @@
 #include <cstdint>
 
 #include "catalog/context.h"
+#include "forms/formstate.h"
 
-// The ingredient form: field table, field values and the form state. The
-// state lives for the whole run; the table is reloaded on each visit.
-struct IngredientForm;
-IngredientForm& ingredientForm();
+// The ingredient form: field table and field values, reloaded on each
+// visit, and the form state, which lives for the whole run (CatalogMemory).
+struct IngredientForm {
+    explicit IngredientForm(FormState& s) : state(s) {}
+    FieldTable table;
+    FieldValues values;
+    FormState& state;
+};
 void loadIngredientForm(IngredientForm& form);
 // A field was changed during the last visit (saved or not).
 bool ingredientFormModified(const IngredientForm& form);

@@ -75,30 +75,32 @@ void appendIngredientExportLine(std::string& line, const Ingredient& in) {
     }
 }
 
-bool writeIngredientExport(const IngredientListing& listing) {
+bool writeIngredientExport(const CatalogContext& ctx, const IngredientListing& listing) {
     int n = listing.shownCount();
-    int h = fileExists(kIngredFile) ? openFile(kIngredFile) : -1;
+    int h = fileExists(ctx.files, kIngredFile) ? openFile(ctx.files, kIngredFile) : -1;
     if (h < 0) return false;
     // Line by line through the temporary file: memory stays small.
     FileReplacement out;
-    bool ok = beginReplace(out, kExportFile);
+    bool ok = beginReplace(ctx.files, out, kExportFile);
     // The lines are made on several threads, each decoding into its own.
     if (ok)
         makeRecordTexts(
-            h, kIngredRecordLen, n, [&](int i) { return listing.recordNo(i); },
+            ctx.files, h, kIngredRecordLen, n, [&](int i) { return listing.recordNo(i); },
             [](const uint8_t* rec, ReportText& t) {
                 thread_local Ingredient in;
                 decodeIngredientInto(rec, in);
                 appendIngredientExportLine(t.bytes, in);
                 t.bytes += "\r\n";
             },
-            [&](const MadeTexts& part) { return ok = !part.missing && appendReplace(out, part.text.bytes); });
-    closeFile(h);
+            [&](const MadeTexts& part) {
+                return ok = !part.missing && appendReplace(ctx.files, out, part.text.bytes);
+            });
+    closeFile(ctx.files, h);
     if (!ok) {
-        abandonReplace(out);
+        abandonReplace(ctx.files, out);
         return false;
     }
-    return commitReplace(out);
+    return commitReplace(ctx.files, out);
 }
 
 namespace {
@@ -122,7 +124,7 @@ void exportIngredients(const IngredientListing& listing, const CatalogContext& c
     locate(ctx.con, 11, 1);
     messageBox(ctx.con, "Writing ingredients to file.  Please wait ....", 46, ctx.colors);
     delayTicks(ctx.con, 18);
-    bool written = writeIngredientExport(listing);
+    bool written = writeIngredientExport(ctx, listing);
     messageBox(ctx.con, "", 0, ctx.colors);
     if (written) {
         showNotice(ctx.con, 11,

@@ -21,4 +21,4 @@ void appendIngredientExportLine(std::string& line, const Ingredient& in);
 // Writes the entries up to the last one with a description. The file is
 // replaced whole, so a failure leaves an earlier INGRED.TXT as it was.
 // False on any failure.
-bool writeIngredientExport(const IngredientListing& listing);
+bool writeIngredientExport(const CatalogContext& ctx, const IngredientListing& listing);

@@ -26,8 +26,8 @@ void fillEntry(uint8_t* e, const uint8_t* r) {
 
 } // namespace
 
-bool loadIngredientListing(IngredientListing& listing) {
-    return buildListing(listing, kIngredients, fillEntry, kIngredientSorts);
+bool loadIngredientListing(const CatalogContext& ctx, IngredientListing& listing) {
+    return buildListing(ctx, listing, kIngredients, fillEntry, kIngredientSorts);
 }
 
 std::string ingredientHeading(int order) {

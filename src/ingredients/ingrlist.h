@@ -24,7 +24,7 @@ std::string ingredientLine(const uint8_t* entry, int order);
 
 // Reads INGRED.DAT and sorts by the stored order; true when an active
 // ingredient exists.
-bool loadIngredientListing(IngredientListing& listing);
+bool loadIngredientListing(const CatalogContext& ctx, IngredientListing& listing);
 // Shows and drives the listing from row 4, column 2.
 ListingAction runIngredientListing(IngredientListing& listing, int& position, int bottomLimit,
                                    const CatalogContext& ctx);

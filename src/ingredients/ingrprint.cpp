@@ -18,11 +18,13 @@
 namespace {
 
 // The record of a listing entry; false when it is not wholly in the file.
-bool readIngredientBytes(int handle, int32_t num, IngredBytes& rec) {
-    return handle >= 0 && num > 0 && readWholeRecord(handle, rec.data(), num, kIngredRecordLen);
+bool readIngredientBytes(Files& files, int handle, int32_t num, IngredBytes& rec) {
+    return handle >= 0 && num > 0 && readWholeRecord(files, handle, rec.data(), num, kIngredRecordLen);
 }
 
-int openIngredients() { return fileExists(kIngredFile) ? openFile(kIngredFile) : -1; }
+int openIngredients(Files& files) {
+    return fileExists(files, kIngredFile) ? openFile(files, kIngredFile) : -1;
+}
 
 std::string_view fieldOf(const uint8_t* rec, int at, int width) {
     return {reinterpret_cast<const char*>(rec + at), size_t(width)};
@@ -160,24 +162,24 @@ std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes) {
     return lines;
 }
 
-bool anyZeroCostIngredient(const IngredientListing& listing) {
-    int h = openIngredients();
+bool anyZeroCostIngredient(const CatalogContext& ctx, const IngredientListing& listing) {
+    int h = openIngredients(ctx.files);
     bool found = false;
     gatherRecords(
-        h, kIngredRecordLen, listing.count(), [&](int i) { return listing.recordNo(i); },
+        ctx.files, h, kIngredRecordLen, listing.count(), [&](int i) { return listing.recordNo(i); },
         [&](int, const uint8_t* rec) {
             found = rec != nullptr && getF64(rec + ingr::kUnitCostAt) == 0;
             return !found;
         });
-    if (h >= 0) closeFile(h);
+    if (h >= 0) closeFile(ctx.files, h);
     return found;
 }
 
-void printIngredients(PrintRun& run, const IngredientListing& listing, int position, int choice,
+void printIngredients(Files& files, PrintRun& run, const IngredientListing& listing, int position, int choice,
                       std::string_view selection, bool notes) {
     if (choice < kReportOne || choice > kReportZeroCost) return;
     run.columnHeadings = ingredientColumnHeadings();
-    int h = openIngredients();
+    int h = openIngredients(files);
 
     printTopMargin(run);
     sendReportLine(run, "Report date " + todayShortDateText(run.con) +
@@ -187,7 +189,8 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
 
     IngredBytes rec{};
     if (choice == kReportOne) {
-        if (position >= 1 && position <= listing.count() && readIngredientBytes(h, listing.recordNo(position), rec)) {
+        if (position >= 1 && position <= listing.count() &&
+            readIngredientBytes(files, h, listing.recordNo(position), rec)) {
             ReportText t;
             ingredientBlockTo(t, rec.data(), notes);
             sendReportText(run, t);
@@ -201,13 +204,14 @@ void printIngredients(PrintRun& run, const IngredientListing& listing, int posit
             sel.vendor = getText(listing.entry(position) + lst::kVendorAt, 10);
         }
         printRecordBlocks(
-            run, h, kIngredRecordLen, listing.count(), [&](int i) { return listing.recordNo(i); },
+            files, run, h, kIngredRecordLen, listing.count(),
+            [&](int i) { return listing.recordNo(i); },
             [&](const uint8_t* r, ReportText& t) {
                 if (sel.selects(r)) ingredientBlockTo(t, r, notes);
             });
         endReportPage(run);
     }
-    if (h >= 0) closeFile(h);
+    if (h >= 0) closeFile(files, h);
 }
 
 // ---- The "Ingredient Printing" screen ------------------------------------------
@@ -222,12 +226,12 @@ void printIngredientReport(const IngredientListing& listing, int position, const
     how.escButton = {21, 45, 49};
     how.choices.assign(choices.begin(), choices.end());
     how.beforePrint = [&](const PrintChoice& c) {
-        if (c.choice != kReportZeroCost || anyZeroCostIngredient(listing)) return true;
+        if (c.choice != kReportZeroCost || anyZeroCostIngredient(ctx, listing)) return true;
         showNotice(ctx.con, 11, "No $0 cost items found.", 23, 36, ctx.colors);
         return false;
     };
     how.print = [&](PrintRun& run, const PrintChoice& c) {
-        printIngredients(run, listing, position, c.choice, c.selection, c.notes());
+        printIngredients(ctx.files, run, listing, position, c.choice, c.selection, c.notes());
     };
     runPrintScreen(how, ctx);
 }

@@ -29,9 +29,9 @@ std::vector<std::string> ingredientColumnHeadings();
 std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes);
 
 // Whether any listed ingredient has a unit cost of exactly 0.
-bool anyZeroCostIngredient(const IngredientListing& listing);
+bool anyZeroCostIngredient(const CatalogContext& ctx, const IngredientListing& listing);
 
 // Prints the chosen report on a begun run (margins, page length and
 // headings already set in run). selection is the choice field's text.
-void printIngredients(PrintRun& run, const IngredientListing& listing, int position, int choice,
+void printIngredients(Files& files, PrintRun& run, const IngredientListing& listing, int position, int choice,
                       std::string_view selection, bool notes);

@@ -3,12 +3,15 @@
 #include "ingredients/ingrrec.h"
 #include "storage/recreader.h"
 
+struct Files;
+
 struct IngredientReader : RecordReader {
-    IngredientReader() : RecordReader(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt) {}
+    explicit IngredientReader(Files& files)
+        : RecordReader(files, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt) {}
     // An INGRED.DAT the caller has open; it stays open.
-    explicit IngredientReader(int handle)
-        : RecordReader(handle, kIngredRecordLen, ingr::kIngrNumAt) {}
+    IngredientReader(Files& files, int handle)
+        : RecordReader(files, handle, kIngredRecordLen, ingr::kIngrNumAt) {}
     // INGRED.DAT's bytes held in memory (kept by the caller).
-    IngredientReader(const uint8_t* image, size_t bytes)
-        : RecordReader(image, bytes, kIngredRecordLen, ingr::kIngrNumAt) {}
+    IngredientReader(Files& files, const uint8_t* image, size_t bytes)
+        : RecordReader(files, image, bytes, kIngredRecordLen, ingr::kIngrNumAt) {}
 };

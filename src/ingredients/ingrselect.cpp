@@ -29,19 +29,14 @@ std::string entryText(const uint8_t* e, int order) {
 
 } // namespace
 
-IngredientSelection& ingredientSelection() {
-    static IngredientSelection sel;
-    return sel;
-}
-
-void buildIngredientSelection(IngredientSelection& sel) {
-    buildListing(sel.list, RecordFile{kIngredFile, kIngredRecordLen, ingr::kIngrNumAt}, fillEntry,
+void buildIngredientSelection(const CatalogContext& ctx, IngredientSelection& sel) {
+    buildListing(ctx, sel.list, RecordFile{kIngredFile, kIngredRecordLen, ingr::kIngrNumAt}, fillEntry,
                  kIngredientSorts);
     sel.built = true;
 }
 
 void prepareIngredientSelection(IngredientSelection& sel, const CatalogContext& ctx) {
-    prepareSelection(sel, "Sorting.....", 12, [&](Listing&) { buildIngredientSelection(sel); }, ctx);
+    prepareSelection(sel, "Sorting.....", 12, [&](Listing&) { buildIngredientSelection(ctx, sel); }, ctx);
 }
 
 void discardIngredientSelection(IngredientSelection& sel) {

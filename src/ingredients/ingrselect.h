@@ -17,11 +17,8 @@ constexpr int kDescrAt = 0, kVendorAt = 25, kDeptAt = 35, kUsedByAt = 43, kUnitC
 
 using IngredientSelection = Selection;
 
-// The one list the recipe and menu item sections share.
-IngredientSelection& ingredientSelection();
-
 // Reads INGRED.DAT and sorts by the ingredient sort order.
-void buildIngredientSelection(IngredientSelection& sel);
+void buildIngredientSelection(const CatalogContext& ctx, IngredientSelection& sel);
 // Builds the list unless it was built during this visit, with "Sorting....."
 // in the message box at row 11 while it is built.
 void prepareIngredientSelection(IngredientSelection& sel, const CatalogContext& ctx);

@@ -7,16 +7,17 @@
 #include "recipes/reciprec.h"
 #include "storage/randomio.h"
 
-bool ingredientInUse(const IngredientListing& listing, int position) {
+bool ingredientInUse(const CatalogContext& ctx, const IngredientListing& listing, int position) {
     if (!listing.valid(position)) return false;
     const int32_t num = listing.recordNo(position);
     bool used = false;
-    scanActiveRecords(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, [&](int32_t, const uint8_t* r) {
-        used = recipeUsesIngredient(r, num);
-        return !used;
-    });
+    scanActiveRecords(ctx.files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt,
+                      [&](int32_t, const uint8_t* r) {
+                          used = recipeUsesIngredient(r, num);
+                          return !used;
+                      });
     if (used) return true;
-    scanActiveRecords(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t* r) {
+    scanActiveRecords(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t* r) {
         used = menuItemUses(r, kLineIngredient, num);
         return !used;
     });
@@ -31,7 +32,7 @@ void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, 
     how.question = "Delete this ingredient? (Y / N)";
     how.questionRow = 11;
     how.questionWidth = 31;
-    how.inUse = [&] { return ingredientInUse(listing, position); };
+    how.inUse = [&] { return ingredientInUse(ctx, listing, position); };
     how.checkedFiles = {kRecipeFile, kMenuFile};
     how.unreadableText = "RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.";
     how.neededText = "This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "

@@ -5,7 +5,7 @@
 #include "ingredients/ingrlist.h"
 
 // Some recipe or menu item (directly) uses the entry's ingredient.
-bool ingredientInUse(const IngredientListing& listing, int position);
+bool ingredientInUse(const CatalogContext& ctx, const IngredientListing& listing, int position);
 // F4: deleted tells whether it was; position then goes up by one.
 void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, const CatalogContext& ctx);
 // F5.

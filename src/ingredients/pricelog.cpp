@@ -128,22 +128,22 @@ std::string priceLogLines(const std::vector<PriceChange>& changes, bool withHead
     return out;
 }
 
-bool appendPriceChanges(const std::vector<PriceChange>& changes, int64_t& sizeBefore) {
-    sizeBefore = std::max<int64_t>(fileSize(kPriceLogFile), 0);
+bool appendPriceChanges(Files& files, const std::vector<PriceChange>& changes, int64_t& sizeBefore) {
+    sizeBefore = std::max<int64_t>(fileSize(files, kPriceLogFile), 0);
     if (changes.empty()) return true;
-    return appendToFile(kPriceLogFile, priceLogLines(changes, sizeBefore == 0), &sizeBefore);
+    return appendToFile(files, kPriceLogFile, priceLogLines(changes, sizeBefore == 0), &sizeBefore);
 }
 
-bool takeBackPriceChanges(int64_t sizeBefore) {
-    if (sizeBefore == 0) return deleteFile(kPriceLogFile) || !fileExists(kPriceLogFile);
-    return cutFileBack(kPriceLogFile, sizeBefore);
+bool takeBackPriceChanges(Files& files, int64_t sizeBefore) {
+    if (sizeBefore == 0) return deleteFile(files, kPriceLogFile) || !fileExists(files, kPriceLogFile);
+    return cutFileBack(files, kPriceLogFile, sizeBefore);
 }
 
-bool readPriceLog(PriceLog& log) {
+bool readPriceLog(Files& files, PriceLog& log) {
     log = PriceLog{};
-    if (!fileExists(kPriceLogFile)) return true;
+    if (!fileExists(files, kPriceLogFile)) return true;
     CsvInput in;
-    if (!readCsvFile(kPriceLogFile, in, true)) {
+    if (!readCsvFile(files, kPriceLogFile, in, true)) {
         log.error = in.error;
         return false;
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct Files;
+
 constexpr const char* kPriceLogFile = "PRICELOG.CSV";
 
 struct PriceChange {
@@ -36,9 +38,9 @@ std::string priceLogLines(const std::vector<PriceChange>& changes, bool withHead
 
 // Appends the changes; true once they are on disk. sizeBefore gets the
 // log's size before, for takeBackPriceChanges.
-bool appendPriceChanges(const std::vector<PriceChange>& changes, int64_t& sizeBefore);
+bool appendPriceChanges(Files& files, const std::vector<PriceChange>& changes, int64_t& sizeBefore);
 // Undoes an append whose companion write failed.
-bool takeBackPriceChanges(int64_t sizeBefore);
+bool takeBackPriceChanges(Files& files, int64_t sizeBefore);
 
 // Every whole line of the log, in file order. False with error set when
 // the log exists but cannot be read; a missing log is an empty history.
@@ -48,4 +50,4 @@ struct PriceLog {
     std::vector<int> badLines; // lines that hold no readable change
     std::string error;
 };
-bool readPriceLog(PriceLog& log);
+bool readPriceLog(Files& files, PriceLog& log);

@@ -50,8 +50,8 @@ void costMenuIngredient(MenuLineCost& l, IngredientReader& ingredients) {
     l.damaged = c.damaged;
 }
 
-void costRecipeLine(MenuLineCost& l, CostingFiles& files) {
-    CostingFiles::RecipeSum r = files.recipe(l.num);
+void costRecipeLine(MenuLineCost& l, CostingFiles& costing) {
+    CostingFiles::RecipeSum r = costing.recipe(l.num);
     l.fault = r.fault;
     l.damaged = r.damaged;
     l.brokenInside = r.broken;
@@ -77,7 +77,7 @@ void costRecipeLine(MenuLineCost& l, CostingFiles& files) {
 
 } // namespace
 
-MenuCost costMenuItem(const uint8_t* p, CostingFiles& files) {
+MenuCost costMenuItem(const uint8_t* p, CostingFiles& costing) {
     MenuCost c;
     for (int i = 0; i < kMenuLines; ++i) {
         int32_t num = getI32(p + kLineNumAt + 4 * i);
@@ -87,9 +87,9 @@ MenuCost costMenuItem(const uint8_t* p, CostingFiles& files) {
         l.num = num;
         l.qty = getF32(p + kLineQtyAt + 4 * i);
         if (l.isRecipe())
-            costRecipeLine(l, files);
+            costRecipeLine(l, costing);
         else
-            costMenuIngredient(l, files.ingredients);
+            costMenuIngredient(l, costing.ingredients);
         ++c.lines;
         if (!l.broken() && !std::isfinite(float(double(c.total) + l.cost))) {
             // Beyond a single in all: this line cannot be added.
@@ -104,8 +104,8 @@ MenuCost costMenuItem(const uint8_t* p, CostingFiles& files) {
     return c;
 }
 
-MenuCost costMenuItem(const MenuItem& m, CostingFiles& files) {
-    return costMenuItem(encodeMenuItem(m).data(), files);
+MenuCost costMenuItem(const MenuItem& m, CostingFiles& costing) {
+    return costMenuItem(encodeMenuItem(m).data(), costing);
 }
 
 MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpPrcnt) {

@@ -17,6 +17,8 @@
 #include "menuitems/menurec.h"
 #include "recipes/recipcost.h"
 
+struct Files;
+
 // The files a costing pass reads. For passes over many items call
 // remember(): records and recipe batch costs are then kept for the pass, so
 // each is read and summed once.
@@ -24,11 +26,12 @@ struct CostingFiles {
     IngredientReader ingredients;
     RecipeReader recipes;
 
-    CostingFiles() = default;
+    explicit CostingFiles(Files& files) : ingredients(files), recipes(files) {}
     // With an INGRED.DAT the caller has open (it stays open).
-    explicit CostingFiles(int ingredHandle) : ingredients(ingredHandle) {}
+    CostingFiles(Files& files, int ingredHandle) : ingredients(files, ingredHandle), recipes(files) {}
     // With INGRED.DAT's bytes in memory (kept by the caller).
-    CostingFiles(const uint8_t* ingredImage, size_t bytes) : ingredients(ingredImage, bytes) {}
+    CostingFiles(Files& files, const uint8_t* ingredImage, size_t bytes)
+        : ingredients(files, ingredImage, bytes), recipes(files) {}
     void remember();
 
     // What a recipe line needs of its recipe.
@@ -70,8 +73,8 @@ struct MenuCost {
     std::array<MenuLineCost, kMenuLines> line{}; // by slot, 1..30 at 0..29
 };
 
-MenuCost costMenuItem(const uint8_t* menuRecord, CostingFiles& files);
-MenuCost costMenuItem(const MenuItem& m, CostingFiles& files);
+MenuCost costMenuItem(const uint8_t* menuRecord, CostingFiles& costing);
+MenuCost costMenuItem(const MenuItem& m, CostingFiles& costing);
 
 struct MenuFigures {
     double foodCostPct = 0;     // T / CurrPrc x 100; 0 when CurrPrc is 0

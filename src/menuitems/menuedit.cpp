@@ -3,6 +3,7 @@
 #include <vector>
 #include <cmath>
 
+#include "catalog/memory.h"
 #include "catalog/complines.h"
 #include "catalog/itemscreen.h"
 #include "catalog/listrun.h"
@@ -73,7 +74,7 @@ ComponentTexts componentOf(int16_t source, int32_t num, bool broken, CostingFile
 // Edit Quantity for line `line`; writes the record on F6.
 void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int displayMode,
                   const CatalogContext& ctx) {
-    CostingFiles files;
+    CostingFiles files(ctx.files);
     const ComponentTexts c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], false, files);
     QuantityForm form;
     form.screenName = "menu-item-quantity";
@@ -101,13 +102,13 @@ void insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int 
     int32_t chosen = 0;
     bool picked;
     if (source == kLineIngredient) {
-        IngredientSelection& sel = ingredientSelection();
+        IngredientSelection& sel = ctx.kept.ingredientSelection;
         prepareIngredientSelection(sel, ctx);
         if (sel.highlight < 1) sel.highlight = 1;
         picked = pickOnScreen(ctx, "menu-ingredient-select", displayMode, 14, 5,
                               [&] { return runIngredientSelection(sel, 23, chosen, ctx); });
     } else {
-        Selection& sel = recipeSelection();
+        Selection& sel = ctx.kept.recipeSelection;
         picked = pickOnScreen(ctx, "menu-recipe-select", displayMode, 14, 10,
                               [&] { return runRecipeSelection(sel, 23, chosen, ctx); });
     }
@@ -137,7 +138,7 @@ std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,
                                 const CatalogContext& ctx) {
     if (visit.isNew) {
-        visit.recordNo = newMenuSlot();
+        visit.recordNo = newMenuSlot(ctx.files);
         v.buffer = freeMenuRecord();
         if (runMenuItemForm(v.buffer, 0, visit.recordNo, true, displayMode, ctx) == MenuFormEnd::Left)
             return ItemScreenEnd::NewAbandoned;
@@ -146,7 +147,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
         return ItemScreenEnd::Again;
     }
     if (!v.bufferValid) {
-        if (readMenuItem(visit.recordNo, v.buffer) != RecordFault::None) {
+        if (readMenuItem(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
             showWarning(ctx.con, 11, "This menu item could not be read from MENU.DAT.", 47, 54, ctx.colors);
             return ItemScreenEnd::Esc;
         }
@@ -155,7 +156,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     MenuItem m = decodeMenuItem(v.buffer);
     packLineSlots(m.lineNum, m.lineSrc, m.lineQty); // lines stay packed from slot 1
 
-    CostingFiles files;
+    CostingFiles files(ctx.files);
     files.remember(); // each component is read once for costs and texts
     const MenuCost cost = costMenuItem(m, files);
     showFigures(m, cost.total, ctx);
@@ -187,7 +188,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
                 return false;
             }
             // Without a recipe the window goes on as it was, highlight and all.
-            if (key == kKeyF9 && !prepareRecipeSelection(recipeSelection(), ctx)) {
+            if (key == kKeyF9 && !prepareRecipeSelection(ctx.kept.recipeSelection, ctx)) {
                 showNotice(ctx.con, 11, "No recipes exist.", 17, 54, ctx.colors);
                 return false;
             }

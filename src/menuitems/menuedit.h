@@ -29,4 +29,4 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& item, int& line
 // component's description, department, quantity, usage unit, unit cost and
 // line cost. A line naming no record shows "Missing ingredient #n" or
 // "Missing recipe #n" with "*BROKEN*" and costs 0.
-std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files);
+std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& costing);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <span>
 
+#include "catalog/memory.h"
 #include "catalog/delete.h"
 #include "catalog/itemcat.h"
 #include "catalog/listing.h"
@@ -20,10 +21,6 @@ const RecordFile kMenuItemRecords{kMenuFile, kMenuRecordLen, kMenuNumAt};
 
 namespace {
 
-// Kept for the whole run: the highlighted menu item and component line.
-int gPosition = 1;
-int gLineIndex = 1;
-
 void fillEntry(uint8_t* e, const uint8_t* r) {
     std::memcpy(e + menulst::kDescrAt, r + kDescripAt, kDescripLen);
     std::memcpy(e + menulst::kDeptAt, r + kDeptAt, kDeptLen);
@@ -31,15 +28,8 @@ void fillEntry(uint8_t* e, const uint8_t* r) {
 
 } // namespace
 
-void startMenuItemCatalogue() {
-    gPosition = 1;
-    gLineIndex = 1;
-    discardSelection(recipeSelection());
-    recipeSelection().highlight = 1;
-}
-
-bool buildMenuItemListing(Listing& listing) {
-    return buildListing(listing, kMenuItemRecords, fillEntry, kMenuItemSorts);
+bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing) {
+    return buildListing(ctx, listing, kMenuItemRecords, fillEntry, kMenuItemSorts);
 }
 
 std::string menuItemListingLine(const uint8_t* entry, int order) {
@@ -71,16 +61,16 @@ void runMenuItemCatalogue(const CatalogContext& ctx) {
     cat.listingScreen = "menu-item-listing";
     cat.itemScreen = "menu-item";
     cat.displayMode = displayMode;
-    cat.build = buildMenuItemListing;
+    cat.build = [&](Listing& l) { return buildMenuItemListing(ctx, l); };
     cat.emptyQuestion = "There are no menu items in the file.  Would you like to define a new menu "
                         "item? (Y / N)";
     cat.runItem = [&](ItemVisit& v) {
         if (v.runs == 0) item = MenuItemVisit{}; // each visit reads its item afresh
-        return runMenuItemScreen(v, item, gLineIndex, displayMode, ctx);
+        return runMenuItemScreen(v, item, ctx.kept.menuItemLine, displayMode, ctx);
     };
-    cat.onLeave = [] {
-        discardIngredientSelection(ingredientSelection());
-        discardSelection(recipeSelection());
+    cat.onLeave = [&] {
+        discardIngredientSelection(ctx.kept.ingredientSelection);
+        discardSelection(ctx.kept.recipeSelection);
     };
 
     ListingScreen& screen = cat.listing;
@@ -107,5 +97,5 @@ void runMenuItemCatalogue(const CatalogContext& ctx) {
         }
         return ListingStep::Stay;
     };
-    runItemCatalogue(cat, listing, gPosition, ctx);
+    runItemCatalogue(cat, listing, ctx.kept.menuItemPosition, ctx);
 }

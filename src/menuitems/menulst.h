@@ -18,7 +18,7 @@ extern const RecordFile kMenuItemRecords;
 
 // Reads MENU.DAT and sorts by the menu item sort order; true when a menu
 // item in use exists.
-bool buildMenuItemListing(Listing& listing);
+bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing);
 // The text of an entry in the listing box (dept and description, or
 // description and dept, by the order).
 std::string menuItemListingLine(const uint8_t* entry, int order);
@@ -29,7 +29,6 @@ bool deleteMenuItem(const Listing& listing, int& position, const CatalogContext&
 
 // The highlighted menu item, component line and recipe selection entry, kept
 // for the whole run, start on entry 1.
-void startMenuItemCatalogue();
 
 // Main-menu choice 3, once the ingredient file holds an ingredient.
 void runMenuItemCatalogue(const CatalogContext& ctx);

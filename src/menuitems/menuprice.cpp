@@ -76,21 +76,22 @@ std::vector<std::string> priceChangeHeadings(Console& con, std::string_view comp
             "    " + std::string(74, '-')};
 }
 
-struct PriceComparer::Files {
+struct PriceComparer::Readers {
     MenuReader menu;
     CostingFiles costing;
+    explicit Readers(Files& files) : menu(files), costing(files) {}
 };
 
-PriceComparer::PriceComparer(int64_t minPercent, int64_t minDollars)
-    : files_(std::make_unique<Files>()), minPercent_(minPercent), minDollars_(minDollars) {
-    files_->menu.remember();
-    files_->costing.remember();
+PriceComparer::PriceComparer(Files& files, int64_t minPercent, int64_t minDollars)
+    : readers_(std::make_unique<Readers>(files)), minPercent_(minPercent), minDollars_(minDollars) {
+    readers_->menu.remember();
+    readers_->costing.remember();
 }
 
 PriceComparer::~PriceComparer() = default;
 
 bool PriceComparer::compare(int32_t num, PriceChange& out) {
-    const uint8_t* rec = num > 0 ? files_->menu.find(num) : nullptr;
+    const uint8_t* rec = num > 0 ? readers_->menu.find(num) : nullptr;
     if (!rec) return false;
     // Only what the comparison shows and needs; notes and lines stay unread.
     item_.descrip = getText(rec + menu::kDescripAt, menu::kDescripLen);
@@ -99,18 +100,18 @@ bool PriceComparer::compare(int32_t num, PriceChange& out) {
     item_.dgpDllar = getF64(rec + menu::kDGPDllarAt);
     item_.currPrc = getF64(rec + menu::kCurrPrcAt);
     item_.menuNum = num;
-    MenuCost cost = costMenuItem(rec, files_->costing);
+    MenuCost cost = costMenuItem(rec, readers_->costing);
     out = comparePrices(item_, cost.total, minPercent_, minDollars_);
     return true;
 }
 
-bool printPriceChanges(PrintRun& run, std::span<const uint8_t> entries, std::string_view compare1,
-                       std::string_view compare2) {
+bool printPriceChanges(Files& files, PrintRun& run, std::span<const uint8_t> entries,
+                       std::string_view compare1, std::string_view compare2) {
     run.columnHeadings = priceChangeHeadings(run.con, compare1, compare2);
     run.headingsOnAllPages = true;
     printTopMargin(run);
     printColumnHeadings(run);
-    PriceComparer cmp(criterionOfText(compare1), criterionOfText(compare2));
+    PriceComparer cmp(files, criterionOfText(compare1), criterionOfText(compare2));
     bool listed = false;
     int n = entryCount(entries);
     for (int i = 1; i <= n && !run.cancelled; ++i) {
@@ -163,7 +164,7 @@ void displayPriceChanges(std::span<const uint8_t> entries, const FieldValues& va
     defineWindow(ctx.con, 9, 5, 21, 75);
     // Nothing stands in the window while the first items are costed.
     refreshScreen(ctx.con);
-    PriceComparer cmp(criterionOfText(c1), criterionOfText(c2));
+    PriceComparer cmp(ctx.files, criterionOfText(c1), criterionOfText(c2));
     int n = shownEntryCount(entries);
     int onPage = 0;
     bool any = false;
@@ -193,8 +194,8 @@ int pageSetting(int stored, int lowest, int highest, int fallback) {
 // The page settings of the menu item reports; here stored zeros give
 // margins of 2.
 PrintRun priceChangeRun(const CatalogContext& ctx) {
-    loadSettings();
-    const Settings& s = settings();
+    loadSettings(ctx.files, ctx.settings);
+    const Settings& s = ctx.settings;
     PrintRun run{ctx.con, ctx.printers};
     run.topMargin = pageSetting(s.menuItemTopMargin, 0, 6, 2);
     run.bottomMargin = pageSetting(s.menuItemBottomMargin, 0, 6, 2);
@@ -210,7 +211,9 @@ void printFromCriteria(std::span<const uint8_t> entries, const FieldValues& valu
                        const CatalogContext& ctx) {
     PrintRun run = priceChangeRun(ctx);
     bool listed = false;
-    if (!beginPrintRun(run)) listed = printPriceChanges(run, entries, values.text[kCompare1], values.text[kCompare2]);
+    if (!beginPrintRun(run))
+        listed = printPriceChanges(ctx.files, run, entries, values.text[kCompare1],
+                                   values.text[kCompare2]);
     bool cancelled = run.cancelled;
     endPrintRun(run);
     if (!listed && !cancelled) {
@@ -222,12 +225,12 @@ void printFromCriteria(std::span<const uint8_t> entries, const FieldValues& valu
 // F6 and F10 keep the criteria; a write that fails is said, and the
 // comparison still runs with the criteria on the screen.
 void saveCriteria(const FieldValues& values, const CatalogContext& ctx) {
-    if (!fileExists(kSettingsFile)) createFile(kSettingsFile);
-    loadSettings();
-    Settings& s = settings();
+    if (!fileExists(ctx.files, kSettingsFile)) createFile(ctx.files, kSettingsFile);
+    loadSettings(ctx.files, ctx.settings);
+    Settings& s = ctx.settings;
     s.percentPriceMinimum = criterionOfText(values.text[kCompare1]);
     s.dollarPriceMinimum = criterionOfText(values.text[kCompare2]);
-    if (!saveSettings()) {
+    if (!saveSettings(ctx.files, ctx.settings)) {
         chirp(ctx.con);
         showNotice(ctx.con, 11,
                    "The price change criteria could not be saved: SETUP.DAT could not be written.",
@@ -245,11 +248,11 @@ void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const Ca
     FieldTable table;
     FieldValues values;
     loadForm(formDefinitionText("pricechg"), table, values);
-    Settings& s = settings();
-    if (fileExists(kSettingsFile)) {
-        loadSettings();
+    Settings& s = ctx.settings;
+    if (fileExists(ctx.files, kSettingsFile)) {
+        loadSettings(ctx.files, ctx.settings);
     } else {
-        createFile(kSettingsFile);
+        createFile(ctx.files, kSettingsFile);
         s.percentPriceMinimum = s.dollarPriceMinimum = 0;
     }
     s.percentPriceMinimum = percentPriceMinimum(s); // 0 is 0.01

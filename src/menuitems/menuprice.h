@@ -48,7 +48,7 @@ std::vector<std::string> priceChangeHeadings(Console& con, std::string_view comp
 // and recipe is read once for the whole pass.
 class PriceComparer {
 public:
-    PriceComparer(int64_t minPercent, int64_t minDollars);
+    PriceComparer(Files& files, int64_t minPercent, int64_t minDollars);
     ~PriceComparer();
     PriceComparer(const PriceComparer&) = delete;
     PriceComparer& operator=(const PriceComparer&) = delete;
@@ -58,8 +58,8 @@ public:
     const MenuItem& item() const { return item_; }
 
 private:
-    struct Files;
-    std::unique_ptr<Files> files_;
+    struct Readers;
+    std::unique_ptr<Readers> readers_;
     int64_t minPercent_, minDollars_;
     MenuItem item_;
 };
@@ -67,5 +67,5 @@ private:
 // The printout on a begun run (margins and page length set in run): the
 // headings on every page, one line per listed item. True when an item was
 // listed.
-bool printPriceChanges(PrintRun& run, std::span<const uint8_t> entries, std::string_view compare1,
-                       std::string_view compare2);
+bool printPriceChanges(Files& files, PrintRun& run, std::span<const uint8_t> entries,
+                       std::string_view compare1, std::string_view compare2);

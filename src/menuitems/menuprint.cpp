@@ -140,14 +140,14 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
     return lines;
 }
 
-void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& position, int choice,
+void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entries, int& position, int choice,
                     std::string_view selection, bool detail, bool notes) {
     if (choice < kMenuReportOne || choice > kMenuReportAll) return;
     const int highlighted = position;
     const std::string dept = entryDepartment(entries, highlighted);
-    MenuReader menu;
-    CostingFiles files;
-    files.remember();
+    MenuReader menu(files);
+    CostingFiles costing(files);
+    costing.remember();
 
     auto selected = [&](int i) {
         if (choice == kMenuReportOne) return i == highlighted;
@@ -167,12 +167,12 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
     std::vector<std::string> block;
     auto print = [&](int i, const uint8_t* rec) {
         decodeMenuItem(rec, m);
-        const MenuCost cost = costMenuItem(rec, files);
+        const MenuCost cost = costMenuItem(rec, costing);
         position = i;
         if (detail) {
             run.line = 1;
             printTopMargin(run);
-            for (const auto& l : menuDetailPage(run.con, m, cost, files, notes)) sendReportLine(run, l);
+            for (const auto& l : menuDetailPage(run.con, m, cost, costing, notes)) sendReportLine(run, l);
             endSingleItemReport(run);
             return;
         }
@@ -184,8 +184,8 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
         if (const uint8_t* rec = menu.find(entryNumber(entries, highlighted))) print(highlighted, rec);
     } else {
         // Read a batch at a time in file order, printed in the listing's.
-        const int h = fileExists(kMenuFile) ? openFile(kMenuFile) : -1;
-        gatherRecords(
+        const int h = fileExists(files, kMenuFile) ? openFile(files, kMenuFile) : -1;
+        gatherRecords(files,
             h, kMenuRecordLen, entryCount(entries),
             [&](int i) { return selected(i) ? entryNumber(entries, i) : 0; },
             [&](int i, const uint8_t* rec) {
@@ -193,7 +193,7 @@ void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& positi
                 if (rec && ownNumber(rec, menu::kMenuNumAt) != 0) print(i, rec);
                 return !run.cancelled;
             });
-        if (h >= 0) closeFile(h);
+        if (h >= 0) closeFile(files, h);
     }
     if (!detail) {
         if (choice == kMenuReportOne) endSingleItemReport(run);
@@ -225,7 +225,7 @@ void printMenuItemReport(std::span<const uint8_t> entries, int& position, int di
     how.saveOnEsc = true;
     how.redrawAfterPrint = true;
     how.print = [&](PrintRun& run, const PrintChoice& c) {
-        printMenuItems(run, entries, position, c.choice, c.selection, c.detail(), c.notes());
+        printMenuItems(ctx.files, run, entries, position, c.choice, c.selection, c.detail(), c.notes());
     };
     runPrintScreen(how, ctx);
 }

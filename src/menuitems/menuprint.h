@@ -43,10 +43,10 @@ struct CostingFiles;
 // The detail page of one item: its heading, every component line, the
 // totals and the notes. cost comes from costing the item with files.
 std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const MenuCost& cost,
-                                        CostingFiles& files, bool notes);
+                                        CostingFiles& costing, bool notes);
 
 // Prints the chosen report on a begun run (margins, page length and
 // headings already set in run). selection is the choice field's text;
 // position follows the item being printed and is put back at the end.
-void printMenuItems(PrintRun& run, std::span<const uint8_t> entries, int& position, int choice,
+void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entries, int& position, int choice,
                     std::string_view selection, bool detail, bool notes);

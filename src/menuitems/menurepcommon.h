@@ -9,6 +9,8 @@
 #include "menuitems/menurec.h"
 #include "storage/recreader.h"
 
+struct Files;
+
 // The listing's entries (catalog/listing.h); a menu item entry holds its
 // department at 25.
 constexpr int kMenuEntryDeptAt = 25;
@@ -22,5 +24,6 @@ int shownEntryCount(std::span<const uint8_t> entries);
 
 // MENU.DAT read by menu item number.
 struct MenuReader : RecordReader {
-    MenuReader() : RecordReader(kMenuFile, kMenuRecordLen, menu::kMenuNumAt) {}
+    explicit MenuReader(Files& files)
+        : RecordReader(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt) {}
 };

@@ -19,14 +19,9 @@ std::string entryText(const uint8_t* e, int order) {
 
 } // namespace
 
-Selection& recipeSelection() {
-    static Selection sel;
-    return sel;
-}
-
-bool buildRecipeSelection(Listing& list) {
+bool buildRecipeSelection(const CatalogContext& ctx, Listing& list) {
     // Recipes share ingredients: each ingredient record is read once.
-    IngredientReader ingredients;
+    IngredientReader ingredients(ctx.files);
     ingredients.remember();
     auto fill = [&](uint8_t* e, const uint8_t* r) {
         std::memcpy(e + recsel::kDescrAt, r + recip::kDescripAt, recip::kDescripLen);
@@ -35,12 +30,13 @@ bool buildRecipeSelection(Listing& list) {
         putF64(e + recsel::kUnitCostAt, recipeNetUnitCostOf(r, ingredients));
         std::memset(e + recsel::kBlanksAt, ' ', 12);
     };
-    return buildListing(list, RecordFile{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt}, fill,
+    return buildListing(ctx, list, RecordFile{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt}, fill,
                         kRecipeSorts);
 }
 
 bool prepareRecipeSelection(Selection& sel, const CatalogContext& ctx) {
-    prepareSelection(sel, "Calculating and Sorting .....", 29, buildRecipeSelection, ctx);
+    prepareSelection(
+        sel, "Calculating and Sorting .....", 29, [&](Listing& l) { buildRecipeSelection(ctx, l); }, ctx);
     return sel.list.count() > 0;
 }
 

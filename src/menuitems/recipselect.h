@@ -14,12 +14,9 @@ constexpr int kDescrAt = 0, kDeptAt = 25, kUsedByAt = 33, kUnitCostAt = 40, kBla
               kNumAt = 60;
 }
 
-// The one list of the menu item section.
-Selection& recipeSelection();
-
 // Reads RECIPE.DAT, costs every recipe in use and sorts by the recipe sort
 // order. True when a recipe exists.
-bool buildRecipeSelection(Listing& list);
+bool buildRecipeSelection(const CatalogContext& ctx, Listing& list);
 // Builds the list unless it was built during this visit, with "Calculating
 // and Sorting ....." at row 11 while it is built. True when it holds a recipe.
 bool prepareRecipeSelection(Selection& sel, const CatalogContext& ctx);

@@ -159,12 +159,12 @@ struct Checker {
 // checker). The records of a batch are checked on all cores, each part
 // noting its faults apart; they are listed in file order. With keep the
 // file's bytes stay in f (a file others look records up in).
-template <class Check> void readRecords(RecordFile& f, Checker& c, bool keep, Check&& check) {
+template <class Check> void readRecords(Files& files, RecordFile& f, Checker& c, bool keep, Check&& check) {
     c.at(f.name, 0, nullptr, 0);
-    f.present = nameTaken(f.name);
+    f.present = nameTaken(files, f.name);
     if (!f.present) return;
-    const int h = isRegularFile(f.name) ? openFile(f.name) : -1;
-    const int64_t size = h < 0 ? -1 : handleFileSize(h);
+    const int h = isRegularFile(files, f.name) ? openFile(files, f.name) : -1;
+    const int64_t size = h < 0 ? -1 : handleFileSize(files, h);
     f.readable = size >= 0;
     f.count = f.readable ? int32_t(size / f.recLen) : 0;
     f.inUse.assign(size_t(f.count) + 1, 0);
@@ -180,7 +180,7 @@ template <class Check> void readRecords(RecordFile& f, Checker& c, bool keep, Ch
         const int32_t n = std::min(perBatch, f.count - first + 1);
         uint8_t* at = keep ? reinterpret_cast<uint8_t*>(f.bytes.data()) + int64_t(first - 1) * f.recLen : batch.data();
         const int bytes = n * f.recLen;
-        f.readable = readDirect(h, at, int64_t(first - 1) * f.recLen, bytes) == bytes;
+        f.readable = readDirect(files, h, at, int64_t(first - 1) * f.recLen, bytes) == bytes;
         if (!f.readable) break;
         runParts(parts, [&](int part) {
             Checker mine{found[size_t(part)], f.name, 0, nullptr, 0};
@@ -197,7 +197,7 @@ template <class Check> void readRecords(RecordFile& f, Checker& c, bool keep, Ch
             k.faults.clear();
         }
     }
-    if (h >= 0) closeFile(h);
+    if (h >= 0) closeFile(files, h);
     c.at(f.name, 0, nullptr, 0);
     if (!f.readable) {
         f.count = 0;
@@ -303,10 +303,10 @@ void checkMenuItem(const RecordFile& f, int32_t n, const uint8_t* rec, const Rec
     }
 }
 
-void checkMix(const std::string& name, const RecordFile& menuItems, Checker& c) {
+void checkMix(Files& files, const std::string& name, const RecordFile& menuItems, Checker& c) {
     c.at(name.c_str(), 0, nullptr, 0);
     std::string bytes;
-    if (!readWholeFile(name, bytes)) {
+    if (!readWholeFile(files, name, bytes)) {
         c.fault("", "cannot be read");
         return;
     }
@@ -336,11 +336,11 @@ void checkMix(const std::string& name, const RecordFile& menuItems, Checker& c) 
     }
 }
 
-void checkSettings(Checker& c) {
+void checkSettings(Files& files, Checker& c) {
     c.at(kSettingsFile.data(), 0, nullptr, 0);
-    if (!fileExists(kSettingsFile) && !nameTaken(kSettingsFile)) return;
+    if (!fileExists(files, kSettingsFile) && !nameTaken(files, kSettingsFile)) return;
     std::string bytes;
-    if (!readWholeFile(kSettingsFile, bytes)) {
+    if (!readWholeFile(files, kSettingsFile, bytes)) {
         c.fault("", "cannot be read");
         return;
     }
@@ -365,11 +365,11 @@ void checkSettings(Checker& c) {
     }
 }
 
-void checkPriceLog(Checker& c) {
+void checkPriceLog(Files& files, Checker& c) {
     c.at(kPriceLogFile, 0, nullptr, 0);
-    if (!fileExists(kPriceLogFile) && !nameTaken(kPriceLogFile)) return;
+    if (!fileExists(files, kPriceLogFile) && !nameTaken(files, kPriceLogFile)) return;
     PriceLog log;
-    if (!readPriceLog(log)) {
+    if (!readPriceLog(files, log)) {
         c.fault("", "cannot be read: " + log.error);
         return;
     }
@@ -385,27 +385,27 @@ void checkPriceLog(Checker& c) {
 
 } // namespace
 
-KitchenCheck checkKitchen() {
+KitchenCheck checkKitchen(Files& files) {
     KitchenCheck out;
     Checker c{out, "", 0, {}};
-    DataPass moment;
+    DataPass moment(files);
     RecordFile ingredients(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt);
     RecordFile recipes(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt);
     RecordFile menuItems(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     // Each file is checked as it is read; the lines of a later one name
     // records of those read before it.
-    readRecords(ingredients, c, false,
+    readRecords(files, ingredients, c, false,
                 [&](int32_t n, const uint8_t* rec, Checker& in) { checkIngredient(ingredients, n, rec, in); });
-    readRecords(recipes, c, false,
+    readRecords(files, recipes, c, false,
                 [&](int32_t n, const uint8_t* rec, Checker& in) { checkRecipe(recipes, n, rec, ingredients, in); });
     // A menu item's lines may name recipes of any place in RECIPE.DAT, all
     // read by now; mixes look menu items up by number, so MENU.DAT is kept.
-    readRecords(menuItems, c, true, [&](int32_t n, const uint8_t* rec, Checker& in) {
+    readRecords(files, menuItems, c, true, [&](int32_t n, const uint8_t* rec, Checker& in) {
         checkMenuItem(menuItems, n, rec, ingredients, recipes, in);
     });
-    const std::vector<std::string> mixes = listFiles("*.MMX");
-    for (const std::string& m : mixes) checkMix(m, menuItems, c);
-    checkSettings(c);
-    checkPriceLog(c);
+    const std::vector<std::string> mixes = listFiles(files, "*.MMX");
+    for (const std::string& m : mixes) checkMix(files, m, menuItems, c);
+    checkSettings(files, c);
+    checkPriceLog(files, c);
     return out;
 }

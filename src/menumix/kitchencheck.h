@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct Files;
+
 struct KitchenFault {
     std::string file;
     int64_t record = 0;  // from 1 (a line of PRICELOG.CSV); 0: the file as a whole
@@ -22,4 +24,4 @@ struct KitchenCheck {
     int64_t records = 0;  // records and entries read
 };
 
-KitchenCheck checkKitchen();
+KitchenCheck checkKitchen(Files& files);

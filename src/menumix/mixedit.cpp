@@ -39,12 +39,12 @@ struct ShownMix {
     bool readable = true; // false: the file is kept as it is, never saved over
 };
 
-ShownMix loadAndCost(std::string_view fileName) {
+ShownMix loadAndCost(const CatalogContext& ctx, std::string_view fileName) {
     ShownMix m;
-    m.entries = loadMix(fileName, m.readable);
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    m.entries = loadMix(ctx.files, fileName, m.readable);
+    RecordReader items(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
-    CostingFiles costing;
+    CostingFiles costing(ctx.files);
     costing.remember();
     m.lines.reserve(m.entries.size());
     for (const MixEntry& e : m.entries) {
@@ -77,18 +77,18 @@ void saveChange(const ShownMix& shown, const MixList& mix, std::string_view file
                 const CatalogContext& ctx) {
     if (!shown.readable)
         unreadableNotice(ctx);
-    else if (!saveMix(mix, fileName))
+    else if (!saveMix(ctx.files, mix, fileName))
         showWarning(ctx.con, 11, "The mix file could not be saved.  It keeps what it held before.",
                     36, 90, ctx.colors);
 }
 
 // The menu items to insert from: built on the first F3, kept while the
 // editor runs; each item's food cost is kept beside its listing fields.
-void buildPicker(Listing& list) {
-    buildMenuItemListing(list);
+void buildPicker(const CatalogContext& ctx, Listing& list) {
+    buildMenuItemListing(ctx, list);
     // Summed in double, kept as a single.
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
-    CostingFiles costing;
+    RecordReader items(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    CostingFiles costing(ctx.files);
     costing.remember();
     for (int i = 1; i <= list.count(); ++i) {
         const uint8_t* rec = items.find(list.recordNo(i));
@@ -102,11 +102,12 @@ std::string pickerLine(const uint8_t* e, int order) {
 
 // The picker window under the "Escape" bar; true with the chosen menu item.
 bool pickMenuItem(Selection& picker, int32_t& num, const CatalogContext& ctx, int displayMode) {
-    prepareSelection(picker, "Calculating and Sorting .....", 29, buildPicker, ctx);
+    prepareSelection(
+        picker, "Calculating and Sorting .....", 29, [&](Listing& l) { buildPicker(ctx, l); }, ctx);
     std::vector<Cell> bar;
     saveRect(ctx.con, 25, 1, 25, kScreenCols, bar);
     showNamedScreen(ctx.con, "menu-mix-escape", displayMode);
-    const int width = int(selectionHeadingOf(kMenuItemSorts, storedSortOrder(kMenuItemSorts)).size());
+    const int width = int(selectionHeadingOf(kMenuItemSorts, storedSortOrder(ctx, kMenuItemSorts)).size());
     const SelectionView view{&kMenuItemSorts, width, pickerLine, true};
     locate(ctx.con, 13, 15, false);
     // Bottom limit 23, as the other pickers: the shadow stops above the bar.
@@ -119,7 +120,7 @@ bool pickMenuItem(Selection& picker, int32_t& num, const CatalogContext& ctx, in
 // the menu item's current description, true. Esc: false, nothing changes.
 bool editQuantity(MixEntry& e, const CatalogContext& ctx, int displayMode) {
     MenuBytes rec{};
-    if (readMenuItem(e.menuNum, rec) != RecordFault::None) return false;
+    if (readMenuItem(ctx.files, e.menuNum, rec) != RecordFault::None) return false;
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     paintAttr(ctx.con, 16, 74, 23, 75, 0x08);
@@ -153,7 +154,7 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int disp
     int position = 1;
     bool told = false;
     for (bool leave = false; !leave;) {
-        ShownMix m = loadAndCost(fileName);
+        ShownMix m = loadAndCost(ctx, fileName);
         showMixScreen(fileName, m, ctx, displayMode);
 
         ListBox box;

@@ -30,44 +30,44 @@ MixEntry decodeMixEntry(const uint8_t* in) {
     return e;
 }
 
-MixList loadMix(std::string_view fileName) {
+MixList loadMix(Files& files, std::string_view fileName) {
     bool readable = true;
-    return loadMix(fileName, readable);
+    return loadMix(files, fileName, readable);
 }
 
-MixList loadMix(std::string_view fileName, bool& readable) {
-    return loadMix(fileName, readable, nullptr);
+MixList loadMix(Files& files, std::string_view fileName, bool& readable) {
+    return loadMix(files, fileName, readable, nullptr);
 }
 
-MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes) {
+MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoadNotes* notes) {
     MixList mix;
     readable = true;
-    if (!fileExists(fileName)) return mix;
+    if (!fileExists(files, fileName)) return mix;
     // A device or pipe holds no entries and is never saved over.
-    if (!isRegularFile(fileName)) {
+    if (!isRegularFile(files, fileName)) {
         readable = false;
         return mix;
     }
-    int64_t size = fileSize(fileName);
+    int64_t size = fileSize(files, fileName);
     int64_t count = size > 0 ? size / kMixRecordLen : 0;
     if (count == 0) return mix;
     // Beyond one read's reach is no mix this program wrote.
     readable = count * kMixRecordLen <= INT32_MAX;
-    int h = readable ? openFile(fileName) : -1;
+    int h = readable ? openFile(files, fileName) : -1;
     if (h < 0) {
         readable = false;
         return mix;
     }
     std::vector<uint8_t> bytes(size_t(count) * kMixRecordLen);
-    int got = readAt(h, bytes.data(), 0, int(bytes.size()));
-    closeFile(h);
+    int got = readAt(files, h, bytes.data(), 0, int(bytes.size()));
+    closeFile(files, h);
     if (got != int(bytes.size())) {
         readable = false;
         return mix;
     }
 
     // A record beyond the file's end or a free slot names no menu item.
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     for (int64_t i = 0; i < count; ++i) {
         const uint8_t* stored = bytes.data() + size_t(i) * kMixRecordLen;
         MixEntry e = decodeMixEntry(stored);
@@ -87,15 +87,15 @@ MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes) 
     return mix;
 }
 
-bool saveMix(const MixList& mix, std::string_view fileName) {
+bool saveMix(Files& files, const MixList& mix, std::string_view fileName) {
     std::vector<uint8_t> bytes(mix.size() * kMixRecordLen);
     for (size_t i = 0; i < mix.size(); ++i) encodeMixEntry(mix[i], bytes.data() + i * kMixRecordLen);
-    return replaceFile(fileName, bytes.data(), int(bytes.size()));
+    return replaceFile(files, fileName, bytes.data(), int(bytes.size()));
 }
 
-bool menuItemsExist() {
+bool menuItemsExist(Files& files) {
     bool found = false;
-    scanActiveRecords(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t*) {
+    scanActiveRecords(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t*) {
         found = true;
         return false;
     });

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+struct Files;
+
 constexpr int kMixRecordLen = 33;
 constexpr int kMixDescripLen = 25;
 constexpr int kMixQtyAt = 25, kMixNumAt = 29; // the quantity, the MENU.DAT record number
@@ -28,21 +30,21 @@ using MixList = std::vector<MixEntry>;
 // are dropped; an entry whose description differs from its item's (letter
 // case aside) carries the confirm marker. A missing, empty or unreadable
 // file gives an empty list; nothing is written.
-MixList loadMix(std::string_view fileName);
+MixList loadMix(Files& files, std::string_view fileName);
 // The same; readable is false when the file is there but could not be read
 // whole: its list is empty and the file must not be saved over.
-MixList loadMix(std::string_view fileName, bool& readable);
+MixList loadMix(Files& files, std::string_view fileName, bool& readable);
 // What such a load passed over or mended, by entry (from 1) in the file.
 struct MixLoadNotes {
     std::vector<std::pair<int64_t, int32_t>> noItem; // entry, the menu item it names
     std::vector<int64_t> unusableQty;                // a quantity that is no usable number
     std::vector<int64_t> kept;                       // the entry in the file of each one listed
 };
-MixList loadMix(std::string_view fileName, bool& readable, MixLoadNotes* notes);
+MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoadNotes* notes);
 
 // Replaces the file with exactly these entries, in order. True once they are
 // on disk; on failure the file keeps what it held.
-bool saveMix(const MixList& mix, std::string_view fileName);
+bool saveMix(Files& files, const MixList& mix, std::string_view fileName);
 
 // An entry's description against its menu item's: equal but for letter
 // case and trailing blanks.
@@ -53,7 +55,7 @@ void encodeMixEntry(const MixEntry& e, uint8_t* out);
 MixEntry decodeMixEntry(const uint8_t* in);
 
 // MENU.DAT exists and holds at least one menu item in use.
-bool menuItemsExist();
+bool menuItemsExist(Files& files);
 
 // A name for a new mix file, ".MMX" included: 1 to 64 characters, none below
 // "!" nor any of "/[]*?|<>+=;, at most one point and not as the first

@@ -25,7 +25,7 @@ void noMenuItemsNotice(const CatalogContext& ctx) {
 
 // Opens the editor when there are menu items to put in a mix.
 void openMix(const std::string& name, const CatalogContext& ctx, int displayMode) {
-    if (!menuItemsExist()) {
+    if (!menuItemsExist(ctx.files)) {
         noMenuItemsNotice(ctx);
         return;
     }
@@ -61,17 +61,17 @@ void newMixFile(const CatalogContext& ctx, int displayMode) {
                         72, ctx.colors);
             continue;
         }
-        if (fileExists(name)) {
+        if (fileExists(ctx.files, name)) {
             std::string text = name + " already exists.";
             showWarning(ctx.con, 10, text, int(text.size()), 72, ctx.colors);
             continue;
         }
-        if (!createFile(name)) {
+        if (!createFile(ctx.files, name)) {
             showWarning(ctx.con, 10, "The file " + name + " could not be created.", 40, 72, ctx.colors);
             continue;
         }
         openMix(name, ctx, displayMode); // the window closes afterwards
-        if (fileSize(name) < kMixRecordLen) deleteFile(name);
+        if (fileSize(ctx.files, name) < kMixRecordLen) deleteFile(ctx.files, name);
         break;
     }
     resetFormEditor(ctx.con, state);
@@ -89,7 +89,7 @@ void mixFileList(const CatalogContext& ctx) {
     for (bool leave = false; !leave;) {
         showNamedScreen(ctx.con, "menu-mix", displayMode);
         writeAt(ctx.con, " Select a file to display, edit or print.", 3, 21, ctx.colors.accentAttr);
-        std::vector<std::string> names = listFiles("*.mmx");
+        std::vector<std::string> names = listFiles(ctx.files, "*.mmx");
         const bool none = names.empty();
 
         ListBox box;
@@ -123,7 +123,7 @@ void mixFileList(const CatalogContext& ctx) {
             case kKeyF4:
                 if (none) break;
                 if (askYesNo(ctx.con, 10, "Delete the file? (Y / N)", 24, ctx.colors)) {
-                    if (deleteFile(names[size_t(current - 1)]))
+                    if (deleteFile(ctx.files, names[size_t(current - 1)]))
                         current = std::max(1, current - 1);
                     else
                         showWarning(ctx.con, 10, "The file could not be deleted.", 30, 72, ctx.colors);

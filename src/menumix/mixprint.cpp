@@ -47,10 +47,11 @@ int fieldInt(const std::string& text) {
 
 } // namespace
 
-void printMixReport(PrintRun& run, const MixList& mix, std::string_view fileName, const MixTotals& totals) {
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+void printMixReport(Files& files, PrintRun& run, const MixList& mix, std::string_view fileName,
+                    const MixTotals& totals) {
+    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
-    CostingFiles costing;
+    CostingFiles costing(files);
     costing.remember();
     printHeader(run, fileName);
     for (const MixEntry& e : mix) {
@@ -67,8 +68,8 @@ void printMixReport(PrintRun& run, const MixList& mix, std::string_view fileName
 void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals,
               const CatalogContext& ctx, int displayMode) {
     // The page length of the menu item reports (66 when not set) and the shared port.
-    const int port = loadPrintSettings(ReportKind::MenuItem).port;
-    const int linesPerPage = menuMixLinesPerPage(settings());
+    const int port = loadPrintSettings(ctx, ReportKind::MenuItem).port;
+    const int linesPerPage = menuMixLinesPerPage(ctx.settings);
 
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
@@ -99,7 +100,7 @@ void printMix(const MixList& mix, std::string_view fileName, const MixTotals& to
         run.cancelButton = kEscButton;
         run.linesPerPage = fieldInt(values.text[kMPL]);
         run.colors = ctx.colors;
-        if (!beginPrintRun(run)) printMixReport(run, mix, fileName, totals);
+        if (!beginPrintRun(run)) printMixReport(ctx.files, run, mix, fileName, totals);
         endPrintRun(run);
     }
     locate(ctx.con, 1, 1, false);

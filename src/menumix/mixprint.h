@@ -16,4 +16,5 @@ void printMix(const MixList& mix, std::string_view fileName, const MixTotals& to
 
 // The report on a begun run (run.linesPerPage is P); entries are costed again
 // line by line, the totals are the editor's.
-void printMixReport(PrintRun& run, const MixList& mix, std::string_view fileName, const MixTotals& totals);
+void printMixReport(Files& files, PrintRun& run, const MixList& mix, std::string_view fileName,
+                    const MixTotals& totals);

@@ -16,11 +16,14 @@
 #include "recipes/reciprec.h"
 #include "storage/recreader.h"
 
+struct Files;
+
 // RECIPE.DAT read by recipe number.
 struct RecipeReader : RecordReader {
-    RecipeReader() : RecordReader(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt) {}
-    explicit RecipeReader(int handle)
-        : RecordReader(handle, kRecipeRecordLen, recip::kRecipNumAt) {}
+    explicit RecipeReader(Files& files)
+        : RecordReader(files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt) {}
+    RecipeReader(Files& files, int handle)
+        : RecordReader(files, handle, kRecipeRecordLen, recip::kRecipNumAt) {}
 };
 
 struct RecipeLineCost {

@@ -2,11 +2,11 @@
 
 #include "storage/randomio.h"
 
-int32_t newRecipeSlot() {
-    if (!fileExists(kRecipeFile)) createFile(kRecipeFile);
-    return firstFreeSlot(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt);
+int32_t newRecipeSlot(Files& files) {
+    if (!fileExists(files, kRecipeFile)) createFile(files, kRecipeFile);
+    return firstFreeSlot(files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt);
 }
 
-RecordFault readRecipe(int32_t num, RecipeBytes& out) {
-    return readInUse(kRecipeFile, num, out.data(), kRecipeRecordLen, recip::kRecipNumAt);
+RecordFault readRecipe(Files& files, int32_t num, RecipeBytes& out) {
+    return readInUse(files, kRecipeFile, num, out.data(), kRecipeRecordLen, recip::kRecipNumAt);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/memory.h"
 #include "catalog/itemcat.h"
 #include "catalog/listing.h"
 #include "catalog/listrun.h"
@@ -21,10 +22,6 @@ const RecordFile kRecipeRecords{kRecipeFile, kRecipeRecordLen, kRecipNumAt};
 
 namespace {
 
-// Kept for the whole run: the highlighted recipe and ingredient line.
-int gPosition = 1;
-int gLineIndex = 1;
-
 void fillEntry(uint8_t* e, const uint8_t* r) {
     std::memcpy(e + reclst::kDescrAt, r + kDescripAt, kDescripLen);
     std::memcpy(e + reclst::kDeptAt, r + kDeptAt, kDeptLen);
@@ -32,15 +29,8 @@ void fillEntry(uint8_t* e, const uint8_t* r) {
 
 } // namespace
 
-void startRecipeCatalogue() {
-    gPosition = 1;
-    gLineIndex = 1;
-    discardIngredientSelection(ingredientSelection());
-    ingredientSelection().highlight = 1;
-}
-
-bool buildRecipeListing(Listing& listing) {
-    return buildListing(listing, kRecipeRecords, fillEntry, kRecipeSorts);
+bool buildRecipeListing(const CatalogContext& ctx, Listing& listing) {
+    return buildListing(ctx, listing, kRecipeRecords, fillEntry, kRecipeSorts);
 }
 
 std::string recipeListingLine(const uint8_t* entry, int order) {
@@ -56,13 +46,14 @@ void runRecipeCatalogue(const CatalogContext& ctx) {
     cat.listingScreen = "recipe-listing";
     cat.itemScreen = "recipe";
     cat.displayMode = displayMode;
-    cat.build = buildRecipeListing;
+    cat.build = [&](Listing& l) { return buildRecipeListing(ctx, l); };
     cat.emptyQuestion = "There are no recipies in the file.  Would you like to define a new recipe? (Y / N)";
     cat.runItem = [&](ItemVisit& v) {
         if (v.runs == 0) recipe = RecipeVisit{}; // each visit reads its recipe afresh
         recipe.recordNo = v.recordNo;
-        if (gLineIndex == 0) gLineIndex = 1;
-        RecipeScreenEnd end = runRecipeScreen(recipe, v.isNew, gLineIndex, displayMode, ctx);
+        int& line = ctx.kept.recipeLine;
+        if (line == 0) line = 1;
+        RecipeScreenEnd end = runRecipeScreen(recipe, v.isNew, line, displayMode, ctx);
         v.recordNo = recipe.recordNo;
         v.formSaved = recipe.formSaved;
         switch (end) {
@@ -71,7 +62,7 @@ void runRecipeCatalogue(const CatalogContext& ctx) {
         default: return ItemScreenEnd::Again;
         }
     };
-    cat.onLeave = [] { discardIngredientSelection(ingredientSelection()); };
+    cat.onLeave = [&] { discardIngredientSelection(ctx.kept.ingredientSelection); };
 
     ListingScreen& screen = cat.listing;
     screen.sorts = &kRecipeSorts;
@@ -104,5 +95,5 @@ void runRecipeCatalogue(const CatalogContext& ctx) {
         }
         return ListingStep::Stay;
     };
-    runItemCatalogue(cat, listing, gPosition, ctx);
+    runItemCatalogue(cat, listing, ctx.kept.recipePosition, ctx);
 }

@@ -18,14 +18,13 @@ extern const RecordFile kRecipeRecords;
 
 // Reads RECIPE.DAT and sorts by the recipe sort order; true when a recipe
 // in use exists.
-bool buildRecipeListing(Listing& listing);
+bool buildRecipeListing(const CatalogContext& ctx, Listing& listing);
 // The text of an entry in the listing box (dept and description, or
 // description and dept, by the order).
 std::string recipeListingLine(const uint8_t* entry, int order);
 
 // The highlighted recipe, ingredient line and selection entry, kept for the
 // whole run, start on entry 1.
-void startRecipeCatalogue();
 
 // Main-menu choice 2, once the ingredient file holds an ingredient.
 void runRecipeCatalogue(const CatalogContext& ctx);

@@ -22,7 +22,7 @@ void printRecipeReport(std::span<const uint8_t> entries, int position, int displ
     how.escButton = {22, 45, 49};
     how.choices = recipeReportChoices(entries, position);
     how.print = [&](PrintRun& run, const PrintChoice& choice) {
-        printRecipes(run, entries, position, choice);
+        printRecipes(ctx.files, run, entries, position, choice);
     };
     runPrintScreen(how, ctx);
 }

@@ -185,13 +185,13 @@ void summaryBlockTo(std::vector<std::string>& lines, const uint8_t* r, float m,
 
 } // namespace
 
-void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
+void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries, int position,
                   const PrintChoice& c) {
     Entries e{entries};
     if (c.choice < kRecipeReportOne || c.choice > kRecipeReportAll) return;
-    IngredientReader ingredients;
+    IngredientReader ingredients(files);
     ingredients.remember(); // recipes share ingredients: each part of the file is read once
-    RecipeReader recipes;
+    RecipeReader recipes(files);
     const std::string today = todayShortDateText(run.con);
     const float m = c.settings.multiplier;
     const std::string mText = pic(m, "##.#");
@@ -206,9 +206,9 @@ void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
             if (const uint8_t* r = num ? recipes.find(num) : nullptr) print(r);
             return;
         }
-        const int h = fileExists(kRecipeFile) ? openFile(kRecipeFile) : -1;
+        const int h = fileExists(files, kRecipeFile) ? openFile(files, kRecipeFile) : -1;
         gatherRecords(
-            h, kRecipeRecordLen, e.count(), [&](int i) { return e.recipNum(i); },
+            files, h, kRecipeRecordLen, e.count(), [&](int i) { return e.recipNum(i); },
             [&](int, const uint8_t* r) {
                 // A free slot is no recipe.
                 if (r && ownNumber(r, kRecipNumAt) != 0 &&
@@ -216,7 +216,7 @@ void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
                     print(r);
                 return !run.cancelled;
             });
-        if (h >= 0) closeFile(h);
+        if (h >= 0) closeFile(files, h);
     };
 
     if (c.detail()) {

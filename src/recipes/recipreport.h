@@ -13,6 +13,8 @@
 #include "console/report.h"
 #include "ingredients/ingrread.h"
 
+struct Files;
+
 // What a report prints: the highlighted recipe, its department, or all.
 enum RecipeReportChoice : int { kRecipeReportOne = 1, kRecipeReportDept, kRecipeReportAll };
 
@@ -28,5 +30,5 @@ const std::vector<std::string>& recipeSummaryHeadings();
 // highlighted one (1-based), whose recipe a report of one prints and whose
 // department (all 8 characters, any case) a department report matches.
 // Entries with record number 0 are skipped.
-void printRecipes(PrintRun& run, std::span<const uint8_t> entries, int position,
+void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries, int position,
                   const PrintChoice& choice);

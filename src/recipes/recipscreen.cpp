@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "catalog/memory.h"
 #include "catalog/complines.h"
 #include "catalog/itemscreen.h"
 #include "catalog/listrun.h"
@@ -36,7 +37,7 @@ bool writeRecipe(RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
     RecipeBytes bytes = encodeRecipe(r);
     putI32(bytes.data() + kRecipNumAt, v.recordNo); // a damaged own number is mended
     v.bufferValid = false;
-    if (saveRecord(kRecipeFile, v.recordNo, bytes.data(), kRecipeRecordLen)) {
+    if (saveRecord(ctx.files, kRecipeFile, v.recordNo, bytes.data(), kRecipeRecordLen)) {
         v.buffer = bytes;
         return true;
     }
@@ -68,7 +69,7 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
 void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
                   const CatalogContext& ctx) {
-    IngredientReader ingredients;
+    IngredientReader ingredients(ctx.files);
     const ComponentTexts t = ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients);
     QuantityForm form;
     form.screenName = "ingredient-quantity";
@@ -103,7 +104,7 @@ std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& i
 RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int displayMode,
                                 const CatalogContext& ctx) {
     if (isNew) {
-        v.recordNo = newRecipeSlot();
+        v.recordNo = newRecipeSlot(ctx.files);
         v.buffer = freeRecipeRecord();
         if (runRecipeForm(v.buffer, 0, v.recordNo, true, displayMode, ctx) ==
             RecipeFormEnd::Left)
@@ -113,7 +114,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
         return RecipeScreenEnd::Again;
     }
     if (!v.bufferValid) {
-        if (readRecipe(v.recordNo, v.buffer) != RecordFault::None) {
+        if (readRecipe(ctx.files, v.recordNo, v.buffer) != RecordFault::None) {
             chirp(ctx.con);
             showNotice(ctx.con, 11, "This recipe could not be read from RECIPE.DAT.", 40, 54, ctx.colors);
             return RecipeScreenEnd::Esc;
@@ -123,7 +124,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     Recipe r = decodeRecipe(v.buffer);
     packLineSlots(r.ingrNum, r.ingrQty); // lines stay packed from slot 1
 
-    IngredientReader ingredients;
+    IngredientReader ingredients(ctx.files);
     ingredients.remember(); // each ingredient is read once for costs and texts
     const RecipeCost cost = costRecipe(r, ingredients);
     const int lines = usedLineCount(r.ingrNum);
@@ -157,7 +158,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
             }
             const int pos = lines == 0 ? 1 : line;
             insertLineSlot(pos, lines, r.ingrNum, r.ingrQty);
-            IngredientSelection& sel = ingredientSelection();
+            IngredientSelection& sel = ctx.kept.ingredientSelection;
             prepareIngredientSelection(sel, ctx);
             if (sel.highlight < 1) sel.highlight = 1;
             int32_t chosen = 0;

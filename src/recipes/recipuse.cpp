@@ -25,10 +25,10 @@ bool highlighted(std::span<const uint8_t> entries, int position, int32_t& num, s
 
 } // namespace
 
-bool recipeUsedByMenuItem(int32_t recipNum) {
+bool recipeUsedByMenuItem(const CatalogContext& ctx, int32_t recipNum) {
     if (recipNum <= 0) return false; // 0 names no recipe on a line
     bool used = false;
-    scanActiveRecords(kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t* r) {
+    scanActiveRecords(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t* r) {
         used = menuItemUses(r, kLineRecipe, recipNum);
         return !used;
     });
@@ -48,7 +48,7 @@ void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted
     how.question = "Delete this recipe? (Y / N)";
     how.questionRow = 10;
     how.questionWidth = 27;
-    how.inUse = [num] { return recipeUsedByMenuItem(num); };
+    how.inUse = [num, &ctx] { return recipeUsedByMenuItem(ctx, num); };
     how.checkedFiles = {kMenuFile};
     how.unreadableText = "MENU.DAT could not be read, so the recipe was not deleted.";
     how.neededText =

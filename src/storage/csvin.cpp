@@ -284,14 +284,14 @@ bool parseCsv(std::string_view bytes, CsvInput& out, bool dropTornTail) {
     return true;
 }
 
-bool readCsvFile(std::string_view name, CsvInput& out, bool dropTornTail) {
+bool readCsvFile(Files& files, std::string_view name, CsvInput& out, bool dropTornTail) {
     out = CsvInput{};
-    if (!isRegularFile(name)) {
-        out.error = fileExists(name) ? "is not a plain file" : "no such file";
+    if (!isRegularFile(files, name)) {
+        out.error = fileExists(files, name) ? "is not a plain file" : "no such file";
         return false;
     }
     std::string bytes;
-    if (!readWholeFile(name, bytes)) {
+    if (!readWholeFile(files, name, bytes)) {
         out.error = "cannot be read";
         return false;
     }

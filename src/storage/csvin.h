@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+struct Files;
+
 enum class CsvEncoding : uint8_t { Utf8, Utf8Bom, Windows1252 };
 
 struct CsvInRow {
@@ -34,7 +36,7 @@ struct CsvInput {
 bool parseCsv(std::string_view bytes, CsvInput& out, bool dropTornTail = false);
 // Reads the file through the file services and parses it. False with
 // out.error set when it cannot be read or is no CSV.
-bool readCsvFile(std::string_view name, CsvInput& out, bool dropTornTail = false);
+bool readCsvFile(Files& files, std::string_view name, CsvInput& out, bool dropTornTail = false);
 
 // ---- Columns -------------------------------------------------------------------
 // A header matches a field name with letter case and blanks ignored

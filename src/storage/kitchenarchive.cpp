@@ -35,10 +35,10 @@ std::string isoTime(std::time_t when) {
     return buf;
 }
 
-std::string manifestOf(const std::vector<KitchenFileBytes>& files, std::time_t when) {
+std::string manifestOf(const std::vector<KitchenFileBytes>& contents, std::time_t when) {
     std::string m = std::string(kManifestHead) + " of " + isoTime(when) +
                     ": name, size in bytes and SHA-256 of each file, tab-separated\n";
-    for (const auto& f : files)
+    for (const auto& f : contents)
         m += f.name + "\t" + std::to_string(f.bytes.size()) + "\t" + sha256Hex(f.bytes) + "\n";
     return m;
 }
@@ -191,21 +191,21 @@ std::string sha256Hex(std::string_view bytes) {
     return hex;
 }
 
-bool readKitchen(std::vector<KitchenFileBytes>& files, std::string& error) {
-    files.clear();
-    DataPass moment;
-    for (std::string& name : kitchenFilesHere()) {
+bool readKitchen(Files& files, std::vector<KitchenFileBytes>& contents, std::string& error) {
+    contents.clear();
+    DataPass moment(files);
+    for (std::string& name : kitchenFilesHere(files)) {
         KitchenFileBytes f{std::move(name), {}};
-        if (!readWholeFile(f.name, f.bytes)) {
+        if (!readWholeFile(files, f.name, f.bytes)) {
             error = f.name + " cannot be read";
             return false;
         }
-        files.push_back(std::move(f));
+        contents.push_back(std::move(f));
     }
     return true;
 }
 
-bool writeKitchenArchive(const std::vector<KitchenFileBytes>& files, std::time_t when,
+bool writeKitchenArchive(const std::vector<KitchenFileBytes>& contents, std::time_t when,
                          const std::function<bool(std::string_view)>& put, std::string& error) {
     std::unique_ptr<archive, ArchiveFree> a(archive_write_new());
     Sink sink{&put};
@@ -214,16 +214,16 @@ bool writeKitchenArchive(const std::vector<KitchenFileBytes>& files, std::time_t
               // No padding after the gzip stream: the file ends where it does.
               archive_write_set_bytes_in_last_block(a.get(), 1) == ARCHIVE_OK &&
               archive_write_open(a.get(), &sink, nullptr, toSink, nullptr) == ARCHIVE_OK;
-    ok = ok && addEntry(a.get(), std::string(kManifestName), manifestOf(files, when), when);
-    for (const auto& f : files) ok = ok && addEntry(a.get(), f.name, f.bytes, when);
+    ok = ok && addEntry(a.get(), std::string(kManifestName), manifestOf(contents, when), when);
+    for (const auto& f : contents) ok = ok && addEntry(a.get(), f.name, f.bytes, when);
     ok = archive_write_close(a.get()) == ARCHIVE_OK && ok;
     if (!ok) error = sink.refused ? "the archive could not be written" : archive_error_string(a.get());
     return ok && !sink.refused;
 }
 
-bool readKitchenArchive(std::string_view archive, std::vector<KitchenFileBytes>& files,
+bool readKitchenArchive(std::string_view archive, std::vector<KitchenFileBytes>& contents,
                         std::vector<std::string>& faults) {
-    files.clear();
+    contents.clear();
     const size_t faultsBefore = faults.size();
     std::map<std::string, std::string> entries;
     if (!readEntries(archive, entries, faults)) return false;
@@ -259,9 +259,9 @@ bool readKitchenArchive(std::string_view archive, std::vector<KitchenFileBytes>&
         if (kind->recordLength > 0 && bytes.size() % size_t(kind->recordLength) != 0)
             faults.push_back(name + " is not a whole number of " + std::to_string(kind->recordLength) +
                              "-byte records");
-        files.push_back({name, std::move(bytes)});
+        contents.push_back({name, std::move(bytes)});
     }
     if (faults.size() == faultsBefore) return true;
-    files.clear();
+    contents.clear();
     return false;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct Files;
+
 inline constexpr std::string_view kManifestName = "MANIFEST";
 
 struct KitchenFileBytes {
@@ -18,12 +20,12 @@ struct KitchenFileBytes {
 // Every kitchen file in the current directory, read whole in one moment
 // (the data lock shared from the first read to the last). False when one
 // cannot be read; error names it.
-bool readKitchen(std::vector<KitchenFileBytes>& files, std::string& error);
+bool readKitchen(Files& files, std::vector<KitchenFileBytes>& contents, std::string& error);
 
 // The archive of these files, made at `when`, handed to put in pieces; a
 // put that returns false stops it. False with error set when it could not
 // be made whole.
-bool writeKitchenArchive(const std::vector<KitchenFileBytes>& files, std::time_t when,
+bool writeKitchenArchive(const std::vector<KitchenFileBytes>& contents, std::time_t when,
                          const std::function<bool(std::string_view)>& put, std::string& error);
 
 // The files an archive holds, MANIFEST left out, once it is shown to be a
@@ -31,7 +33,7 @@ bool writeKitchenArchive(const std::vector<KitchenFileBytes>& files, std::time_t
 // holds, each there with its size and SHA-256, only kitchen files, each
 // record file a whole number of records. Otherwise false, with every fault
 // in faults.
-bool readKitchenArchive(std::string_view archive, std::vector<KitchenFileBytes>& files,
+bool readKitchenArchive(std::string_view archive, std::vector<KitchenFileBytes>& contents,
                         std::vector<std::string>& faults);
 
 // The SHA-256 of bytes in lower-case hex.

@@ -37,10 +37,10 @@ const KitchenFileKind* kitchenFileKind(std::string_view name) {
     return nullptr;
 }
 
-std::vector<std::string> kitchenFilesHere() {
+std::vector<std::string> kitchenFilesHere(Files& files) {
     std::vector<std::string> names;
     for (const KitchenFileKind& k : kKinds)
-        for (std::string& n : listFiles(k.pattern))
+        for (std::string& n : listFiles(files, k.pattern))
             if (kitchenFileKind(n) == &k) names.push_back(std::move(n));
     return names;
 }

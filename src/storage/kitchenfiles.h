@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+struct Files;
+
 struct KitchenFileKind {
     std::string_view pattern; // a name, or "*.MMX"
     int recordLength;         // 0: no records (text)
@@ -18,4 +20,4 @@ std::span<const KitchenFileKind> kitchenFileKinds();
 const KitchenFileKind* kitchenFileKind(std::string_view name);
 // The kitchen files in the current directory, names as they are there, in
 // the order of the table and, within a pattern, by name.
-std::vector<std::string> kitchenFilesHere();
+std::vector<std::string> kitchenFilesHere(Files& files);

@@ -30,10 +30,10 @@ std::string holderLines(std::string_view what, std::string_view now) {
            "\nsince " + std::string(now) + "\nwhat " + std::string(what) + "\n";
 }
 
-KitchenHolder readHolder(int handle) {
+KitchenHolder readHolder(Files& files, int handle) {
     KitchenHolder h;
     std::vector<char> buf(4096);
-    int n = readDirect(handle, buf.data(), 0, int(buf.size()));
+    int n = readDirect(files, handle, buf.data(), 0, int(buf.size()));
     std::string_view text(buf.data(), size_t(n > 0 ? n : 0));
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -54,46 +54,46 @@ KitchenHolder readHolder(int handle) {
 
 } // namespace
 
-KitchenTake takeKitchen(KitchenLock& lock, std::string_view what, std::string_view now,
+KitchenTake takeKitchen(Files& files, KitchenLock& lock, std::string_view what, std::string_view now,
                         KitchenHolder& holder) {
-    releaseKitchen(lock);
-    lock.handle = openFile(kLockFile);
+    releaseKitchen(files, lock);
+    lock.handle = openFile(files, kLockFile);
     if (lock.handle < 0) return KitchenTake::Unlocked;
-    switch (lockRange(lock.handle, kKitchenByte, 1, RangeLock::Exclusive, false)) {
+    switch (lockRange(files, lock.handle, kKitchenByte, 1, RangeLock::Exclusive, false)) {
     case LockResult::Taken: {
         lock.held = true;
         const std::string lines = holderLines(what, now);
-        truncateFile(lock.handle, 0);
-        writeRecord(lock.handle, lines.data(), 1, int(lines.size()));
-        guardDataWith(lock.handle, kDataByte, 1);
+        truncateFile(files, lock.handle, 0);
+        writeRecord(files, lock.handle, lines.data(), 1, int(lines.size()));
+        guardDataWith(files, lock.handle, kDataByte, 1);
         return KitchenTake::Held;
     }
     case LockResult::Busy:
-        holder = readHolder(lock.handle);
-        guardDataWith(lock.handle, kDataByte, 1);
+        holder = readHolder(files, lock.handle);
+        guardDataWith(files, lock.handle, kDataByte, 1);
         return KitchenTake::InUse;
     case LockResult::Unsupported: break;
     }
-    closeFile(lock.handle);
+    closeFile(files, lock.handle);
     lock.handle = -1;
     return KitchenTake::Unlocked;
 }
 
-bool shareKitchen(KitchenLock& lock) {
-    releaseKitchen(lock);
-    if (!fileExists(kLockFile)) return false;
-    lock.handle = openFile(kLockFile);
+bool shareKitchen(Files& files, KitchenLock& lock) {
+    releaseKitchen(files, lock);
+    if (!fileExists(files, kLockFile)) return false;
+    lock.handle = openFile(files, kLockFile);
     if (lock.handle < 0) return false;
-    guardDataWith(lock.handle, kDataByte, 1);
+    guardDataWith(files, lock.handle, kDataByte, 1);
     return true;
 }
 
-void releaseKitchen(KitchenLock& lock) {
+void releaseKitchen(Files& files, KitchenLock& lock) {
     if (lock.handle < 0) return;
-    guardDataWith(-1, 0, 0);
+    guardDataWith(files, -1, 0, 0);
     // Nobody holds it now: the file no longer names anyone.
-    if (lock.held) truncateFile(lock.handle, 0);
-    closeFile(lock.handle);
+    if (lock.held) truncateFile(files, lock.handle, 0);
+    closeFile(files, lock.handle);
     lock = KitchenLock{};
 }
 
@@ -113,10 +113,10 @@ std::string holderText(const KitchenHolder& h) {
     return s;
 }
 
-DataPass::DataPass(bool excl) : exclusive(excl) {
-    holdDataGuard(exclusive ? RangeLock::Exclusive : RangeLock::Shared);
+DataPass::DataPass(Files& f, bool excl) : files(f), exclusive(excl) {
+    holdDataGuard(files, exclusive ? RangeLock::Exclusive : RangeLock::Shared);
 }
 
 DataPass::~DataPass() {
-    releaseDataGuard(exclusive ? RangeLock::Exclusive : RangeLock::Shared);
+    releaseDataGuard(files, exclusive ? RangeLock::Exclusive : RangeLock::Shared);
 }

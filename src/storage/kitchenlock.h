@@ -26,6 +26,8 @@
 #include <string>
 #include <string_view>
 
+struct Files;
+
 inline constexpr std::string_view kLockFile = "ZARVO.LCK";
 
 // Who holds the kitchen, as the holder wrote it.
@@ -50,14 +52,14 @@ enum class KitchenTake {
 // full-screen program", "zarvo restore"); now: the local time to show.
 // On InUse the lock file stays open for reading (the guard shares the data
 // lock) and holder is filled in.
-KitchenTake takeKitchen(KitchenLock& lock, std::string_view what, std::string_view now,
+KitchenTake takeKitchen(Files& files, KitchenLock& lock, std::string_view what, std::string_view now,
                         KitchenHolder& holder);
 // For a run that only reads: the data lock shared for every read, when the
 // kitchen has a lock file. True when one is open.
-bool shareKitchen(KitchenLock& lock);
+bool shareKitchen(Files& files, KitchenLock& lock);
 // Lets go of both locks and closes the file; a holder first clears what it
 // wrote there.
-void releaseKitchen(KitchenLock& lock);
+void releaseKitchen(Files& files, KitchenLock& lock);
 
 // The holder as a sentence part: "the full-screen program (process 4711 of
 // anna on pass, since 2027-01-04 21:30)".
@@ -66,9 +68,10 @@ std::string holderText(const KitchenHolder& h);
 // A pass over the kitchen's files that must see one moment: the data lock
 // shared (or exclusive, for a series of changes) for the object's life.
 struct DataPass {
-    explicit DataPass(bool exclusive = false);
+    explicit DataPass(Files& files, bool exclusive = false);
     ~DataPass();
     DataPass(const DataPass&) = delete;
     DataPass& operator=(const DataPass&) = delete;
+    Files& files;
     bool exclusive;
 };

@@ -21,24 +21,24 @@ int32_t countOf(int64_t size, int recLen) {
 
 } // namespace
 
-int32_t recordCount(std::string_view name, int recLen) {
-    return countOf(fileSize(name), recLen);
+int32_t recordCount(Files& files, std::string_view name, int recLen) {
+    return countOf(fileSize(files, name), recLen);
 }
 
-int32_t recordCountOf(int handle, int recLen) {
-    return countOf(handleFileSize(handle), recLen);
+int32_t recordCountOf(Files& files, int handle, int recLen) {
+    return countOf(handleFileSize(files, handle), recLen);
 }
 
-int32_t scanHandleRaw(int handle, int recLen, int numOffset, RecordVisitFn fn, void* ctx) {
+int32_t scanHandleRaw(Files& files, int handle, int recLen, int numOffset, RecordVisitFn fn, void* ctx) {
     if (recLen <= 0 || !validNumOffset(numOffset, recLen)) return 0;
-    int32_t count = recordCountOf(handle, recLen);
+    int32_t count = recordCountOf(files, handle, recLen);
     if (count == 0) return 0;
     int32_t chunk = std::max(1, kScanBytes / recLen);
     chunk = std::min(chunk, count);
     std::vector<uint8_t> buf(size_t(chunk) * size_t(recLen));
     for (int32_t first = 1; first <= count;) {
         int32_t k = std::min(chunk, count - first + 1);
-        int got = readAt(handle, buf.data(), int64_t(first - 1) * recLen, k * recLen);
+        int got = readAt(files, handle, buf.data(), int64_t(first - 1) * recLen, k * recLen);
         int32_t whole = got / recLen;
         for (int32_t j = 0; j < whole; ++j) {
             const uint8_t* rec = buf.data() + size_t(j) * size_t(recLen);
@@ -51,28 +51,29 @@ int32_t scanHandleRaw(int handle, int recLen, int numOffset, RecordVisitFn fn, v
     return count;
 }
 
-int32_t scanFileRaw(std::string_view name, int recLen, int numOffset, RecordVisitFn fn, void* ctx) {
+int32_t scanFileRaw(Files& files, std::string_view name, int recLen, int numOffset,
+                    RecordVisitFn fn, void* ctx) {
     // Looking must not create the file.
-    if (recLen <= 0 || !fileExists(name)) return 0;
-    int h = openFile(name);
+    if (recLen <= 0 || !fileExists(files, name)) return 0;
+    int h = openFile(files, name);
     if (h < 0) return 0;
-    int32_t count = scanHandleRaw(h, recLen, numOffset, fn, ctx);
-    closeFile(h);
+    int32_t count = scanHandleRaw(files, h, recLen, numOffset, fn, ctx);
+    closeFile(files, h);
     return count;
 }
 
-bool recordFileReadable(std::string_view name) {
-    if (!nameTaken(name)) return true;
-    int h = openFile(name);
+bool recordFileReadable(Files& files, std::string_view name) {
+    if (!nameTaken(files, name)) return true;
+    int h = openFile(files, name);
     if (h < 0) return false;
-    closeFile(h);
+    closeFile(files, h);
     return true;
 }
 
-int32_t firstFreeSlotOf(int handle, int recLen, int numOffset) {
+int32_t firstFreeSlotOf(Files& files, int handle, int recLen, int numOffset) {
     if (numOffset < 0 || !validNumOffset(numOffset, recLen)) return 0;
     int32_t slot = 0;
-    int32_t count = scanRecordsOf(handle, recLen, -1, [&](int32_t recNo, const uint8_t* rec) {
+    int32_t count = scanRecordsOf(files, handle, recLen, -1, [&](int32_t recNo, const uint8_t* rec) {
         if (ownNumber(rec, numOffset) != 0) return true;
         slot = recNo;
         return false;
@@ -80,17 +81,17 @@ int32_t firstFreeSlotOf(int handle, int recLen, int numOffset) {
     return slot != 0 ? slot : count + 1;
 }
 
-int32_t firstFreeSlot(std::string_view name, int recLen, int numOffset) {
+int32_t firstFreeSlot(Files& files, std::string_view name, int recLen, int numOffset) {
     if (numOffset < 0 || !validNumOffset(numOffset, recLen)) return 0;
-    if (!fileExists(name)) return 1;
-    int h = openFile(name);
+    if (!fileExists(files, name)) return 1;
+    int h = openFile(files, name);
     if (h < 0) return 1;
-    int32_t slot = firstFreeSlotOf(h, recLen, numOffset);
-    closeFile(h);
+    int32_t slot = firstFreeSlotOf(files, h, recLen, numOffset);
+    closeFile(files, h);
     return slot;
 }
 
-bool readWholeRecord(int handle, void* buf, int32_t recNo, int recLen) {
+bool readWholeRecord(Files& files, int handle, void* buf, int32_t recNo, int recLen) {
     if (!buf || recNo < 1 || recLen <= 0) return false;
     // A record wholly in the file reads in full; no separate size check.
     // Reports read every record through here, so small ones use the stack.
@@ -101,71 +102,71 @@ bool readWholeRecord(int handle, void* buf, int32_t recNo, int recLen) {
         heap.resize(size_t(recLen));
         scratch = heap.data();
     }
-    if (readRecord(handle, scratch, recNo, recLen) != recLen) return false;
+    if (readRecord(files, handle, scratch, recNo, recLen) != recLen) return false;
     std::copy(scratch, scratch + recLen, static_cast<uint8_t*>(buf));
     return true;
 }
 
-bool loadRecord(std::string_view name, int32_t recNo, void* buf, int recLen) {
-    if (!fileExists(name)) return false;
-    int h = openFile(name);
+bool loadRecord(Files& files, std::string_view name, int32_t recNo, void* buf, int recLen) {
+    if (!fileExists(files, name)) return false;
+    int h = openFile(files, name);
     if (h < 0) return false;
-    bool ok = readWholeRecord(h, buf, recNo, recLen);
-    closeFile(h);
+    bool ok = readWholeRecord(files, h, buf, recNo, recLen);
+    closeFile(files, h);
     return ok;
 }
 
-bool writeRecordSynced(int handle, const void* buf, int32_t recNo, int recLen) {
+bool writeRecordSynced(Files& files, int handle, const void* buf, int32_t recNo, int recLen) {
     if (recNo < 1 || recLen <= 0) return false;
-    int64_t size = handleFileSize(handle);
+    int64_t size = handleFileSize(files, handle);
     if (size < 0 || recNo > countOf(size, recLen) + 1) return false;
-    if (writeRecord(handle, buf, recNo, recLen) && flushFile(handle)) return true;
+    if (writeRecord(files, handle, buf, recNo, recLen) && flushFile(files, handle)) return true;
     // An append that did not reach the disk is taken back: the count of
     // records never changes on a failed save.
-    if (int64_t(recNo) * recLen > size) truncateFile(handle, size);
+    if (int64_t(recNo) * recLen > size) truncateFile(files, handle, size);
     return false;
 }
 
-bool saveRecord(std::string_view name, int32_t recNo, const void* buf, int recLen) {
-    int h = openFile(name);
+bool saveRecord(Files& files, std::string_view name, int32_t recNo, const void* buf, int recLen) {
+    int h = openFile(files, name);
     if (h < 0) return false;
-    bool ok = writeRecordSynced(h, buf, recNo, recLen);
-    return closeFile(h) && ok;
+    bool ok = writeRecordSynced(files, h, buf, recNo, recLen);
+    return closeFile(files, h) && ok;
 }
 
-bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen) {
-    if (recNo < 1 || recNo > recordCount(name, recLen)) return false;
-    return saveRecord(name, recNo, emptyRec, recLen);
+bool blankRecord(Files& files, std::string_view name, int32_t recNo, const void* emptyRec, int recLen) {
+    if (recNo < 1 || recNo > recordCount(files, name, recLen)) return false;
+    return saveRecord(files, name, recNo, emptyRec, recLen);
 }
 
-bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen,
+bool blankUsedRecord(Files& files, std::string_view name, int32_t recNo, const void* emptyRec, int recLen,
                      int numOffset) {
-    if (recNo < 1 || !fileExists(name)) return false;
-    int h = openFile(name);
+    if (recNo < 1 || !fileExists(files, name)) return false;
+    int h = openFile(files, name);
     if (h < 0) return false;
     std::vector<uint8_t> rec(static_cast<size_t>(recLen));
-    bool ok = readWholeRecord(h, rec.data(), recNo, recLen) &&
+    bool ok = readWholeRecord(files, h, rec.data(), recNo, recLen) &&
               ownNumber(rec.data(), numOffset) != 0 &&
-              writeRecordSynced(h, emptyRec, recNo, recLen);
-    closeFile(h);
+              writeRecordSynced(files, h, emptyRec, recNo, recLen);
+    closeFile(files, h);
     return ok;
 }
 
-bool readWholeFile(std::string_view name, std::string& bytes) {
+bool readWholeFile(Files& files, std::string_view name, std::string& bytes) {
     bytes.clear();
-    if (!nameTaken(name)) return true;
-    if (!isRegularFile(name)) return false;
-    int h = openFile(name);
+    if (!nameTaken(files, name)) return true;
+    if (!isRegularFile(files, name)) return false;
+    int h = openFile(files, name);
     if (h < 0) return false;
-    int64_t size = handleFileSize(h);
+    int64_t size = handleFileSize(files, h);
     bool ok = size >= 0;
     if (ok) bytes.resize(size_t(size));
     constexpr int64_t kPiece = int64_t(1) << 30;
     for (int64_t at = 0; ok && at < size; at += kPiece) {
         const int n = int(std::min(kPiece, size - at));
-        ok = readDirect(h, bytes.data() + at, at, n) == n;
+        ok = readDirect(files, h, bytes.data() + at, at, n) == n;
     }
-    closeFile(h);
+    closeFile(files, h);
     if (!ok) bytes.clear();
     return ok;
 }

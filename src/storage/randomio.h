@@ -16,10 +16,12 @@
 #include "storage/bytes.h"
 #include "storage/sortkeyed.h"
 
+struct Files;
+
 // Whole records in a file (its size / recLen; a partial tail does not count).
 // 0 when the file is missing or cannot be read.
-int32_t recordCount(std::string_view name, int recLen);
-int32_t recordCountOf(int handle, int recLen);
+int32_t recordCount(Files& files, std::string_view name, int recLen);
+int32_t recordCountOf(Files& files, int handle, int recLen);
 
 // The own-number field of a record; 0 marks a free slot.
 inline int32_t ownNumber(const uint8_t* rec, int numOffset) {
@@ -31,48 +33,51 @@ inline int32_t ownNumber(const uint8_t* rec, int numOffset) {
 // record number and the record's bytes (valid during the call) and may return
 // false to end the scan early. Returns the record count (0 when the file is
 // missing or cannot be opened); the file is closed again in every case.
-template <class Visit> int32_t scanRecords(std::string_view name, int recLen, Visit&& visit);
+template <class Visit> int32_t scanRecords(Files& files, std::string_view name, int recLen, Visit&& visit);
 template <class Visit>
-int32_t scanActiveRecords(std::string_view name, int recLen, int numOffset, Visit&& visit);
+int32_t scanActiveRecords(Files& files, std::string_view name, int recLen, int numOffset, Visit&& visit);
 // The same on a file that is already open; it stays open.
-template <class Visit> int32_t scanRecordsOf(int handle, int recLen, int numOffset, Visit&& visit);
+template <class Visit>
+int32_t scanRecordsOf(Files& files, int handle, int recLen, int numOffset, Visit&& visit);
 
 // The slot for a new item: the first free record, else count + 1 (1 for a
 // missing file).
-int32_t firstFreeSlot(std::string_view name, int recLen, int numOffset);
+int32_t firstFreeSlot(Files& files, std::string_view name, int recLen, int numOffset);
 // False when the file exists but cannot be opened for reading, so a scan of
 // it would find nothing that is there; a missing file is readable (empty).
-bool recordFileReadable(std::string_view name);
-int32_t firstFreeSlotOf(int handle, int recLen, int numOffset);
+bool recordFileReadable(Files& files, std::string_view name);
+int32_t firstFreeSlotOf(Files& files, int handle, int recLen, int numOffset);
 
 // Reads record recNo into buf only when the whole record is in the file;
 // otherwise buf is left as it was and the result is false.
-bool readWholeRecord(int handle, void* buf, int32_t recNo, int recLen);
+bool readWholeRecord(Files& files, int handle, void* buf, int32_t recNo, int recLen);
 // Opens, reads and closes.
-bool loadRecord(std::string_view name, int32_t recNo, void* buf, int recLen);
+bool loadRecord(Files& files, std::string_view name, int32_t recNo, void* buf, int recLen);
 
 // Writes record recNo (at most count + 1, which appends) and pushes it to the
 // disk. True only when the record is on disk.
-bool writeRecordSynced(int handle, const void* buf, int32_t recNo, int recLen);
+bool writeRecordSynced(Files& files, int handle, const void* buf, int32_t recNo, int recLen);
 // Opens (creating a missing file), writes synced and closes.
-bool saveRecord(std::string_view name, int32_t recNo, const void* buf, int recLen);
+bool saveRecord(Files& files, std::string_view name, int32_t recNo, const void* buf, int recLen);
 // Deletes an item: its slot 1..count is overwritten in place by emptyRec (the
 // record type's free record). The file keeps its length.
-bool blankRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen);
+bool blankRecord(Files& files, std::string_view name, int32_t recNo, const void* emptyRec, int recLen);
 // The same only while the slot still holds an item (own number not 0): a
 // slot already free, missing or cut short is left alone and gives false.
-bool blankUsedRecord(std::string_view name, int32_t recNo, const void* emptyRec, int recLen, int numOffset);
+bool blankUsedRecord(Files& files, std::string_view name, int32_t recNo, const void* emptyRec,
+                     int recLen, int numOffset);
 
 // A whole file's bytes, bytes after the last record included, read in
 // large pieces; a missing file is empty. False when something that is no
 // plain file stands under the name, or it cannot be read.
-bool readWholeFile(std::string_view name, std::string& bytes);
+bool readWholeFile(Files& files, std::string_view name, std::string& bytes);
 
 // ---- scanning internals -----------------------------------------------------
 
 using RecordVisitFn = bool (*)(void* ctx, int32_t recNo, const uint8_t* rec);
-int32_t scanHandleRaw(int handle, int recLen, int numOffset, RecordVisitFn fn, void* ctx);
-int32_t scanFileRaw(std::string_view name, int recLen, int numOffset, RecordVisitFn fn, void* ctx);
+int32_t scanHandleRaw(Files& files, int handle, int recLen, int numOffset, RecordVisitFn fn, void* ctx);
+int32_t scanFileRaw(Files& files, std::string_view name, int recLen, int numOffset,
+                    RecordVisitFn fn, void* ctx);
 
 namespace randomio_detail {
 template <class Visit> bool call(void* ctx, int32_t recNo, const uint8_t* rec) {
@@ -86,16 +91,17 @@ template <class Visit> bool call(void* ctx, int32_t recNo, const uint8_t* rec) {
 }
 } // namespace randomio_detail
 
-template <class Visit> int32_t scanRecords(std::string_view name, int recLen, Visit&& visit) {
-    return scanFileRaw(name, recLen, -1, &randomio_detail::call<Visit>, (void*)&visit);
+template <class Visit> int32_t scanRecords(Files& files, std::string_view name, int recLen, Visit&& visit) {
+    return scanFileRaw(files, name, recLen, -1, &randomio_detail::call<Visit>, (void*)&visit);
 }
 
 template <class Visit>
-int32_t scanActiveRecords(std::string_view name, int recLen, int numOffset, Visit&& visit) {
+int32_t scanActiveRecords(Files& files, std::string_view name, int recLen, int numOffset, Visit&& visit) {
     if (numOffset < 0) return 0;
-    return scanFileRaw(name, recLen, numOffset, &randomio_detail::call<Visit>, (void*)&visit);
+    return scanFileRaw(files, name, recLen, numOffset, &randomio_detail::call<Visit>, (void*)&visit);
 }
 
-template <class Visit> int32_t scanRecordsOf(int handle, int recLen, int numOffset, Visit&& visit) {
-    return scanHandleRaw(handle, recLen, numOffset, &randomio_detail::call<Visit>, (void*)&visit);
+template <class Visit>
+int32_t scanRecordsOf(Files& files, int handle, int recLen, int numOffset, Visit&& visit) {
+    return scanHandleRaw(files, handle, recLen, numOffset, &randomio_detail::call<Visit>, (void*)&visit);
 }

@@ -36,8 +36,8 @@ void sortByRecord(std::vector<uint64_t>& v, std::vector<uint64_t>& spare) {
 
 } // namespace
 
-RecordGather::RecordGather(int handle, int recLen)
-    : handle_(handle), recLen_(std::max(recLen, 1)), batch_(kBatchEntries) {
+RecordGather::RecordGather(Files& files, int handle, int recLen)
+    : files_(files), handle_(handle), recLen_(std::max(recLen, 1)), batch_(kBatchEntries) {
     nums_.reserve(batch_);
     order_.reserve(batch_);
     ok_.reserve(batch_);
@@ -88,7 +88,8 @@ void RecordGather::loadRange(size_t from, size_t to, std::vector<uint8_t>& chunk
         }
         const int64_t span = int64_t(last - first + 1) * recLen_;
         if (chunk.size() < size_t(span)) chunk.resize(size_t(span));
-        const int64_t got = readDirect(handle_, chunk.data(), int64_t(first - 1) * recLen_, int(span));
+        const int64_t got =
+            readDirect(files_, handle_, chunk.data(), int64_t(first - 1) * recLen_, int(span));
         for (; i < j; ++i) {
             const int64_t at = int64_t(int32_t(order_[i] >> 32) - first) * recLen_;
             if (at + recLen_ > got) continue;

@@ -11,10 +11,12 @@
 #include <memory>
 #include <vector>
 
+struct Files;
+
 class RecordGather {
   public:
     // A file the caller has open (it stays open); a handle < 0 yields no records.
-    RecordGather(int handle, int recLen);
+    RecordGather(Files& files, int handle, int recLen);
 
     // Record numbers of entries first..last (at most batchSize() of them),
     // then load(): record(i) is entry i's record, or nullptr when its
@@ -29,6 +31,7 @@ class RecordGather {
     size_t batchSize() const { return batch_; }
 
   private:
+    Files& files_;
     int handle_, recLen_;
     size_t batch_;
     std::vector<int32_t> nums_;
@@ -44,8 +47,8 @@ class RecordGather {
 // record number; onBatch(first, gather) sees entries first.. first +
 // gather.size() - 1 loaded and returns false to stop.
 template <class RecNoOf, class OnBatch>
-void gatherBatches(int handle, int recLen, int count, RecNoOf&& recNoOf, OnBatch&& onBatch) {
-    RecordGather g(handle, recLen);
+void gatherBatches(Files& files, int handle, int recLen, int count, RecNoOf&& recNoOf, OnBatch&& onBatch) {
+    RecordGather g(files, handle, recLen);
     for (int first = 1; first <= count;) {
         g.clear();
         for (int i = first; i <= count && g.size() < g.batchSize(); ++i) g.add(recNoOf(i));
@@ -58,8 +61,8 @@ void gatherBatches(int handle, int recLen, int count, RecNoOf&& recNoOf, OnBatch
 // Visits entries 1..count with their records in listing order: visit(i,
 // rec) gets the bytes (nullptr as for record()) and returns false to stop.
 template <class RecNoOf, class Visit>
-void gatherRecords(int handle, int recLen, int count, RecNoOf&& recNoOf, Visit&& visit) {
-    gatherBatches(handle, recLen, count, recNoOf, [&](int first, const RecordGather& g) {
+void gatherRecords(Files& files, int handle, int recLen, int count, RecNoOf&& recNoOf, Visit&& visit) {
+    gatherBatches(files, handle, recLen, count, recNoOf, [&](int first, const RecordGather& g) {
         for (size_t k = 0; k < g.size(); ++k)
             if (!visit(first + int(k), g.record(k))) return false;
         return true;

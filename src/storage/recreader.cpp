@@ -10,29 +10,29 @@ namespace {
 constexpr int32_t kBlockRecords = 32;
 } // namespace
 
-RecordReader::RecordReader(std::string_view name, int recLen, int numOffset)
-    : name_(name), recLen_(recLen), numOffset_(numOffset), owned_(true) {}
+RecordReader::RecordReader(Files& files, std::string_view name, int recLen, int numOffset)
+    : files_(files), name_(name), recLen_(recLen), numOffset_(numOffset), owned_(true) {}
 
-RecordReader::RecordReader(int handle, int recLen, int numOffset)
-    : recLen_(recLen), numOffset_(numOffset), handle_(handle), opened_(true) {
-    count_ = handle >= 0 ? recordCountOf(handle, recLen) : 0;
+RecordReader::RecordReader(Files& files, int handle, int recLen, int numOffset)
+    : files_(files), recLen_(recLen), numOffset_(numOffset), handle_(handle), opened_(true) {
+    count_ = handle >= 0 ? recordCountOf(files, handle, recLen) : 0;
 }
 
-RecordReader::RecordReader(const uint8_t* image, size_t bytes, int recLen, int numOffset)
-    : recLen_(recLen), numOffset_(numOffset), opened_(true), image_(image) {
+RecordReader::RecordReader(Files& files, const uint8_t* image, size_t bytes, int recLen, int numOffset)
+    : files_(files), recLen_(recLen), numOffset_(numOffset), opened_(true), image_(image) {
     count_ = recLen > 0 && image ? int32_t(bytes / size_t(recLen)) : 0;
 }
 
 RecordReader::~RecordReader() {
-    if (owned_ && handle_ >= 0) closeFile(handle_);
+    if (owned_ && handle_ >= 0) closeFile(files_, handle_);
 }
 
 bool RecordReader::open() {
     if (!opened_) {
         opened_ = true;
         // Looking must not create the file.
-        if (recLen_ > 0 && fileExists(name_)) handle_ = openFile(name_);
-        count_ = handle_ >= 0 ? recordCountOf(handle_, recLen_) : 0;
+        if (recLen_ > 0 && fileExists(files_, name_)) handle_ = openFile(files_, name_);
+        count_ = handle_ >= 0 ? recordCountOf(files_, handle_, recLen_) : 0;
     }
     return handle_ >= 0 || image_;
 }
@@ -55,7 +55,7 @@ const uint8_t* RecordReader::fromBlocks(int32_t num) {
         int32_t n = std::min(kBlockRecords, count_ - first + 1);
         size_t bytes = size_t(n) * size_t(recLen_);
         block = std::make_unique<uint8_t[]>(bytes);
-        int got = readAt(handle_, block.get(), int64_t(first - 1) * recLen_, int(bytes));
+        int got = readAt(files_, handle_, block.get(), int64_t(first - 1) * recLen_, int(bytes));
         // What the file no longer holds reads as free slots.
         if (got < int(bytes))
             std::memset(block.get() + std::max(got, 0), 0, bytes - size_t(std::max(got, 0)));
@@ -76,7 +76,7 @@ const uint8_t* RecordReader::find(int32_t num, RecordFault* why) {
         rec = fromBlocks(num);
     } else {
         one_.resize(size_t(recLen_));
-        if (readRecord(handle_, one_.data(), num, recLen_) != recLen_)
+        if (readRecord(files_, handle_, one_.data(), num, recLen_) != recLen_)
             return fail(RecordFault::OutOfRange);
         rec = one_.data();
     }
@@ -86,8 +86,9 @@ const uint8_t* RecordReader::find(int32_t num, RecordFault* why) {
     return rec;
 }
 
-RecordFault readInUse(std::string_view name, int32_t num, void* buf, int recLen, int numOffset) {
-    RecordReader r(name, recLen, numOffset);
+RecordFault readInUse(Files& files, std::string_view name, int32_t num, void* buf, int recLen,
+                      int numOffset) {
+    RecordReader r(files, name, recLen, numOffset);
     RecordFault why = RecordFault::None;
     const uint8_t* rec = r.find(num, &why);
     if (rec) std::memcpy(buf, rec, size_t(recLen));

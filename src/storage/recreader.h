@@ -11,23 +11,25 @@
 #include <string_view>
 #include <vector>
 
+struct Files;
+
 // Why a record number led nowhere; Damaged is for callers that found a
 // record whose numbers cannot be used.
 enum class RecordFault : uint8_t { None, OutOfRange, FreeSlot, Damaged };
 
 // Opens, reads record num into buf when it lies in the file and is in use,
 // and closes; otherwise buf is left as it was.
-RecordFault readInUse(std::string_view name, int32_t num, void* buf, int recLen, int numOffset);
+RecordFault readInUse(Files& files, std::string_view name, int32_t num, void* buf, int recLen, int numOffset);
 
 class RecordReader {
   public:
     // A file by name; it is never created. numOffset: the own-number field.
-    RecordReader(std::string_view name, int recLen, int numOffset);
+    RecordReader(Files& files, std::string_view name, int recLen, int numOffset);
     // A file the caller has open; it stays open.
-    RecordReader(int handle, int recLen, int numOffset);
+    RecordReader(Files& files, int handle, int recLen, int numOffset);
     // A file's bytes the caller holds (and keeps while the reader lives):
     // how costs come out for records not yet written.
-    RecordReader(const uint8_t* image, size_t bytes, int recLen, int numOffset);
+    RecordReader(Files& files, const uint8_t* image, size_t bytes, int recLen, int numOffset);
     ~RecordReader();
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
@@ -45,6 +47,7 @@ class RecordReader {
     bool open();
     const uint8_t* fromBlocks(int32_t num);
 
+    Files& files_;
     std::string name_;
     int recLen_, numOffset_;
     int handle_ = -1;

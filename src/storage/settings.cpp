@@ -58,28 +58,23 @@ void encodeSettings(const Settings& s, uint8_t* r) {
     putI16(r + 52, s.printerPort);
 }
 
-Settings& settings() {
-    static Settings shared;
-    return shared;
-}
-
-bool loadSettings() {
-    if (!fileExists(kSettingsFile)) return false;
-    int h = openFile(kSettingsFile);
+bool loadSettings(Files& files, Settings& s) {
+    if (!fileExists(files, kSettingsFile)) return false;
+    int h = openFile(files, kSettingsFile);
     if (h < 0) return false;
-    // Bytes the file lacks keep what the shared copy held.
+    // Bytes the file lacks keep what the copy held.
     uint8_t rec[kSettingsRecordLen];
-    encodeSettings(settings(), rec);
-    int got = readRecord(h, rec, 1, kSettingsRecordLen);
-    closeFile(h);
-    if (got > 0) decodeSettings(rec, settings());
+    encodeSettings(s, rec);
+    int got = readRecord(files, h, rec, 1, kSettingsRecordLen);
+    closeFile(files, h);
+    if (got > 0) decodeSettings(rec, s);
     return got > 0;
 }
 
-bool saveSettings() {
+bool saveSettings(Files& files, const Settings& s) {
     uint8_t rec[kSettingsRecordLen];
-    encodeSettings(settings(), rec);
-    return replaceFile(kSettingsFile, rec, kSettingsRecordLen);
+    encodeSettings(s, rec);
+    return replaceFile(files, kSettingsFile, rec, kSettingsRecordLen);
 }
 
 namespace {
@@ -127,7 +122,7 @@ bool validMenuItemSortOrder(int order) {
     return order >= 1 && order <= kMenuItemSortOrders;
 }
 
-SettingsChange changeSortOrder(int offset, int newOrder) {
+SettingsChange changeSortOrder(Files& files, Settings& s, int offset, int newOrder) {
     int16_t Settings::*field;
     int orders;
     if (offset == kIngredientSortOffset) {
@@ -142,13 +137,12 @@ SettingsChange changeSortOrder(int offset, int newOrder) {
     } else {
         return SettingsChange::Unchanged;
     }
-    loadSettings();
-    Settings& s = settings();
+    loadSettings(files, s);
     int16_t old = s.*field;
     if (newOrder < 1 || newOrder > orders || newOrder == orDefault(old, 2))
         return SettingsChange::Unchanged;
     s.*field = int16_t(newOrder);
-    if (saveSettings()) return SettingsChange::Saved;
+    if (saveSettings(files, s)) return SettingsChange::Saved;
     s.*field = old;
     return SettingsChange::Failed;
 }

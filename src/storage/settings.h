@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+struct Files;
+
 inline constexpr std::string_view kSettingsFile = "SETUP.DAT";
 constexpr int kSettingsRecordLen = 54;
 
@@ -46,21 +48,20 @@ struct Settings {
 void decodeSettings(const uint8_t* rec, Settings& s);
 void encodeSettings(const Settings& s, uint8_t* rec);
 
-// The shared copy (all zero at start, so every default applies).
-Settings& settings();
+// A run keeps one copy, all zero at start so that every default applies.
 
-// Reads SETUP.DAT into the shared copy. A short file fills only the settings
+// Reads SETUP.DAT into the run's copy. A short file fills only the settings
 // it holds; a missing one leaves the copy as it is. True when the file was read.
-bool loadSettings();
-// Writes the shared copy as the whole file, replacing it in one step so that
-// a failure leaves the old record. False when it did not reach the disk.
-bool saveSettings();
+bool loadSettings(Files& files, Settings& s);
+// Writes the copy as the whole file, replacing it in one step so that a
+// failure leaves the old record. False when it did not reach the disk.
+bool saveSettings(Files& files, const Settings& s);
 
 // Sort orders: loads the settings, and when newOrder differs from the order
 // in effect (and is one of the list's orders) stores it and saves. Nothing is
-// written otherwise. On a failed save the shared copy keeps the old order.
+// written otherwise. On a failed save the copy keeps the old order.
 enum class SettingsChange { Unchanged, Saved, Failed };
-SettingsChange changeSortOrder(int offset, int newOrder);
+SettingsChange changeSortOrder(Files& files, Settings& s, int offset, int newOrder);
 
 // ---- values in effect -------------------------------------------------------
 // Sort orders: the stored one, 2 when 0. A value outside the list's orders is

@@ -227,6 +227,7 @@ TEST(CommandLine, MessagesInTheLocaleCharacterSet) {
 }
 
 TEST(CommandLine, ExportsMatchTheCosting) {
+    Disk disk;
     TempDir dir;
     writeKitchen(dir);
     auto before = filesOf(dir.path());
@@ -253,10 +254,10 @@ TEST(CommandLine, ExportsMatchTheCosting) {
     EXPECT_EQ(cell(trl, 2, "Ingredient description"), "Salt");
 
     // The menu's figures are those of the costing the screens use.
-    CostingFiles files;
+    CostingFiles costing(disk.files);
     MenuBytes item{};
-    ASSERT_TRUE(loadRecord(kMenuFile, 1, item.data(), kMenuRecordLen));
-    MenuCost cost = costMenuItem(item.data(), files);
+    ASSERT_TRUE(loadRecord(disk.files, kMenuFile, 1, item.data(), kMenuRecordLen));
+    MenuCost cost = costMenuItem(item.data(), costing);
     MenuFigures f = menuFigures(cost.total, item.data());
     ProcessRun menu = zarvo({"export", "menu"});
     ASSERT_EQ(menu.status, 0) << menu.err;
@@ -381,6 +382,7 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
 
 // Past 4 GiB the torn tail is still counted right (a sparse file: no disk used).
 TEST(CommandLine, TornTailOfAHugeFile) {
+    Disk disk;
     TempDir dir;
     const int64_t size = int64_t(1) << 32 | 104; // 16 711 935 records and 105 bytes
     int fd = open((dir.path() + "/" + kIngredFile).c_str(), O_WRONLY | O_CREAT, 0644);
@@ -388,7 +390,7 @@ TEST(CommandLine, TornTailOfAHugeFile) {
     ASSERT_EQ(ftruncate(fd, size), 0);
     close(fd);
     Problems p;
-    EXPECT_TRUE(checkDataFile(kIngredFile, kIngredRecordLen, p));
+    EXPECT_TRUE(checkDataFile(disk.files, kIngredFile, kIngredRecordLen, p));
     ASSERT_EQ(p.notes.size(), 1u);
     EXPECT_EQ(p.notes[0], "INGRED.DAT: 105 bytes after record 16711935 are not a whole record of "
                           "257 bytes; ignored");

@@ -24,7 +24,7 @@ using namespace clirun;
 
 namespace {
 
-using Files = std::map<std::string, std::string>;
+using FileSet = std::map<std::string, std::string>;
 
 const std::string kLogHead = "\"Time\",\"Number\",\"Description\",\"Vendor\",\"Purchase unit\",\"Old cost\","
                              "\"New cost\",\"Old cost date\",\"New cost date\",\"Source\"\n";
@@ -43,14 +43,14 @@ bool isArchive(const std::string& name) { return name.size() > 7 && name.compare
 
 // The kitchen's files in the directory, and the lock file when it names
 // someone.
-Files kitchen() {
-    Files f = withoutIdleLockFile(filesOf("."));
+FileSet kitchen() {
+    FileSet f = withoutIdleLockFile(filesOf("."));
     for (auto it = f.begin(); it != f.end();)
         it = kitchenFileKind(it->first) || it->first == "ZARVO.LCK" ? std::next(it) : f.erase(it);
     return f;
 }
 
-void putKitchen(const Files& files) {
+void putKitchen(const FileSet& files) {
     for (const auto& [name, bytes] : kitchen())
         if (!files.count(name)) std::remove(name.c_str());
     for (const auto& [name, bytes] : files) {
@@ -61,18 +61,18 @@ void putKitchen(const Files& files) {
     }
 }
 
-Files archived(const std::string& path) {
+FileSet archived(const std::string& path) {
     std::vector<KitchenFileBytes> files;
     std::vector<std::string> faults;
     EXPECT_TRUE(readKitchenArchive(slurp(path), files, faults)) << path << (faults.empty() ? "" : ": " + faults[0]);
-    Files m;
+    FileSet m;
     for (auto& f : files) m[f.name] = std::move(f.bytes);
     return m;
 }
 
 // The kitchen changed in every file: a recipe added, a mix gone and a new
 // one, other settings, a longer history, an ingredient's cost.
-Files changedKitchen(Files k) {
+FileSet changedKitchen(FileSet k) {
     k["RECIPE.DAT"] += k["RECIPE.DAT"].substr(0, 514);
     k.erase("BANQUET.MMX");
     k["WEEK2.MMX"] = k["LUNCHWK.MMX"].substr(0, 66);
@@ -105,7 +105,7 @@ TEST(Backup, HoldsEveryKitchenFileWithItsManifest) {
     TempDir dir;
     seedKitchen(dir);
     dir.write("notes.txt", "not the kitchen's");
-    const Files before = kitchen();
+    const FileSet before = kitchen();
     ProcessRun r = zarvo({"backup"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
@@ -121,8 +121,8 @@ TEST(Backup, HoldsEveryKitchenFileWithItsManifest) {
     for (const char* f : {"INGRED.DAT", "RECIPE.DAT", "MENU.DAT", "SETUP.DAT", "BANQUET.MMX", "LUNCHWK.MMX", "PRICELOG.CSV"})
         lines += std::string(f) + "\t" + std::to_string(before.at(f).size()) + "\t" + sha256Hex(before.at(f)) + "\n";
     EXPECT_EQ(manifest.out.substr(manifest.out.find('\n') + 1), lines);
-    Files held = archived(name);
-    Files expected = before;
+    FileSet held = archived(name);
+    FileSet expected = before;
     expected.erase("notes.txt");
     EXPECT_EQ(held, expected);
     EXPECT_EQ(kitchen(), before); // a backup changes nothing
@@ -150,8 +150,8 @@ TEST(Restore, PutsBackEveryFileAsTheArchiveHoldsIt) {
     TempDir dir;
     seedKitchen(dir);
     ASSERT_EQ(zarvo({"backup", "-o", "sound.tar.gz"}).status, 0);
-    const Files sound = kitchen();
-    const Files changed = changedKitchen(sound);
+    const FileSet sound = kitchen();
+    const FileSet changed = changedKitchen(sound);
     putKitchen(changed);
 
     ProcessRun r = zarvo({"restore", "sound.tar.gz", "--dry-run"});
@@ -208,6 +208,7 @@ TEST(Restore, RefusesDamagedOrForeignArchives) {
 // While another holds the kitchen the commands that write refuse with
 // status 3 and name it; those that read go on. Once it lets go they write.
 TEST(KitchenInUse, WritingCommandsExitThreeNamingTheHolder) {
+    Disk disk;
     TempDir dir;
     seedKitchen(dir);
     ASSERT_EQ(zarvo({"backup", "-o", "sound.tar.gz"}).status, 0);
@@ -215,10 +216,11 @@ TEST(KitchenInUse, WritingCommandsExitThreeNamingTheHolder) {
     dir.write("sales.csv", "number,quantity\n1,5\n");
     KitchenLock lock;
     KitchenHolder h;
-    ASSERT_EQ(takeKitchen(lock, "the full-screen program", "2027-01-04 09:30", h), KitchenTake::Held);
+    ASSERT_EQ(takeKitchen(disk.files, lock, "the full-screen program", "2027-01-04 09:30", h),
+              KitchenTake::Held);
     const std::string holder = "the kitchen is in use by the full-screen program (process " +
                                std::to_string(getpid()) + " of ";
-    const Files before = kitchen();
+    const FileSet before = kitchen();
     const struct {
         std::vector<std::string> args;
         const char* then;
@@ -238,7 +240,7 @@ TEST(KitchenInUse, WritingCommandsExitThreeNamingTheHolder) {
                                                  {"check"}, {"backup", "-o", "held.tar.gz"},
                                                  {"import", "prices", "prices.csv", "--dry-run"}})
         EXPECT_EQ(zarvo(args).status, 0) << args[0];
-    releaseKitchen(lock);
+    releaseKitchen(disk.files, lock);
     EXPECT_EQ(zarvo({"import", "prices", "prices.csv"}).status, 0);
 }
 
@@ -252,7 +254,7 @@ TEST(Restore, FailedWritesAndRenamesKeepEveryFile) {
         FileSizeLimit limit(2000);
         expectNothingWritten({"backup", "-o", "small.tar.gz"}, {"small.tar.gz: cannot be written"}, "backup");
     }
-    const Files sound = kitchen();
+    const FileSet sound = kitchen();
     putKitchen(changedKitchen(sound));
     ASSERT_EQ(zarvo({"backup", "-o", "changed.tar.gz"}).status, 0);
     putKitchen(sound);
@@ -293,17 +295,18 @@ TEST(Restore, FailedWritesAndRenamesKeepEveryFile) {
 // Killed at any moment, a restore, a backup or an import leaves each file
 // whole: as it was or as it was to become, and an archive whole or absent.
 TEST(KilledRuns, LeaveEveryFileWholeOldOrNew) {
+    Disk disk;
     TempDir dir;
     seedKitchen(dir);
-    const Files sound = kitchen();
-    const Files changed = changedKitchen(sound);
+    const FileSet sound = kitchen();
+    const FileSet changed = changedKitchen(sound);
     putKitchen(changed);
     ASSERT_EQ(zarvo({"backup", "-o", "changed.tar.gz"}).status, 0);
     dir.write("prices.csv", "number,price\n1,33.00\n2,12.00\n");
     // What the import makes of the kitchen, when it runs to its end.
     putKitchen(sound);
     ASSERT_EQ(zarvo({"import", "prices", "prices.csv"}).status, 0);
-    const Files imported = kitchen();
+    const FileSet imported = kitchen();
     struct Run {
         std::vector<std::string> args;
         const char* archive; // the archive it writes, when it writes one
@@ -340,12 +343,12 @@ TEST(KilledRuns, LeaveEveryFileWholeOldOrNew) {
             killed += finish(s).status == 128 + SIGKILL;
             for (const auto& [name, bytes] : kitchen()) {
                 if (name == "ZARVO.LCK") continue; // who held it last; it holds no lock now
-                const Files& after = run.args[0] == "import" ? imported : changed;
+                const FileSet& after = run.args[0] == "import" ? imported : changed;
                 const bool old = sound.count(name) && sound.at(name) == bytes;
                 const bool now = after.count(name) && withoutTimes(after.at(name)) == withoutTimes(bytes);
                 EXPECT_TRUE(old || now) << run.args[0] << " " << k << " " << name;
             }
-            if (run.archive && fileExists(run.archive)) {
+            if (run.archive && fileExists(disk.files, run.archive)) {
                 EXPECT_EQ(archived(run.archive), sound) << k;
             }
         }
@@ -353,8 +356,8 @@ TEST(KilledRuns, LeaveEveryFileWholeOldOrNew) {
         // Nothing a killed run held is held any longer.
         KitchenLock lock;
         KitchenHolder h;
-        EXPECT_EQ(takeKitchen(lock, "zarvo check", "now", h), KitchenTake::Held);
-        releaseKitchen(lock);
+        EXPECT_EQ(takeKitchen(disk.files, lock, "zarvo check", "now", h), KitchenTake::Held);
+        releaseKitchen(disk.files, lock);
     }
 }
 
@@ -386,7 +389,7 @@ TEST(Check, ListsEveryFaultOneLineEach) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "\"File\",\"Record\",\"Description\",\"Field\",\"Fault\"\n");
 
-    Files k = kitchen();
+    FileSet k = kitchen();
     std::string& in = k["INGRED.DAT"];
     patch(in, 257 * 0 + 76, f64(1200.5));          // 1: a purchase cost past the form's range
     patch(in, 257 * 2 + 249, f64(1.5));            // 3: a stored cost its fields do not give
@@ -401,7 +404,7 @@ TEST(Check, ListsEveryFaultOneLineEach) {
     k["SETUP.DAT"][0] = 32;
     k["PRICELOG.CSV"] += "garbage\n2026-01-05T08:00:00+00:00,1,\"Tom";
     putKitchen(k);
-    const Files damaged = kitchen();
+    const FileSet damaged = kitchen();
     r = zarvo({"check"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");

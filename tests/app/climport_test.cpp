@@ -262,16 +262,17 @@ TEST(ImportPrices, UnchangedAndDateOnlyRows) {
 // The report's figures are the costing's, before and after; --dry-run shows
 // the same and writes nothing.
 TEST(ImportPrices, ReportOfWhatChanges) {
+    Disk disk;
     TempDir dir;
     writeKitchen(dir);
     dir.write("prices.csv", "number,price\n1,33.00\n5,18.90\n");
     auto before = filesOf(dir.path());
     float oldRecipe, oldItem1, oldItem2;
     {
-        IngredientReader in;
-        RecipeReader recipes;
+        IngredientReader in(disk.files);
+        RecipeReader recipes(disk.files);
         oldRecipe = recipeNetUnitCostOf(recipes.find(1), in);
-        CostingFiles files;
+        CostingFiles files(disk.files);
         oldItem1 = costMenuItem(makeMenuItem(1, {{kLineRecipe, 1, 2}}), files).total;
         oldItem2 = costMenuItem(makeMenuItem(2, {{kLineIngredient, 5, 3}}), files).total;
     }
@@ -285,14 +286,14 @@ TEST(ImportPrices, ReportOfWhatChanges) {
     EXPECT_EQ(cell(done, 1, "New"), "33.00");
     EXPECT_EQ(cell(done, 1, "Change %"), "10.0");
     EXPECT_EQ(cell(done, 1, "New cost date"), isoDate(today()));
-    IngredientReader in;
-    RecipeReader recipes;
+    IngredientReader in(disk.files);
+    RecipeReader recipes(disk.files);
     EXPECT_EQ(cell(done, 3, "Kind"), "recipe");
     EXPECT_EQ(cell(done, 3, "Number"), "1");
     EXPECT_EQ(cell(done, 3, "Old"), fixedSingleText(oldRecipe, 4));
     EXPECT_EQ(cell(done, 3, "New"), fixedSingleText(recipeNetUnitCostOf(recipes.find(1), in), 4));
     // Item 2 (3 x Crème fraîche) rises more in food cost % than item 1.
-    CostingFiles files;
+    CostingFiles files(disk.files);
     MenuItem item2 = makeMenuItem(2, {{kLineIngredient, 5, 3}}, 8.0);
     item2.dgpPrcnt = 60;
     float newItem2 = costMenuItem(item2, files).total;

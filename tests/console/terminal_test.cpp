@@ -58,7 +58,7 @@ Grid testGrid() {
     unsetenv("NO_COLOR");
     if (how == Ending::Crash) signal(sig, SIG_DFL); // no sanitizer report in the way
     std::string refusal;
-    Backend* b = terminalBackend(&refusal);
+    std::unique_ptr<Backend> b = terminalBackend(&refusal);
     if (!b) {
         const std::string s = "<refused: " + refusal + ">";
         if (write(STDOUT_FILENO, s.data(), s.size()) < 0) _exit(98);
@@ -444,7 +444,7 @@ TEST(TerminalCapabilities, TerminalsTheScreensCannotUseAreRefusedUntouched) {
     const int status = runInChild([] {
         setsid();
         std::string why;
-        Backend* b = terminalBackend(&why);
+        std::unique_ptr<Backend> b = terminalBackend(&why);
         return b == nullptr && why == "there is no terminal to draw on" ? 0 : 1;
     });
     EXPECT_EQ(status, 0);

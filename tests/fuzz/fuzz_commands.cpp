@@ -17,6 +17,7 @@
 
 #include "app/cli.h"
 #include "fuzzkit.h"
+#include "console/files.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ Ran run(std::vector<std::string> args) {
     dup2(err, 2);
     close(err);
     int argc = int(args.size());
-    std::optional<int> rc = runCommandLine(argc, argv.data());
+    PosixFileSystem fs;
+    Files files(fs);
+    std::optional<int> rc = runCommandLine(files, argc, argv.data());
     std::fflush(stderr);
     dup2(saved, 2);
     close(saved);

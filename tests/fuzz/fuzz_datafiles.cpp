@@ -94,18 +94,19 @@ int runInScratch(Input& in) {
     for (int f = 0; f < 4; ++f)
         if (!files[f].empty() || f == 3) writeFile(kFiles[f], files[f]);
 
-    settings() = Settings{};
     HeadlessBackend hb;
     hb.idleLimitMs = 200;
     script(hb, flags);
     Console con(hb);
-    PrinterPorts printers(con);
+    PosixFileSystem fs;
+    Files kitchen(fs);
+    PrinterPorts printers(con, fs);
     auto printer = std::make_unique<MemoryPrinter>();
     gPrinter = printer.get();
     setPrinterPort(printers, 1, std::move(printer));
     setPrinterPort(printers, 2, std::make_unique<MemoryPrinter>());
     setPrinterPort(printers, 3, std::make_unique<MemoryPrinter>());
-    Platform p{con, printers, [] { return int64_t(20000 + 64 * 2000); }, {}};
+    Platform p{con, printers, kitchen, [] { return int64_t(20000 + 64 * 2000); }, {}};
     char name[] = "zarvo";
     char* argv[] = {name, nullptr};
     bool finished = true;

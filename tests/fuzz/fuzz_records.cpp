@@ -23,6 +23,7 @@
 #include "recipes/linetexts.h"
 #include "recipes/recipcost.h"
 #include "storage/recreader.h"
+#include "console/files.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ using namespace fuzzkit;
         }                                                                                                  \
     } while (0)
 
-void recipes(const std::string& bytes) {
-    IngredientReader ingredients;
+void recipes(Files& files, const std::string& bytes) {
+    IngredientReader ingredients(files);
     ingredients.remember();
     for (size_t at = 0; at + kRecipeRecordLen <= bytes.size(); at += kRecipeRecordLen) {
         const auto* rec = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
@@ -60,20 +61,20 @@ void recipes(const std::string& bytes) {
     }
 }
 
-void menuItems(const std::string& bytes) {
-    CostingFiles files;
-    files.remember();
+void menuItems(Files& files, const std::string& bytes) {
+    CostingFiles costing(files);
+    costing.remember();
     for (size_t at = 0; at + kMenuRecordLen <= bytes.size(); at += kMenuRecordLen) {
         const auto* rec = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
         const MenuItem m = decodeMenuItem(rec);
         check(decodeMenuItem(encodeMenuItem(m)).menuNum == m.menuNum);
-        const MenuCost c = costMenuItem(rec, files);
+        const MenuCost c = costMenuItem(rec, costing);
         check(std::isfinite(c.total));
         for (int slot = 1; slot <= kMenuLines; ++slot) {
             const MenuLineCost& l = c.line[size_t(slot - 1)];
             if (!l.present()) continue;
             check(!l.broken() || l.cost == 0);
-            check(menuLineText(c, slot, files).size() == 77);
+            check(menuLineText(c, slot, costing).size() == 77);
         }
         const MenuFigures f = menuFigures(c.total, rec);
         (void)f;
@@ -81,15 +82,15 @@ void menuItems(const std::string& bytes) {
     }
 }
 
-void mix(const std::string& bytes) {
+void mix(Files& files, const std::string& bytes) {
     writeFile("WEEK.MMX", bytes);
     bool readable = true;
     MixLoadNotes notes;
-    const MixList list = loadMix("WEEK.MMX", readable, &notes);
+    const MixList list = loadMix(files, "WEEK.MMX", readable, &notes);
     check(readable && notes.kept.size() == list.size());
-    RecordReader items(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
     items.remember();
-    CostingFiles costing;
+    CostingFiles costing(files);
     costing.remember();
     MixTotals totals;
     int64_t revenue = 0, cost = 0;
@@ -131,8 +132,10 @@ int runInScratch(Input& in) {
     writeFile("INGRED.DAT", k.ingred);
     writeFile("RECIPE.DAT", kind == 0 ? records : k.recipes);
     writeFile("MENU.DAT", kind == 1 ? records : k.menu);
-    if (kind == 0) recipes(records);
-    if (kind == 1) menuItems(records);
-    if (kind == 2) mix(records);
+    PosixFileSystem fs;
+    Files files(fs);
+    if (kind == 0) recipes(files, records);
+    if (kind == 1) menuItems(files, records);
+    if (kind == 2) mix(files, records);
     return 0;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Files = std::map<std::string, std::string>;
+using FileSet = std::map<std::string, std::string>;
 
 // Whether a text showed in any frame; the descriptions the editor showed.
 struct SeenAndEdited {
@@ -84,7 +84,7 @@ TEST(DamagedFiles, TheProgramKeepsRunningAndLeavesReadFilesAlone) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* what;
-        Files files;
+        FileSet files;
         std::vector<std::string> shown; // texts that must show at some point
         std::string edited;              // the first and last entries' editor
     };
@@ -135,7 +135,6 @@ TEST(DamagedFiles, TheProgramKeepsRunningAndLeavesReadFilesAlone) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        settings() = Settings{}; // as a fresh start has it
         for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
         Headless h;
         auto printer = std::make_unique<MemoryPrinter>();
@@ -155,13 +154,11 @@ TEST(DamagedFiles, TheProgramKeepsRunningAndLeavesReadFilesAlone) {
             EXPECT_EQ(dir.read(name), bytes) << c.what << ": " << name;
         }
     }
-    settings() = Settings{};
 }
 
 TEST(DamagedFiles, DeleteBlanksTheSlotThatWasShown) {
     // Slot 1 claims to be ingredient 3, slot 3 is ingredient 3.
     TempDir dir;
-    settings() = Settings{};
     std::string before = patched(kitchenFile(3), 245, i32(3));
     dir.write("INGRED.DAT", before);
     dir.write("SETUP.DAT", settingsWithOrder(1));
@@ -174,5 +171,5 @@ TEST(DamagedFiles, DeleteBlanksTheSlotThatWasShown) {
     EXPECT_EQ(after.substr(0, 257), std::string(blank.begin(), blank.end()));
     EXPECT_EQ(after.substr(257), before.substr(257));
     EXPECT_EQ(h.text(5, 14, 7), "Item 02") << h.dump();
-    settings() = Settings{};
+    h.settings = Settings{};
 }

@@ -167,7 +167,7 @@ TEST(IngredientEditor, PriceChangesGoIntoTheHistory) {
               ",1,\"Item 01\",\"Sysco\",\"Case\",20.00,24.50,2023-10-21,2026-03-16,\"form\"\n")
         << line;
     PriceLog read;
-    ASSERT_TRUE(readPriceLog(read));
+    ASSERT_TRUE(readPriceLog(h.files, read));
     ASSERT_EQ(read.changes.size(), 1u);
     EXPECT_EQ(read.changes[0].newCost, 24.5);
 }

@@ -76,7 +76,6 @@ struct Kitchen {
     const std::string ingredients = ingredientFileOf(3);
     const std::string recipes = fileOf(std::vector<RecipeBytes>{recipeUsing(1, "Stock", {})});
     explicit Kitchen(const TempDir& dir) {
-        settings() = Settings{};
         dir.write("INGRED.DAT", ingredients);
         dir.write("SETUP.DAT", sortedByDescription());
         dir.write("INGRED.TXT", "old\r\n");
@@ -101,8 +100,8 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         if (*c.blocked && !setImmutable(c.blocked, true)) {
             GTEST_SKIP() << "the file system keeps no immutable flag";
         }
-        std::unique_ptr<FileSizeLimit> disk;
-        if (c.fullDisk) disk = std::make_unique<FileSizeLimit>(40);
+        std::unique_ptr<FileSizeLimit> limit;
+        if (c.fullDisk) limit = std::make_unique<FileSizeLimit>(40);
         Headless h;
         setPrinterPort(h.printers, 1, std::make_unique<MemoryPrinter>());
         Seen seen(h);
@@ -110,7 +109,7 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         c.keys(h.hb);
         h.hb.gapTicks(200).key(kKeyEsc);
         EXPECT_FALSE(h.runProgram()) << c.what;
-        disk.reset();
+        limit.reset();
         if (*c.blocked) setImmutable(c.blocked, false);
         setPrinterPort(h.printers, 1, nullptr);
         EXPECT_TRUE(seen.has(c.failure)) << c.what << "\n" << h.dump();
@@ -119,7 +118,6 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         }
         kitchen.expectUnchanged(dir, c.what);
     }
-    settings() = Settings{};
 }
 
 // A second copy on a kitchen another holds: once, after the title, it says
@@ -129,9 +127,11 @@ TEST(ReadOnlyCopy, SaysWhoHoldsTheKitchenAndSavesNothing) {
     for (const auto& c : saves()) {
         TempDir dir;
         Kitchen kitchen(dir);
+        Disk otherCopy;
         KitchenLock other;
         KitchenHolder h;
-        ASSERT_EQ(takeKitchen(other, "the full-screen program", "2027-01-04 09:30", h), KitchenTake::Held);
+        ASSERT_EQ(takeKitchen(otherCopy.files, other, "the full-screen program", "2027-01-04 09:30", h),
+                  KitchenTake::Held);
         const std::string held = dir.read("ZARVO.LCK");
         Headless head;
         setPrinterPort(head.printers, 1, std::make_unique<MemoryPrinter>());
@@ -157,7 +157,6 @@ TEST(ReadOnlyCopy, SaysWhoHoldsTheKitchenAndSavesNothing) {
         }
         kitchen.expectUnchanged(dir, c.what);
         EXPECT_EQ(dir.read("ZARVO.LCK"), held) << c.what;
-        releaseKitchen(other);
+        releaseKitchen(otherCopy.files, other);
     }
-    settings() = Settings{};
 }

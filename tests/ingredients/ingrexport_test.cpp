@@ -180,11 +180,11 @@ TEST(IngredientExport, LargeCatalogueLineByLine) {
     std::vector<Ingredient> listed = outOfFileOrder(inFile);
     std::string want;
     for (const Ingredient& in : listed) want += ingredientExportLine(decodeIngredient(encodeIngredient(in))) + "\r\n";
-    ASSERT_TRUE(writeIngredientExport(listingOf(listed)));
+    ASSERT_TRUE(writeIngredientExport(h.ctx(), listingOf(listed)));
     EXPECT_TRUE(dir.read("INGRED.TXT") == want);
 
     listed.insert(listed.begin() + 50000, sampleIngredient(99999, "Missing"));
-    EXPECT_FALSE(writeIngredientExport(listingOf(listed)));
+    EXPECT_FALSE(writeIngredientExport(h.ctx(), listingOf(listed)));
     EXPECT_TRUE(dir.read("INGRED.TXT") == want) << "the old file stays";
-    EXPECT_FALSE(fileExists("INGRED.TXT.tmp"));
+    EXPECT_FALSE(fileExists(h.files, "INGRED.TXT.tmp"));
 }

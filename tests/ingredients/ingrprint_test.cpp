@@ -108,7 +108,8 @@ TEST(IngredientReport, SelectionsByDepartmentAndVendor) {
     for (const auto& c : cases) {
         OnPort<> lpt(h.printers);
         PrintRun run = runFor(h);
-        printIngredients(run, l, 1, c.choice, ingredientReportChoices(l, 1)[size_t(c.choice - 1)], false);
+        printIngredients(h.files, run, l, 1, c.choice,
+                         ingredientReportChoices(l, 1)[size_t(c.choice - 1)], false);
         std::vector<std::string> got;
         auto lines = printedLines(lpt->received);
         EXPECT_EQ(lines[0], dateLine(ingredientReportChoices(l, 1)[size_t(c.choice - 1)]));
@@ -130,12 +131,12 @@ TEST(IngredientReport, ZeroCostChoice) {
     b.unitCost = ingredientUnitCost(b.purcCost, b.packCnt, b.cntPerPk, b.yield);
     EXPECT_EQ(b.unitCost, 0) << "a failed division gives 0";
     IngredientListing without = kitchenOf(dir, {a});
-    EXPECT_FALSE(anyZeroCostIngredient(without));
+    EXPECT_FALSE(anyZeroCostIngredient(h.ctx(), without));
     IngredientListing with = kitchenOf(dir, {a, b});
-    EXPECT_TRUE(anyZeroCostIngredient(with));
+    EXPECT_TRUE(anyZeroCostIngredient(h.ctx(), with));
     OnPort<> lpt(h.printers);
     PrintRun run = runFor(h);
-    printIngredients(run, with, 1, kReportZeroCost, "All with $0 portion cost", false);
+    printIngredients(h.files, run, with, 1, kReportZeroCost, "All with $0 portion cost", false);
     auto pages = printedPages(lpt->received);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0][0], dateLine("All with $0 portion cost"));
@@ -160,7 +161,7 @@ TEST(IngredientReport, PageLayout) {
         OnPort<> lpt(h.printers);
         PrintRun run = runFor(h, c.headings);
         run.topMargin = c.top;
-        printIngredients(run, l, 1, kReportAll, "All Ingredients", false);
+        printIngredients(h.files, run, l, 1, kReportAll, "All Ingredients", false);
         auto pages = printedPages(lpt->received);
         ASSERT_EQ(pages.size(), c.blocksPerPage.size()) << c.headings;
         auto headings = ingredientColumnHeadings();
@@ -200,7 +201,7 @@ TEST(IngredientReport, NotesEnlargeTheBlockInThePageCheck) {
     IngredientListing l = kitchenOf(dir, list);
     OnPort<> lpt(h.printers);
     PrintRun run = runFor(h);
-    printIngredients(run, l, 1, kReportAll, "All Ingredients", true);
+    printIngredients(h.files, run, l, 1, kReportAll, "All Ingredients", true);
     auto pages = printedPages(lpt->received);
     // Blocks of 5 from line 7: the 11th would start on line 57 (57 + 5 >= 60).
     ASSERT_EQ(pages.size(), 2u);
@@ -249,7 +250,7 @@ TEST(IngredientReport, LargeCatalogueMatchesBlockByBlock) {
         PrintRun run = setUp();
         {
             OnPort<> lpt(h.printers);
-            printIngredients(run, l, 1, c.choice, selection, c.notes);
+            printIngredients(h.files, run, l, 1, c.choice, selection, c.notes);
             got = lpt->received;
         }
         OnPort<> want(h.printers);
@@ -277,10 +278,10 @@ TEST(IngredientReport, LargeCatalogueMatchesBlockByBlock) {
 TEST(IngredientReport, SettingsDefaultsAndSave) {
     TempDir dir;
     Headless h;
-    settings() = Settings{};
-    PrintSettings p = loadPrintSettings(ReportKind::Ingredient);
+    h.settings = Settings{};
+    PrintSettings p = loadPrintSettings(h.ctx(), ReportKind::Ingredient);
     const ReportLayout& s = p.layout;
-    EXPECT_TRUE(fileExists("SETUP.DAT")) << "created empty";
+    EXPECT_TRUE(fileExists(h.files, "SETUP.DAT")) << "created empty";
     EXPECT_EQ(dir.read("SETUP.DAT"), "");
     EXPECT_EQ(s.linesPerPage, 60);
     EXPECT_EQ(s.notes, 'Y');
@@ -292,8 +293,8 @@ TEST(IngredientReport, SettingsDefaultsAndSave) {
     rec[0] = 7; // the ingredient sort order stays
     rec[2] = 3;
     dir.write("SETUP.DAT", rec);
-    EXPECT_EQ(loadPrintSettings(ReportKind::Ingredient).layout.topMargin, 3);
-    ASSERT_TRUE(savePrintSettings(ReportKind::Ingredient, {{2, 1, 66, 'N', 'F', 'S'}, 3}));
+    EXPECT_EQ(loadPrintSettings(h.ctx(), ReportKind::Ingredient).layout.topMargin, 3);
+    ASSERT_TRUE(savePrintSettings(h.ctx(), ReportKind::Ingredient, {{2, 1, 66, 'N', 'F', 'S'}, 3}));
     std::string want(54, '\0');
     want[0] = 7;
     want[2] = 2;
@@ -303,7 +304,7 @@ TEST(IngredientReport, SettingsDefaultsAndSave) {
     want[9] = 'F';
     want[52] = 3;
     EXPECT_EQ(dir.read("SETUP.DAT"), want);
-    settings() = Settings{};
+    h.settings = Settings{};
 }
 
 // ---- The print screen ----------------------------------------------------------
@@ -316,11 +317,11 @@ struct PrintScreen {
     OnPort<> lpt{h.printers};
     IngredientListing listing;
     explicit PrintScreen(std::vector<Ingredient> list) {
-        settings() = Settings{};
+        h.settings = Settings{};
         resetMouse(h.con);
         listing = kitchenOf(dir, std::move(list));
     }
-    ~PrintScreen() { settings() = Settings{}; }
+    ~PrintScreen() { h.settings = Settings{}; }
     bool run(int position = 1) {
         return h.run([&] { printIngredientReport(listing, position, h.ctx(colourScreenColors(7))); });
     }

@@ -181,9 +181,9 @@ TEST(IngredientListing, EverySortOrderUsesItsKeys) {
         std::string setup(54, '\0');
         setup[0] = char(c.order);
         dir.write("SETUP.DAT", setup);
-        settings() = Settings{};
+        h.settings = Settings{};
         IngredientListing listing;
-        ASSERT_TRUE(loadIngredientListing(listing));
+        ASSERT_TRUE(loadIngredientListing(h.ctx(), listing));
         std::string got;
         for (int i = 1; i <= listing.count(); ++i) got += char('0' + listing.recordNo(i));
         // Order 0 means the default (by department): only the first is fixed.

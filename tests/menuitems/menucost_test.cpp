@@ -43,6 +43,7 @@ struct LineCase {
 };
 
 TEST(MenuCosting, Lines) {
+    Disk disk;
     const LineCase cases[] = {
         {"ingredient", {1, 1, 2}, 2.5, 1.25, RecordFault::None, 0},
         {"ingredient in double", {1, 2, 3}, double(3.0f) * 0.10, 0.10, RecordFault::None, 0},
@@ -84,8 +85,8 @@ TEST(MenuCosting, Lines) {
     TempDir dir;
     writeKitchen(dir);
     for (const auto& c : cases) {
-        CostingFiles files;
-        MenuCost m = costMenuItem(makeMenuItem(1, {c.line}), files);
+        CostingFiles costing(disk.files);
+        MenuCost m = costMenuItem(makeMenuItem(1, {c.line}), costing);
         const MenuLineCost& l = m.line[0];
         EXPECT_EQ(l.cost, c.cost) << c.what;
         EXPECT_EQ(l.unitCost, c.unitCost) << c.what;
@@ -98,6 +99,7 @@ TEST(MenuCosting, Lines) {
 }
 
 TEST(MenuCosting, TotalHeldAsSingle) {
+    Disk disk;
     TempDir dir;
     dir.write(kIngredFile, costedIngredientFile({16777216.0, 1.0, 0.10}));
     dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}}}}));
@@ -117,8 +119,8 @@ TEST(MenuCosting, TotalHeldAsSingle) {
         {{{1, 2, 1}, {0, 0, 5}, {1, 2, 1}}, 2, 2, 2}, // a slot with number 0 is no line
     };
     for (const auto& c : cases) {
-        CostingFiles files;
-        MenuCost m = costMenuItem(makeMenuItem(1, c.lines), files);
+        CostingFiles costing(disk.files);
+        MenuCost m = costMenuItem(makeMenuItem(1, c.lines), costing);
         EXPECT_EQ(m.total, c.total) << c.count;
         EXPECT_EQ(m.totalDouble, c.totalDouble) << c.count;
         EXPECT_EQ(m.lines, c.count);
@@ -162,18 +164,19 @@ TEST(MenuCosting, Figures) {
 }
 
 TEST(MenuCosting, FollowsIngredientsDirectlyAndThroughRecipes) {
+    Disk disk;
     TempDir dir;
     writeKitchen(dir);
     MenuItem item = makeMenuItem(1, {{1, 1, 2}, {2, 1, 1}});
     float before, after;
     {
-        CostingFiles files;
-        before = costMenuItem(item, files).total;
+        CostingFiles costing(disk.files);
+        before = costMenuItem(item, costing).total;
     }
     dir.write(kIngredFile, costedIngredientFile({2.50, 0.10, kFree, 2.00}));
     {
-        CostingFiles files;
-        after = costMenuItem(item, files).total;
+        CostingFiles costing(disk.files);
+        after = costMenuItem(item, costing).total;
     }
     float batch = float(double(5.0f) + 3.0 * 0.10);
     EXPECT_EQ(before, float(2.5 + recipeLine(1, 10, 95, kBatch1)));
@@ -181,6 +184,7 @@ TEST(MenuCosting, FollowsIngredientsDirectlyAndThroughRecipes) {
 }
 
 TEST(MenuCosting, RememberedPassGivesTheSameCosts) {
+    Disk disk;
     TempDir dir;
     writeKitchen(dir);
     std::vector<MenuItem> items = {
@@ -188,7 +192,7 @@ TEST(MenuCosting, RememberedPassGivesTheSameCosts) {
         makeMenuItem(2, {{2, 1, 3}, {2, 3, 1}, {1, 4, 1}}),
         makeMenuItem(3, {{2, 1, 1}, {2, 1, 1}, {2, 9, 1}}),
     };
-    CostingFiles plain, kept;
+    CostingFiles plain(disk.files), kept(disk.files);
     kept.remember();
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& it : items) {
@@ -203,6 +207,7 @@ TEST(MenuCosting, RememberedPassGivesTheSameCosts) {
 }
 
 TEST(MenuFile, NewSlotAndReading) {
+    Disk disk;
     struct Case {
         const char* what;
         std::vector<int32_t> slots;
@@ -219,8 +224,8 @@ TEST(MenuFile, NewSlotAndReading) {
         std::vector<MenuItem> items;
         for (int32_t n : c.slots) items.push_back(n ? makeMenuItem(n, {}) : MenuItem{});
         if (!c.slots.empty()) dir.write(kMenuFile, menuFile(items));
-        EXPECT_EQ(newMenuSlot(), c.slot) << c.what;
-        EXPECT_EQ(fileSize(kMenuFile), int32_t(c.slots.size()) * kMenuRecordLen) << c.what;
+        EXPECT_EQ(newMenuSlot(disk.files), c.slot) << c.what;
+        EXPECT_EQ(fileSize(disk.files, kMenuFile), int32_t(c.slots.size()) * kMenuRecordLen) << c.what;
     }
     TempDir dir;
     dir.write(kMenuFile, menuFile({makeMenuItem(1, {{1, 4, 2}}), MenuItem{}}));
@@ -229,7 +234,7 @@ TEST(MenuFile, NewSlotAndReading) {
                                                      {2, RecordFault::FreeSlot},
                                                      {3, RecordFault::OutOfRange},
                                                      {1, RecordFault::None}};
-    for (const auto& [num, fault] : reads) EXPECT_EQ(readMenuItem(num, b), fault) << num;
+    for (const auto& [num, fault] : reads) EXPECT_EQ(readMenuItem(disk.files, num, b), fault) << num;
     EXPECT_EQ(decodeMenuItem(b).lineNum[0], 4);
 }
 

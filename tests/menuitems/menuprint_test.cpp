@@ -56,7 +56,7 @@ TEST(MenuItemReport, SummaryByteForByte) {
     OnPort<> lpt(h.printers);
     PrintRun run = runOf(h, 12);
     int position = 2;
-    printMenuItems(run, entries, position, kMenuReportAll, "All Menu Items", false, false);
+    printMenuItems(h.files, run, entries, position, kMenuReportAll, "All Menu Items", false, false);
     EXPECT_EQ(position, 2) << "put back";
 
     const std::vector<std::string> headings = {
@@ -105,7 +105,7 @@ TEST(MenuItemReport, SummaryOfOneItemEndsWithAFormFeedOnly) {
     PrintRun run = runOf(h, 60);
     run.topMargin = 1;
     int position = 1;
-    printMenuItems(run, entries, position, kMenuReportOne, padTo("Chili", 25), false, true);
+    printMenuItems(h.files, run, entries, position, kMenuReportOne, padTo("Chili", 25), false, true);
     auto lines = printedLines(lpt->received);
     ASSERT_EQ(lines.size(), 1u + 6 + 4 + 1);
     EXPECT_EQ(lines[0], "");
@@ -133,7 +133,7 @@ TEST(MenuItemReport, SummaryPages) {
         PrintRun run = runOf(h, 60, c.headings);
         run.topMargin = run.bottomMargin = 2;
         int position = 1;
-        printMenuItems(run, entries, position, kMenuReportAll, "All Menu Items", false, false);
+        printMenuItems(h.files, run, entries, position, kMenuReportAll, "All Menu Items", false, false);
         auto pages = printedPages(lpt->received);
         ASSERT_EQ(pages.size(), 2u) << c.headings;
         EXPECT_EQ(pages[0][c.firstItemLine[0]].substr(2, 9), "Plate 001");
@@ -162,7 +162,7 @@ TEST(MenuItemReport, DetailPage) {
     PrintRun run = runOf(h, 60);
     run.topMargin = 1;
     int position = 1;
-    printMenuItems(run, entries, position, kMenuReportOne, padTo("Chili", 25), true, true);
+    printMenuItems(h.files, run, entries, position, kMenuReportOne, padTo("Chili", 25), true, true);
     std::vector<std::string> want = {
         "",
         "     Report date: " + todayShortDateText(h.con),
@@ -211,7 +211,7 @@ TEST(MenuItemReport, DetailLinesOfMissingComponents) {
     OnPort<> lpt(h.printers);
     PrintRun run = runOf(h, 60);
     int position = 1;
-    printMenuItems(run, entries, position, kMenuReportOne, padTo("Chili", 25), true, false);
+    printMenuItems(h.files, run, entries, position, kMenuReportOne, padTo("Chili", 25), true, false);
     auto lines = printedLines(lpt->received);
     ASSERT_GT(lines.size(), 10u);
     const std::string rest = "  *BROKEN*  " + std::string("    1.00") + "  " + std::string(7, ' ') + "  " +
@@ -241,7 +241,8 @@ TEST(MenuItemReport, DepartmentMatchesInAnyCaseOverEightCharacters) {
         OnPort<> lpt(h.printers);
         PrintRun run = runOf(h, 60);
         int position = 1;
-        printMenuItems(run, entries, position, c.choice, choices[size_t(c.choice - 1)], false, false);
+        printMenuItems(h.files, run, entries, position, c.choice, choices[size_t(c.choice - 1)],
+                       false, false);
         std::vector<std::string> got;
         auto lines = printedLines(lpt->received);
         for (size_t i = 6; i < lines.size(); ++i)

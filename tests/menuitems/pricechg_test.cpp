@@ -245,7 +245,7 @@ TEST(PriceChanges, AFailedWriteOfTheCriteriaIsSaid) {
     };
     h.hb.type("0.5").key(kKeyF10).key(kKeyEsc);
     {
-        FileSizeLimit disk(40); // no file grows past 40 bytes
+        FileSizeLimit limit(40); // no file grows past 40 bytes
         ASSERT_TRUE(runSection(h, entriesOf(items)));
     }
     EXPECT_NE(seen.find("The price change criteria could not be saved:"), std::string::npos);

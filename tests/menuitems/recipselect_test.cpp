@@ -11,6 +11,7 @@
 #include "support/harness.h"
 
 TEST(RecipeSelection, CostsAndOrder) {
+    Headless h;
     TempDir dir;
     dir.write("INGRED.DAT", costedIngredientFile({0.05, 1.25}));
     // Recipe 2 is free; recipe 3 has no quantity; recipe 4 names ingredient 9.
@@ -38,9 +39,9 @@ TEST(RecipeSelection, CostsAndOrder) {
         putI16(reinterpret_cast<uint8_t*>(setup.data()) + kRecipeSortOffset, int16_t(c.order));
         dir.write("SETUP.DAT", setup);
         Listing list;
-        ASSERT_TRUE(buildRecipeSelection(list));
+        ASSERT_TRUE(buildRecipeSelection(h.ctx(), list));
         ASSERT_EQ(list.count(), 3) << c.order;
-        IngredientReader ingredients;
+        IngredientReader ingredients(h.files);
         for (int i = 1; i <= 3; ++i) {
             const uint8_t* e = list.entry(i);
             EXPECT_EQ(list.recordNo(i), c.numbers[size_t(i - 1)]) << c.order;
@@ -54,8 +55,9 @@ TEST(RecipeSelection, CostsAndOrder) {
 }
 
 TEST(RecipeSelection, NoRecipeFile) {
+    Headless h;
     TempDir dir;
     Listing list;
-    EXPECT_FALSE(buildRecipeSelection(list));
+    EXPECT_FALSE(buildRecipeSelection(h.ctx(), list));
     EXPECT_EQ(list.count(), 0);
 }

@@ -24,6 +24,7 @@ template <class Bytes> std::string bytesOf(const std::vector<Bytes>& recs) {
 }
 
 TEST(SampleKitchen, RecipesAndMenuCostFromTheSampleIngredients) {
+    Disk disk;
     std::vector<IngredBytes> ingredients;
     std::vector<RecipeBytes> recipes;
     std::vector<MenuBytes> items;
@@ -39,11 +40,11 @@ TEST(SampleKitchen, RecipesAndMenuCostFromTheSampleIngredients) {
     TempDir dir;
     dir.write(kIngredFile, bytesOf(ingredients));
     dir.write(kRecipeFile, bytesOf(recipes));
-    CostingFiles files;
+    CostingFiles costing(disk.files);
     for (size_t i = 0; i < recipes.size(); ++i) {
         Recipe r = decodeRecipe(recipes[i]);
         EXPECT_EQ(r.recipNum, int32_t(i + 1));
-        RecipeCost c = costRecipe(recipes[i].data(), files.ingredients);
+        RecipeCost c = costRecipe(recipes[i].data(), costing.ingredients);
         EXPECT_GT(c.lines, 1) << r.descrip;
         EXPECT_EQ(c.broken, 0) << r.descrip;
         EXPECT_GT(c.netUnitCost, 0) << r.descrip;
@@ -53,7 +54,7 @@ TEST(SampleKitchen, RecipesAndMenuCostFromTheSampleIngredients) {
     for (size_t i = 0; i < items.size(); ++i) {
         MenuItem m = decodeMenuItem(items[i]);
         EXPECT_EQ(m.menuNum, int32_t(i + 1));
-        MenuCost c = costMenuItem(items[i].data(), files);
+        MenuCost c = costMenuItem(items[i].data(), costing);
         EXPECT_EQ(c.broken, 0) << m.descrip;
         MenuFigures f = menuFigures(c.total, items[i].data());
         // A real kitchen's plates: food cost between 5 and 45 % of the price.

@@ -179,7 +179,7 @@ TEST(MixEditor, UnreadableFileIsNeverWrittenOver) {
     openWeek(h);
     h.hb.key(kKeyF3).key(kKeyEnter).type("5").key(kKeyF6);
     EXPECT_FALSE(h.runProgram());
-    EXPECT_EQ(fileSize("WEEK.MMX"), kHuge);
+    EXPECT_EQ(fileSize(h.files, "WEEK.MMX"), kHuge);
     EXPECT_TRUE(f.has("The mix file could not be read."));
     EXPECT_EQ(h.text(5, 2, 25), std::string(25, ' ')) << h.dump();
 }

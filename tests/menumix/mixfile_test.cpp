@@ -17,12 +17,12 @@ std::string entryBytes(const std::string& descr, float qty, int32_t num) {
     return s;
 }
 
-void putMenuItem(int32_t num, const std::string& descr) {
+void putMenuItem(Files& files, int32_t num, const std::string& descr) {
     MenuItem m;
     m.descrip = descr;
     m.menuNum = num;
     MenuBytes b = descr.empty() ? freeMenuRecord() : encodeMenuItem(m);
-    ASSERT_TRUE(saveRecord(kMenuFile, num, b.data(), kMenuRecordLen));
+    ASSERT_TRUE(saveRecord(files, kMenuFile, num, b.data(), kMenuRecordLen));
 }
 
 } // namespace
@@ -39,11 +39,12 @@ TEST(MixFile, EntryLayout) {
 }
 
 TEST(MixFile, LoadKeepsDropsAndMarks) {
+    Disk disk;
     TempDir dir;
-    putMenuItem(1, "Chili");
-    putMenuItem(2, "");            // deleted
-    putMenuItem(3, "Peach Cobbler"); // reused: the mix knew it as Pie
-    putMenuItem(4, "Garden Salad");
+    putMenuItem(disk.files, 1, "Chili");
+    putMenuItem(disk.files, 2, "");            // deleted
+    putMenuItem(disk.files, 3, "Peach Cobbler"); // reused: the mix knew it as Pie
+    putMenuItem(disk.files, 4, "Garden Salad");
     struct Case {
         std::string descr;
         int32_t num;
@@ -64,7 +65,7 @@ TEST(MixFile, LoadKeepsDropsAndMarks) {
         file += entryBytes(cases[i].descr, float(i + 1), cases[i].num);
     dir.write("WEEK.MMX", file + "tail");
 
-    MixList mix = loadMix("WEEK.MMX");
+    MixList mix = loadMix(disk.files, "WEEK.MMX");
     size_t k = 0;
     for (size_t i = 0; i < std::size(cases); ++i) {
         if (!cases[i].kept) continue;
@@ -77,41 +78,44 @@ TEST(MixFile, LoadKeepsDropsAndMarks) {
     EXPECT_EQ(mix.size(), k);
 
     // Saved again, the dropped entries are gone from the file.
-    ASSERT_TRUE(saveMix(mix, "WEEK.MMX"));
+    ASSERT_TRUE(saveMix(disk.files, mix, "WEEK.MMX"));
     EXPECT_EQ(dir.read("WEEK.MMX"), entryBytes("Chili", 1, 1) + entryBytes(std::string(kConfirmMarker), 4, 3) +
                                         entryBytes("GARDEN salad", 5, 4));
 }
 
 TEST(MixFile, MissingFilesGiveEmptyMixAndCreateNothing) {
+    Disk disk;
     TempDir dir;
-    EXPECT_TRUE(loadMix("NONE.MMX").empty());
-    EXPECT_FALSE(fileExists("NONE.MMX"));
+    EXPECT_TRUE(loadMix(disk.files, "NONE.MMX").empty());
+    EXPECT_FALSE(fileExists(disk.files, "NONE.MMX"));
     dir.write("A.MMX", entryBytes("Chili", 1, 1));
-    EXPECT_TRUE(loadMix("A.MMX").empty()); // no MENU.DAT: nothing it names exists
-    EXPECT_FALSE(fileExists(kMenuFile));
-    ASSERT_TRUE(saveMix({}, "A.MMX"));
+    EXPECT_TRUE(loadMix(disk.files, "A.MMX").empty()); // no MENU.DAT: nothing it names exists
+    EXPECT_FALSE(fileExists(disk.files, kMenuFile));
+    ASSERT_TRUE(saveMix(disk.files, {}, "A.MMX"));
     EXPECT_EQ(dir.read("A.MMX"), "");
 }
 
 // A named pipe or device holds no mix: it is unreadable, so never saved over.
 TEST(MixFile, OnlyAPlainFileIsReadable) {
+    Disk disk;
     TempDir dir;
     ASSERT_EQ(mkfifo("PIPE.MMX", 0644), 0);
     ASSERT_EQ(symlink("/dev/zero", "ZERO.MMX"), 0);
     for (const char* name : {"PIPE.MMX", "ZERO.MMX"}) {
         bool readable = true;
-        EXPECT_TRUE(loadMix(name, readable).empty()) << name;
+        EXPECT_TRUE(loadMix(disk.files, name, readable).empty()) << name;
         EXPECT_FALSE(readable) << name;
     }
 }
 
 TEST(MixFile, MenuItemsExist) {
+    Disk disk;
     TempDir dir;
-    EXPECT_FALSE(menuItemsExist());
-    putMenuItem(1, "");
-    EXPECT_FALSE(menuItemsExist());
-    putMenuItem(2, "Chili");
-    EXPECT_TRUE(menuItemsExist());
+    EXPECT_FALSE(menuItemsExist(disk.files));
+    putMenuItem(disk.files, 1, "");
+    EXPECT_FALSE(menuItemsExist(disk.files));
+    putMenuItem(disk.files, 2, "Chili");
+    EXPECT_TRUE(menuItemsExist(disk.files));
 }
 
 TEST(MixFile, FileNames) {

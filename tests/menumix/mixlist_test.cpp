@@ -73,9 +73,9 @@ TEST(MixFileList, NewFileNames) {
         EXPECT_FALSE(h.runProgram());
         EXPECT_TRUE(f.seen) << c.typed << "\n" << h.dump();
         if (c.created) {
-            EXPECT_FALSE(fileExists(c.created)) << c.typed << ": an empty new mix is deleted";
+            EXPECT_FALSE(fileExists(h.files, c.created)) << c.typed << ": an empty new mix is deleted";
         }
-        EXPECT_EQ(listFiles("*").size(), 4u) << c.typed; // INGRED.DAT, MENU.DAT, WEEK.MMX, ZARVO.LCK
+        EXPECT_EQ(listFiles(h.files, "*").size(), 4u) << c.typed; // INGRED.DAT, MENU.DAT, WEEK.MMX, ZARVO.LCK
     }
 }
 
@@ -107,7 +107,7 @@ TEST(MixFileList, NewFileWithoutMenuItemsTellsOverTheWindow) {
                frame.substr(12 * 81, 81).find("F6=OK") != std::string::npos;
     }
     EXPECT_TRUE(both);
-    EXPECT_FALSE(fileExists("LUNCH.MMX"));
+    EXPECT_FALSE(fileExists(h.files, "LUNCH.MMX"));
 }
 
 TEST(MixFileList, NewFileKeptOnceItHoldsAnEntry) {
@@ -161,8 +161,8 @@ TEST(MixFileList, DeleteAsks) {
         else
             h.hb.type(c.answer);
         EXPECT_FALSE(h.runProgram());
-        EXPECT_EQ(!fileExists("B.MMX"), c.gone) << c.answer;
-        EXPECT_TRUE(fileExists("A.MMX"));
+        EXPECT_EQ(!fileExists(h.files, "B.MMX"), c.gone) << c.answer;
+        EXPECT_TRUE(fileExists(h.files, "A.MMX"));
         EXPECT_EQ(h.attr(5, 23), c.gone ? kMixColors.screenAttr : kMixColors.textAttr) << h.dump();
     }
 }

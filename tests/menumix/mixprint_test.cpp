@@ -34,7 +34,7 @@ std::vector<std::vector<std::string>> printed(int entries, int perPage) {
     run.linesPerPage = perPage;
     run.colors = kMixColors;
     EXPECT_FALSE(beginPrintRun(run));
-    printMixReport(run, mix, "WEEK.MMX", totals);
+    printMixReport(h.files, run, mix, "WEEK.MMX", totals);
     endPrintRun(run);
     EXPECT_EQ(port->received.back(), '\f');
     return printedPages(port->received);
@@ -89,7 +89,7 @@ TEST(MixReport, LinesEndWithLineFeedThenCarriageReturn) {
     run.linesPerPage = 55;
     run.colors = kMixColors;
     ASSERT_FALSE(beginPrintRun(run));
-    printMixReport(run, {{"Chili", 10, 1}}, "WEEK.MMX", {4500, 1234});
+    printMixReport(h.files, run, {{"Chili", 10, 1}}, "WEEK.MMX", {4500, 1234});
     endPrintRun(run);
     const std::string& b = port->received;
     EXPECT_EQ(b.substr(0, 6), "\n\r\n\r  ");
@@ -125,7 +125,7 @@ TEST(MixPrintWindow, OffersTheSettingsAndNeverWritesThemBack) {
             EXPECT_FALSE(h.runProgram());
             EXPECT_EQ(h.text(11, 51, 2), "66") << h.dump();
             EXPECT_EQ(h.text(13, 51, 1), "1");
-            EXPECT_TRUE(fileExists("SETUP.DAT"));
+            EXPECT_TRUE(fileExists(h.files, "SETUP.DAT"));
             EXPECT_EQ(dir.read("SETUP.DAT"), "");
             continue;
         }

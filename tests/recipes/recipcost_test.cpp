@@ -21,6 +21,7 @@ struct CostCase {
 };
 
 TEST(RecipeCosting, Table) {
+    Disk disk;
     const float b28 = float(double(2.5f) + 3.0 * 0.10); // 2 x 1.25 + 3 x 0.10 summed as a single
     const CostCase cases[] = {
         {"no lines", {1.25}, {1, 10, 95, {}}, 0, 9.5f, 0, 0, 0},
@@ -96,21 +97,22 @@ TEST(RecipeCosting, Table) {
     for (const auto& c : cases) {
         TempDir dir;
         if (!c.unitCosts.empty()) dir.write(kIngredFile, costedIngredientFile(c.unitCosts));
-        IngredientReader ingredients;
+        IngredientReader ingredients(disk.files);
         RecipeCost r = costRecipe(makeRecipe(c.recipe), ingredients);
         EXPECT_EQ(r.batch, c.batch) << c.what;
         EXPECT_EQ(r.netQty, c.netQty) << c.what;
         EXPECT_EQ(r.netUnitCost, c.netUnitCost) << c.what;
         EXPECT_EQ(r.lines, c.lines) << c.what;
         EXPECT_EQ(r.broken, c.broken) << c.what;
-        EXPECT_FALSE(fileExists(kIngredFile) && c.unitCosts.empty()) << c.what;
+        EXPECT_FALSE(fileExists(disk.files, kIngredFile) && c.unitCosts.empty()) << c.what;
     }
 }
 
 TEST(RecipeCosting, WorkedExample) {
+    Disk disk;
     TempDir dir;
     dir.write(kIngredFile, costedIngredientFile({1.25, 0.10}));
-    IngredientReader ingredients;
+    IngredientReader ingredients(disk.files);
     RecipeCost r = costRecipe(makeRecipe({1, 10, 95, {{1, 2}, {2, 3}}}), ingredients);
     EXPECT_NEAR(r.batch, 2.80, 1e-6);
     EXPECT_EQ(r.netQty, 9.5f);
@@ -122,9 +124,10 @@ TEST(RecipeCosting, WorkedExample) {
 }
 
 TEST(RecipeCosting, BrokenLinesSayWhy) {
+    Disk disk;
     TempDir dir;
     dir.write(kIngredFile, costedIngredientFile({kFree, blankDouble(), 2.0}));
-    IngredientReader ingredients;
+    IngredientReader ingredients(disk.files);
     RecipeCost r =
         costRecipe(makeRecipe({1, 1, 100, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}}), ingredients);
     EXPECT_EQ(r.line[0].fault, RecordFault::FreeSlot);
@@ -138,36 +141,38 @@ TEST(RecipeCosting, BrokenLinesSayWhy) {
 }
 
 TEST(RecipeCosting, FollowsTheIngredientFile) {
+    Disk disk;
     TempDir dir;
     dir.write(kIngredFile, costedIngredientFile({1.25, 0.10}));
     Recipe rec = makeRecipe({1, 10, 100, {{1, 2}, {2, 3}}});
     {
-        IngredientReader ingredients;
+        IngredientReader ingredients(disk.files);
         EXPECT_NEAR(costRecipe(rec, ingredients).batch, 2.8, 1e-6);
     }
     dir.write(kIngredFile, costedIngredientFile({2.00, 0.10}));
-    IngredientReader ingredients;
+    IngredientReader ingredients(disk.files);
     EXPECT_NEAR(costRecipe(rec, ingredients).batch, 4.3, 1e-6);
 }
 
 TEST(RecipeCosting, OnAnOpenFileAndRemembered) {
+    Disk disk;
     TempDir dir;
     dir.write(kIngredFile, costedIngredientFile({1.25, 0.10, kFree, 3.0}));
     Recipe rec = makeRecipe({1, 10, 95, {{1, 2}, {2, 3}, {3, 1}, {4, 1}}});
-    IngredientReader byName;
+    IngredientReader byName(disk.files);
     RecipeCost want = costRecipe(rec, byName);
-    int h = openFile(kIngredFile);
+    int h = openFile(disk.files, kIngredFile);
     ASSERT_GE(h, 0);
     {
-        IngredientReader open(h);
+        IngredientReader open(disk.files, h);
         RecipeCost got = costRecipe(rec, open);
         EXPECT_EQ(got.batch, want.batch);
         EXPECT_EQ(got.broken, 1);
     }
     uint8_t b[kIngredRecordLen];
-    EXPECT_EQ(readRecord(h, b, 1, kIngredRecordLen), kIngredRecordLen); // still open
-    closeFile(h);
-    IngredientReader kept;
+    EXPECT_EQ(readRecord(disk.files, h, b, 1, kIngredRecordLen), kIngredRecordLen); // still open
+    closeFile(disk.files, h);
+    IngredientReader kept(disk.files);
     kept.remember();
     for (int i = 0; i < 3; ++i) {
         RecipeCost got = costRecipe(rec, kept);
@@ -200,6 +205,7 @@ TEST(RecipeCosting, DerivedFigures) {
 }
 
 TEST(RecipeFile, NewSlotAndReading) {
+    Disk disk;
     struct Case {
         const char* what;
         std::vector<int32_t> slots; // own numbers, 0 free; empty: no file
@@ -217,9 +223,9 @@ TEST(RecipeFile, NewSlotAndReading) {
         std::vector<RecipeSpec> recipeRows;
         for (int32_t n : c.slots) recipeRows.push_back({n, 1, 100, {}});
         if (!c.slots.empty()) dir.write(kRecipeFile, recipeFile(recipeRows));
-        EXPECT_EQ(newRecipeSlot(), c.slot) << c.what;
-        EXPECT_TRUE(fileExists(kRecipeFile)) << c.what;
-        EXPECT_EQ(fileSize(kRecipeFile), int32_t(c.slots.size()) * kRecipeRecordLen) << c.what;
+        EXPECT_EQ(newRecipeSlot(disk.files), c.slot) << c.what;
+        EXPECT_TRUE(fileExists(disk.files, kRecipeFile)) << c.what;
+        EXPECT_EQ(fileSize(disk.files, kRecipeFile), int32_t(c.slots.size()) * kRecipeRecordLen) << c.what;
     }
 
     TempDir dir;
@@ -234,10 +240,10 @@ TEST(RecipeFile, NewSlotAndReading) {
         {2147483647, RecordFault::OutOfRange},
     };
     for (const auto& [num, fault] : reads) {
-        EXPECT_EQ(readRecipe(num, b), fault) << num;
+        EXPECT_EQ(readRecipe(disk.files, num, b), fault) << num;
         EXPECT_EQ(b[0], 'x') << num;
     }
-    EXPECT_EQ(readRecipe(1, b), RecordFault::None);
+    EXPECT_EQ(readRecipe(disk.files, 1, b), RecordFault::None);
     EXPECT_EQ(decodeRecipe(b).recipNum, 1);
     EXPECT_EQ(decodeRecipe(b).ingrNum[0], 1);
 }

@@ -531,7 +531,7 @@ TEST(RecipeSection, ListingOrdersAndLetterSearch) {
         EXPECT_EQ(h.attr(c.litRow, 24), 0x1F) << c.what << "\n" << h.dump();
         const std::string setup = dir.read("SETUP.DAT");
         if (c.setupBytes < 0) {
-            EXPECT_FALSE(fileExists("SETUP.DAT")) << c.what;
+            EXPECT_FALSE(fileExists(h.files, "SETUP.DAT")) << c.what;
         } else {
             EXPECT_EQ(int(setup.size()), c.setupBytes) << c.what;
         }

@@ -16,7 +16,6 @@ struct PrintScreen {
     TempDir dir;
     std::vector<uint8_t> entries;
     PrintScreen() {
-        settings() = Settings{};
         dir.write("INGRED.DAT", costedIngredientFile(std::vector<double>{1.25, 0.10}));
         std::vector<RecipeSpec> recipeRows;
         for (int i = 1; i <= 3; ++i) recipeRows.push_back({i, 10, 95, {{1, 2}, {2, 3}}});
@@ -29,7 +28,6 @@ struct PrintScreen {
             putI32(e + kListingNumAt, i);
         }
     }
-    ~PrintScreen() { settings() = Settings{}; }
     bool run(Headless& h, int position = 1) {
         resetMouse(h.con);
         return h.run([&] { printRecipeReport(entries, position, 0, h.ctx(colourScreenColors(7))); });
@@ -66,7 +64,6 @@ TEST(RecipePrintScreen, SettingsSavedAtEveryPrintAndOfferedAgain) {
     EXPECT_EQ(setup.substr(23, 2), "YA");
     EXPECT_EQ(getI16(s + 52), 1);
 
-    settings() = Settings{}; // as after a restart
     Headless h;
     EXPECT_FALSE(p.run(h));
     EXPECT_EQ(h.text(2, 33, 15), "Recipe Printing");
@@ -125,7 +122,6 @@ TEST(RecipePrintScreen, ResumeNeitherDoublesNorLosesACharacter) {
 
 TEST(RecipePrintScreen, FromTheListingInItsSortOrderWithTheHelpTexts) {
     TempDir dir;
-    settings() = Settings{};
     dir.write("INGRED.DAT", costedIngredientFile(std::vector<double>{1.25}));
     std::string byDescription(54, '\0');
     byDescription[10] = 3;
@@ -154,7 +150,7 @@ TEST(RecipePrintScreen, FromTheListingInItsSortOrderWithTheHelpTexts) {
             if (l.rfind(std::string("  ") + n, 0) == 0) printed.push_back(n);
     EXPECT_EQ(printed, (std::vector<std::string>{"Apple pie", "Minestrone", "Zucchini bread"}));
     EXPECT_NE(h.dump().find("The summary (\"S\") report"), std::string::npos) << h.dump();
-    settings() = Settings{};
+    h.settings = Settings{};
 }
 
 TEST(RecipePrintScreen, AFieldLeftBlankPrintsWithItsDefault) {

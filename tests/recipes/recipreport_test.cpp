@@ -65,7 +65,7 @@ std::string printed(std::span<const uint8_t> entries, int position, const PrintC
     Headless h;
     OnPort<> lpt(h.printers);
     PrintRun run = printRunFor(c, {22, 45, 49}, h.ctx(ScreenColors{}));
-    printRecipes(run, entries, position, c);
+    printRecipes(h.files, run, entries, position, c);
     return lpt->received;
 }
 
@@ -176,7 +176,7 @@ TEST(RecipeReport, DetailPageAsTextForAPrintSystem) {
     setenv("ZARVO_LPT1_TEXT", "UTF-8", 1);
     setPrinterPort(h.printers, 1, nullptr);
     PrintRun run = printRunFor(choiceOf(1, "Tomato Sauce", 'D', 2, 'Y'), {22, 45, 49}, h.ctx(ScreenColors{}));
-    printRecipes(run, entries, 1, choiceOf(1, "Tomato Sauce", 'D', 2, 'Y'));
+    printRecipes(h.files, run, entries, 1, choiceOf(1, "Tomato Sauce", 'D', 2, 'Y'));
     printerEndJob(h.printers, 1);
     unsetenv("ZARVO_LPT1");
     unsetenv("ZARVO_LPT1_TEXT");

@@ -13,6 +13,7 @@
 #include "support/harness.h"
 
 TEST(Files, SizesExistenceAndCase) {
+    Disk disk;
     TempDir dir;
     dir.write("setup.dat", "12345");
     mkdir("SUB.MMX", 0755);
@@ -26,46 +27,48 @@ TEST(Files, SizesExistenceAndCase) {
         {"MISSING.DAT", false, -1}, {"SUB.MMX", false, -1}, {"", false, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fileExists(c.name), c.exists) << c.name;
-        EXPECT_EQ(fileSize(c.name), c.size) << c.name;
+        EXPECT_EQ(fileExists(disk.files, c.name), c.exists) << c.name;
+        EXPECT_EQ(fileSize(disk.files, c.name), c.size) << c.name;
     }
-    EXPECT_EQ(openFile("SUB.MMX"), -1);
+    EXPECT_EQ(openFile(disk.files, "SUB.MMX"), -1);
 }
 
 TEST(Files, RecordsReadWriteAndEnds) {
+    Disk disk;
     TempDir dir;
-    int h = openFile("R.DAT"); // created when missing
+    int h = openFile(disk.files, "R.DAT"); // created when missing
     ASSERT_GE(h, 0);
-    EXPECT_TRUE(writeRecord(h, "AAAA", 1, 4));
-    EXPECT_TRUE(writeRecord(h, "BBBB", 2, 4));  // appends
-    EXPECT_FALSE(writeRecord(h, "DDDD", 4, 4)); // would leave a gap
-    EXPECT_FALSE(writeRecord(h, "XXXX", 0, 4));
-    EXPECT_TRUE(writeRecord(h, "CC", 5, 2)); // byte 8: the end, so an append
-    EXPECT_EQ(handleFileSize(h), 10);
+    EXPECT_TRUE(writeRecord(disk.files, h, "AAAA", 1, 4));
+    EXPECT_TRUE(writeRecord(disk.files, h, "BBBB", 2, 4));  // appends
+    EXPECT_FALSE(writeRecord(disk.files, h, "DDDD", 4, 4)); // would leave a gap
+    EXPECT_FALSE(writeRecord(disk.files, h, "XXXX", 0, 4));
+    EXPECT_TRUE(writeRecord(disk.files, h, "CC", 5, 2)); // byte 8: the end, so an append
+    EXPECT_EQ(handleFileSize(disk.files, h), 10);
 
     char buf[5] = "....";
-    EXPECT_EQ(readRecord(h, buf, 2, 4), 4);
+    EXPECT_EQ(readRecord(disk.files, h, buf, 2, 4), 4);
     EXPECT_EQ(std::string(buf), "BBBB");
-    EXPECT_EQ(readRecord(h, buf, 3, 4), 2); // partial: only what is there
+    EXPECT_EQ(readRecord(disk.files, h, buf, 3, 4), 2); // partial: only what is there
     EXPECT_EQ(std::string(buf), "CCBB");
     strcpy(buf, "....");
-    EXPECT_EQ(readRecord(h, buf, 9, 4), 0); // past the end: untouched
-    EXPECT_EQ(readRecord(h, buf, -3, 4), 0);
+    EXPECT_EQ(readRecord(disk.files, h, buf, 9, 4), 0); // past the end: untouched
+    EXPECT_EQ(readRecord(disk.files, h, buf, -3, 4), 0);
     EXPECT_EQ(std::string(buf), "....");
-    EXPECT_TRUE(flushFile(h));
-    EXPECT_TRUE(closeFile(h));
+    EXPECT_TRUE(flushFile(disk.files, h));
+    EXPECT_TRUE(closeFile(disk.files, h));
 
     // A handle that is not open is refused everywhere.
     for (int bad : {h, -1, 0, 1, 2, 9999}) {
-        EXPECT_EQ(readRecord(bad, buf, 1, 4), 0) << bad;
-        EXPECT_FALSE(writeRecord(bad, buf, 1, 4)) << bad;
-        EXPECT_FALSE(closeFile(bad)) << bad;
-        EXPECT_EQ(handleFileSize(bad), -1) << bad;
+        EXPECT_EQ(readRecord(disk.files, bad, buf, 1, 4), 0) << bad;
+        EXPECT_FALSE(writeRecord(disk.files, bad, buf, 1, 4)) << bad;
+        EXPECT_FALSE(closeFile(disk.files, bad)) << bad;
+        EXPECT_EQ(handleFileSize(disk.files, bad), -1) << bad;
     }
     EXPECT_EQ(dir.read("R.DAT"), "AAAABBBBCC");
 }
 
 TEST(Files, CreateDeleteCountAndList) {
+    Disk disk;
     TempDir dir;
     for (const char* n : {"LUNCH.MMX", "brunch.mmx", "Dinner.MmX", "NOTES.TXT", "X.MMX.BAK"})
         dir.write(n, "x");
@@ -84,50 +87,53 @@ TEST(Files, CreateDeleteCountAndList) {
         {"?.mmx", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(listFiles(c.pattern), c.names) << c.pattern;
-        EXPECT_EQ(countFiles(c.pattern), int(c.names.size())) << c.pattern;
+        EXPECT_EQ(listFiles(disk.files, c.pattern), c.names) << c.pattern;
+        EXPECT_EQ(countFiles(disk.files, c.pattern), int(c.names.size())) << c.pattern;
     }
-    EXPECT_TRUE(createFile("LUNCH.MMX")); // emptied
-    EXPECT_EQ(fileSize("LUNCH.MMX"), 0);
-    EXPECT_TRUE(deleteFile("lunch.mmx"));
-    EXPECT_FALSE(fileExists("LUNCH.MMX"));
-    EXPECT_FALSE(deleteFile("LUNCH.MMX"));
+    EXPECT_TRUE(createFile(disk.files, "LUNCH.MMX")); // emptied
+    EXPECT_EQ(fileSize(disk.files, "LUNCH.MMX"), 0);
+    EXPECT_TRUE(deleteFile(disk.files, "lunch.mmx"));
+    EXPECT_FALSE(fileExists(disk.files, "LUNCH.MMX"));
+    EXPECT_FALSE(deleteFile(disk.files, "LUNCH.MMX"));
 }
 
 TEST(Files, OnlyPlainFilesHoldRecords) {
+    Disk disk;
     TempDir dir;
     for (const char* device : {"/dev/full", "/dev/null"}) {
         unlink("DEV.DAT");
         ASSERT_EQ(symlink(device, "DEV.DAT"), 0);
-        EXPECT_EQ(openFile("DEV.DAT"), -1) << device; // a save there would keep nothing
-        EXPECT_FALSE(isRegularFile("DEV.DAT")) << device;
-        EXPECT_EQ(fileSize("DEV.DAT"), 0) << device;
+        EXPECT_EQ(openFile(disk.files, "DEV.DAT"), -1) << device; // a save there would keep nothing
+        EXPECT_FALSE(isRegularFile(disk.files, "DEV.DAT")) << device;
+        EXPECT_EQ(fileSize(disk.files, "DEV.DAT"), 0) << device;
     }
     ASSERT_EQ(mkfifo("PIPE.DAT", 0600), 0);
-    EXPECT_EQ(openFile("PIPE.DAT"), -1);
+    EXPECT_EQ(openFile(disk.files, "PIPE.DAT"), -1);
     dir.write("PLAIN.DAT", "x");
-    EXPECT_TRUE(isRegularFile("plain.dat"));
+    EXPECT_TRUE(isRegularFile(disk.files, "plain.dat"));
 }
 
 TEST(Files, ShortWriteLeavesNoPartialRecord) {
+    Disk disk;
     // Record 2 of 300 bytes with room for 100 of them: appended, or
     // rewritten in place, the file stays as it was.
     for (size_t records : {1, 2}) {
         TempDir dir;
         dir.write("R.DAT", std::string(300 * records, 'a'));
-        int h = openFile("R.DAT");
+        int h = openFile(disk.files, "R.DAT");
         ASSERT_GE(h, 0);
         {
-            FileSizeLimit disk(400); // room for 100 of the record.s 300 bytes
-            EXPECT_FALSE(writeRecord(h, std::string(300, 'b').data(), 2, 300)) << records;
+            FileSizeLimit limit(400); // room for 100 of the record.s 300 bytes
+            EXPECT_FALSE(writeRecord(disk.files, h, std::string(300, 'b').data(), 2, 300)) << records;
         }
-        EXPECT_EQ(handleFileSize(h), int64_t(300 * records)) << records;
-        closeFile(h);
+        EXPECT_EQ(handleFileSize(disk.files, h), int64_t(300 * records)) << records;
+        closeFile(disk.files, h);
         EXPECT_EQ(dir.read("R.DAT"), std::string(300 * records, 'a')) << records;
     }
 }
 
 TEST(Files, AWritePastTheSizeLimitFailsAndTheProgramGoesOn) {
+    Disk disk;
     TempDir dir;
     dir.write("R.DAT", std::string(300, 'a'));
     // In a child with the signal's default action, as the program starts.
@@ -138,14 +144,15 @@ TEST(Files, AWritePastTheSizeLimitFailsAndTheProgramGoesOn) {
             getrlimit(RLIMIT_FSIZE, &lim);
             lim.rlim_cur = 400;
             setrlimit(RLIMIT_FSIZE, &lim);
-            int h = openFile("R.DAT");
-            bool written = writeRecord(h, std::string(300, 'b').data(), 2, 300);
-            std::_Exit(!written && handleFileSize(h) == 300 ? 0 : 1);
+            int h = openFile(disk.files, "R.DAT");
+            bool written = writeRecord(disk.files, h, std::string(300, 'b').data(), 2, 300);
+            std::_Exit(!written && handleFileSize(disk.files, h) == 300 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
 
 TEST(Files, ReplacingKeepsTheOldContentsUntilTheNewAreWhole) {
+    Disk disk;
     struct Case {
         const char* what;
         const char* staleTemp; // "": none, "file": a plain file, "link": a link to elsewhere
@@ -167,27 +174,29 @@ TEST(Files, ReplacingKeepsTheOldContentsUntilTheNewAreWhole) {
         }
         bool ok = false;
         {
-            std::unique_ptr<FileSizeLimit> disk;
-            if (c.diskBytes) disk = std::make_unique<FileSizeLimit>(c.diskBytes);
-            ok = replaceFile("SETUP.DAT", "new contents", 12);
+            std::unique_ptr<FileSizeLimit> limit;
+            if (c.diskBytes) limit = std::make_unique<FileSizeLimit>(c.diskBytes);
+            ok = replaceFile(disk.files, "SETUP.DAT", "new contents", 12);
         }
         EXPECT_EQ(ok, c.replaced) << c.what;
         EXPECT_EQ(dir.read("SETUP.DAT"), c.replaced ? "new contents" : "old") << c.what;
-        EXPECT_FALSE(fileExists("SETUP.DAT.tmp")) << c.what;
+        EXPECT_FALSE(fileExists(disk.files, "SETUP.DAT.tmp")) << c.what;
         EXPECT_EQ(dir.read("ELSEWHERE"), "untouched") << c.what;
     }
 }
 
 TEST(Files, FreeDiskBytes) {
+    Disk disk;
     TempDir dir;
-    EXPECT_GT(freeDiskBytes(""), 0);
-    EXPECT_GT(freeDiskBytes("c:"), 0);
-    EXPECT_EQ(freeDiskBytes("1"), 0);
+    EXPECT_GT(freeDiskBytes(disk.files, ""), 0);
+    EXPECT_GT(freeDiskBytes(disk.files, "c:"), 0);
+    EXPECT_EQ(freeDiskBytes(disk.files, "1"), 0);
 }
 
 // Records read one after another come from a block read ahead; whatever is
 // written, truncated or reopened in between must still read as the file is.
 TEST(Files, ReadingOnThroughAFileSeesEveryChange) {
+    Disk disk;
     TempDir dir;
     constexpr int kLen = 100, kCount = 1500; // several 64 KiB blocks
     auto recordOf = [](int n, char tag) {
@@ -201,13 +210,13 @@ TEST(Files, ReadingOnThroughAFileSeesEveryChange) {
         for (int n = 1; n <= kCount; ++n) all += recordOf(n, 'a');
         dir.write("R.DAT", all);
     }
-    int h = openFile("R.DAT");
-    int other = openFile("R.DAT");
+    int h = openFile(disk.files, "R.DAT");
+    int other = openFile(disk.files, "R.DAT");
     ASSERT_GE(h, 0);
     ASSERT_GE(other, 0);
     char buf[kLen];
     auto read = [&](int n) {
-        int got = readRecord(h, buf, n, kLen);
+        int got = readRecord(disk.files, h, buf, n, kLen);
         return std::string(buf, size_t(std::max(got, 0)));
     };
     for (int n = 1; n <= kCount; n += (n % 7 == 0 ? 3 : 1)) ASSERT_EQ(read(n), recordOf(n, 'a')) << n;
@@ -229,26 +238,27 @@ TEST(Files, ReadingOnThroughAFileSeesEveryChange) {
         EXPECT_EQ(read(s.readFirst - 1), recordOf(s.readFirst - 1, 'a')) << s.what;
         EXPECT_EQ(read(s.readFirst), recordOf(s.readFirst, 'a')) << s.what;
         if (s.written) {
-            EXPECT_TRUE(writeRecord(s.through == 1 ? h : other, recordOf(s.written, 'b').data(), s.written, kLen));
+            EXPECT_TRUE(writeRecord(disk.files, s.through == 1 ? h : other,
+                                    recordOf(s.written, 'b').data(), s.written, kLen));
         }
         EXPECT_EQ(read(s.readNext), recordOf(s.readNext, s.tagNext)) << s.what;
     }
 
     // Cut short through the other handle: the rest is gone at once.
     EXPECT_EQ(read(50), recordOf(50, 'a'));
-    EXPECT_TRUE(truncateFile(other, int64_t(kLen) * 52 + 10));
+    EXPECT_TRUE(truncateFile(disk.files, other, int64_t(kLen) * 52 + 10));
     EXPECT_EQ(read(51), recordOf(51, 'a'));
     EXPECT_EQ(read(53), recordOf(53, 'a').substr(0, 10));
     EXPECT_EQ(read(54), "");
-    closeFile(other);
+    closeFile(disk.files, other);
 
     // A handle closed and its number given to another file reads that file.
     EXPECT_EQ(read(1), recordOf(1, 'a'));
     EXPECT_EQ(read(2), recordOf(2, 'a'));
-    closeFile(h);
+    closeFile(disk.files, h);
     dir.write("S.DAT", recordOf(1, 's') + recordOf(2, 's') + recordOf(3, 's'));
-    h = openFile("S.DAT");
+    h = openFile(disk.files, "S.DAT");
     ASSERT_GE(h, 0);
     for (int n = 2; n <= 3; ++n) EXPECT_EQ(read(n), recordOf(n, 's')) << n;
-    closeFile(h);
+    closeFile(disk.files, h);
 }

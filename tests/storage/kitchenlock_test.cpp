@@ -90,15 +90,18 @@ bool someoneWaitsOn(const char* name) {
 // that finds the kitchen taken reads who holds it, and once that one lets
 // go the file names no one and the kitchen can be taken.
 TEST(KitchenLock, OneHolderAtATimeAndTheOthersAreTold) {
+    Disk disk;
     TempDir dir;
     KitchenLock first, second;
     KitchenHolder holder;
-    ASSERT_EQ(takeKitchen(first, "the full-screen program", "2027-01-04 09:30", holder), KitchenTake::Held);
+    ASSERT_EQ(takeKitchen(disk.files, first, "the full-screen program", "2027-01-04 09:30", holder),
+              KitchenTake::Held);
     const std::string me = std::to_string(getpid());
     EXPECT_NE(dir.read("ZARVO.LCK").find("process " + me + "\n"), std::string::npos) << dir.read("ZARVO.LCK");
     EXPECT_NE(dir.read("ZARVO.LCK").find("what the full-screen program\n"), std::string::npos);
 
-    ASSERT_EQ(takeKitchen(second, "zarvo restore", "2027-01-04 09:31", holder), KitchenTake::InUse);
+    ASSERT_EQ(takeKitchen(disk.files, second, "zarvo restore", "2027-01-04 09:31", holder),
+              KitchenTake::InUse);
     EXPECT_EQ(holder.pid, me);
     EXPECT_EQ(holder.since, "2027-01-04 09:30");
     EXPECT_EQ(holder.what, "the full-screen program");
@@ -106,10 +109,11 @@ TEST(KitchenLock, OneHolderAtATimeAndTheOthersAreTold) {
     EXPECT_EQ(said.rfind("the full-screen program (process " + me + " of ", 0), 0u) << said;
     EXPECT_NE(said.find(", since 2027-01-04 09:30)"), std::string::npos) << said;
 
-    releaseKitchen(first);
+    releaseKitchen(disk.files, first);
     EXPECT_EQ(dir.read("ZARVO.LCK"), "");
-    EXPECT_EQ(takeKitchen(second, "zarvo restore", "2027-01-04 09:32", holder), KitchenTake::Held);
-    releaseKitchen(second);
+    EXPECT_EQ(takeKitchen(disk.files, second, "zarvo restore", "2027-01-04 09:32", holder),
+              KitchenTake::Held);
+    releaseKitchen(disk.files, second);
     EXPECT_EQ(dir.read("ZARVO.LCK"), "");
 }
 
@@ -130,26 +134,31 @@ TEST(KitchenLock, HolderTextWithWhatTheFileLeftOut) {
 // Another process holding the kitchen is seen, and named; killed with
 // SIGKILL it leaves the kitchen free at once, and its notes are written over.
 TEST(KitchenLock, AnotherProcessHoldsItUntilItDies) {
+    Disk disk;
     TempDir dir;
     Holder child([](const std::function<void()>& held) {
+        Disk disk; // the other process's own files
         KitchenLock lock;
         KitchenHolder h;
-        if (takeKitchen(lock, "the full-screen program", "2027-01-04 10:00", h) == KitchenTake::Held) held();
+        if (takeKitchen(disk.files, lock, "the full-screen program", "2027-01-04 10:00", h) ==
+            KitchenTake::Held)
+            held();
     });
     KitchenLock lock;
     KitchenHolder holder;
-    ASSERT_EQ(takeKitchen(lock, "zarvo import prices", "now", holder), KitchenTake::InUse);
+    ASSERT_EQ(takeKitchen(disk.files, lock, "zarvo import prices", "now", holder), KitchenTake::InUse);
     EXPECT_EQ(holder.pid, std::to_string(child.pid));
     child.kill9();
-    ASSERT_EQ(takeKitchen(lock, "zarvo import prices", "now", holder), KitchenTake::Held);
+    ASSERT_EQ(takeKitchen(disk.files, lock, "zarvo import prices", "now", holder), KitchenTake::Held);
     EXPECT_NE(dir.read("ZARVO.LCK").find("what zarvo import prices\n"), std::string::npos);
-    releaseKitchen(lock);
+    releaseKitchen(disk.files, lock);
 }
 
 // The data lock as another process sees it: a pass holds it shared, a
 // series of changes exclusively, and a run that only reads never takes it
 // exclusively, so it can never wait for a reader that waits for it.
 TEST(KitchenLock, DataPassesAsOthersSeeThem) {
+    Disk disk;
     TempDir dir;
     dir.write("ZARVO.LCK", "");
     struct Case {
@@ -164,43 +173,46 @@ TEST(KitchenLock, DataPassesAsOthersSeeThem) {
     };
     for (const Case& c : cases) {
         Holder child([&](const std::function<void()>& held) {
-            if (c.readOnly) readFilesOnly();
+            Disk disk; // the other process's own files
+            if (c.readOnly) readFilesOnly(disk.files);
             KitchenLock lock;
-            if (!shareKitchen(lock)) return;
-            DataPass pass(c.exclusive);
+            if (!shareKitchen(disk.files, lock)) return;
+            DataPass pass(disk.files, c.exclusive);
             held();
         });
-        int h = openFile("ZARVO.LCK");
+        int h = openFile(disk.files, "ZARVO.LCK");
         ASSERT_GE(h, 0);
-        EXPECT_EQ(rangeLockedElsewhere(h, 1, 1, RangeLock::Exclusive), c.seen) << c.what;
-        EXPECT_EQ(rangeLockedElsewhere(h, 0, 1, RangeLock::Exclusive), RangeLock::None) << c.what;
-        closeFile(h);
+        EXPECT_EQ(rangeLockedElsewhere(disk.files, h, 1, 1, RangeLock::Exclusive), c.seen) << c.what;
+        EXPECT_EQ(rangeLockedElsewhere(disk.files, h, 0, 1, RangeLock::Exclusive), RangeLock::None) << c.what;
+        closeFile(disk.files, h);
     }
 }
 
 // With the guard on, a change of a data file waits while another process
 // reads at one moment, and goes through once it is done.
 TEST(KitchenLock, ChangesWaitForAReadingPass) {
+    Disk disk;
     TempDir dir;
     dir.write("ZARVO.LCK", "");
     dir.write("INGRED.DAT", std::string(257, 'a'));
     auto child = std::make_unique<Holder>([](const std::function<void()>& held) {
+        Disk disk; // the other process's own files
         KitchenLock lock;
-        if (!shareKitchen(lock)) return;
-        DataPass pass;
+        if (!shareKitchen(disk.files, lock)) return;
+        DataPass pass(disk.files);
         held();
     });
     KitchenLock lock;
     KitchenHolder holder;
-    ASSERT_EQ(takeKitchen(lock, "the full-screen program", "now", holder), KitchenTake::Held);
-    int h = openFile("ZARVO.LCK");
-    EXPECT_EQ(lockRange(h, 1, 1, RangeLock::Exclusive, false), LockResult::Busy);
+    ASSERT_EQ(takeKitchen(disk.files, lock, "the full-screen program", "now", holder), KitchenTake::Held);
+    int h = openFile(disk.files, "ZARVO.LCK");
+    EXPECT_EQ(lockRange(disk.files, h, 1, 1, RangeLock::Exclusive, false), LockResult::Busy);
     // The save waits for the pass in a thread of its own; once the system
     // lists it as waiting, nothing has been written yet. Then the pass ends.
     std::atomic<int> saved{-1};
     std::thread save([&] {
         std::string rec(257, 'b');
-        saved = saveRecord("INGRED.DAT", 1, rec.data(), 257) ? 1 : 0;
+        saved = saveRecord(disk.files, "INGRED.DAT", 1, rec.data(), 257) ? 1 : 0;
     });
     EXPECT_TRUE(someoneWaitsOn("ZARVO.LCK"));
     EXPECT_EQ(saved.load(), -1);
@@ -209,6 +221,6 @@ TEST(KitchenLock, ChangesWaitForAReadingPass) {
     save.join();
     EXPECT_EQ(saved.load(), 1);
     EXPECT_EQ(dir.read("INGRED.DAT"), std::string(257, 'b'));
-    closeFile(h);
-    releaseKitchen(lock);
+    closeFile(disk.files, h);
+    releaseKitchen(disk.files, lock);
 }

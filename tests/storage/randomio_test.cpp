@@ -30,9 +30,9 @@ std::string records(const std::vector<int32_t>& nums) {
     return s;
 }
 
-std::vector<int32_t> activeSlots() {
+std::vector<int32_t> activeSlots(Files& files) {
     std::vector<int32_t> seen;
-    scanActiveRecords(kFile, kLen, kNum,
+    scanActiveRecords(files, kFile, kLen, kNum,
                       [&](int32_t recNo, const uint8_t*) { seen.push_back(recNo); });
     return seen;
 }
@@ -47,15 +47,16 @@ int openDescriptors() {
 }
 
 // What the catalogues do to add an item: take the slot, number it, save it.
-int32_t addItem(const std::string& text) {
-    int32_t slot = firstFreeSlot(kFile, kLen, kNum);
+int32_t addItem(Files& files, const std::string& text) {
+    int32_t slot = firstFreeSlot(files, kFile, kLen, kNum);
     std::string r = rec(slot, text);
-    return saveRecord(kFile, slot, r.data(), kLen) ? slot : -1;
+    return saveRecord(files, kFile, slot, r.data(), kLen) ? slot : -1;
 }
 
 } // namespace
 
 TEST(RecordFile, CountsWholeRecordsOnly) {
+    Disk disk;
     TempDir dir;
     struct Case {
         std::string bytes;
@@ -70,63 +71,67 @@ TEST(RecordFile, CountsWholeRecordsOnly) {
     };
     for (const auto& c : cases) {
         dir.write(kFile, c.bytes);
-        EXPECT_EQ(recordCount(kFile, kLen), c.count);
-        EXPECT_EQ(activeSlots(), c.active);
+        EXPECT_EQ(recordCount(disk.files, kFile, kLen), c.count);
+        EXPECT_EQ(activeSlots(disk.files), c.active);
     }
     // The partial tail is never delivered, by scans or by reads.
     dir.write(kFile, records({1, 2, 3}) + "tail!");
-    int h = openFile(kFile);
+    int h = openFile(disk.files, kFile);
     std::string buf(kLen, '.');
-    EXPECT_FALSE(readWholeRecord(h, buf.data(), 4, kLen));
+    EXPECT_FALSE(readWholeRecord(disk.files, h, buf.data(), 4, kLen));
     EXPECT_EQ(buf, std::string(kLen, '.'));
-    EXPECT_TRUE(readWholeRecord(h, buf.data(), 3, kLen));
+    EXPECT_TRUE(readWholeRecord(disk.files, h, buf.data(), 3, kLen));
     EXPECT_EQ(buf, rec(3, "item 3"));
-    closeFile(h);
+    closeFile(disk.files, h);
 }
 
 TEST(RecordFile, MissingFileIsEmptyAndStaysMissing) {
+    Disk disk;
     TempDir dir;
-    EXPECT_EQ(recordCount(kFile, kLen), 0);
-    EXPECT_EQ(activeSlots(), std::vector<int32_t>{});
-    EXPECT_EQ(firstFreeSlot(kFile, kLen, kNum), 1);
+    EXPECT_EQ(recordCount(disk.files, kFile, kLen), 0);
+    EXPECT_EQ(activeSlots(disk.files), std::vector<int32_t>{});
+    EXPECT_EQ(firstFreeSlot(disk.files, kFile, kLen, kNum), 1);
     std::string buf(kLen, '.');
-    EXPECT_FALSE(loadRecord(kFile, 1, buf.data(), kLen));
-    EXPECT_FALSE(fileExists(kFile));
-    EXPECT_EQ(addItem("first"), 1); // the first save creates it
+    EXPECT_FALSE(loadRecord(disk.files, kFile, 1, buf.data(), kLen));
+    EXPECT_FALSE(fileExists(disk.files, kFile));
+    EXPECT_EQ(addItem(disk.files, "first"), 1); // the first save creates it
     EXPECT_EQ(dir.read(kFile), rec(1, "first"));
 }
 
 TEST(RecordFile, NewItemsFillFreeSlotsThenAppend) {
+    Disk disk;
     TempDir dir;
     dir.write(kFile, records({1, 0, 3, 4, 0}));
-    EXPECT_EQ(addItem("a"), 2);
-    EXPECT_EQ(addItem("b"), 5);
-    EXPECT_EQ(addItem("c"), 6);
+    EXPECT_EQ(addItem(disk.files, "a"), 2);
+    EXPECT_EQ(addItem(disk.files, "b"), 5);
+    EXPECT_EQ(addItem(disk.files, "c"), 6);
     EXPECT_EQ(dir.read(kFile), rec(1, "item 1") + rec(2, "a") + rec(3, "item 3") +
                                    rec(4, "item 4") + rec(5, "b") + rec(6, "c"));
 }
 
 TEST(RecordFile, DeleteBlanksInPlaceAndTheSlotIsReused) {
+    Disk disk;
     TempDir dir;
     dir.write(kFile, records({1, 2, 3}));
     std::string empty = rec(0, "");
-    EXPECT_TRUE(blankRecord(kFile, 3, empty.data(), kLen));
-    EXPECT_EQ(fileSize(kFile), 3 * kLen);
-    EXPECT_EQ(activeSlots(), (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(addItem("again"), 3);
-    EXPECT_EQ(fileSize(kFile), 3 * kLen);
+    EXPECT_TRUE(blankRecord(disk.files, kFile, 3, empty.data(), kLen));
+    EXPECT_EQ(fileSize(disk.files, kFile), 3 * kLen);
+    EXPECT_EQ(activeSlots(disk.files), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(addItem(disk.files, "again"), 3);
+    EXPECT_EQ(fileSize(disk.files, kFile), 3 * kLen);
     // Slots that do not exist are not deleted (and nothing grows).
     for (int32_t bad : {0, -1, 4, INT32_MAX})
-        EXPECT_FALSE(blankRecord(kFile, bad, empty.data(), kLen)) << bad;
-    EXPECT_EQ(fileSize(kFile), 3 * kLen);
+        EXPECT_FALSE(blankRecord(disk.files, kFile, bad, empty.data(), kLen)) << bad;
+    EXPECT_EQ(fileSize(disk.files, kFile), 3 * kLen);
 }
 
 TEST(RecordFile, ScansStopEarlyAndAlwaysClose) {
+    Disk disk;
     TempDir dir;
     dir.write(kFile, records({1, 0, 3, 4, 5}));
     int before = openDescriptors();
     int32_t found = 0;
-    int32_t count = scanActiveRecords(kFile, kLen, kNum, [&](int32_t recNo, const uint8_t* r) {
+    int32_t count = scanActiveRecords(disk.files, kFile, kLen, kNum, [&](int32_t recNo, const uint8_t* r) {
         if (getText(r, 6) != "item 4") return true;
         found = recNo;
         return false;
@@ -134,12 +139,13 @@ TEST(RecordFile, ScansStopEarlyAndAlwaysClose) {
     EXPECT_EQ(count, 5);
     EXPECT_EQ(found, 4);
     std::vector<int32_t> all;
-    scanRecords(kFile, kLen, [&](int32_t recNo, const uint8_t*) { all.push_back(recNo); });
+    scanRecords(disk.files, kFile, kLen, [&](int32_t recNo, const uint8_t*) { all.push_back(recNo); });
     EXPECT_EQ(all, (std::vector<int32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST(RecordFile, ScansSpanManyReadChunks) {
+    Disk disk;
     TempDir dir;
     // Enough records for several internal reads, with the last one partial.
     std::vector<int32_t> nums;
@@ -147,7 +153,7 @@ TEST(RecordFile, ScansSpanManyReadChunks) {
     dir.write(kFile, records(nums));
     int32_t seen = 0, sum = 0;
     bool inOrder = true;
-    scanActiveRecords(kFile, kLen, kNum, [&](int32_t recNo, const uint8_t* r) {
+    scanActiveRecords(disk.files, kFile, kLen, kNum, [&](int32_t recNo, const uint8_t* r) {
         inOrder = inOrder && ownNumber(r, kNum) == recNo;
         ++seen;
         sum += recNo % 1000;
@@ -161,35 +167,37 @@ TEST(RecordFile, ScansSpanManyReadChunks) {
 }
 
 TEST(RecordFile, RecordNumbersFromTheFileAreNotTrusted) {
+    Disk disk;
     TempDir dir;
     // Own numbers that do not match their slots, and garbage.
     dir.write(kFile,
               rec(7, "wrong") + rec(-5, "negative") + rec(INT32_MIN, "min") + "\xff\xff\xff\xff");
     std::vector<std::pair<int32_t, int32_t>> seen;
-    scanActiveRecords(kFile, kLen, kNum, [&](int32_t recNo, const uint8_t* r) {
+    scanActiveRecords(disk.files, kFile, kLen, kNum, [&](int32_t recNo, const uint8_t* r) {
         seen.push_back({recNo, ownNumber(r, kNum)});
     });
     EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{1, 7}, {2, -5}, {3, INT32_MIN}}));
-    EXPECT_EQ(firstFreeSlot(kFile, kLen, kNum), 4);
+    EXPECT_EQ(firstFreeSlot(disk.files, kFile, kLen, kNum), 4);
 
-    int h = openFile(kFile);
+    int h = openFile(disk.files, kFile);
     std::string buf(kLen, '.');
     for (int32_t bad : {0, -1, 4, 7, INT32_MAX, INT32_MIN}) {
-        EXPECT_FALSE(readWholeRecord(h, buf.data(), bad, kLen)) << bad;
-        EXPECT_FALSE(writeRecordSynced(h, buf.data(), bad == 4 ? 5 : bad, kLen)) << bad;
+        EXPECT_FALSE(readWholeRecord(disk.files, h, buf.data(), bad, kLen)) << bad;
+        EXPECT_FALSE(writeRecordSynced(disk.files, h, buf.data(), bad == 4 ? 5 : bad, kLen)) << bad;
     }
     EXPECT_EQ(buf, std::string(kLen, '.'));
     // An own-number field outside the record is refused, not read.
-    EXPECT_EQ(firstFreeSlotOf(h, kLen, kLen - 2), 0);
-    EXPECT_EQ(scanActiveRecords(kFile, kLen, kLen, [](int32_t, const uint8_t*) {}), 0);
-    closeFile(h);
-    EXPECT_EQ(fileSize(kFile), 3 * kLen + 4);
+    EXPECT_EQ(firstFreeSlotOf(disk.files, h, kLen, kLen - 2), 0);
+    EXPECT_EQ(scanActiveRecords(disk.files, kFile, kLen, kLen, [](int32_t, const uint8_t*) {}), 0);
+    closeFile(disk.files, h);
+    EXPECT_EQ(fileSize(disk.files, kFile), 3 * kLen + 4);
 }
 
 TEST(RecordFile, FailedSavesAreReported) {
+    Disk disk;
     TempDir dir;
     ASSERT_EQ(symlink("/dev/full", kFile), 0);
     std::string r = rec(1, "x");
-    EXPECT_FALSE(saveRecord(kFile, 1, r.data(), kLen));
-    EXPECT_EQ(addItem("y"), -1);
+    EXPECT_FALSE(saveRecord(disk.files, kFile, 1, r.data(), kLen));
+    EXPECT_EQ(addItem(disk.files, "y"), -1);
 }

@@ -24,10 +24,10 @@ void writeItems(const TempDir& dir) {
 }
 
 // What each entry got: its record's value, or -1 for none.
-std::vector<int32_t> gathered(int handle, const std::vector<int32_t>& nums) {
+std::vector<int32_t> gathered(Files& files, int handle, const std::vector<int32_t>& nums) {
     std::vector<int32_t> got;
     gatherRecords(
-        handle, kLen, int(nums.size()), [&](int i) { return nums[size_t(i - 1)]; },
+        files, handle, kLen, int(nums.size()), [&](int i) { return nums[size_t(i - 1)]; },
         [&](int i, const uint8_t* rec) {
             EXPECT_EQ(i, int(got.size()) + 1);
             got.push_back(rec ? getI32(rec) : -1);
@@ -45,6 +45,7 @@ std::vector<int32_t> expected(const std::vector<int32_t>& nums) {
 } // namespace
 
 TEST(RecordGather, HandsBackEveryEntryInListingOrder) {
+    Disk disk;
     TempDir dir;
     writeItems(dir);
     std::vector<int32_t> descending(kCount);
@@ -67,20 +68,22 @@ TEST(RecordGather, HandsBackEveryEntryInListingOrder) {
         {"every other record", everyOther},
         {"none", {}},
     };
-    int h = openFile(kFile);
+    int h = openFile(disk.files, kFile);
     ASSERT_GE(h, 0);
-    for (const Case& c : cases) EXPECT_EQ(gathered(h, c.nums), expected(c.nums)) << c.what;
-    closeFile(h);
-    EXPECT_EQ(gathered(-1, {1, 2}), (std::vector<int32_t>{-1, -1})) << "no file";
+    for (const Case& c : cases) EXPECT_EQ(gathered(disk.files, h, c.nums), expected(c.nums)) << c.what;
+    closeFile(disk.files, h);
+    EXPECT_EQ(gathered(disk.files, -1, {1, 2}), (std::vector<int32_t>{-1, -1})) << "no file";
 }
 
 TEST(RecordGather, StopsWhenTheVisitorSaysSo) {
+    Disk disk;
     TempDir dir;
     writeItems(dir);
-    int h = openFile(kFile);
+    int h = openFile(disk.files, kFile);
     int visits = 0;
-    gatherRecords(
-        h, kLen, kCount, [](int i) { return i; }, [&](int, const uint8_t*) { return ++visits < 3; });
-    closeFile(h);
+    gatherRecords(disk.files,
+        h, kLen, kCount, [](int i) { return i; },
+        [&](int, const uint8_t*) { return ++visits < 3; });
+    closeFile(disk.files, h);
     EXPECT_EQ(visits, 3);
 }

@@ -10,10 +10,9 @@
 
 namespace {
 
-// A fresh directory and a fresh shared copy, as at start-up.
+// A fresh directory, as at start-up.
 struct Fresh {
     TempDir dir;
-    Fresh() { settings() = Settings{}; }
 };
 
 std::string record(void (*fill)(uint8_t*)) {
@@ -55,9 +54,10 @@ std::string fullRecord() {
 } // namespace
 
 TEST(Settings, MissingFileGivesEveryDefault) {
+    Disk disk;
     Fresh f;
-    EXPECT_FALSE(loadSettings());
-    const Settings& s = settings();
+    EXPECT_FALSE(loadSettings(disk.files, disk.settings));
+    const Settings& s = disk.settings;
     EXPECT_EQ(ingredientSortOrder(s), 2);
     EXPECT_EQ(recipeSortOrder(s), 2);
     EXPECT_EQ(menuItemSortOrder(s), 2);
@@ -75,18 +75,19 @@ TEST(Settings, MissingFileGivesEveryDefault) {
     EXPECT_EQ(percentPriceMinimum(s), 100);
     EXPECT_EQ(dollarPriceMinimum(s), 100);
     EXPECT_EQ(printerPort(s), 1);
-    EXPECT_FALSE(fileExists(kSettingsFile)); // defaults are not written by reading
+    EXPECT_FALSE(fileExists(disk.files, kSettingsFile)); // defaults are not written by reading
 }
 
 TEST(Settings, RecordRoundTripsByteForByte) {
+    Disk disk;
     Fresh f;
     std::string bytes = fullRecord();
     bytes[20] = '\x12'; // multiplier bytes that make a NaN
     bytes[21] = '\xC0';
     bytes[22] = '\x7F';
     f.dir.write("SETUP.DAT", bytes + "trailing bytes are not the record");
-    EXPECT_TRUE(loadSettings());
-    const Settings& s = settings();
+    EXPECT_TRUE(loadSettings(disk.files, disk.settings));
+    const Settings& s = disk.settings;
     EXPECT_EQ(ingredientSortOrder(s), 5);
     EXPECT_EQ(ingredientReportLayout(s).linesPerPage, 55);
     EXPECT_EQ(recipeReportLayout(s).style, 'D');
@@ -95,18 +96,19 @@ TEST(Settings, RecordRoundTripsByteForByte) {
     EXPECT_EQ(percentPriceMinimum(s), 2500);
     EXPECT_EQ(dollarPriceMinimum(s), -1);
     EXPECT_EQ(printerPort(s), 3);
-    EXPECT_TRUE(saveSettings());
+    EXPECT_TRUE(saveSettings(disk.files, disk.settings));
     EXPECT_EQ(f.dir.read("SETUP.DAT"), bytes);
 }
 
 TEST(Settings, ShortFileFillsOnlyWhatItHolds) {
+    Disk disk;
     Fresh f;
-    settings().printerPort = 2;
-    settings().recipeSort = 1;
-    settings().recipeTopMargin = 0x0500;
+    disk.settings.printerPort = 2;
+    disk.settings.recipeSort = 1;
+    disk.settings.recipeTopMargin = 0x0500;
     f.dir.write("SETUP.DAT", fullRecord().substr(0, 13)); // ends inside the recipe top margin
-    EXPECT_TRUE(loadSettings());
-    const Settings& s = settings();
+    EXPECT_TRUE(loadSettings(disk.files, disk.settings));
+    const Settings& s = disk.settings;
     EXPECT_EQ(ingredientSortOrder(s), 5);
     EXPECT_EQ(ingredientReportLayout(s).headings, 'F');
     EXPECT_EQ(recipeSortOrder(s), 3);
@@ -116,6 +118,7 @@ TEST(Settings, ShortFileFillsOnlyWhatItHolds) {
 }
 
 TEST(Settings, DamagedValuesFallBackToSafeOnes) {
+    Disk disk;
     Fresh f;
     f.dir.write("SETUP.DAT", record([](uint8_t* r) {
                     putI16(r + 0, 99);
@@ -125,8 +128,8 @@ TEST(Settings, DamagedValuesFallBackToSafeOnes) {
                     putI16(r + 31, -1);
                     putI16(r + 52, 9);
                 }));
-    loadSettings();
-    const Settings& s = settings();
+    loadSettings(disk.files, disk.settings);
+    const Settings& s = disk.settings;
     EXPECT_EQ(ingredientSortOrder(s), 99); // out of range: the listing stays in file order
     EXPECT_FALSE(validIngredientSortOrder(ingredientSortOrder(s)));
     EXPECT_EQ(ingredientReportLayout(s).topMargin, 0);
@@ -156,14 +159,15 @@ TEST(Settings, ChangingASortOrder) {
     };
     for (const auto& c : cases) {
         Fresh f;
+        Disk disk; // a fresh start: no settings read yet
         if (!c.before.empty()) f.dir.write("SETUP.DAT", c.before);
         // Any write goes through the temporary file, which fails here.
         if (c.result != SettingsChange::Saved) {
             ASSERT_EQ(symlink("/dev/full", "SETUP.DAT.tmp"), 0);
         }
-        EXPECT_EQ(changeSortOrder(c.offset, c.order), c.result) << c.what;
+        EXPECT_EQ(changeSortOrder(disk.files, disk.settings, c.offset, c.order), c.result) << c.what;
         if (c.result != SettingsChange::Saved) {
-            EXPECT_TRUE(fileExists("SETUP.DAT.tmp")) << c.what << ": something was written";
+            EXPECT_TRUE(fileExists(disk.files, "SETUP.DAT.tmp")) << c.what << ": something was written";
             EXPECT_EQ(f.dir.read("SETUP.DAT"), c.before) << c.what;
             continue;
         }
@@ -176,13 +180,14 @@ TEST(Settings, ChangingASortOrder) {
 }
 
 TEST(Settings, FailedSaveIsReportedAndKeepsTheOldRecord) {
+    Disk disk;
     Fresh f;
     f.dir.write("SETUP.DAT", fullRecord());
-    FileSizeLimit disk(10); // the new record does not fit
-    EXPECT_EQ(changeSortOrder(kIngredientSortOffset, 7), SettingsChange::Failed);
+    FileSizeLimit limit(10); // the new record does not fit
+    EXPECT_EQ(changeSortOrder(disk.files, disk.settings, kIngredientSortOffset, 7), SettingsChange::Failed);
     EXPECT_EQ(f.dir.read("SETUP.DAT"), fullRecord());
-    EXPECT_EQ(ingredientSortOrder(settings()), 5); // the copy agrees with the file
-    EXPECT_FALSE(saveSettings());
+    EXPECT_EQ(ingredientSortOrder(disk.settings), 5); // the copy agrees with the file
+    EXPECT_FALSE(saveSettings(disk.files, disk.settings));
     EXPECT_EQ(f.dir.read("SETUP.DAT"), fullRecord());
 }
 

@@ -80,8 +80,7 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
     out << bytes;
 }
 
-// Each headless run is a fresh program start: no settings read yet.
-Headless::Headless() { settings() = Settings{}; }
+Headless::Headless() = default;
 Headless::~Headless() = default;
 
 bool Headless::run(const std::function<void()>& f) {
@@ -103,7 +102,7 @@ bool Headless::runProgram(const std::vector<std::string>& args, int* exitCode) {
     bool done = run([&] {
         // As zarvoMain, with this console in place of the terminal.
         int argc = static_cast<int>(all.size());
-        std::optional<int> command = runCommandLine(argc, argv.data());
+        std::optional<int> command = runCommandLine(files, argc, argv.data());
         rc = command ? *command : runFullScreen(platform, argc, argv.data());
     });
     if (exitCode) *exitCode = rc;

@@ -6,9 +6,12 @@
 
 #include "app/zarvo.h"
 #include "catalog/context.h"
+#include "catalog/memory.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "console/printer.h"
+#include "storage/settings.h"
+#include "support/faultyfs.h"
 
 // How many times what stands in s, overlaps counted.
 inline size_t occurrences(const std::string& s, const std::string& what) {
@@ -55,22 +58,27 @@ int runInChild(const std::function<int()>& f);
 // shell's "ulimit -f" leaves them for the program it starts.
 void limitFileSizeAsAShellWould(long bytes);
 
-// A program's outside for one test: the scripted backend, the console on
-// it and the printer ports.
+// What a run of the program has, for one test: the scripted backend and the
+// console on it, the files on a file system that fails when told to, the
+// printer ports, the settings and what the catalogues keep between visits.
 class Headless {
 public:
     HeadlessBackend hb;
     Console con{hb};
-    PrinterPorts printers{con};
+    FaultyFileSystem fs;
+    Files files{fs};
+    PrinterPorts printers{con, fs};
+    Settings settings;
+    CatalogMemory kept;
     // What runProgram runs on; tests may set its free-memory figure.
-    Platform platform{con, printers, {}, {}};
+    Platform platform{con, printers, files, {}, {}};
     Headless();
     ~Headless();
     Headless(const Headless&) = delete;
     Headless& operator=(const Headless&) = delete;
     // What a catalogue screen is run with.
     CatalogContext ctx(const ScreenColors& colors = ScreenColors{}, int displayMode = 0) {
-        return CatalogContext{con, printers, colors, displayMode};
+        return CatalogContext{con, printers, files, settings, kept, colors, displayMode};
     }
     // Runs f; returns true when it finished, false when it was still waiting
     // for input when the script ran out.
@@ -85,4 +93,12 @@ public:
     unsigned char ch(int row, int col) const { return cellAt(con, row, col).ch; }
     // The whole screen as 25 lines, for failure messages.
     std::string dump() const;
+};
+
+// The files of a test that needs no screen: a file system that fails when
+// told to, and the settings read from it.
+struct Disk {
+    FaultyFileSystem fs;
+    Files files{fs};
+    Settings settings;
 };
