@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "ingredients/ingrcost.h"
 #include "ingredients/ingrrec.h"
 #include "ingredients/pricelog.h"

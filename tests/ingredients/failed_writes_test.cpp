@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "storage/settings.h"
-#include "console/printer.h"
+#include "console/platform/printer.h"
 #include "fixtures.h"
 #include "support/fsfaults.h"
 #include "support/harness.h"
