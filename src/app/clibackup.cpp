@@ -7,7 +7,7 @@
 
 #include "app/clicmds.h"
 #include "app/clifiles.h"
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "storage/kitchenarchive.h"
 #include "storage/kitchenlock.h"
 #include "storage/randomio.h"

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/csv.h"
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"

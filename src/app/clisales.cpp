@@ -12,7 +12,7 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "app/importrows.h"
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"

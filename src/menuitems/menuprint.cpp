@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalog/printscreen.h"
-#include "console/numtext.h"
+#include "console/text/numtext.h"
 #include "forms/conversions.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrrec.h"

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/workers.h"
+#include "console/platform/console.h"
+#include "console/platform/workers.h"
 #include "ingredients/ingrcost.h"
 #include "ingredients/ingrrec.h"
 #include "ingredients/pricelog.h"

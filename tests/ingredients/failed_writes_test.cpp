@@ -6,7 +6,7 @@
 
 #include "storage/kitchenlock.h"
 #include "storage/settings.h"
-#include "console/printer.h"
+#include "console/platform/printer.h"
 #include "fixtures.h"
 #include "support/fsfaults.h"
 #include "support/harness.h"
