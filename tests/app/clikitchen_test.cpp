@@ -13,10 +13,13 @@
 #include <regex>
 #include <set>
 
+#include "app/clicmds.h"
+#include "app/clioutput.h"
 #include "clirun.h"
 #include "storage/kitchenarchive.h"
 #include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
+#include "support/faultyfs.h"
 #include "support/fsfaults.h"
 #include "support/harness.h"
 
@@ -446,4 +449,123 @@ TEST(Check, ListsEveryFaultOneLineEach) {
     r = zarvo({"check"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("MENU.DAT: cannot be read\n"), std::string::npos) << r.out;
+}
+
+namespace {
+
+// What a run leaves of its own: staged files, temporaries, archives other
+// than those named.
+std::vector<std::string> leftovers(const std::set<std::string>& archives) {
+    std::vector<std::string> left;
+    for (const auto& [name, bytes] : filesOf("."))
+        if (name.find(".restore") != std::string::npos || name.find(".tmp") != std::string::npos ||
+            (name.find("zarvo-") == 0 && !archives.count(name)) ||
+            (name.find(".tar.gz.") != std::string::npos))
+            left.push_back(name);
+    return left;
+}
+
+// The names of the files that differ between two sets ("" when none do),
+// so that a failure names files instead of printing them.
+std::string differing(const FileSet& a, const FileSet& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) names += name + " ";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) names += name + " ";
+    return names;
+}
+
+struct SeamFault {
+    FaultyFileSystem::Call kind;
+    bool shortWrite;
+};
+constexpr SeamFault kSeamFaults[] = {
+    {FaultyFileSystem::Write, false}, {FaultyFileSystem::Write, true}, {FaultyFileSystem::Sync, false},
+    {FaultyFileSystem::Rename, false}, {FaultyFileSystem::Unlink, false},
+};
+
+void inject(FaultyFileSystem& fs, const SeamFault& f, int n) {
+    if (f.shortWrite) fs.shortWriteAt(n);
+    else fs.failAt(f.kind, n, f.kind == FaultyFileSystem::Write ? ENOSPC : EIO);
+}
+
+} // namespace
+
+// Through the file-system seam every write, sync, rename and unlink of a
+// restore fails in turn, one run each, until one runs through: every failed
+// run says so, leaves every kitchen file as it was and nothing of its own
+// (no staged file, temporary or archive of the files before).
+TEST(Restore, EachFailingCallOfTheSeamKeepsEveryFile) {
+    TempDir dir;
+    seedKitchen(dir);
+    const FileSet sound = kitchen();
+    putKitchen(changedKitchen(sound));
+    ASSERT_EQ(zarvo({"backup", "-o", "changed.tar.gz"}).status, 0);
+    const FileSet changed = archived("changed.tar.gz");
+    for (const SeamFault& f : kSeamFaults) {
+        int failedRuns = 0;
+        for (int n = 1;; ++n) {
+            putKitchen(sound);
+            for (const auto& [name, bytes] : filesOf("."))
+                if (name.find("-before-restore") != std::string::npos) std::remove(name.c_str());
+            Disk disk;
+            inject(disk.fs, f, n);
+            Output out;
+            std::vector<std::string> said;
+            const int status = restoreKitchen(disk.files, RestoreRequest{"changed.tar.gz", false, nullptr}, out, said);
+            const std::string what = std::string(FaultyFileSystem::callName(f.kind)) + (f.shortWrite ? " short" : "") +
+                                     " " + std::to_string(n);
+            std::string all;
+            for (const auto& s : said) all += s + "\n";
+            // A call that fails where nothing hangs on it (the note of who
+            // holds the kitchen) lets the restore run through.
+            if (status == 0) {
+                EXPECT_EQ(differing(kitchen(), changed), "") << what << "\n" << all;
+                if (!disk.fs.faultMet()) break;
+                continue;
+            }
+            ++failedRuns;
+            EXPECT_EQ(status, 1) << what << "\n" << all;
+            EXPECT_NE(all.find("nothing restored"), std::string::npos) << what << "\n" << all;
+            EXPECT_EQ(differing(kitchen(), sound), "") << what << "\n" << all;
+            EXPECT_EQ(leftovers({"changed.tar.gz"}), std::vector<std::string>{}) << what << "\n" << all;
+            ASSERT_LT(n, 200) << what;
+        }
+        EXPECT_GT(failedRuns, 0) << FaultyFileSystem::callName(f.kind);
+    }
+}
+
+// A backup whose write, sync or rename fails leaves no archive and no
+// temporary, says so, and the kitchen is as it was.
+TEST(Backup, EachFailingCallOfTheSeamLeavesNoArchive) {
+    TempDir dir;
+    seedKitchen(dir);
+    const FileSet sound = kitchen();
+    for (const SeamFault& f : kSeamFaults) {
+        if (f.kind == FaultyFileSystem::Unlink) continue; // a backup unlinks nothing it keeps
+        for (int n = 1;; ++n) {
+            const std::string what = std::string(FaultyFileSystem::callName(f.kind)) + " " + std::to_string(n);
+            Disk disk;
+            inject(disk.fs, f, n);
+            Output out;
+            Destination dest;
+            dest.path = "night.tar.gz";
+            std::vector<std::string> said;
+            bool written = dest.open(disk.fs, out);
+            const int status = written ? backupKitchen(disk.files, dest.path, out, said) : 1;
+            written = dest.close(disk.fs, out, status == 0) && written;
+            EXPECT_EQ(differing(kitchen(), sound), "") << what;
+            if (written && status == 0) {
+                EXPECT_EQ(differing(archived("night.tar.gz"), sound), "") << what;
+                std::remove("night.tar.gz");
+                if (!disk.fs.faultMet()) break;
+                continue;
+            }
+            EXPECT_FALSE(fileExists(disk.files, "night.tar.gz")) << what;
+            EXPECT_EQ(leftovers({}), std::vector<std::string>{}) << what;
+            ASSERT_LT(n, 200) << what;
+        }
+        std::remove("night.tar.gz");
+    }
 }
