@@ -92,6 +92,13 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCos
     }
 }
 
+CommandKitchen::CommandKitchen(Files& f, KitchenLock* given)
+    : files_(f), given_(given), own_(given ? nullptr : std::make_unique<KitchenLock>()) {}
+
+CommandKitchen::~CommandKitchen() {
+    if (own_) releaseKitchen(files_, *own_);
+}
+
 bool takeKitchen(Files& files, KitchenLock& lock, std::string_view command, std::string& refusal) {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
