@@ -18,7 +18,7 @@
 #include "console/platform/terminal.h"
 #include "console/text/cp437.h"
 #include "console/platform/printer.h"
-#include "storage/bytes.h"
+#include "kitchen/records.h"
 #include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
 #include "storage/settings.h"
@@ -30,12 +30,7 @@ constexpr int kHelpRow = 25, kHelpLeft = 36, kHelpRight = 44;
 constexpr int kEntryBytes = 64;
 constexpr int32_t kMemoryReserve = 20000;
 
-struct DataFile {
-    const char* name;
-    int recordLength;
-};
-constexpr DataFile kDataFiles[] = {{"INGRED.DAT", 257}, {"RECIPE.DAT", 514}, {"MENU.DAT", 581}};
-constexpr int kIngredientNumberAt = 245;
+constexpr RecordFile kDataFiles[] = {kRecordFile<Ingredient>, kRecordFile<Recipe>, kRecordFile<MenuItem>};
 
 bool colourAdapter(int kind) { return kind == 3 || (kind >= 5 && kind <= 11); }
 
@@ -48,9 +43,9 @@ void useAttr(Console& con, int attr) {
 // Every record slot counts, deleted ones too: the files never shrink.
 int64_t recordsOnFile(const CatalogContext& ctx) {
     int64_t total = 0;
-    for (const DataFile& f : kDataFiles) {
+    for (const RecordFile& f : kDataFiles) {
         int32_t size = fileSize(ctx.files, f.name);
-        if (size > 0) total += size / f.recordLength;
+        if (size > 0) total += size / f.recordLen;
     }
     return total;
 }
@@ -140,20 +135,7 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
 }
 
 // At least one ingredient that is not a free slot.
-bool ingredientFileHasActive(const CatalogContext& ctx) {
-    if (!fileExists(ctx.files, "INGRED.DAT")) return false;
-    int32_t count = fileSize(ctx.files, "INGRED.DAT") / 257;
-    int h = openFile(ctx.files, "INGRED.DAT");
-    if (h < 0) return false;
-    bool found = false;
-    uint8_t rec[257];
-    for (int32_t n = 1; n <= count && !found; ++n) {
-        if (readRecord(ctx.files, h, rec, n, 257) != 257) break;
-        found = getI32(rec + kIngredientNumberAt) != 0;
-    }
-    closeFile(ctx.files, h);
-    return found;
-}
+bool ingredientFileHasActive(const CatalogContext& ctx) { return anyRecordInUse<Ingredient>(ctx.files); }
 
 void emptyIngredientNotice(const char* text, int w, const CatalogContext& ctx) {
     showWarning(ctx.con, 10, text, w, 90, ctx.colors);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/sortorders.h"
+#include "storage/randomio.h"
 
 struct Files;
 
@@ -29,14 +30,6 @@ struct Listing {
     std::string descr(int i) const;
     // Entries shown: up to the last one whose description is not blank.
     int shownCount() const;
-};
-
-// A record file: its name, record length and where a record holds its own
-// number (0 = a free slot).
-struct RecordFile {
-    std::string_view name;
-    int recordLen = 0;
-    int numOffset = 0;
 };
 
 // Copies the catalogue's fields of one record into a zeroed entry (the

@@ -11,12 +11,10 @@
 
 #include "catalog/listing.h"
 #include "catalog/context.h"
+#include "kitchen/whereused.h"
 
 struct UsesPass {
-    RecordFile file;          // the records scanned (those in use)
-    int descrAt = 0, deptAt = 0; // 25 and 8 characters listed
-    // True when the record (in use) uses the item.
-    std::function<bool(const uint8_t* record)> uses;
+    UseScan scan; // the records that use the item, with their description and department
     // Written at row 5, column headingCol, in textAttr before the pass ("" none).
     std::string_view heading;
     int headingCol = 24;

@@ -14,7 +14,7 @@
 #include "forms/formload.h"
 #include "console/screen/scrndisp.h"
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "ingredients/pricelog.h"
 #include "storage/randomio.h"
 
@@ -107,10 +107,10 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
     int32_t count = formFileRecordCount(ctx.files, f.table);
     bool isNew = recordNo == -1;
     if (isNew)
-        recordNo = firstFreeSlotOf(ctx.files, f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
+        recordNo = firstFreeSlotOf(ctx.files, f.table[0].fileNumber, kIngredRecordLen, kRecordFile<Ingredient>.numOffset);
 
     // A record past the end reads as nothing: start it from a free slot.
-    IngredBytes blank = freeIngredientRecord();
+    IngredBytes blank = freeRecord<Ingredient>();
     f.values.record().assign(reinterpret_cast<const char*>(blank.data()), blank.size());
     readFormRecord(ctx.files, recordNo, f.values, f.table);
     loadFieldsFromRecord(1, kINOTE3, f.values, f.table);

@@ -1,33 +1,29 @@
 #include "ingredients/ingrlist.h"
 
-#include <cstring>
-
 #include "console/platform/console.h"
 #include "console/text/numtext.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrexport.h"
 #include "ingredients/ingrprint.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "ingredients/ingruse.h"
 #include "storage/bytes.h"
 
 namespace {
 
-const RecordFile kIngredients{kIngredFile, kIngredRecordLen, ingr::kIngrNumAt};
-
 void fillEntry(uint8_t* e, const uint8_t* r) {
-    std::memcpy(e + lst::kDescrAt, r + ingr::kDescrAt, 25);
-    std::memcpy(e + lst::kVendorAt, r + ingr::kVendorAt, 10);
-    std::memcpy(e + lst::kDeptAt, r + ingr::kDeptAt, 8);
-    std::memcpy(e + lst::kUnitAt, r + ingr::kPurcUnitAt, 7);
-    std::memcpy(e + lst::kCostAt, r + ingr::kPurcCostAt, 8);
-    std::memcpy(e + lst::kDateAt, r + ingr::kCostDateAt, 2);
+    copyStored<&Ingredient::descr>(e + lst::kDescrAt, r);
+    copyStored<&Ingredient::vendor>(e + lst::kVendorAt, r);
+    copyStored<&Ingredient::dept>(e + lst::kDeptAt, r);
+    copyStored<&Ingredient::purcUnit>(e + lst::kUnitAt, r);
+    copyStored<&Ingredient::purcCost>(e + lst::kCostAt, r);
+    copyStored<&Ingredient::costDate>(e + lst::kDateAt, r);
 }
 
 } // namespace
 
 bool loadIngredientListing(const CatalogContext& ctx, IngredientListing& listing) {
-    return buildListing(ctx, listing, kIngredients, fillEntry, kIngredientSorts);
+    return buildListing(ctx, listing, kRecordFile<Ingredient>, fillEntry, kIngredientSorts);
 }
 
 std::string ingredientHeading(int order) {

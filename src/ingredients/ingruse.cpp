@@ -2,32 +2,17 @@
 
 #include "catalog/delete.h"
 #include "catalog/whereused.h"
-#include "ingredients/ingrrec.h"
-#include "menuitems/menurec.h"
-#include "recipes/reciprec.h"
-#include "storage/randomio.h"
+#include "kitchen/records.h"
+#include "kitchen/whereused.h"
 
 bool ingredientInUse(const CatalogContext& ctx, const IngredientListing& listing, int position) {
-    if (!listing.valid(position)) return false;
-    const int32_t num = listing.recordNo(position);
-    bool used = false;
-    scanActiveRecords(ctx.files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt,
-                      [&](int32_t, const uint8_t* r) {
-                          used = recipeUsesIngredient(r, num);
-                          return !used;
-                      });
-    if (used) return true;
-    scanActiveRecords(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t* r) {
-        used = menuItemUses(r, kLineIngredient, num);
-        return !used;
-    });
-    return used;
+    return listing.valid(position) && ingredientInUse(ctx.files, listing.recordNo(position));
 }
 
 void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, const CatalogContext& ctx) {
-    static const IngredBytes kFree = freeIngredientRecord();
+    const IngredBytes kFree = freeRecord<Ingredient>();
     DeleteSpec how;
-    how.file = {kIngredFile, kIngredRecordLen, ingr::kIngrNumAt};
+    how.file = kRecordFile<Ingredient>;
     how.freeRecord = kFree.data();
     how.question = "Delete this ingredient? (Y / N)";
     how.questionRow = 11;
@@ -50,20 +35,14 @@ void showIngredientUses(const IngredientListing& listing, int position, const Ca
     screen.displayMode = ctx.displayMode;
     screen.itemDescr = listing.descr(position);
     const UsesPass passes[] = {
-        {{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt},
-         recip::kDescripAt,
-         recip::kDeptAt,
-         [num](const uint8_t* r) { return recipeUsesIngredient(r, num); },
+        {recipesUsingIngredient(num),
          "",
          24,
          "No recipes are defined.",
          23,
          "Ingredient is not used in recipes.",
          34},
-        {{kMenuFile, kMenuRecordLen, menu::kMenuNumAt},
-         menu::kDescripAt,
-         menu::kDeptAt,
-         [num](const uint8_t* r) { return menuItemUses(r, kLineIngredient, num); },
+        {menuItemsUsingIngredient(num),
          "Menu Item Description",
          24,
          "No menu items are defined.",

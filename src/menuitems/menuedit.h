@@ -8,7 +8,7 @@
 
 #include "catalog/itemcat.h"
 #include "catalog/context.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 
 struct CostingFiles;
 struct MenuCost;

@@ -15,15 +15,13 @@
 #include "menuitems/menuprint.h"
 #include "menuitems/recipselect.h"
 
-using namespace menu;
-
-const RecordFile kMenuItemRecords{kMenuFile, kMenuRecordLen, kMenuNumAt};
+const RecordFile kMenuItemRecords = kRecordFile<MenuItem>;
 
 namespace {
 
 void fillEntry(uint8_t* e, const uint8_t* r) {
-    std::memcpy(e + menulst::kDescrAt, r + kDescripAt, kDescripLen);
-    std::memcpy(e + menulst::kDeptAt, r + kDeptAt, kDeptLen);
+    copyStored<&MenuItem::descrip>(e + menulst::kDescrAt, r);
+    copyStored<&MenuItem::dept>(e + menulst::kDeptAt, r);
 }
 
 } // namespace
@@ -37,7 +35,7 @@ std::string menuItemListingLine(const uint8_t* entry, int order) {
 }
 
 bool deleteMenuItem(const Listing& listing, int& position, const CatalogContext& ctx) {
-    static const MenuBytes kFree = freeMenuRecord();
+    static const MenuBytes kFree = freeRecord<MenuItem>();
     DeleteSpec how;
     how.file = kMenuItemRecords;
     how.freeRecord = kFree.data();

@@ -16,9 +16,8 @@
 #include "console/text/numtext.h"
 #include "console/screen/scrndisp.h"
 #include "menuitems/menucost.h"
-#include "menuitems/menufile.h"
+#include "kitchen/records.h"
 #include "menuitems/menulst.h"
-#include "menuitems/menurec.h"
 #include "menumix/menumix.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
@@ -42,7 +41,7 @@ struct ShownMix {
 ShownMix loadAndCost(const CatalogContext& ctx, std::string_view fileName) {
     ShownMix m;
     m.entries = loadMix(ctx.files, fileName, m.readable);
-    RecordReader items(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    MenuReader items(ctx.files);
     items.remember();
     CostingFiles costing(ctx.files);
     costing.remember();
@@ -87,7 +86,7 @@ void saveChange(const ShownMix& shown, const MixList& mix, std::string_view file
 void buildPicker(const CatalogContext& ctx, Listing& list) {
     buildMenuItemListing(ctx, list);
     // Summed in double, kept as a single.
-    RecordReader items(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    MenuReader items(ctx.files);
     CostingFiles costing(ctx.files);
     costing.remember();
     for (int i = 1; i <= list.count(); ++i) {
@@ -120,7 +119,7 @@ bool pickMenuItem(Selection& picker, int32_t& num, const CatalogContext& ctx, in
 // the menu item's current description, true. Esc: false, nothing changes.
 bool editQuantity(MixEntry& e, const CatalogContext& ctx, int displayMode) {
     MenuBytes rec{};
-    if (readMenuItem(ctx.files, e.menuNum, rec) != RecordFault::None) return false;
+    if (readRecordInUse<MenuItem>(ctx.files, e.menuNum, rec) != RecordFault::None) return false;
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     paintAttr(ctx.con, 16, 74, 23, 75, 0x08);
@@ -131,8 +130,8 @@ bool editQuantity(MixEntry& e, const CatalogContext& ctx, int displayMode) {
     form.screenName = "menu-mix-quantity";
     form.displayMode = displayMode;
     form.formName = "mixqty";
-    form.descr = getText(rec.data() + menu::kDescripAt, menu::kDescripLen);
-    form.usedBy = getText(rec.data() + menu::kDeptAt, menu::kDeptLen);
+    form.descr = stored<&MenuItem::descrip>(rec.data());
+    form.usedBy = stored<&MenuItem::dept>(rec.data());
     form.qtyHelp = "Input the usage quantity of this menu item.";
     form.saveHelp = "Save the mix file with any changes.";
     form.escHelp = "Return to the previous screen.";

@@ -16,15 +16,13 @@
 #include "recipes/recipscreen.h"
 #include "recipes/recipuse.h"
 
-using namespace recip;
-
-const RecordFile kRecipeRecords{kRecipeFile, kRecipeRecordLen, kRecipNumAt};
+const RecordFile kRecipeRecords = kRecordFile<Recipe>;
 
 namespace {
 
 void fillEntry(uint8_t* e, const uint8_t* r) {
-    std::memcpy(e + reclst::kDescrAt, r + kDescripAt, kDescripLen);
-    std::memcpy(e + reclst::kDeptAt, r + kDeptAt, kDeptLen);
+    copyStored<&Recipe::descrip>(e + reclst::kDescrAt, r);
+    copyStored<&Recipe::dept>(e + reclst::kDeptAt, r);
 }
 
 } // namespace

@@ -11,17 +11,14 @@
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
 #include "console/screen/scrndisp.h"
-#include "ingredients/ingrread.h"
+#include "kitchen/records.h"
 #include "ingredients/ingrselect.h"
 #include "recipes/recipcost.h"
-#include "recipes/recipfile.h"
 #include "recipes/recipform.h"
 #include "recipes/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
-
-using namespace recip;
 
 namespace {
 
@@ -34,8 +31,8 @@ std::string picture(float v, std::string_view mask) {
 // Writes the whole record; on failure says so and the record must be read
 // again, so the screen shows what the file holds.
 bool writeRecipe(RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
-    RecipeBytes bytes = encodeRecipe(r);
-    putI32(bytes.data() + kRecipNumAt, v.recordNo); // a damaged own number is mended
+    RecipeBytes bytes = encodeRecord(r);
+    store<&Recipe::recipNum>(bytes.data(), v.recordNo); // a damaged own number is mended
     v.bufferValid = false;
     if (saveRecord(ctx.files, kRecipeFile, v.recordNo, bytes.data(), kRecipeRecordLen)) {
         v.buffer = bytes;
@@ -49,21 +46,21 @@ bool writeRecipe(RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
 void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx) {
     const int a = ctx.colors.textAttr;
     const std::string unit = trimBoth(r.usedBy);
-    writeAt(ctx.con, padTo(r.descrip, kDescripLen), 14, 17, a);
+    writeAt(ctx.con, r.descrip, 14, 17, a);
     writeAt(ctx.con, picture(c.batch, "$$####,.####"), 14, 66, a);
-    writeAt(ctx.con, padTo(r.dept, kDeptLen), 15, 17, a);
+    writeAt(ctx.con, r.dept, 15, 17, a);
     writeAt(ctx.con, unit + "(s) per batch (gross)", 15, 37, a);
     writeAt(ctx.con, picture(usableOrZero(r.qty, StoredNumber::RecipeQty), "####,.#"), 15, 68, a);
-    writeAt(ctx.con, padTo(r.usedBy, kUsedByLen), 16, 17, a);
+    writeAt(ctx.con, r.usedBy, 16, 17, a);
     writeAt(ctx.con, picture(usableOrZero(r.yield, StoredNumber::RecipeYield), "###.#") + "%", 16, 70, a);
     writeAt(ctx.con, unit + "(s) per batch (net)", 17, 39, a);
     writeAt(ctx.con, picture(c.netQty, "####,.#"), 17, 68, a);
     writeAt(ctx.con, "Cost per net usable " + unit, 18, 38, a);
     bool none = !c.usableFigures || r.qty == 0 || r.yield == 0;
     writeAt(ctx.con, none ? picture(0, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
-    writeAt(ctx.con, padTo(r.note1, kNoteLen), 20, 4, a);
-    writeAt(ctx.con, padTo(r.note2, kNoteLen), 21, 4, a);
-    writeAt(ctx.con, padTo(r.note3, kNoteLen), 22, 4, a);
+    writeAt(ctx.con, r.note1, 20, 4, a);
+    writeAt(ctx.con, r.note2, 21, 4, a);
+    writeAt(ctx.con, r.note3, 22, 4, a);
 }
 
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
@@ -104,8 +101,8 @@ std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& i
 RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int displayMode,
                                 const CatalogContext& ctx) {
     if (isNew) {
-        v.recordNo = newRecipeSlot(ctx.files);
-        v.buffer = freeRecipeRecord();
+        v.recordNo = newRecordSlot<Recipe>(ctx.files);
+        v.buffer = freeRecord<Recipe>();
         if (runRecipeForm(v.buffer, 0, v.recordNo, true, displayMode, ctx) ==
             RecipeFormEnd::Left)
             return RecipeScreenEnd::NewAbandoned;
@@ -114,14 +111,14 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
         return RecipeScreenEnd::Again;
     }
     if (!v.bufferValid) {
-        if (readRecipe(ctx.files, v.recordNo, v.buffer) != RecordFault::None) {
+        if (readRecordInUse<Recipe>(ctx.files, v.recordNo, v.buffer) != RecordFault::None) {
             chirp(ctx.con);
             showNotice(ctx.con, 11, "This recipe could not be read from RECIPE.DAT.", 40, 54, ctx.colors);
             return RecipeScreenEnd::Esc;
         }
         v.bufferValid = true;
     }
-    Recipe r = decodeRecipe(v.buffer);
+    Recipe r = decodeRecord<Recipe>(v.buffer);
     packLineSlots(r.ingrNum, r.ingrQty); // lines stay packed from slot 1
 
     IngredientReader ingredients(ctx.files);

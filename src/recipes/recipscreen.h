@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalog/context.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 
 // One visit of a recipe from the listing.
 struct RecipeVisit {

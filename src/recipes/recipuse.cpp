@@ -5,15 +5,10 @@
 #include "catalog/delete.h"
 #include "catalog/listing.h"
 #include "catalog/whereused.h"
-#include "menuitems/menurec.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
-#include "storage/randomio.h"
 
 namespace {
-
-constexpr RecordFile kRecipes{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt};
-constexpr RecordFile kMenuItems{kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
 
 bool highlighted(std::span<const uint8_t> entries, int position, int32_t& num, std::string& descr) {
     if (position < 1 || size_t(position) > entries.size() / kListingEntryLen) return false;
@@ -25,30 +20,20 @@ bool highlighted(std::span<const uint8_t> entries, int position, int32_t& num, s
 
 } // namespace
 
-bool recipeUsedByMenuItem(const CatalogContext& ctx, int32_t recipNum) {
-    if (recipNum <= 0) return false; // 0 names no recipe on a line
-    bool used = false;
-    scanActiveRecords(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t* r) {
-        used = menuItemUses(r, kLineRecipe, recipNum);
-        return !used;
-    });
-    return used;
-}
-
 void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted,
                   const CatalogContext& ctx) {
     deleted = false;
     int32_t num = 0;
     std::string descr;
     if (!highlighted(entries, position, num, descr)) return;
-    RecipeBytes blank = freeRecipeRecord();
+    RecipeBytes blank = freeRecord<Recipe>();
     DeleteSpec how;
-    how.file = kRecipes;
+    how.file = kRecordFile<Recipe>;
     how.freeRecord = blank.data();
     how.question = "Delete this recipe? (Y / N)";
     how.questionRow = 10;
     how.questionWidth = 27;
-    how.inUse = [num, &ctx] { return recipeUsedByMenuItem(ctx, num); };
+    how.inUse = [num, &ctx] { return recipeInUse(ctx.files, num); };
     how.checkedFiles = {kMenuFile};
     how.unreadableText = "MENU.DAT could not be read, so the recipe was not deleted.";
     how.neededText =
@@ -72,10 +57,7 @@ void showRecipeUses(std::span<const uint8_t> entries, int position, int displayM
     screen.displayMode = displayMode;
     screen.itemDescr = descr;
     UsesPass pass;
-    pass.file = kMenuItems;
-    pass.descrAt = menu::kDescripAt;
-    pass.deptAt = menu::kDeptAt;
-    pass.uses = [num](const uint8_t* r) { return menuItemUses(r, kLineRecipe, num); };
+    pass.scan = menuItemsUsingRecipe(num);
     pass.noneDefined = "No menu items are defined.";
     pass.noneWidth = 26;
     pass.notUsed = "Recipe is not used in menu items.";

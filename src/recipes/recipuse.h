@@ -6,10 +6,6 @@
 
 #include "catalog/context.h"
 
-// True when a menu item in use has a recipe line (source 2) naming recipNum.
-// A missing MENU.DAT means no use. The scan stops at the first use.
-bool recipeUsedByMenuItem(const CatalogContext& ctx, int32_t recipNum);
-
 // entries: the recipe listing's 64-byte entries in its current order
 // (description at 0, department at 25, record number as int32 at 60);
 // position: the highlighted entry (1-based).

@@ -18,6 +18,14 @@
 
 struct Files;
 
+// A record file: its name, record length and where a record holds its own
+// number (0 = a free slot).
+struct RecordFile {
+    std::string_view name;
+    int recordLen = 0;
+    int numOffset = 0;
+};
+
 // Whole records in a file (its size / recLen; a partial tail does not count).
 // 0 when the file is missing or cannot be read.
 int32_t recordCount(Files& files, std::string_view name, int recLen);

@@ -77,7 +77,7 @@ TEST(IngredientEditor, NewIngredientTakesTheFirstFreeSlot) {
         TempDir dir;
         std::vector<Ingredient> list{sampleIngredient(1, "Apple"), sampleIngredient(2, "Beet"),
                                      sampleIngredient(3, "Corn")};
-        if (c.deleteSecond) list[1] = decodeIngredient(freeIngredientRecord());
+        if (c.deleteSecond) list[1] = decodeRecord<Ingredient>(freeRecord<Ingredient>());
         dir.write("INGRED.DAT", ingredientFile(list));
         Headless h;
         Seen seen(h);
@@ -99,7 +99,7 @@ TEST(IngredientEditor, NewIngredientTakesTheFirstFreeSlot) {
         EXPECT_EQ(dir.read("INGRED.DAT").size(), size_t(c.deleteSecond ? 3 : 4) * 257);
         EXPECT_EQ(
             recordOf(dir, 1),
-            std::string(reinterpret_cast<const char*>(encodeIngredient(list[0]).data()), 257));
+            std::string(reinterpret_cast<const char*>(encodeRecord(list[0]).data()), 257));
     }
 }
 
