@@ -233,10 +233,13 @@ int restoreKitchen(Files& files, const RestoreRequest& r, Output& out, std::vect
     }
     bool putBack = true;
     if (!replaceKitchenFiles(files, changes, error, putBack)) {
-        said.push_back(error + (putBack ? "; nothing restored: every kitchen file is as it was (and in "
-                                        : "; the restore stopped half way and not every file could be put back: "
-                                          "restore " + before + " to have them as they were (") +
-                       before + ")");
+        said.push_back(
+            error +
+            (putBack ? "; nothing restored: every kitchen file is as it was (and in "
+                     : "; the restore stopped half way and not every file could be put back: "
+                       "restore " +
+                           before + " to have them as they were (") +
+            before + ")");
         return 1;
     }
     out.put("Restored. The files as they were are in " + before + ".\n");

@@ -125,8 +125,8 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
                     pic(m.currPrc, "$$####,.##"));
     lines.push_back(" --------------------    -------------- |                Price date:    " +
                     shortDateText(m.priceDate));
-    lines.push_back(" Gross $:" + pic(m.dgpDllar, "$$####,.####") + "  =  " + pic(f.reqPriceDollars, "$$####,.###") +
-                    "   |");
+    lines.push_back(" Gross $:" + pic(m.dgpDllar, "$$####,.####") + "  =  " +
+                    pic(f.reqPriceDollars, "$$####,.###") + "   |");
     lines.push_back(" Gross %:    " + picSingle(m.dgpPrcnt, "###.#") + "%    =  " +
                     pic(f.reqPricePercent, "$$####,.###") + "   |" + "              Gross profit:" +
                     pic(f.grossProfit, "$$####,.####"));

@@ -205,8 +205,10 @@ void checkIngredients(const RecordFile& f, Checker& c) {
         const double own = ingredientUnitCost(getF64(rec + ingr::kPurcCostAt), getF32(rec + ingr::kPackCntAt),
                                               getF32(rec + ingr::kCntPerPkAt), getF32(rec + ingr::kYieldAt));
         if (std::isfinite(own) && std::fabs(stored - own) > 1e-9 * std::max(1.0, std::fabs(own)))
-            c.fault("UNITCOST", "is " + numText(stored) + "; its purchase cost, pack count, count per pack and "
-                                "yield give " + numText(own));
+            c.fault("UNITCOST", "is " + numText(stored) +
+                                    "; its purchase cost, pack count, count per pack and "
+                                    "yield give " +
+                                    numText(own));
     }
 }
 
@@ -229,7 +231,8 @@ void checkRecipes(const RecordFile& f, const RecordFile& ingredients, Checker& c
     }
 }
 
-void checkMenuItems(const RecordFile& f, const RecordFile& ingredients, const RecordFile& recipes, Checker& c) {
+void checkMenuItems(const RecordFile& f, const RecordFile& ingredients, const RecordFile& recipes,
+                    Checker& c) {
     for (int32_t n = 1; n <= f.count; ++n) {
         if (!f.used(n)) continue;
         const uint8_t* rec = f.rec(n);
@@ -242,8 +245,10 @@ void checkMenuItems(const RecordFile& f, const RecordFile& ingredients, const Re
             if (num == 0) continue;
             const int16_t src = getI16(rec + menu::kLineSrcAt + 2 * (line - 1));
             if (src != kLineIngredient && src != kLineRecipe)
-                c.fault(lineField("LineSrc", line), "kind " + std::to_string(src) +
-                                           " is neither an ingredient (1) nor a recipe (2); it is costed as a recipe");
+                c.fault(
+                    lineField("LineSrc", line),
+                    "kind " + std::to_string(src) +
+                        " is neither an ingredient (1) nor a recipe (2); it is costed as a recipe");
             std::string why = src == kLineIngredient ? referenceFault(ingredients, "ingredient", num)
                                                      : referenceFault(recipes, "recipe", num);
             if (!why.empty()) c.fault(lineField("LineNum", line), why);

@@ -335,6 +335,7 @@ TEST(TerminalView, CentredInALargerWindowAndAgainWhenItIsResized) {
     Pty p(Ending::Echo, 0, 30, 100);
     ASSERT_GT(p.pid, 0);
     ASSERT_TRUE(p.readUntil("READY"));
+    ASSERT_TRUE(p.readUntil("row 25")); // the frame drawn down to its last row
     {
         Emulator e(true, 30, 100, false);
         e.feed(p.out);
