@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/msgbox.h"
-#include "console/screencolors.h"
-#include "console/terminal.h"
+#include "console/platform/console.h"
+#include "console/screen/msgbox.h"
+#include "console/screen/screencolors.h"
+#include "console/platform/terminal.h"
 #include "forms/conversions.h"
 #include "forms/formedit.h"
 #include "forms/formload.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "console/platform/files.h"
 #include "ingredients/sample.h"
 #include "menuitems/menusample.h"
 #include "menumix/mixsample.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/console.h"
-#include "console/terminal.h"
+#include "console/platform/console.h"
+#include "console/platform/terminal.h"
 
 namespace {
 

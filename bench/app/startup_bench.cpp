@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/zarvo.h"
-#include "console/console.h"
-#include "console/headless.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
 #include "support/screen.h"
 
 extern char** environ;

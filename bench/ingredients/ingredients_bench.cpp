@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/headless.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
 #include "support/screen.h"
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"

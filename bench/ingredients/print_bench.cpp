@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "console/console.h"
-#include "console/headless.h"
-#include "console/printer.h"
-#include "console/report.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
+#include "console/platform/printer.h"
+#include "console/screen/report.h"
 #include "ingredients/ingrexport.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrprint.h"

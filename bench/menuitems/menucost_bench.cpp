@@ -3,7 +3,7 @@
 // remembered pass over a large menu.
 #include <benchmark/benchmark.h>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "menuitems/menucost.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"

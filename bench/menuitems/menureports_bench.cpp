@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "catalog/listing.h"
-#include "console/console.h"
-#include "console/headless.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
 #include "support/screen.h"
-#include "console/printer.h"
+#include "console/platform/printer.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menuprice.h"
 #include "menuitems/menuprint.h"

@@ -7,7 +7,7 @@
 
 #include "catalog/listing.h"
 #include "catalog/sortorders.h"
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "menuitems/recipselect.h"
 #include "support/catalogbench.h"
 #include "support/kitchen.h"

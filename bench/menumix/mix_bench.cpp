@@ -3,8 +3,8 @@
 // costing the same menu items alone.
 #include <benchmark/benchmark.h>
 
-#include "console/console.h"
-#include "console/headless.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
 #include "support/screen.h"
 #include "menuitems/menucost.h"
 #include "menumix/menumix.h"

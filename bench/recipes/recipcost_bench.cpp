@@ -2,7 +2,7 @@
 // against reading those 30 ingredient records.
 #include <benchmark/benchmark.h>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "recipes/recipcost.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"

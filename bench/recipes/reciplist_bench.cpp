@@ -7,8 +7,8 @@
 
 #include "catalog/listing.h"
 #include "catalog/sortorders.h"
-#include "console/console.h"
-#include "console/headless.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
 #include "recipes/reciplst.h"
 #include "recipes/reciprec.h"
 #include "support/benchdir.h"

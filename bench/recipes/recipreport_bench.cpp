@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "catalog/listing.h"
-#include "console/console.h"
-#include "console/headless.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
 #include "support/screen.h"
-#include "console/printer.h"
+#include "console/platform/printer.h"
 #include "recipes/recipcost.h"
 #include "recipes/recipreport.h"
 #include "recipes/recipuse.h"

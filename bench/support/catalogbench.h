@@ -10,8 +10,8 @@
 
 #include "catalog/listing.h"
 #include "catalog/sortorders.h"
-#include "console/console.h"
-#include "console/headless.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
 #include "support/screen.h"
 
 // Each iteration runs open() (a catalogue's entry) with Esc scripted, so

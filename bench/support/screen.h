@@ -4,9 +4,9 @@
 #pragma once
 #include "catalog/context.h"
 #include "catalog/memory.h"
-#include "console/console.h"
-#include "console/headless.h"
-#include "console/printer.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
+#include "console/platform/printer.h"
 #include "storage/settings.h"
 
 struct BenchScreen {

@@ -19,8 +19,8 @@
 #include "app/clicmds.h"
 #include "app/clioutput.h"
 #include "app/clitable.h"
-#include "console/console.h"
-#include "console/localetext.h"
+#include "console/platform/console.h"
+#include "console/text/localetext.h"
 #include "forms/datenum.h"
 #include "storage/kitchenlock.h"
 

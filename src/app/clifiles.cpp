@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/csv.h"
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"
 #include "recipes/reciprec.h"
@@ -90,6 +90,13 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCos
             p.add(where + "recipe " + std::to_string(l.num) + " has " + std::to_string(l.brokenInside) +
                   " ingredient line(s) that cost 0" + (inside.empty() ? "" : "; " + std::string(inside)));
     }
+}
+
+CommandKitchen::CommandKitchen(Files& f, KitchenLock* given)
+    : files_(f), given_(given), own_(given ? nullptr : std::make_unique<KitchenLock>()) {}
+
+CommandKitchen::~CommandKitchen() {
+    if (own_) releaseKitchen(files_, *own_);
 }
 
 bool takeKitchen(Files& files, KitchenLock& lock, std::string_view command, std::string& refusal) {

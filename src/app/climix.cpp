@@ -8,7 +8,7 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "app/menueng.h"
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"

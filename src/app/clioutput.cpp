@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <random>
 
-#include "console/filesys.h"
+#include "console/platform/filesys.h"
 
 namespace {
 

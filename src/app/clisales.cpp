@@ -12,7 +12,7 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "app/importrows.h"
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"
@@ -336,8 +336,8 @@ int importSales(Files& files, const SalesImportRequest& r, Output& out, std::vec
 
     // The kitchen is taken before the mix is read, so that nothing can
     // change it between the reading and the writing.
-    KitchenLock ownLock;
-    if (!r.dryRun && !takeKitchen(files, r.kitchen ? *r.kitchen : ownLock, "zarvo import sales", why)) {
+    CommandKitchen kitchen(files, r.kitchen);
+    if (!r.dryRun && !takeKitchen(files, kitchen.lock(), "zarvo import sales", why)) {
         said.push_back(why + "; nothing imported");
         return 3;
     }

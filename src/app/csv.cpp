@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/cp437.h"
-#include "console/numtext.h"
+#include "console/text/cp437.h"
+#include "console/text/numtext.h"
 #include "forms/datenum.h"
 #include "storage/fields.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/numtext.h"
+#include "console/text/numtext.h"
 #include "menumix/mixfigures.h"
 
 const char* menuClassName(MenuClass c) {

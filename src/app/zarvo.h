@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "console/screencolors.h"
+#include "console/screen/screencolors.h"
 
 struct Console;
 struct Files;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "console/console.h"
-#include "console/numtext.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/text/numtext.h"
+#include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
 #include "forms/formedit.h"
 #include "forms/formload.h"

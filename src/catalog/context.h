@@ -4,7 +4,7 @@
 // colours fixed at start-up and the display mode its stored screens are
 // shown with. app/ makes each of them once per run.
 #pragma once
-#include "console/screencolors.h"
+#include "console/screen/screencolors.h"
 
 struct CatalogMemory;
 struct Console;

@@ -1,7 +1,7 @@
 #include "catalog/delete.h"
 
-#include "console/console.h"
-#include "console/msgbox.h"
+#include "console/platform/console.h"
+#include "console/screen/msgbox.h"
 #include "storage/randomio.h"
 
 bool deleteWithUseCheck(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "console/console.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/screen/scrndisp.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/msgbox.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/platform/keys.h"
+#include "console/screen/msgbox.h"
+#include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
 #include "forms/formedit.h"
 #include "forms/formload.h"

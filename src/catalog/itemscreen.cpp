@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "catalog/listrun.h"
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/msgbox.h"
-#include "console/numtext.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/platform/keys.h"
+#include "console/screen/msgbox.h"
+#include "console/text/numtext.h"
+#include "console/screen/scrndisp.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
 

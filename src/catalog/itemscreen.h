@@ -11,7 +11,7 @@
 
 #include "catalog/complines.h"
 #include "catalog/listing.h"
-#include "console/listbox.h"
+#include "console/screen/listbox.h"
 #include "catalog/context.h"
 
 // descr (25), " ", dept (8), " ", qty "####,.##", " ", unit (7), unit cost

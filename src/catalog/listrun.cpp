@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "console/console.h"
-#include "console/msgbox.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/screen/msgbox.h"
+#include "console/screen/scrndisp.h"
 
 void showHelpPage(const CatalogContext& ctx, std::string_view screenName, int displayMode) {
     std::vector<Cell> saved;

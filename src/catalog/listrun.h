@@ -11,7 +11,7 @@
 
 #include "catalog/listing.h"
 #include "catalog/sortorders.h"
-#include "console/listbox.h"
+#include "console/screen/listbox.h"
 #include "catalog/context.h"
 
 enum class ListingAction { Resort, New, Edit, Leave };

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "console/console.h"
-#include "console/msgbox.h"
-#include "console/numtext.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/screen/msgbox.h"
+#include "console/text/numtext.h"
+#include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
 #include "forms/formedit.h"
 #include "forms/formload.h"

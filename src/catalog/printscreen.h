@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/report.h"
+#include "console/screen/report.h"
 #include "catalog/context.h"
 #include "forms/formdefs.h"
 #include "storage/settings.h"

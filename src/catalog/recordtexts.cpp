@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/workers.h"
+#include "console/platform/workers.h"
 #include "storage/recgather.h"
 
 namespace {

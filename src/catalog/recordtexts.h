@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/report.h"
+#include "console/screen/report.h"
 
 struct Files;
 

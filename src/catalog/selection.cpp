@@ -1,9 +1,9 @@
 #include "catalog/selection.h"
 
-#include "console/console.h"
-#include "console/keys.h"
-#include "console/listbox.h"
-#include "console/msgbox.h"
+#include "console/platform/console.h"
+#include "console/platform/keys.h"
+#include "console/screen/listbox.h"
+#include "console/screen/msgbox.h"
 
 void prepareSelection(Selection& sel, std::string_view notice, int noticeWidth,
                       const std::function<void(Listing&)>& build, const CatalogContext& ctx) {

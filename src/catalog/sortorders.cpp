@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "console/console.h"
-#include "console/msgbox.h"
-#include "console/vertmenu.h"
+#include "console/platform/console.h"
+#include "console/screen/msgbox.h"
+#include "console/screen/vertmenu.h"
 #include "storage/bytes.h"
 #include "storage/settings.h"
 

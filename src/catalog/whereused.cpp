@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "console/console.h"
-#include "console/msgbox.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/screen/msgbox.h"
+#include "console/screen/scrndisp.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/console.h"
-#include "console/numtext.h"
+#include "console/platform/console.h"
+#include "console/text/numtext.h"
 #include "forms/datenum.h"
 #include "storage/bytes.h"
 

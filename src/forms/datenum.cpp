@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 
 namespace {
 

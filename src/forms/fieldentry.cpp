@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/numtext.h"
+#include "console/text/numtext.h"
 #include "forms/datenum.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/vertmenu.h"
+#include "console/platform/console.h"
+#include "console/screen/vertmenu.h"
 #include "forms/conversions.h"
 #include "forms/fieldentry.h"
 #include "forms/qscalc.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/screencolors.h"
+#include "console/screen/screencolors.h"
 #include "forms/formdefs.h"
 #include "forms/formstate.h"
 

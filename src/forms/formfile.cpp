@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "storage/randomio.h"
 
 namespace {

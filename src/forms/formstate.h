@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/grid.h"
-#include "console/vertmenu.h"
+#include "console/platform/grid.h"
+#include "console/screen/vertmenu.h"
 #include "forms/fieldentry.h"
 #include "forms/formdefs.h"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "console/numtext.h"
+#include "console/platform/console.h"
+#include "console/text/numtext.h"
 #include "forms/conversions.h"
 #include "forms/datenum.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "catalog/listrun.h"
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "catalog/memory.h"
-#include "console/scrndisp.h"
+#include "console/screen/scrndisp.h"
 #include "ingredients/ingredit.h"
 #include "ingredients/ingrlist.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/numtext.h"
+#include "console/text/numtext.h"
 #include "forms/qscalc.h"
 #include "storage/fields.h"
 

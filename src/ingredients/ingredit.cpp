@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/msgbox.h"
+#include "console/platform/console.h"
+#include "console/screen/msgbox.h"
 #include "forms/conversions.h"
 #include "forms/formedit.h"
 #include "forms/formfile.h"
 #include "forms/formload.h"
-#include "console/scrndisp.h"
+#include "console/screen/scrndisp.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrrec.h"
 #include "ingredients/pricelog.h"

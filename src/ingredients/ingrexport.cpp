@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "catalog/recordtexts.h"
-#include "console/console.h"
-#include "console/msgbox.h"
-#include "console/numtext.h"
+#include "console/platform/console.h"
+#include "console/screen/msgbox.h"
+#include "console/text/numtext.h"
 #include "forms/datenum.h"
 #include "storage/recgather.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/console.h"
-#include "console/numtext.h"
+#include "console/platform/console.h"
+#include "console/text/numtext.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrexport.h"
 #include "ingredients/ingrprint.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "catalog/recordtexts.h"
-#include "console/console.h"
-#include "console/msgbox.h"
-#include "console/numtext.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/screen/msgbox.h"
+#include "console/text/numtext.h"
+#include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
 #include "forms/datenum.h"
 #include "storage/randomio.h"

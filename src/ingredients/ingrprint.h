@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/report.h"
+#include "console/screen/report.h"
 #include "catalog/context.h"
 #include "catalog/printscreen.h"
 #include "ingredients/ingrlist.h"

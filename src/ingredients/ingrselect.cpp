@@ -4,8 +4,8 @@
 #include <string>
 
 #include "catalog/sortorders.h"
-#include "console/console.h"
-#include "console/numtext.h"
+#include "console/platform/console.h"
+#include "console/text/numtext.h"
 #include "ingredients/ingrrec.h"
 #include "storage/bytes.h"
 

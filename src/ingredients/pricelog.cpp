@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "console/console.h"
-#include "console/cp437.h"
+#include "console/platform/console.h"
+#include "console/text/cp437.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrrec.h"
 #include "storage/bytes.h"

@@ -8,7 +8,7 @@
 #include "catalog/itemcat.h"
 #include "catalog/listing.h"
 #include "catalog/sortorders.h"
-#include "console/keys.h"
+#include "console/platform/keys.h"
 #include "ingredients/ingrselect.h"
 #include "menuitems/menuedit.h"
 #include "menuitems/menuprice.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/report.h"
+#include "console/screen/report.h"
 #include "catalog/context.h"
 #include "menuitems/menurec.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalog/sortorders.h"
-#include "console/numtext.h"
+#include "console/text/numtext.h"
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
 

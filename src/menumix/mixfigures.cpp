@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "catalog/itemscreen.h"
-#include "console/numtext.h"
+#include "console/text/numtext.h"
 #include "ingredients/usable.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menurec.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "ingredients/usable.h"
 #include "menuitems/menurec.h"
 #include "storage/bytes.h"

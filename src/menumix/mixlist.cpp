@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "catalog/listrun.h"
-#include "console/console.h"
-#include "console/listbox.h"
-#include "console/msgbox.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/screen/listbox.h"
+#include "console/screen/msgbox.h"
+#include "console/screen/scrndisp.h"
 #include "forms/formedit.h"
 #include "forms/formload.h"
 #include "menumix/menumix.h"

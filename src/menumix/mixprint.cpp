@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "catalog/printscreen.h"
-#include "console/console.h"
-#include "console/scrndisp.h"
+#include "console/platform/console.h"
+#include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
 #include "forms/datenum.h"
 #include "forms/formedit.h"

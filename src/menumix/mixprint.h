@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "console/report.h"
+#include "console/screen/report.h"
 #include "catalog/context.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"

@@ -1,7 +1,7 @@
 #include "recipes/recipreport.h"
 
 #include "catalog/listing.h"
-#include "console/numtext.h"
+#include "console/text/numtext.h"
 #include "forms/datenum.h"
 #include "recipes/linetexts.h"
 #include "recipes/recipcost.h"

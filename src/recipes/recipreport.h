@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalog/printscreen.h"
-#include "console/report.h"
+#include "console/screen/report.h"
 #include "ingredients/ingrread.h"
 
 struct Files;

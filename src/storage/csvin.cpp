@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/console.h"
-#include "console/cp437.h"
+#include "console/platform/console.h"
+#include "console/text/cp437.h"
 #include "storage/randomio.h"
 
 namespace {

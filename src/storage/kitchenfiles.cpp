@@ -1,6 +1,6 @@
 #include "storage/kitchenfiles.h"
 
-#include "console/console.h"
+#include "console/platform/console.h"
 
 namespace {
 

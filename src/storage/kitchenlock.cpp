@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 
 namespace {
 

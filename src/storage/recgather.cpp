@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console.h"
-#include "console/workers.h"
+#include "console/platform/console.h"
+#include "console/platform/workers.h"
 
 namespace {
 // Entries per batch (32 MB of ingredients), and the most bytes one read

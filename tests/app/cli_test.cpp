@@ -22,7 +22,7 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "app/menueng.h"
-#include "console/html.h"
+#include "console/text/html.h"
 #include "forms/datenum.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfile.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "clirun.h"
-#include "console/html.h"
+#include "console/text/html.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrrec.h"
 #include "support/costfiles.h"

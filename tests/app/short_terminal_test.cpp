@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/msgbox.h"
+#include "console/screen/msgbox.h"
 #include "ingredients/fixtures.h"
 #include "support/harness.h"
 

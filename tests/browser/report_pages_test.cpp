@@ -16,7 +16,7 @@
 #include <set>
 #include <sstream>
 
-#include "console/charts.h"
+#include "console/text/charts.h"
 #include "support/costfiles.h"
 #include "support/csvtable.h"
 #include "support/process.h"

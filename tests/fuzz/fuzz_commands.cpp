@@ -17,7 +17,7 @@
 
 #include "app/cli.h"
 #include "fuzzkit.h"
-#include "console/files.h"
+#include "console/platform/files.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "app/zarvo.h"
-#include "console/console.h"
-#include "console/headless.h"
-#include "console/keys.h"
-#include "console/printer.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
+#include "console/platform/keys.h"
+#include "console/platform/printer.h"
 #include "fuzzkit.h"
 #include "storage/settings.h"
 

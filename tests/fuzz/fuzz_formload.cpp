@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
-#include "console/headless.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
 #include "forms/conversions.h"
 #include "forms/formload.h"
 #include "forms/qscalc.h"

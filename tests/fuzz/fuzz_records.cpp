@@ -23,7 +23,7 @@
 #include "recipes/linetexts.h"
 #include "recipes/recipcost.h"
 #include "storage/recreader.h"
-#include "console/files.h"
+#include "console/platform/files.h"
 
 namespace {
 

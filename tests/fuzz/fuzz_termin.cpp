@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/termin.h"
+#include "console/platform/termin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TermDecoder d(size > 0 ? data[0] % 100 : 50, size > 1 && (data[1] & 1));

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "storage/settings.h"
-#include "console/printer.h"
+#include "console/platform/printer.h"
 #include "fixtures.h"
 #include "support/harness.h"
 

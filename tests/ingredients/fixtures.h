@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screencolors.h"
+#include "console/screen/screencolors.h"
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingruse.h"

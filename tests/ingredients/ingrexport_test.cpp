@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "console/msgbox.h"
+#include "console/screen/msgbox.h"
 #include "forms/datenum.h"
 #include "fixtures.h"
 #include "ingredients/ingrcost.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalog/listing.h"
-#include "console/screencolors.h"
+#include "console/screen/screencolors.h"
 #include "menuitems/menurec.h"
 #include "storage/bytes.h"
 #include "support/costfiles.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screencolors.h"
+#include "console/screen/screencolors.h"
 #include "ingredients/ingrrec.h"
 #include "menuitems/menurec.h"
 #include "menumix/mixfile.h"

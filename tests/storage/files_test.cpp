@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "support/harness.h"
 
 TEST(Files, SizesExistenceAndCase) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "storage/kitchenlock.h"
 #include "storage/randomio.h"
 #include "support/harness.h"

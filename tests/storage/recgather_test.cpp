@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "console/console.h"
+#include "console/platform/console.h"
 #include "storage/bytes.h"
 #include "storage/recgather.h"
 #include "support/harness.h"

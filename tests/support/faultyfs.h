@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "console/filesys.h"
+#include "console/platform/filesys.h"
 
 class FaultyFileSystem : public FileSystem {
 public:

@@ -7,9 +7,9 @@
 #include "app/zarvo.h"
 #include "catalog/context.h"
 #include "catalog/memory.h"
-#include "console/console.h"
-#include "console/headless.h"
-#include "console/printer.h"
+#include "console/platform/console.h"
+#include "console/platform/headless.h"
+#include "console/platform/printer.h"
 #include "storage/settings.h"
 #include "support/faultyfs.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.h"
+#include "console/platform/printer.h"
 
 // A memory printer that stops after accepting `accept` bytes once and then
 // works again (a printer that jams and is mended while the dialogue waits).
