@@ -11,6 +11,7 @@
 #include "app/cli.h"
 #include "catalog/context.h"
 #include "catalog/memory.h"
+#include "catalog/unreadable.h"
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
@@ -18,6 +19,9 @@
 #include "console/platform/terminal.h"
 #include "console/text/cp437.h"
 #include "console/platform/printer.h"
+#include "ingredients/ingrrec.h"
+#include "menuitems/menurec.h"
+#include "recipes/reciprec.h"
 #include "storage/bytes.h"
 #include "storage/kitchenlock.h"
 #include "storage/settings.h"
@@ -241,21 +245,27 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
         if (!mainMenuSelect(kMenuItems, kMenuBaseRow, kBarLeft, kBarRight, choice, s.colors.screenAttr, ctx))
             return 0;
         switch (choice) {
-        case 1: ingredientCatalogue(ctx); break;
+        // A file that cannot be read is said so here: the section would
+        // show it empty and offer to define an item it cannot save.
+        case 1:
+            if (readableOrSaid(kIngredFile, ctx)) ingredientCatalogue(ctx);
+            break;
         case 2:
+            if (!readableOrSaid(kIngredFile, ctx)) break;
             if (!ingredientFileHasActive(ctx))
                 emptyIngredientNotice("The ingredient file is empty.  Since recipes use ingredients, at least one "
                                       "ingredient must first be defined.",
                                       62, ctx);
-            else
+            else if (readableOrSaid(kRecipeFile, ctx))
                 recipeCatalogue(ctx);
             break;
         case 3:
+            if (!readableOrSaid(kIngredFile, ctx)) break;
             if (!ingredientFileHasActive(ctx))
                 emptyIngredientNotice("The ingredient file is empty.  Since menu items use ingredients and or "
                                       "recipes, at least one ingredient must first be defined.",
                                       63, ctx);
-            else
+            else if (readableOrSaid(kMenuFile, ctx))
                 menuItemCatalogue(ctx);
             break;
         case 4: menuMixFiles(ctx); break;

@@ -10,6 +10,7 @@
 #include "catalog/listrun.h"
 #include "catalog/selection.h"
 #include "catalog/sortorders.h"
+#include "catalog/unreadable.h"
 #include "console/platform/console.h"
 #include "console/screen/listbox.h"
 #include "console/screen/msgbox.h"
@@ -67,16 +68,12 @@ void noEntriesNotice(const CatalogContext& ctx) {
     showWarning(ctx.con, 11, "There are no menu items in this file.", 37, 54, ctx.colors);
 }
 
-void unreadableNotice(const CatalogContext& ctx) {
-    showWarning(ctx.con, 11, "The mix file could not be read.  It is left as it is.", 31, 90, ctx.colors);
-}
-
 // Writes the changed list over the file shown; what could not be read is
 // never written over.
 void saveChange(const ShownMix& shown, const MixList& mix, std::string_view fileName,
                 const CatalogContext& ctx) {
     if (!shown.readable)
-        unreadableNotice(ctx);
+        unreadableFileNotice(fileName, ctx);
     else if (!saveMix(ctx.files, mix, fileName))
         showWarning(ctx.con, 11, "The mix file could not be saved.  It keeps what it held before.",
                     36, 90, ctx.colors);
@@ -152,9 +149,13 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int disp
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     Selection picker;
     int position = 1;
-    bool told = false;
     for (bool leave = false; !leave;) {
         ShownMix m = loadAndCost(ctx, fileName);
+        // A mix that cannot be read is never shown empty: back to the list.
+        if (!m.readable) {
+            unreadableFileNotice(fileName, ctx);
+            break;
+        }
         showMixScreen(fileName, m, ctx, displayMode);
 
         ListBox box;
@@ -172,11 +173,6 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int disp
         position = std::clamp(position, 1, std::max(1, box.cfg.count));
         box.current = position;
         openListBox(ctx.con, box, ctx.colors);
-        // Why the list is empty, once.
-        if (!m.readable && !told) {
-            unreadableNotice(ctx);
-            told = true;
-        }
 
         for (bool changed = false; !changed && !leave;) {
             ListKey k = runListBox(ctx.con, box, ctx.colors);
