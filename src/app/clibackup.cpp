@@ -9,6 +9,7 @@
 #include "app/clifiles.h"
 #include "console/platform/console.h"
 #include "storage/kitchenarchive.h"
+#include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
 #include "storage/randomio.h"
 
@@ -19,19 +20,11 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string stamp(std::time_t when) {
-    std::tm tm{};
-    localtime_r(&when, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 // "zarvo-20270104-213000<suffix>.tar.gz", or with "-2", "-3" ... before the
 // extension when a file of that name is there already: a backup never
 // replaces another.
 std::string freeArchiveName(Files& files, std::time_t when, const std::string& suffix) {
-    const std::string base = "zarvo-" + stamp(when) + suffix;
+    const std::string base = "zarvo-" + timeText(when, "%Y%m%d-%H%M%S") + suffix;
     std::string name = base + ".tar.gz";
     for (int n = 2; nameTaken(files, name); ++n) name = base + "-" + std::to_string(n) + ".tar.gz";
     return name;

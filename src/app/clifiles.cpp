@@ -9,6 +9,7 @@
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
+#include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
 #include "storage/randomio.h"
 
@@ -100,11 +101,7 @@ CommandKitchen::~CommandKitchen() {
 }
 
 bool takeKitchen(Files& files, KitchenLock& lock, std::string_view command, std::string& refusal) {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char since[32];
-    std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S", &tm);
+    const std::string since = timeText(std::time(nullptr), "%Y-%m-%d %H:%M:%S");
     KitchenHolder holder;
     if (takeKitchen(files, lock, command, since, holder) != KitchenTake::InUse) return true;
     refusal = "the kitchen is in use by " + holderText(holder);
