@@ -395,6 +395,14 @@ struct UnreadableCase {
     bool mix;       // then Enter on WEEK.MMX in the mix file list
 };
 
+// An ingredient, a menu item and the mix WEEK.MMX, with c.file unreadable.
+bool kitchenWithUnreadable(Program& p, const UnreadableCase& c) {
+    p.dir.write("INGRED.DAT", record(1));
+    p.dir.write("WEEK.MMX", std::string(33, ' '));
+    p.dir.write("MENU.DAT", menuFile({makeMenuItem(1, {{kLineIngredient, 1, 1}}, 4.5)}));
+    return makeUnreadable(c.file, c.how);
+}
+
 // What a run shows with the file unreadable: "" when all is as it should
 // be, else what is wrong.
 std::string refusedRun(Program& p, const UnreadableCase& c) {
@@ -437,10 +445,7 @@ TEST(Program, UnreadableCatalogueFilesAreRefused) {
     };
     for (const auto& c : cases) {
         Program p;
-        p.dir.write("INGRED.DAT", record(1));
-        p.dir.write("WEEK.MMX", std::string(33, ' '));
-        p.dir.write("MENU.DAT", menuFile({makeMenuItem(1, {{kLineIngredient, 1, 1}}, 4.5)}));
-        ASSERT_TRUE(makeUnreadable(c.file, c.how)) << c.file;
+        ASSERT_TRUE(kitchenWithUnreadable(p, c)) << c.file;
         struct stat before {};
         ASSERT_EQ(stat(c.file, &before), 0);
         EXPECT_EQ(refusedRun(p, c), "") << c.file << " " << int(c.how) << " " << c.choice;
@@ -461,10 +466,7 @@ TEST(Program, CatalogueFilesWithoutReadPermissionAreRefused) {
     };
     for (const auto& c : cases) {
         Program p;
-        p.dir.write("INGRED.DAT", record(1));
-        p.dir.write("WEEK.MMX", std::string(33, ' '));
-        p.dir.write("MENU.DAT", menuFile({makeMenuItem(1, {{kLineIngredient, 1, 1}}, 4.5)}));
-        ASSERT_TRUE(makeUnreadable(c.file, c.how)) << c.file;
+        ASSERT_TRUE(kitchenWithUnreadable(p, c)) << c.file;
         ASSERT_EQ(chmod(p.dir.path().c_str(), 0777), 0);
         int status = runInChild([&] {
             if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
