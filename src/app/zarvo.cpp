@@ -18,6 +18,7 @@
 #include "console/platform/terminal.h"
 #include "console/text/cp437.h"
 #include "console/platform/printer.h"
+#include "console/screen/keybar.h"
 #include "storage/bytes.h"
 #include "storage/kitchenlock.h"
 #include "storage/settings.h"
@@ -25,9 +26,14 @@
 namespace {
 
 constexpr int kMenuItems = 5, kMenuBaseRow = 9, kBarLeft = 30, kBarRight = 50;
-constexpr int kHelpRow = 25, kHelpLeft = 36, kHelpRight = 44;
 constexpr int kEntryBytes = 64;
 constexpr int32_t kMemoryReserve = 20000;
+
+// The main menu's "F1=Help" button, on its bottom row.
+KeyBarButton helpButton() {
+    const std::vector<KeyBarButton> bar = keyBarOf("main-menu");
+    return bar.empty() ? KeyBarButton{} : bar.front();
+}
 
 struct DataFile {
     const char* name;
@@ -128,8 +134,9 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
                 choice = (row - baseRow) / 2;
                 return true;
             }
-            if (row == kHelpRow && col >= kHelpLeft && col <= kHelpRight) {
-                flashKeyButton(ctx.con, kHelpRow, kHelpLeft, kHelpRight);
+            if (const KeyBarButton help = helpButton();
+                row == kScreenRows && col >= help.firstCol && col <= help.lastCol) {
+                flashKeyButton(ctx.con, kScreenRows, help.firstCol, help.lastCol);
                 mainMenuHelp(ctx);
             }
             break;
@@ -270,9 +277,10 @@ std::string diskSpaceLine(int64_t freeBytes) {
     // Today's drives hold more than "##########," can show: the figure
     // widens into the free cells before the help button instead.
     const std::string label = " Disk space: ";
-    const int width = kHelpLeft - 2 - static_cast<int>(label.size()); // a blank before the button
+    const int helpLeft = helpButton().firstCol;
+    const int width = helpLeft - 2 - static_cast<int>(label.size()); // a blank before the button
     std::string line = label + fitPicture(freeBytes, 11, width) + " ";
-    line.resize(std::max<size_t>(line.size(), kHelpLeft - 1), ' ');
+    line.resize(std::max<size_t>(line.size(), size_t(helpLeft - 1)), ' ');
     return line;
 }
 

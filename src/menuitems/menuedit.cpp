@@ -167,8 +167,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     screen.bottomLimit = 10;
     screen.count = usedLineCount(m.lineNum);
     screen.rowText = [&](int i) { return menuLineText(cost, i, files); };
-    screen.keyBar = {{2, 10, kKeyF1},  {12, 27, kKeyF3}, {29, 43, kKeyF4},
-                     {45, 53, kKeyF7}, {55, 71, kKeyF9}, {75, 79, kKeyEsc}};
+    screen.keyBar = keyBarOf("menu-item");
     screen.helpScreen = "menu-item-help";
     screen.displayMode = displayMode;
     screen.noLinesEnter = "There are no ingredients or recipes in this menu item.";

@@ -82,8 +82,7 @@ void runMenuItemCatalogue(const CatalogContext& ctx) {
     screen.searchReveal = Reveal::Nearest;
     screen.timing = ListTiming{}; // clicks are timed in clock ticks, as in the pick lists
     screen.line = menuItemListingLine;
-    screen.keyBar = {{2, 10, kKeyF1},  {12, 20, kKeyF2},  {22, 29, kKeyF3}, {31, 41, kKeyF4},
-                     {43, 60, kKeyF9}, {62, 72, kKeyF10}, {74, 78, kKeyEsc}};
+    screen.keyBar = keyBarOf("menu-item-listing");
     screen.helpScreen = "menu-item-listing-help";
     screen.displayMode = displayMode;
     screen.onKey = [&](int key, int& position) {

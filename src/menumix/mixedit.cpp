@@ -167,7 +167,7 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int disp
         box.cfg.count = int(m.entries.size());
         box.cfg.rowText = [&](int i) { return mixTableLine(m.entries[size_t(i - 1)], m.lines[size_t(i - 1)]); };
         box.cfg.searchChar = [&](int i) { return m.entries[size_t(i - 1)].descrip[0]; };
-        box.cfg.keyBar = {{4, 12, kKeyF1}, {17, 32, kKeyF3}, {37, 52, kKeyF4}, {57, 67, kKeyF10}, {72, 76, kKeyEsc}};
+        box.cfg.keyBar = keyBarOf("menu-mix-editor");
         // The same place in the list; after the last entry was deleted, the new last one.
         position = std::clamp(position, 1, std::max(1, box.cfg.count));
         box.current = position;

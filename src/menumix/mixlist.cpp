@@ -100,7 +100,7 @@ void mixFileList(const CatalogContext& ctx) {
         box.cfg.count = none ? 1 : int(names.size());
         box.cfg.rowText = [&](int i) { return none ? std::string(kNoFiles) : padTo(names[size_t(i - 1)], kNameWidth); };
         box.cfg.searchChar = [&](int i) { return none ? '\0' : names[size_t(i - 1)][0]; };
-        box.cfg.keyBar = {{13, 21, kKeyF1}, {25, 37, kKeyF3}, {41, 56, kKeyF4}, {60, 67, kKeyEsc}};
+        box.cfg.keyBar = keyBarOf("menu-mix");
         box.current = current;
         openListBox(ctx.con, box, ctx.colors);
 

@@ -136,8 +136,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     screen.bottomLimit = 11;
     screen.count = lines;
     screen.rowText = [&](int i) { return recipeLineText(cost, i, ingredients); };
-    screen.keyBar = {{2, 10, kKeyF1}, {14, 35, kKeyF3}, {39, 60, kKeyF4}, {64, 72, kKeyF7},
-                     {75, 79, kKeyEsc}};
+    screen.keyBar = keyBarOf("recipe");
     screen.helpScreen = "recipe-help";
     screen.displayMode = displayMode;
     screen.noLinesEnter = kNoLines;

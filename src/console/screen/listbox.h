@@ -34,15 +34,10 @@
 #include <vector>
 
 #include "console/platform/grid.h"
+#include "console/screen/keybar.h"
 #include "console/screen/screencolors.h"
 
 struct Console;
-
-// A button of a key bar: a click between its columns flashes it
-// (flashKeyButton) and counts as its key.
-struct KeyBarButton {
-    int firstCol = 0, lastCol = 0, key = 0;
-};
 
 // Mouse timing, in clock ticks (18.2 a second).
 struct ListTiming {
