@@ -95,7 +95,7 @@ void mainMenuHelp(const CatalogContext& ctx) {
 
 bool confirmQuit(const CatalogContext& ctx) {
     locate(ctx.con, 10, 20);
-    return askYesNo(ctx.con, 10, "Do you wish to quit? (Y / N)", 28, ctx.colors);
+    return askYesNo(ctx.con, 10, "Do you wish to quit? (Y / N)", ctx.colors);
 }
 
 int reversed(int attr) { return ((attr & 0x0F) << 4 & 0x70) | ((attr >> 4) & 0x07); }
@@ -161,8 +161,8 @@ bool ingredientFileHasActive(const CatalogContext& ctx) {
     return found;
 }
 
-void emptyIngredientNotice(const char* text, int w, const CatalogContext& ctx) {
-    showWarning(ctx.con, 10, text, w, 90, ctx.colors);
+void emptyIngredientNotice(MessageText notice, const CatalogContext& ctx) {
+    showWarning(ctx.con, 10, notice, 90, ctx.colors);
 }
 
 void quitScreen(Console& con) {
@@ -181,9 +181,10 @@ void readOnlyNotice(const KitchenHolder& holder, const CatalogContext& ctx) {
     chirp(ctx.con);
     locate(ctx.con, 9, 1);
     showNoticeUntilKey(ctx.con, 9,
-                       utf8ToCp437Translit("This kitchen is in use by " + holderText(holder) +
-                                           ".  This copy is read-only: nothing can be saved in it."),
-                       60, ctx.colors);
+                       {utf8ToCp437Translit("This kitchen is in use by " + holderText(holder) +
+                                            ".  This copy is read-only: nothing can be saved in it."),
+                        60},
+                       ctx.colors);
 }
 
 // What the run found when it asked for the kitchen. The kitchen is this
@@ -251,17 +252,19 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
         case 1: ingredientCatalogue(ctx); break;
         case 2:
             if (!ingredientFileHasActive(ctx))
-                emptyIngredientNotice("The ingredient file is empty.  Since recipes use ingredients, at least one "
-                                      "ingredient must first be defined.",
-                                      62, ctx);
+                emptyIngredientNotice({"The ingredient file is empty.  Since recipes use ingredients, at least "
+                                       "one ingredient must first be defined.",
+                                       62},
+                                      ctx);
             else
                 recipeCatalogue(ctx);
             break;
         case 3:
             if (!ingredientFileHasActive(ctx))
-                emptyIngredientNotice("The ingredient file is empty.  Since menu items use ingredients and or "
-                                      "recipes, at least one ingredient must first be defined.",
-                                      63, ctx);
+                emptyIngredientNotice({"The ingredient file is empty.  Since menu items use ingredients and "
+                                       "or recipes, at least one ingredient must first be defined.",
+                                       63},
+                                      ctx);
             else
                 menuItemCatalogue(ctx);
             break;
@@ -309,7 +312,7 @@ int runFullScreen(Platform& p, int argc, char** argv) {
             break;
         } catch (const std::bad_alloc&) {
             chirp(p.con);
-            showNotice(p.con, 11, "There is not enough memory for this.  Nothing stored was changed.", 37, 90,
+            showNotice(p.con, 11, {"There is not enough memory for this.  Nothing stored was changed.", 37}, 90,
                        p.startup.colors);
         }
     }

@@ -159,7 +159,6 @@ bool chooseSortOrder(const SortOrderTable& t, const CatalogContext& ctx) {
     SettingsChange c = changeSortOrder(ctx.files, ctx.settings, t.settingsOffset, picked.entry);
     if (c != SettingsChange::Failed) return c == SettingsChange::Saved;
     locate(ctx.con, 10, 1);
-    showWarning(ctx.con, 10, "The sort order could not be saved: SETUP.DAT could not be written.",
-                40, 90, ctx.colors);
+    showWarning(ctx.con, 10, {"The sort order could not be saved: SETUP.DAT could not be written.", 40}, 90, ctx.colors);
     return false;
 }

@@ -64,11 +64,11 @@ void showMixScreen(std::string_view fileName, const ShownMix& m, const CatalogCo
 }
 
 void noEntriesNotice(const CatalogContext& ctx) {
-    showWarning(ctx.con, 11, "There are no menu items in this file.", 37, 54, ctx.colors);
+    showWarning(ctx.con, 11, "There are no menu items in this file.", 54, ctx.colors);
 }
 
 void unreadableNotice(const CatalogContext& ctx) {
-    showWarning(ctx.con, 11, "The mix file could not be read.  It is left as it is.", 31, 90, ctx.colors);
+    showWarning(ctx.con, 11, {"The mix file could not be read.  It is left as it is.", 31}, 90, ctx.colors);
 }
 
 // Writes the changed list over the file shown; what could not be read is
@@ -78,8 +78,7 @@ void saveChange(const ShownMix& shown, const MixList& mix, std::string_view file
     if (!shown.readable)
         unreadableNotice(ctx);
     else if (!saveMix(ctx.files, mix, fileName))
-        showWarning(ctx.con, 11, "The mix file could not be saved.  It keeps what it held before.",
-                    36, 90, ctx.colors);
+        showWarning(ctx.con, 11, {"The mix file could not be saved.  It keeps what it held before.", 36}, 90, ctx.colors);
 }
 
 // The menu items to insert from: built on the first F3, kept while the
@@ -103,7 +102,7 @@ std::string pickerLine(const uint8_t* e, int order) {
 // The picker window under the "Escape" bar; true with the chosen menu item.
 bool pickMenuItem(Selection& picker, int32_t& num, const CatalogContext& ctx, int displayMode) {
     prepareSelection(
-        picker, "Calculating and Sorting .....", 29, [&](Listing& l) { buildPicker(ctx, l); }, ctx);
+        picker, "Calculating and Sorting .....", [&](Listing& l) { buildPicker(ctx, l); }, ctx);
     std::vector<Cell> bar;
     saveRect(ctx.con, 25, 1, 25, kScreenCols, bar);
     showNamedScreen(ctx.con, "menu-mix-escape", displayMode);
@@ -210,7 +209,7 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int disp
                     noEntriesNotice(ctx);
                     break;
                 }
-                if (askYesNo(ctx.con, 13, "Delete the highlighted menu item? (Y / N)", 41, ctx.colors)) {
+                if (askYesNo(ctx.con, 13, "Delete the highlighted menu item? (Y / N)", ctx.colors)) {
                     MixList mix = m.entries;
                     mix.erase(mix.begin() + std::ptrdiff_t(position - 1));
                     saveChange(m, mix, fileName, ctx);
