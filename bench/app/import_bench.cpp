@@ -26,23 +26,7 @@ constexpr int32_t kIngredients = 100000, kRecipes = 20000, kItems = 20000, kRows
 // every tenth ingredient by description.
 void makePricedKitchen() {
     makeKitchen(kIngredients, kRecipes, kItems);
-    std::vector<IngredBytes> in;
-    for (int32_t i = 1; i <= kIngredients; ++i) {
-        Ingredient g;
-        g.descr = "Ingredient " + std::to_string(i);
-        g.vendor = "Sysco";
-        g.purcUnit = "Case";
-        g.packCnt = 6;
-        g.usedBy = "ounce";
-        g.cntPerPk = 12;
-        g.yield = 90;
-        g.purcCost = 10 + i % 500;
-        g.costDate = 16000;
-        g.ingrNum = i;
-        g.unitCost = ingredientUnitCost(g.purcCost, g.packCnt, g.cntPerPk, g.yield);
-        in.push_back(encodeIngredient(g));
-    }
-    writeAll(kIngredFile, in);
+    writeCostedIngredients(kIngredients);
     std::ofstream f("prices.csv", std::ios::binary);
     f << "description,price\n";
     for (int32_t r = 0; r < kRows; ++r)
@@ -92,12 +76,7 @@ static void BM_ReadEveryDataFileOnce(benchmark::State& state) {
     BenchDir dir;
     makePricedKitchen();
     for (auto _ : state) {
-        int64_t sum = 0;
-        auto add = [&](int32_t, const uint8_t* rec) { sum += rec[0]; };
-        scanRecords(screen.files, kIngredFile, kIngredRecordLen, add);
-        scanRecords(screen.files, kRecipeFile, kRecipeRecordLen, add);
-        scanRecords(screen.files, kMenuFile, kMenuRecordLen, add);
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(readEveryRecordOnce(screen.files));
     }
 }
 BENCHMARK(BM_ReadEveryDataFileOnce)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ingredients/ingrcost.h"
 #include "ingredients/ingrrec.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menurec.h"
@@ -63,6 +64,40 @@ inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items,
 }
 
 // Costs every menu item in use in one remembered pass, as reports do.
+// INGRED.DAT of ingredients bought as cases, each with the cost per usable
+// unit the ingredient form works out from its fields.
+inline void writeCostedIngredients(int32_t ingredients) {
+    std::vector<IngredBytes> in;
+    in.reserve(size_t(ingredients));
+    for (int32_t i = 1; i <= ingredients; ++i) {
+        Ingredient g;
+        g.descr = "Ingredient " + std::to_string(i);
+        g.vendor = "Sysco";
+        g.purcUnit = "Case";
+        g.packCnt = 6;
+        g.usedBy = "ounce";
+        g.cntPerPk = 12;
+        g.yield = 90;
+        g.purcCost = 10 + i % 500;
+        g.costDate = 16000;
+        g.ingrNum = i;
+        g.unitCost = ingredientUnitCost(g.purcCost, g.packCnt, g.cntPerPk, g.yield);
+        in.push_back(encodeIngredient(g));
+    }
+    writeAll(kIngredFile, in);
+}
+
+// Every record of INGRED.DAT, RECIPE.DAT and MENU.DAT read once: what the
+// commands' work is measured against.
+inline int64_t readEveryRecordOnce(Files& files) {
+    int64_t sum = 0;
+    auto add = [&](int32_t, const uint8_t* rec) { sum += rec[0]; };
+    scanRecords(files, kIngredFile, kIngredRecordLen, add);
+    scanRecords(files, kRecipeFile, kRecipeRecordLen, add);
+    scanRecords(files, kMenuFile, kMenuRecordLen, add);
+    return sum;
+}
+
 inline double costWholeMenu(Files& files) {
     CostingFiles costing(files);
     costing.remember();

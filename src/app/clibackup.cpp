@@ -9,6 +9,7 @@
 #include "app/clifiles.h"
 #include "console/platform/console.h"
 #include "storage/kitchenarchive.h"
+#include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
 #include "storage/randomio.h"
 
@@ -19,19 +20,11 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string stamp(std::time_t when) {
-    std::tm tm{};
-    localtime_r(&when, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 // "zarvo-20270104-213000<suffix>.tar.gz", or with "-2", "-3" ... before the
 // extension when a file of that name is there already: a backup never
 // replaces another.
 std::string freeArchiveName(Files& files, std::time_t when, const std::string& suffix) {
-    const std::string base = "zarvo-" + stamp(when) + suffix;
+    const std::string base = "zarvo-" + timeText(when, "%Y%m%d-%H%M%S") + suffix;
     std::string name = base + ".tar.gz";
     for (int n = 2; nameTaken(files, name); ++n) name = base + "-" + std::to_string(n) + ".tar.gz";
     return name;
@@ -95,6 +88,11 @@ bool undo(Files& files, const std::vector<FileChange>& changes, size_t done) {
     for (size_t i = 0; i < done; ++i) {
         const FileChange& c = changes[i];
         if (c.change == Change::Unchanged) continue;
+        // A file the failed step never reached is as it was already.
+        std::string bytes;
+        const bool there = nameTaken(files, c.name);
+        if (!c.now && !there) continue;
+        if (c.now && there && readWholeFile(files, c.name, bytes) && bytes == *c.now) continue;
         if (c.now) ok = replaceFile(files, c.name, c.now->data(), int64_t(c.now->size())) && ok;
         else ok = deleteFile(files, c.name) && ok;
     }
@@ -131,7 +129,9 @@ bool replaceKitchenFiles(Files& files, const std::vector<FileChange>& changes, s
         else if (c.change == Change::Removed) ok = deleteFile(files, c.name);
         if (ok) continue;
         error = c.name + " could not be " + (c.change == Change::Removed ? "removed" : "replaced");
-        putBack = undo(files, changes, i);
+        // The file that failed is put back too: its rename may have been
+        // made, and only its reaching the disk failed.
+        putBack = undo(files, changes, i + 1);
         for (size_t j = i; j < changes.size(); ++j)
             if (changes[j].then) deleteFile(files, stagedName(changes[j]));
         return false;
@@ -156,6 +156,8 @@ bool writeArchiveFile(Files& files, const std::string& name,
         return false;
     }
     if (!commitReplace(files, r)) {
+        // Moved into place but not known to be on disk: no backup to count on.
+        deleteFile(files, name);
         error = name + " could not be written";
         return false;
     }
@@ -202,9 +204,9 @@ int restoreKitchen(Files& files, const RestoreRequest& r, Output& out, std::vect
         return 1;
     }
     archive.clear();
-    KitchenLock own;
+    CommandKitchen kitchen(files, r.kitchen);
     std::string error;
-    if (!r.dryRun && !takeKitchen(files, r.kitchen ? *r.kitchen : own, "zarvo restore", error)) {
+    if (!r.dryRun && !takeKitchen(files, kitchen.lock(), "zarvo restore", error)) {
         said.push_back(error + "; nothing restored");
         return 3;
     }
@@ -233,10 +235,15 @@ int restoreKitchen(Files& files, const RestoreRequest& r, Output& out, std::vect
     }
     bool putBack = true;
     if (!replaceKitchenFiles(files, changes, error, putBack)) {
-        said.push_back(error + (putBack ? "; nothing restored: every kitchen file is as it was (and in "
-                                        : "; the restore stopped half way and not every file could be put back: "
-                                          "restore " + before + " to have them as they were (") +
-                       before + ")");
+        if (!putBack) {
+            said.push_back(error + "; the restore stopped half way and not every file could be put back: restore " +
+                           before + " to have them as they were");
+            return 1;
+        }
+        // Nothing changed, so the archive of the files as they were is
+        // the kitchen itself once more.
+        deleteFile(files, before);
+        said.push_back(error + "; nothing restored: every kitchen file is as it was");
         return 1;
     }
     out.put("Restored. The files as they were are in " + before + ".\n");

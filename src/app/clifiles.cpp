@@ -9,6 +9,7 @@
 #include "recipes/reciprec.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
+#include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
 #include "storage/randomio.h"
 
@@ -92,12 +93,15 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCos
     }
 }
 
+CommandKitchen::CommandKitchen(Files& f, KitchenLock* given)
+    : files_(f), given_(given), own_(given ? nullptr : std::make_unique<KitchenLock>()) {}
+
+CommandKitchen::~CommandKitchen() {
+    if (own_) releaseKitchen(files_, *own_);
+}
+
 bool takeKitchen(Files& files, KitchenLock& lock, std::string_view command, std::string& refusal) {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char since[32];
-    std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S", &tm);
+    const std::string since = timeText(std::time(nullptr), "%Y-%m-%d %H:%M:%S");
     KitchenHolder holder;
     if (takeKitchen(files, lock, command, since, holder) != KitchenTake::InUse) return true;
     refusal = "the kitchen is in use by " + holderText(holder);

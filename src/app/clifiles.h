@@ -1,6 +1,7 @@
 // The command line's checks of the data files it reads.
 #pragma once
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,6 +75,21 @@ void eachInUse(Files& files, const char* name, int recLen, int numOffset, Proble
 // command: how the holder is named to others ("zarvo restore").
 struct KitchenLock;
 bool takeKitchen(Files& files, KitchenLock& lock, std::string_view command, std::string& refusal);
+// The lock a writing command takes the kitchen on: the run's when it is
+// given one, else one of its own that is let go when the command is done
+// (a command run inside a longer process, as the tests run them).
+struct CommandKitchen {
+    CommandKitchen(Files& f, KitchenLock* given);
+    ~CommandKitchen();
+    CommandKitchen(const CommandKitchen&) = delete;
+    CommandKitchen& operator=(const CommandKitchen&) = delete;
+    KitchenLock& lock() { return given_ ? *given_ : *own_; }
+
+  private:
+    Files& files_;
+    KitchenLock* given_;
+    std::unique_ptr<KitchenLock> own_;
+};
 
 // The mix file a name on the command line stands for: the name as given,
 // else with ".MMX" added, by the name the directory holds for it. Empty

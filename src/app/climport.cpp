@@ -423,9 +423,9 @@ int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::ve
 
     // The kitchen is taken before it is read, so that nothing can change it
     // between the reading and the writing.
-    KitchenLock ownLock;
+    CommandKitchen kitchen(files, r.kitchen);
     std::string refusal;
-    if (!r.dryRun && !takeKitchen(files, r.kitchen ? *r.kitchen : ownLock, "zarvo import prices", refusal)) {
+    if (!r.dryRun && !takeKitchen(files, kitchen.lock(), "zarvo import prices", refusal)) {
         said.push_back(refusal + "; nothing imported");
         return 3;
     }

@@ -336,8 +336,8 @@ int importSales(Files& files, const SalesImportRequest& r, Output& out, std::vec
 
     // The kitchen is taken before the mix is read, so that nothing can
     // change it between the reading and the writing.
-    KitchenLock ownLock;
-    if (!r.dryRun && !takeKitchen(files, r.kitchen ? *r.kitchen : ownLock, "zarvo import sales", why)) {
+    CommandKitchen kitchen(files, r.kitchen);
+    if (!r.dryRun && !takeKitchen(files, kitchen.lock(), "zarvo import sales", why)) {
         said.push_back(why + "; nothing imported");
         return 3;
     }

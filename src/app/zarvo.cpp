@@ -20,6 +20,7 @@
 #include "console/platform/printer.h"
 #include "console/screen/keybar.h"
 #include "storage/bytes.h"
+#include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
 #include "storage/settings.h"
 
@@ -196,9 +197,7 @@ struct KitchenState {
     KitchenHolder holder;
     Files& files;
     KitchenState(Console& con, Files& f) : files(f) {
-        char since[32];
-        std::tm now = localNow(con);
-        std::strftime(since, sizeof since, "%Y-%m-%d %H:%M", &now);
+        const std::string since = timeText(localNow(con), "%Y-%m-%d %H:%M");
         take = takeKitchen(files, lock, "the full-screen program", since, holder);
         if (take == KitchenTake::InUse) readFilesOnly(files);
     }

@@ -15,6 +15,7 @@
 #include "storage/bytes.h"
 #include "storage/csvin.h"
 #include "storage/fields.h"
+#include "storage/kitchenfiles.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ std::string trimmedText(const uint8_t* rec, int at, int len) {
 } // namespace
 
 std::string priceLogTime(const std::tm& local) {
-    char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string s = buf;
+    std::string s = timeText(local, "%Y-%m-%dT%H:%M:%S%z");
     // "+0100" as "+01:00", the form that goes with the extended time.
     size_t n = s.size();
     if (n < 5 || (s[n - 5] != '+' && s[n - 5] != '-')) return s;

@@ -110,6 +110,9 @@ MenuCost costMenuItem(const MenuItem& m, CostingFiles& costing) {
 
 MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpPrcnt) {
     MenuFigures f;
+    f.priceBroken = damagedNumber(currPrc, StoredNumber::Price);
+    f.dollarsBroken = damagedNumber(dgpDllar, StoredNumber::DesiredGP);
+    f.percentBroken = damagedNumber(dgpPrcnt, StoredNumber::DesiredGPPct);
     currPrc = usableOrZero(currPrc, StoredNumber::Price);
     dgpDllar = usableOrZero(dgpDllar, StoredNumber::DesiredGP);
     dgpPrcnt = usableOrZero(dgpPrcnt, StoredNumber::DesiredGPPct);

@@ -82,11 +82,15 @@ struct MenuFigures {
     double grossProfitPct = 0;  // (CurrPrc - T) / CurrPrc x 100; 0 when CurrPrc is 0
     double reqPriceDollars = 0; // T + DGPDllar
     double reqPricePercent = 0; // T / (100 - DGPPrcnt) x 100; 0 when DGPPrcnt is 100
+    // CurrPrc, DGPDllar, DGPPrcnt hold no usable number (ingredients/usable.h):
+    // the screens and reports show that figure as damaged and leave what is
+    // worked out from it (the price's percents and profit; each required
+    // price) blank.
+    bool priceBroken = false, dollarsBroken = false, percentBroken = false;
 };
 
 // A stored price, desired gross profit or percent that is no usable number
-// (ingredients/usable.h) or blank counts as 0, here and wherever an item's
-// values are shown.
+// or blank counts as 0 in the figures; only the damaged ones are marked.
 
 MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpPrcnt);
 MenuFigures menuFigures(float total, const uint8_t* menuRecord);

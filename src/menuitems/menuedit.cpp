@@ -17,6 +17,7 @@
 #include "menuitems/menucost.h"
 #include "menuitems/menufile.h"
 #include "menuitems/menuform.h"
+#include "menuitems/menurepcommon.h"
 #include "menuitems/recipselect.h"
 #include "recipes/linetexts.h"
 #include "storage/bytes.h"
@@ -48,18 +49,31 @@ void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const Cata
 void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
     const int a = ctx.colors.textAttr;
     const MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
+    // A mark wider than its figure starts on the blank cells before it.
+    auto figure = [&](int row, int col, std::string text, FigureShown how) {
+        const size_t wider = how == FigureShown::Broken && text.size() < kBrokenMark.size()
+                                 ? kBrokenMark.size() - text.size()
+                                 : 0;
+        text.insert(0, wider, ' ');
+        showFigureAs(text, wider, how);
+        writeAt(ctx.con, text, row, col - int(wider), a);
+    };
+    const FigureShown fromPrice = workedOutFigure(f.priceBroken);
     writeAt(ctx.con, padTo(m.descrip, menu::kDescripLen), 13, 17, a);
     writeAt(ctx.con, padTo(m.dept, menu::kDeptLen), 14, 17, a);
     writeAt(ctx.con, dayToDate(m.priceDate), 14, 38, a);
     writeAt(ctx.con, picture(total, "$$####,.####"), 14, 66, a);
-    writeAt(ctx.con, picture(f.foodCostPct, "####,.#") + "%", 15, 68, a);
-    writeAt(ctx.con, picture(usableOrZero(m.currPrc, StoredNumber::Price), "$$####,.##"), 16, 66, a);
-    writeAt(ctx.con, picture(usableOrZero(m.dgpDllar, StoredNumber::DesiredGP), "$$####,.####"), 17, 13, a);
-    writeAt(ctx.con, picture(f.reqPriceDollars, "$$####,.###"), 17, 36, a);
-    writeAt(ctx.con, picture(f.grossProfit, "$$####,.####"), 17, 66, a);
-    writeAt(ctx.con, picture(usableOrZero(m.dgpPrcnt, StoredNumber::DesiredGPPct), "###.#") + "%", 18, 17, a);
-    writeAt(ctx.con, picture(f.reqPricePercent, "$$####,.###"), 18, 36, a);
-    writeAt(ctx.con, picture(f.grossProfitPct, "####,.#") + "%", 18, 68, a);
+    figure(15, 68, picture(f.foodCostPct, "####,.#") + "%", fromPrice);
+    figure(16, 66, picture(usableOrZero(m.currPrc, StoredNumber::Price), "$$####,.##"),
+           storedFigure(f.priceBroken));
+    figure(17, 13, picture(usableOrZero(m.dgpDllar, StoredNumber::DesiredGP), "$$####,.####"),
+           storedFigure(f.dollarsBroken));
+    figure(17, 36, picture(f.reqPriceDollars, "$$####,.###"), workedOutFigure(f.dollarsBroken));
+    figure(17, 66, picture(f.grossProfit, "$$####,.####"), fromPrice);
+    figure(18, 17, picture(usableOrZero(m.dgpPrcnt, StoredNumber::DesiredGPPct), "###.#") + "%",
+           storedFigure(f.percentBroken));
+    figure(18, 36, picture(f.reqPricePercent, "$$####,.###"), workedOutFigure(f.percentBroken));
+    figure(18, 68, picture(f.grossProfitPct, "####,.#") + "%", fromPrice);
     writeAt(ctx.con, padTo(m.note1, menu::kNoteLen), 20, 4, a);
     writeAt(ctx.con, padTo(m.note2, menu::kNoteLen), 21, 4, a);
     writeAt(ctx.con, padTo(m.note3, menu::kNoteLen), 22, 4, a);

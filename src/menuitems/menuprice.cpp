@@ -23,12 +23,21 @@ PriceChange comparePrices(const MenuItem& m, float total, int64_t minPercent, in
     c.price = m.currPrc;
     c.reqPercent = f.reqPricePercent;
     c.reqDollars = f.reqPriceDollars;
+    c.priceBroken = f.priceBroken;
+    c.percentBroken = f.percentBroken;
+    c.dollarsBroken = f.dollarsBroken;
+    // A price that is no price is one to change: both prices asked are shown.
+    if (c.priceBroken) {
+        c.percent = c.dollars = true;
+        return c;
+    }
     // Rounded first, so that 4.0004 against 4.0001 is no change at all.
     double p3 = roundToThreeDecimals(c.price);
-    int64_t dPercent = currencyFromDouble(std::fabs(p3 - roundToThreeDecimals(c.reqPercent)));
-    int64_t dDollars = currencyFromDouble(std::fabs(p3 - roundToThreeDecimals(c.reqDollars)));
-    c.percent = minPercent <= dPercent;
-    c.dollars = minDollars <= dDollars;
+    auto counts = [&](bool broken, double required, int64_t minimum) {
+        return broken || minimum <= currencyFromDouble(std::fabs(p3 - roundToThreeDecimals(required)));
+    };
+    c.percent = counts(c.percentBroken, c.reqPercent, minPercent);
+    c.dollars = counts(c.dollarsBroken, c.reqDollars, minDollars);
     return c;
 }
 
@@ -40,17 +49,17 @@ int64_t criterionOfText(std::string_view text) {
 
 namespace {
 
-std::string priceText(double v) { return pictureOfDouble(v, "$$####,.##"); }
-std::string requiredText(double v) { return pictureOfDouble(v, "$$####,.###"); }
-
-// The item's columns with the gaps of the screen or the paper.
+// The item's columns with the gaps of the screen or the paper; a required
+// price whose desired gross profit is no usable number is marked in its
+// column.
 std::string priceChangeLine(const MenuItem& m, const PriceChange& c, std::string_view lead,
                             std::string_view afterDescr, std::string_view afterDept, std::string_view gap) {
     std::string line = std::string(lead) + fitText(m.descrip, 25) + std::string(afterDescr) + fitText(m.dept, 8) +
-                       std::string(afterDept) + priceText(c.price);
-    if (c.percent) line += std::string(gap) + requiredText(c.reqPercent);
+                       std::string(afterDept);
+    appendFigure(line, c.price, "$$####,.##", storedFigure(c.priceBroken));
+    if (c.percent) appendFigure(line.append(gap), c.reqPercent, "$$####,.###", storedFigure(c.percentBroken));
     else if (c.dollars) line += std::string(gap.size() + 11, ' ');
-    if (c.dollars) line += std::string(gap) + requiredText(c.reqDollars);
+    if (c.dollars) appendFigure(line.append(gap), c.reqDollars, "$$####,.###", storedFigure(c.dollarsBroken));
     return line;
 }
 

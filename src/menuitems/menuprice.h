@@ -27,6 +27,9 @@ struct PriceChange {
     bool percent = false; // the price for the desired gross profit percent
     bool dollars = false; // the price for the desired gross profit dollars
     double price = 0, reqPercent = 0, reqDollars = 0; // as shown, unrounded
+    // CurrPrc, DGPPrcnt, DGPDllar hold no usable number: that column is
+    // marked, and counts whatever the minimum (a broken price lists both).
+    bool priceBroken = false, percentBroken = false, dollarsBroken = false;
     bool listed() const { return percent || dollars; }
 };
 // Minimums in ten-thousandths; total is the item's food cost T.

@@ -27,6 +27,11 @@ bool noteToPrint(const std::string& note) {
 std::string pic(double v, std::string_view mask) { return pictureOfDouble(v, mask); }
 std::string picSingle(float v, std::string_view mask) { return pictureOfSingle(v, mask); }
 
+// A line whose last figure is blank ends before it, as a broken mix line
+// ends at its mark.
+std::string& trimmedEnd(std::string& line) { return line.erase(line.find_last_not_of(' ') + 1); }
+std::string trimmedEnd(std::string&& line) { return std::move(trimmedEnd(line)); }
+
 std::vector<const std::string*> notesToPrint(const MenuItem& m, bool notes) {
     std::vector<const std::string*> out;
     if (notes)
@@ -64,20 +69,22 @@ void menuSummaryBlock(const MenuItem& m, float total, bool notes, std::vector<st
     // The strings are kept from item to item: a long report writes many.
     lines.resize(3 + noteLines);
     for (auto& l : lines) l.clear();
+    const FigureShown fromPrice = workedOutFigure(f.priceBroken);
     std::string& a = lines[0];
     appendPadded(a.append("  "), m.descrip, 25).append(" ");
     appendPadded(a, m.dept, 8).append("    ");
     a.append(shortDateText(m.priceDate)).append(10, ' ');
-    appendPictureOfSingle(a, m.dgpPrcnt, "###.#").append("% ");
-    appendPictureOfDouble(a, m.dgpDllar, "$$####,.####");
+    appendFigure(a, m.dgpPrcnt, "###.#", storedFigure(f.percentBroken), "%").append(" ");
+    appendFigure(a, m.dgpDllar, "$$####,.####", storedFigure(f.dollarsBroken));
     std::string& b = lines[1];
-    appendPictureOfDouble(b.append("  "), m.currPrc, "$$####,.##").append(" ");
+    appendFigure(b.append("  "), m.currPrc, "$$####,.##", storedFigure(f.priceBroken)).append(" ");
     appendPictureOfSingle(b, total, "$$####,.####").append("  ");
-    appendPictureOfDouble(b, f.foodCostPct, "###.#").append("%");
-    appendPictureOfDouble(b, f.grossProfit, "$$####,.####").append("  ");
-    appendPictureOfDouble(b, f.grossProfitPct, "###.#").append("%").append(" ");
-    appendPictureOfDouble(b, f.reqPricePercent, "$$####,.###");
-    appendPictureOfDouble(b, f.reqPriceDollars, "$$####,.###");
+    appendFigure(b, f.foodCostPct, "###.#", fromPrice, "%");
+    appendFigure(b, f.grossProfit, "$$####,.####", fromPrice).append("  ");
+    appendFigure(b, f.grossProfitPct, "###.#", fromPrice, "%").append(" ");
+    appendFigure(b, f.reqPricePercent, "$$####,.###", workedOutFigure(f.percentBroken));
+    appendFigure(b, f.reqPriceDollars, "$$####,.###", workedOutFigure(f.dollarsBroken));
+    trimmedEnd(b);
     for (size_t i = 0; i < noteLines; ++i) appendPadded(lines[2 + i].append("   "), *shown[i], 74);
 }
 
@@ -117,20 +124,30 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
     const float t = cost.total;
     MenuFigures f = menuFigures(t, m.currPrc, m.dgpDllar, m.dgpPrcnt);
     const std::string bar(40, ' ');
+    const FigureShown fromPrice = workedOutFigure(f.priceBroken);
+    auto figure = [](double v, std::string_view mask, FigureShown how, std::string_view suffix = "") {
+        std::string text;
+        appendFigure(text, v, mask, how, suffix);
+        return text;
+    };
     lines.push_back(std::string(80, '-'));
     lines.push_back(bar + "| Total menu item food cost:" + picSingle(t, "$$####,.####"));
-    lines.push_back(bar + "|               Food cost %:  " + pic(f.foodCostPct, "####,.#") + "%");
+    lines.push_back(
+        trimmedEnd(bar + "|               Food cost %:  " + figure(f.foodCostPct, "####,.#", fromPrice, "%")));
     lines.push_back(bar + "|");
     lines.push_back(" DESIRED GROSS PROFIT    REQUIRED PRICE |     Current selling price:" +
-                    pic(m.currPrc, "$$####,.##"));
+                    figure(m.currPrc, "$$####,.##", storedFigure(f.priceBroken)));
     lines.push_back(" --------------------    -------------- |                Price date:    " +
                     shortDateText(m.priceDate));
-    lines.push_back(" Gross $:" + pic(m.dgpDllar, "$$####,.####") + "  =  " + pic(f.reqPriceDollars, "$$####,.###") +
-                    "   |");
-    lines.push_back(" Gross %:    " + picSingle(m.dgpPrcnt, "###.#") + "%    =  " +
-                    pic(f.reqPricePercent, "$$####,.###") + "   |" + "              Gross profit:" +
-                    pic(f.grossProfit, "$$####,.####"));
-    lines.push_back(bar + "|            Gross profit %:  " + pic(f.grossProfitPct, "####,.#") + "%");
+    lines.push_back(" Gross $:" + figure(m.dgpDllar, "$$####,.####", storedFigure(f.dollarsBroken)) + "  =  " +
+                    figure(f.reqPriceDollars, "$$####,.###", workedOutFigure(f.dollarsBroken)) + "   |");
+    // The mark is wider than the percent: it takes two of the blanks before it.
+    std::string gross = " Gross %:    ";
+    appendFigure(gross, m.dgpPrcnt, "###.#", storedFigure(f.percentBroken), "%");
+    gross += "    =  " + figure(f.reqPricePercent, "$$####,.###", workedOutFigure(f.percentBroken)) + "   |";
+    lines.push_back(trimmedEnd(gross + "              Gross profit:" + figure(f.grossProfit, "$$####,.####", fromPrice)));
+    lines.push_back(
+        trimmedEnd(bar + "|            Gross profit %:  " + figure(f.grossProfitPct, "####,.#", fromPrice, "%")));
     lines.push_back("");
     lines.push_back("");
     if (notes) {

@@ -1,9 +1,11 @@
 // What the menu item reports share: the listing entries they walk, the
-// menu item file read by number.
+// menu item file read by number, and (with the item screen) how a figure
+// stands in its column.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "catalog/listing.h"
 #include "menuitems/menurec.h"
@@ -27,3 +29,18 @@ struct MenuReader : RecordReader {
     explicit MenuReader(Files& files)
         : RecordReader(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt) {}
 };
+
+// How a figure of an item shows in its place: its text; "*BROKEN*" when
+// the stored number it is holds no usable number; blanks when it is worked
+// out from such a number.
+enum class FigureShown : uint8_t { Text, Broken, Blank };
+inline FigureShown storedFigure(bool broken) { return broken ? FigureShown::Broken : FigureShown::Text; }
+inline FigureShown workedOutFigure(bool broken) { return broken ? FigureShown::Blank : FigureShown::Text; }
+// Puts that over the figure's text, line[from, end): the mark ends where
+// the text ends (over the blanks before it when the text is narrower).
+void showFigureAs(std::string& line, size_t from, FigureShown how);
+// Appends a figure in its picture, suffix ("%") with it, shown as how says.
+std::string& appendFigure(std::string& line, double v, std::string_view mask, FigureShown how,
+                          std::string_view suffix = "");
+std::string& appendFigure(std::string& line, float v, std::string_view mask, FigureShown how,
+                          std::string_view suffix = "");

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/platform/console.h"
+#include "console/platform/workers.h"
 #include "ingredients/ingrcost.h"
 #include "ingredients/ingrrec.h"
 #include "ingredients/pricelog.h"
@@ -113,15 +114,19 @@ struct Checker {
     KitchenCheck& out;
     const char* file = "";
     int64_t record = 0;
-    std::string item;
+    // The record's description, made into a text only for a fault.
+    const uint8_t* descr = nullptr;
+    int descrLen = 0;
 
+    std::string item() const { return descr ? trimRight(getText(descr, descrLen)) : std::string(); }
     void fault(std::string field, std::string what) {
-        out.faults.push_back({file, record, item, std::move(field), std::move(what)});
+        out.faults.push_back({file, record, item(), std::move(field), std::move(what)});
     }
-    void at(const char* f, int64_t rec, const uint8_t* bytes, int descrLen) {
+    void at(const char* f, int64_t rec, const uint8_t* bytes, int len) {
         file = f;
         record = rec;
-        item = bytes ? trimRight(getText(bytes, descrLen)) : std::string();
+        descr = bytes;
+        descrLen = len;
     }
 
     void texts(const uint8_t* rec, std::span<const TextField> fields) {
@@ -149,35 +154,71 @@ struct Checker {
     }
 };
 
-// Reads a record file whole and notes what is wrong with it as a file and
-// with each record's own number.
-void readRecords(Files& files, RecordFile& f, Checker& c) {
+// Reads a record file in batches, notes what is wrong with it as a file,
+// marks the slots in use and hands each record in use to check(n, rec,
+// checker). The records of a batch are checked on all cores, each part
+// noting its faults apart; they are listed in file order. With keep the
+// file's bytes stay in f (a file others look records up in).
+template <class Check> void readRecords(Files& files, RecordFile& f, Checker& c, bool keep, Check&& check) {
     c.at(f.name, 0, nullptr, 0);
-    f.present = fileExists(files, f.name) || nameTaken(files, f.name);
+    f.present = nameTaken(files, f.name);
     if (!f.present) return;
-    f.readable = readWholeFile(files, f.name, f.bytes);
+    const int h = isRegularFile(files, f.name) ? openFile(files, f.name) : -1;
+    const int64_t size = h < 0 ? -1 : handleFileSize(files, h);
+    f.readable = size >= 0;
+    f.count = f.readable ? int32_t(size / f.recLen) : 0;
+    f.inUse.assign(size_t(f.count) + 1, 0);
+    if (f.readable && size % f.recLen)
+        c.fault("", std::to_string(size % f.recLen) + " bytes after record " + std::to_string(f.count) +
+                        " are not a whole record of " + std::to_string(f.recLen) + " bytes");
+    if (keep && f.readable) f.bytes.resize(size_t(f.count) * size_t(f.recLen));
+    const int parts = workerThreads();
+    const int32_t perPart = std::max(1, (1 << 20) / f.recLen), perBatch = perPart * parts;
+    std::vector<uint8_t> batch(keep ? 0 : size_t(perBatch) * size_t(f.recLen));
+    std::vector<KitchenCheck> found(static_cast<size_t>(parts));
+    for (int32_t first = 1; f.readable && first <= f.count; first += perBatch) {
+        const int32_t n = std::min(perBatch, f.count - first + 1);
+        uint8_t* at = keep ? reinterpret_cast<uint8_t*>(f.bytes.data()) + int64_t(first - 1) * f.recLen : batch.data();
+        const int bytes = n * f.recLen;
+        f.readable = readDirect(files, h, at, int64_t(first - 1) * f.recLen, bytes) == bytes;
+        if (!f.readable) break;
+        runParts(parts, [&](int part) {
+            Checker mine{found[size_t(part)], f.name, 0, nullptr, 0};
+            for (int32_t i = part * perPart; i < std::min(n, (part + 1) * perPart); ++i) {
+                const uint8_t* rec = at + int64_t(i) * f.recLen;
+                const bool used = getI32(rec + f.numAt) != 0;
+                f.inUse[size_t(first + i)] = used;
+                if (used) check(first + i, rec, mine);
+            }
+        });
+        for (KitchenCheck& k : found) {
+            c.out.faults.insert(c.out.faults.end(), std::make_move_iterator(k.faults.begin()),
+                                std::make_move_iterator(k.faults.end()));
+            k.faults.clear();
+        }
+    }
+    if (h >= 0) closeFile(files, h);
+    c.at(f.name, 0, nullptr, 0);
     if (!f.readable) {
+        f.count = 0;
+        f.inUse.assign(1, 0);
+        f.bytes.clear();
         c.fault("", "cannot be read");
         return;
     }
     ++c.out.files;
-    f.count = int32_t(f.bytes.size() / size_t(f.recLen));
     c.out.records += f.count;
-    if (const size_t extra = f.bytes.size() % size_t(f.recLen))
-        c.fault("", std::to_string(extra) + " bytes after record " + std::to_string(f.count) +
-                        " are not a whole record of " + std::to_string(f.recLen) + " bytes");
-    f.inUse.assign(size_t(f.count) + 1, 0);
-    for (int32_t n = 1; n <= f.count; ++n) f.inUse[size_t(n)] = getI32(f.rec(n) + f.numAt) != 0;
 }
 
-void ownNumber(const RecordFile& f, int32_t n, const char* field, Checker& c) {
-    const int32_t own = getI32(f.rec(n) + f.numAt);
+void ownNumber(const RecordFile& f, int32_t n, const uint8_t* rec, const char* field, Checker& c) {
+    const int32_t own = getI32(rec + f.numAt);
     if (own != n) c.fault(field, "holds the number " + std::to_string(own) + ", not its place " + std::to_string(n));
 }
 
 // What is wrong with a reference to record num of target; empty when it
 // names an item in use.
 std::string referenceFault(const RecordFile& target, const char* kind, int32_t num) {
+    if (target.used(num)) return {};
     const std::string what = std::string(kind) + " " + std::to_string(num);
     if (num < 1) return "names " + std::string(kind) + " number " + std::to_string(num) + ", which is no record";
     if (!target.present || num > target.count)
@@ -186,70 +227,79 @@ std::string referenceFault(const RecordFile& target, const char* kind, int32_t n
     return {};
 }
 
-void checkIngredients(const RecordFile& f, Checker& c) {
-    for (int32_t n = 1; n <= f.count; ++n) {
-        if (!f.used(n)) continue;
-        const uint8_t* rec = f.rec(n);
-        c.at(f.name, n, rec, ingr::kDescrLen);
-        ownNumber(f, n, "INGRNUM", c);
-        c.texts(rec, kIngredTexts);
-        const bool usable = c.numbers(rec, kIngredNumbers);
-        const int16_t date = getI16(rec + ingr::kCostDateAt);
-        if (date != kBlankInt16 && (date < kFirstCostDate || date > kLastCostDate))
-            c.fault("COSTDATE", "day " + std::to_string(date) + " is outside 1988-01-01 to 2065-11-17");
-        const double stored = getF64(rec + ingr::kUnitCostAt);
-        std::string why = numberFault(stored, Num::UnitCost);
-        if (!why.empty()) c.fault("UNITCOST", why);
-        // What the fields give is worth saying only when they can be used.
-        if (!why.empty() || !usable) continue;
-        const double own = ingredientUnitCost(getF64(rec + ingr::kPurcCostAt), getF32(rec + ingr::kPackCntAt),
-                                              getF32(rec + ingr::kCntPerPkAt), getF32(rec + ingr::kYieldAt));
-        if (std::isfinite(own) && std::fabs(stored - own) > 1e-9 * std::max(1.0, std::fabs(own)))
-            c.fault("UNITCOST", "is " + numText(stored) + "; its purchase cost, pack count, count per pack and "
-                                "yield give " + numText(own));
+double ownUnitCost(const uint8_t* rec) {
+    return ingredientUnitCost(getF64(rec + ingr::kPurcCostAt), getF32(rec + ingr::kPackCntAt),
+                              getF32(rec + ingr::kCntPerPkAt), getF32(rec + ingr::kYieldAt));
+}
+
+// A stored cost per usable unit differs from the one its fields give when
+// it is off by more than a millionth (a difference the form's rounding of
+// its singles to text never makes).
+bool differs(double stored, double own) { return std::fabs(stored - own) > 1e-6 * std::fabs(own) + 1e-9; }
+
+bool unitCostDiffers(const uint8_t* rec, double stored) {
+    // The form's formula goes through its evaluator, a thousand times
+    // slower than the plain division. The division differs from it by less
+    // than a ten-millionth (the singles are put in as their shortest text),
+    // so a stored cost within half the margin of it is within the margin of
+    // the form's; any other is judged by the form's own working.
+    const double quick = getF64(rec + ingr::kPurcCostAt) / double(getF32(rec + ingr::kPackCntAt)) /
+                         double(getF32(rec + ingr::kCntPerPkAt)) / (double(getF32(rec + ingr::kYieldAt)) / 100.0);
+    if (std::isfinite(quick) && std::fabs(stored - quick) <= 0.5e-6 * std::fabs(quick)) return false;
+    return differs(stored, ownUnitCost(rec));
+}
+
+void checkIngredient(const RecordFile& f, int32_t n, const uint8_t* rec, Checker& c) {
+    c.at(f.name, n, rec, ingr::kDescrLen);
+    ownNumber(f, n, rec, "INGRNUM", c);
+    c.texts(rec, kIngredTexts);
+    const bool usable = c.numbers(rec, kIngredNumbers);
+    const int16_t date = getI16(rec + ingr::kCostDateAt);
+    if (date != kBlankInt16 && (date < kFirstCostDate || date > kLastCostDate))
+        c.fault("COSTDATE", "day " + std::to_string(date) + " is outside 1988-01-01 to 2065-11-17");
+    const double stored = getF64(rec + ingr::kUnitCostAt);
+    std::string why = numberFault(stored, Num::UnitCost);
+    if (!why.empty()) c.fault("UNITCOST", why);
+    // What the fields give is worth saying only when they can be used.
+    if (!why.empty() || !usable) return;
+    if (unitCostDiffers(rec, stored))
+        c.fault("UNITCOST", "is " + numText(stored) + "; its purchase cost, pack count, count per pack and "
+                            "yield give " + numText(ownUnitCost(rec)));
+}
+
+void checkRecipe(const RecordFile& f, int32_t n, const uint8_t* rec, const RecordFile& ingredients, Checker& c) {
+    c.at(f.name, n, rec, recip::kDescripLen);
+    ownNumber(f, n, rec, "RECIPNUM", c);
+    c.texts(rec, kRecipeTexts);
+    c.numbers(rec, kRecipeNumbers);
+    for (int line = 1; line <= kRecipeLines; ++line) {
+        const int32_t ingr = getI32(rec + recip::kIngrNumAt + 4 * (line - 1));
+        if (ingr == 0) continue;
+        std::string why = referenceFault(ingredients, "ingredient", ingr);
+        if (!why.empty()) c.fault(lineField("RIngrNum", line), why);
+        why = numberFault(getF32(rec + recip::kIngrQtyAt + 4 * (line - 1)), Num::LineQty);
+        if (!why.empty()) c.fault(lineField("RIngrQty", line), why);
     }
 }
 
-void checkRecipes(const RecordFile& f, const RecordFile& ingredients, Checker& c) {
-    for (int32_t n = 1; n <= f.count; ++n) {
-        if (!f.used(n)) continue;
-        const uint8_t* rec = f.rec(n);
-        c.at(f.name, n, rec, recip::kDescripLen);
-        ownNumber(f, n, "RECIPNUM", c);
-        c.texts(rec, kRecipeTexts);
-        c.numbers(rec, kRecipeNumbers);
-        for (int line = 1; line <= kRecipeLines; ++line) {
-            const int32_t ingr = getI32(rec + recip::kIngrNumAt + 4 * (line - 1));
-            if (ingr == 0) continue;
-            std::string why = referenceFault(ingredients, "ingredient", ingr);
-            if (!why.empty()) c.fault(lineField("RIngrNum", line), why);
-            why = numberFault(getF32(rec + recip::kIngrQtyAt + 4 * (line - 1)), Num::LineQty);
-            if (!why.empty()) c.fault(lineField("RIngrQty", line), why);
-        }
-    }
-}
-
-void checkMenuItems(const RecordFile& f, const RecordFile& ingredients, const RecordFile& recipes, Checker& c) {
-    for (int32_t n = 1; n <= f.count; ++n) {
-        if (!f.used(n)) continue;
-        const uint8_t* rec = f.rec(n);
-        c.at(f.name, n, rec, menu::kDescripLen);
-        ownNumber(f, n, "MENUNUM", c);
-        c.texts(rec, kMenuTexts);
-        c.numbers(rec, kMenuNumbers);
-        for (int line = 1; line <= kMenuLines; ++line) {
-            const int32_t num = getI32(rec + menu::kLineNumAt + 4 * (line - 1));
-            if (num == 0) continue;
-            const int16_t src = getI16(rec + menu::kLineSrcAt + 2 * (line - 1));
-            if (src != kLineIngredient && src != kLineRecipe)
-                c.fault(lineField("LineSrc", line), "kind " + std::to_string(src) +
-                                           " is neither an ingredient (1) nor a recipe (2); it is costed as a recipe");
-            std::string why = src == kLineIngredient ? referenceFault(ingredients, "ingredient", num)
-                                                     : referenceFault(recipes, "recipe", num);
-            if (!why.empty()) c.fault(lineField("LineNum", line), why);
-            why = numberFault(getF32(rec + menu::kLineQtyAt + 4 * (line - 1)), Num::LineQty);
-            if (!why.empty()) c.fault(lineField("LineQty", line), why);
-        }
+void checkMenuItem(const RecordFile& f, int32_t n, const uint8_t* rec, const RecordFile& ingredients,
+                   const RecordFile& recipes, Checker& c) {
+    c.at(f.name, n, rec, menu::kDescripLen);
+    ownNumber(f, n, rec, "MENUNUM", c);
+    c.texts(rec, kMenuTexts);
+    c.numbers(rec, kMenuNumbers);
+    for (int line = 1; line <= kMenuLines; ++line) {
+        const int32_t num = getI32(rec + menu::kLineNumAt + 4 * (line - 1));
+        if (num == 0) continue;
+        const int16_t src = getI16(rec + menu::kLineSrcAt + 2 * (line - 1));
+        if (src != kLineIngredient && src != kLineRecipe)
+            c.fault(lineField("LineSrc", line), "kind " + std::to_string(src) +
+                                       " is neither an ingredient (1) nor a recipe (2); it is costed as a recipe");
+        std::string why = src == kLineIngredient ? referenceFault(ingredients, "ingredient", num)
+                                                 : referenceFault(recipes, "recipe", num);
+        if (!why.empty()) c.fault(lineField("LineNum", line), why);
+        why = numberFault(getF32(rec + menu::kLineQtyAt + 4 * (line - 1)), Num::LineQty);
+        if (!why.empty()) c.fault(lineField("LineQty", line), why);
     }
 }
 
@@ -277,7 +327,7 @@ void checkMix(Files& files, const std::string& name, const RecordFile& menuItems
             c.fault("menu item", why);
         } else {
             const std::string now = trimRight(getText(menuItems.rec(num) + menu::kDescripAt, menu::kDescripLen));
-            if (!sameMixDescription(c.item, now))
+            if (!sameMixDescription(c.item(), now))
                 c.fault("description", "differs from menu item " + std::to_string(num) + "'s, now \"" +
                                            now + "\"");
         }
@@ -342,10 +392,17 @@ KitchenCheck checkKitchen(Files& files) {
     RecordFile ingredients(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt);
     RecordFile recipes(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt);
     RecordFile menuItems(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
-    for (RecordFile* f : {&ingredients, &recipes, &menuItems}) readRecords(files, *f, c);
-    checkIngredients(ingredients, c);
-    checkRecipes(recipes, ingredients, c);
-    checkMenuItems(menuItems, ingredients, recipes, c);
+    // Each file is checked as it is read; the lines of a later one name
+    // records of those read before it.
+    readRecords(files, ingredients, c, false,
+                [&](int32_t n, const uint8_t* rec, Checker& in) { checkIngredient(ingredients, n, rec, in); });
+    readRecords(files, recipes, c, false,
+                [&](int32_t n, const uint8_t* rec, Checker& in) { checkRecipe(recipes, n, rec, ingredients, in); });
+    // A menu item's lines may name recipes of any place in RECIPE.DAT, all
+    // read by now; mixes look menu items up by number, so MENU.DAT is kept.
+    readRecords(files, menuItems, c, true, [&](int32_t n, const uint8_t* rec, Checker& in) {
+        checkMenuItem(menuItems, n, rec, ingredients, recipes, in);
+    });
     const std::vector<std::string> mixes = listFiles(files, "*.MMX");
     for (const std::string& m : mixes) checkMix(files, m, menuItems, c);
     checkSettings(files, c);

@@ -27,16 +27,8 @@ struct EntryFree {
     void operator()(archive_entry* e) const { archive_entry_free(e); }
 };
 
-std::string isoTime(std::time_t when) {
-    std::tm tm{};
-    localtime_r(&when, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &tm);
-    return buf;
-}
-
 std::string manifestOf(const std::vector<KitchenFileBytes>& contents, std::time_t when) {
-    std::string m = std::string(kManifestHead) + " of " + isoTime(when) +
+    std::string m = std::string(kManifestHead) + " of " + timeText(when, "%Y-%m-%dT%H:%M:%S%z") +
                     ": name, size in bytes and SHA-256 of each file, tab-separated\n";
     for (const auto& f : contents)
         m += f.name + "\t" + std::to_string(f.bytes.size()) + "\t" + sha256Hex(f.bytes) + "\n";

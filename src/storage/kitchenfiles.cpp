@@ -37,6 +37,17 @@ const KitchenFileKind* kitchenFileKind(std::string_view name) {
     return nullptr;
 }
 
+std::string timeText(const std::tm& local, const char* format) {
+    char buf[64];
+    return std::strftime(buf, sizeof buf, format, &local) ? buf : "";
+}
+
+std::string timeText(std::time_t when, const char* format) {
+    std::tm tm{};
+    localtime_r(&when, &tm);
+    return timeText(tm, format);
+}
+
 std::vector<std::string> kitchenFilesHere(Files& files) {
     std::vector<std::string> names;
     for (const KitchenFileKind& k : kKinds)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "storage/kitchenlock.h"
 #include "storage/settings.h"
 #include "console/platform/printer.h"
 #include "fixtures.h"
@@ -18,25 +19,26 @@ std::string sortedByDescription() {
     return s;
 }
 
-} // namespace
+struct Case {
+    const char* what;
+    char section;         // the main menu choice
+    const char* blocked;  // "" or a file (or ".") made immutable
+    bool fullDisk;        // no file may grow past a few bytes
+    std::function<void(HeadlessBackend&)> keys;
+    const char* failure;
+    const char* success;
+};
 
-TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
-    struct Case {
-        const char* what;
-        char section;         // the main menu choice
-        const char* blocked;  // "" or a file (or ".") made immutable
-        bool fullDisk;        // no file may grow past a few bytes
-        std::function<void(HeadlessBackend&)> keys;
-        const char* failure;
-        const char* success;
-    };
+// Every kind of save the screens make, each with what it says when the
+// write fails and when it is done.
+std::vector<Case> saves() {
     // A new purchase cost for the first ingredient, saved.
     auto priceChange = [](HeadlessBackend& hb) {
         hb.key(kKeyEnter).key(kKeyCtrlHome);
         for (int i = 1; i < 10; ++i) hb.key(kKeyTab);
         hb.type("24.50").key(kKeyTab).key(kKeyF6);
     };
-    const Case cases[] = {
+    return {
         {"editing an ingredient", '1', "INGRED.DAT", false,
          [](HeadlessBackend& hb) { hb.key(kKeyEnter).key(kKeyCtrlHome).type("Dill").key(kKeyF6); },
          "NOT saved", "Ingredient saved."},
@@ -67,15 +69,34 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
          [](HeadlessBackend& hb) { hb.key(kKeyF10).key(kKeyF10); },
          "print settings could not be saved", ""},
     };
-    for (const auto& c : cases) {
-        TempDir dir;
-        const std::string ingredients = ingredientFileOf(3);
+}
+
+// The kitchen the saves are tried on, and a check that it is unchanged.
+struct Kitchen {
+    const std::string ingredients = ingredientFileOf(3);
+    const std::string recipes = fileOf(std::vector<RecipeBytes>{recipeUsing(1, "Stock", {})});
+    explicit Kitchen(const TempDir& dir) {
         dir.write("INGRED.DAT", ingredients);
         dir.write("SETUP.DAT", sortedByDescription());
         dir.write("INGRED.TXT", "old\r\n");
         dir.write("PRICELOG.CSV", "old history\n");
-        const std::string recipes = fileOf(std::vector<RecipeBytes>{recipeUsing(1, "Stock", {})});
         dir.write("RECIPE.DAT", recipes);
+    }
+    void expectUnchanged(const TempDir& dir, const char* what) const {
+        EXPECT_EQ(dir.read("INGRED.DAT"), ingredients) << what;
+        EXPECT_EQ(dir.read("SETUP.DAT"), sortedByDescription()) << what;
+        EXPECT_EQ(dir.read("INGRED.TXT"), "old\r\n") << what;
+        EXPECT_EQ(dir.read("PRICELOG.CSV"), "old history\n") << what;
+        EXPECT_EQ(dir.read("RECIPE.DAT"), recipes) << what;
+    }
+};
+
+} // namespace
+
+TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
+    for (const auto& c : saves()) {
+        TempDir dir;
+        Kitchen kitchen(dir);
         if (*c.blocked && !setImmutable(c.blocked, true)) {
             GTEST_SKIP() << "the file system keeps no immutable flag";
         }
@@ -95,10 +116,47 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
         if (*c.success) {
             EXPECT_FALSE(seen.has(c.success)) << c.what;
         }
-        EXPECT_EQ(dir.read("INGRED.DAT"), ingredients) << c.what;
-        EXPECT_EQ(dir.read("SETUP.DAT"), sortedByDescription()) << c.what;
-        EXPECT_EQ(dir.read("INGRED.TXT"), "old\r\n") << c.what;
-        EXPECT_EQ(dir.read("PRICELOG.CSV"), "old history\n") << c.what;
-        EXPECT_EQ(dir.read("RECIPE.DAT"), recipes) << c.what;
+        kitchen.expectUnchanged(dir, c.what);
+    }
+}
+
+// A second copy on a kitchen another holds: once, after the title, it says
+// who holds it; then every save is refused with a notice and nothing is
+// written, and the holder keeps the kitchen.
+TEST(ReadOnlyCopy, SaysWhoHoldsTheKitchenAndSavesNothing) {
+    for (const auto& c : saves()) {
+        TempDir dir;
+        Kitchen kitchen(dir);
+        Disk otherCopy;
+        KitchenLock other;
+        KitchenHolder h;
+        ASSERT_EQ(takeKitchen(otherCopy.files, other, "the full-screen program", "2027-01-04 09:30", h),
+                  KitchenTake::Held);
+        const std::string held = dir.read("ZARVO.LCK");
+        Headless head;
+        setPrinterPort(head.printers, 1, std::make_unique<MemoryPrinter>());
+        Seen seen(head);
+        head.hb.key(' ').key(' ').type(std::string(1, c.section)).key(kKeyHome);
+        c.keys(head.hb);
+        head.hb.gapTicks(200).key(kKeyEsc);
+        EXPECT_FALSE(head.runProgram()) << c.what;
+        setPrinterPort(head.printers, 1, nullptr);
+        std::string words; // the screens' text, blanks and frames run together
+        for (char ch : seen.all) {
+            const bool letter = ch > ' ' && uint8_t(ch) < 0x80;
+            if (letter || (!words.empty() && words.back() != ' ')) words += letter ? ch : ' ';
+        }
+        EXPECT_NE(words.find("This kitchen is in use by the full-screen program (process " +
+                             std::to_string(getpid()) + " of "), std::string::npos) << c.what << "\n" << words;
+        EXPECT_NE(words.find("since 2027-01-04 09:30). This copy is read-only: nothing can be saved in it."),
+                  std::string::npos) << c.what;
+        EXPECT_EQ(head.dump().find("read-only"), std::string::npos) << c.what; // said once, then gone
+        EXPECT_TRUE(seen.has(c.failure)) << c.what << "\n" << head.dump();
+        if (*c.success) {
+            EXPECT_FALSE(seen.has(c.success)) << c.what;
+        }
+        kitchen.expectUnchanged(dir, c.what);
+        EXPECT_EQ(dir.read("ZARVO.LCK"), held) << c.what;
+        releaseKitchen(otherCopy.files, other);
     }
 }

@@ -5,15 +5,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <regex>
 #include <set>
 
+#include "app/clicmds.h"
+#include "app/clioutput.h"
 #include "clirun.h"
 #include "storage/kitchenarchive.h"
 #include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
+#include "support/faultyfs.h"
 #include "support/fsfaults.h"
 #include "support/harness.h"
 
@@ -355,5 +361,211 @@ TEST(KilledRuns, LeaveEveryFileWholeOldOrNew) {
         KitchenHolder h;
         EXPECT_EQ(takeKitchen(disk.files, lock, "zarvo check", "now", h), KitchenTake::Held);
         releaseKitchen(disk.files, lock);
+    }
+}
+
+namespace {
+
+void patch(std::string& file, size_t at, const std::string& bytes) { file.replace(at, bytes.size(), bytes); }
+std::string f64(double v) {
+    std::string b(8, '\0');
+    std::memcpy(b.data(), &v, 8); // the test machine is little-endian, as the files are
+    return b;
+}
+std::string i32(int32_t v) {
+    std::string b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+} // namespace
+
+// check lists every fault of the kitchen, one line each, and changes
+// nothing; a sound kitchen is said to be sound.
+TEST(Check, ListsEveryFaultOneLineEach) {
+    TempDir dir;
+    seedKitchen(dir);
+    ProcessRun r = zarvo({"check"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "Sound: 7 kitchen files, 98 records, no fault.\n");
+    r = zarvo({"check", "--csv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "\"File\",\"Record\",\"Description\",\"Field\",\"Fault\"\n");
+
+    FileSet k = kitchen();
+    std::string& in = k["INGRED.DAT"];
+    patch(in, 257 * 0 + 76, f64(1200.5));          // 1: a purchase cost past the form's range
+    patch(in, 257 * 2 + 249, f64(1.5));            // 3: a stored cost its fields do not give
+    in[257 * 3 + 5] = '\x1b';                       // 4: a control byte
+    patch(in, 257 * 4 + 245, i32(9));              // 5: another number than its place
+    patch(in, 257 * 5 + 76, f64(std::nan("")));    // 6: no number
+    patch(in, 257 * 6 + 84, std::string("\x10\x00", 2)); // 7: cost date day 16, 1980
+    in += "xyz";
+    patch(k["RECIPE.DAT"], 274, i32(999));          // recipe 1, line 1: beyond INGRED.DAT
+    patch(k["MENU.DAT"], 581 + 341, i32(0x7fff));   // menu item 2, line 1
+    patch(k["LUNCHWK.MMX"], 0, "Zzzzz");
+    k["SETUP.DAT"][0] = 32;
+    k["PRICELOG.CSV"] += "garbage\n2026-01-05T08:00:00+00:00,1,\"Tom";
+    putKitchen(k);
+    const FileSet damaged = kitchen();
+    r = zarvo({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "INGRED.DAT: 3 bytes after record 42 are not a whole record of 257 bytes\n"
+              "INGRED.DAT record 1 \"Tomatoes, diced\" PURCCOST: 1200.5 is outside 0 to 999.9, the range its form "
+              "allows\n"
+              "INGRED.DAT record 3 \"Olive oil, extra virgin\" UNITCOST: is 1.5; its purchase cost, pack count, count "
+              "per pack and yield give 1.50625\n"
+              "INGRED.DAT record 4 \"Canol\xe2\x86\x90 oil\" ITMDESCR: holds the control byte 0x1B at character 6\n"
+              "INGRED.DAT record 5 \"All-purpose flour\" INGRNUM: holds the number 9, not its place 5\n"
+              "INGRED.DAT record 6 \"Granulated sugar\" PURCCOST: is no number (NaN)\n"
+              "INGRED.DAT record 7 \"Brown sugar\" COSTDATE: day 16 is outside 1988-01-01 to 2065-11-17\n"
+              "RECIPE.DAT record 1 \"Marinara sauce\" RIngrNum 1: names ingredient 999, beyond the end of "
+              "INGRED.DAT\n"
+              "MENU.DAT record 2 \"Bacon cheeseburger\" LineNum 1: names recipe 32767, beyond the end of "
+              "RECIPE.DAT\n"
+              "LUNCHWK.MMX entry 1 \"Zzzzzic cheeseburger\" description: differs from menu item 1's, now "
+              "\"Classic cheeseburger\"\n"
+              "SETUP.DAT record 1 ingredient sort order: 32 is none of 1 to 16\n"
+              "PRICELOG.CSV line 3: holds no readable price change\n"
+              "PRICELOG.CSV: its last line is cut short (a write that was cut off); it is passed over\n"
+              "13 faults in 7 kitchen files, 98 records.\n");
+    r = zarvo({"check", "--csv"});
+    EXPECT_EQ(r.status, 1);
+    Table t = parseCsv(r.out);
+    ASSERT_EQ(t.size(), 14u);
+    EXPECT_EQ(cell(t, 2, "File"), "INGRED.DAT");
+    EXPECT_EQ(cell(t, 2, "Record"), "1");
+    EXPECT_EQ(cell(t, 2, "Description"), "Tomatoes, diced");
+    EXPECT_EQ(cell(t, 2, "Field"), "PURCCOST");
+    EXPECT_EQ(cell(t, 2, "Fault"), "1200.5 is outside 0 to 999.9, the range its form allows");
+    EXPECT_EQ(cell(t, 1, "Record"), ""); // a fault of the file as a whole
+    EXPECT_EQ(kitchen(), damaged); // check changes nothing
+
+    // A file that cannot be read is one of the faults.
+    std::remove("MENU.DAT");
+    ASSERT_EQ(mkdir("MENU.DAT", 0755), 0);
+    r = zarvo({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("MENU.DAT: cannot be read\n"), std::string::npos) << r.out;
+}
+
+namespace {
+
+// What a run leaves of its own: staged files, temporaries, archives other
+// than those named.
+std::vector<std::string> leftovers(const std::set<std::string>& archives) {
+    std::vector<std::string> left;
+    for (const auto& [name, bytes] : filesOf("."))
+        if (name.find(".restore") != std::string::npos || name.find(".tmp") != std::string::npos ||
+            (name.find("zarvo-") == 0 && !archives.count(name)) ||
+            (name.find(".tar.gz.") != std::string::npos))
+            left.push_back(name);
+    return left;
+}
+
+// The names of the files that differ between two sets ("" when none do),
+// so that a failure names files instead of printing them.
+std::string differing(const FileSet& a, const FileSet& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) names += name + " ";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) names += name + " ";
+    return names;
+}
+
+struct SeamFault {
+    FaultyFileSystem::Call kind;
+    bool shortWrite;
+};
+constexpr SeamFault kSeamFaults[] = {
+    {FaultyFileSystem::Write, false}, {FaultyFileSystem::Write, true}, {FaultyFileSystem::Sync, false},
+    {FaultyFileSystem::Rename, false}, {FaultyFileSystem::Unlink, false},
+};
+
+void inject(FaultyFileSystem& fs, const SeamFault& f, int n) {
+    if (f.shortWrite) fs.shortWriteAt(n);
+    else fs.failAt(f.kind, n, f.kind == FaultyFileSystem::Write ? ENOSPC : EIO);
+}
+
+} // namespace
+
+// Through the file-system seam every write, sync, rename and unlink of a
+// restore fails in turn, one run each, until one runs through: every failed
+// run says so, leaves every kitchen file as it was and nothing of its own
+// (no staged file, temporary or archive of the files before).
+TEST(Restore, EachFailingCallOfTheSeamKeepsEveryFile) {
+    TempDir dir;
+    seedKitchen(dir);
+    const FileSet sound = kitchen();
+    putKitchen(changedKitchen(sound));
+    ASSERT_EQ(zarvo({"backup", "-o", "changed.tar.gz"}).status, 0);
+    const FileSet changed = archived("changed.tar.gz");
+    for (const SeamFault& f : kSeamFaults) {
+        int failedRuns = 0;
+        for (int n = 1;; ++n) {
+            putKitchen(sound);
+            for (const auto& [name, bytes] : filesOf("."))
+                if (name.find("-before-restore") != std::string::npos) std::remove(name.c_str());
+            Disk disk;
+            inject(disk.fs, f, n);
+            Output out;
+            std::vector<std::string> said;
+            const int status = restoreKitchen(disk.files, RestoreRequest{"changed.tar.gz", false, nullptr}, out, said);
+            const std::string what = std::string(FaultyFileSystem::callName(f.kind)) + (f.shortWrite ? " short" : "") +
+                                     " " + std::to_string(n);
+            std::string all;
+            for (const auto& s : said) all += s + "\n";
+            // A call that fails where nothing hangs on it (the note of who
+            // holds the kitchen) lets the restore run through.
+            if (status == 0) {
+                EXPECT_EQ(differing(kitchen(), changed), "") << what << "\n" << all;
+                if (!disk.fs.faultMet()) break;
+                continue;
+            }
+            ++failedRuns;
+            EXPECT_EQ(status, 1) << what << "\n" << all;
+            EXPECT_NE(all.find("nothing restored"), std::string::npos) << what << "\n" << all;
+            EXPECT_EQ(differing(kitchen(), sound), "") << what << "\n" << all;
+            EXPECT_EQ(leftovers({"changed.tar.gz"}), std::vector<std::string>{}) << what << "\n" << all;
+            ASSERT_LT(n, 200) << what;
+        }
+        EXPECT_GT(failedRuns, 0) << FaultyFileSystem::callName(f.kind);
+    }
+}
+
+// A backup whose write, sync or rename fails leaves no archive and no
+// temporary, says so, and the kitchen is as it was.
+TEST(Backup, EachFailingCallOfTheSeamLeavesNoArchive) {
+    TempDir dir;
+    seedKitchen(dir);
+    const FileSet sound = kitchen();
+    for (const SeamFault& f : kSeamFaults) {
+        if (f.kind == FaultyFileSystem::Unlink) continue; // a backup unlinks nothing it keeps
+        for (int n = 1;; ++n) {
+            const std::string what = std::string(FaultyFileSystem::callName(f.kind)) + " " + std::to_string(n);
+            Disk disk;
+            inject(disk.fs, f, n);
+            Output out;
+            Destination dest;
+            dest.path = "night.tar.gz";
+            std::vector<std::string> said;
+            bool written = dest.open(disk.fs, out);
+            const int status = written ? backupKitchen(disk.files, dest.path, out, said) : 1;
+            written = dest.close(disk.fs, out, status == 0) && written;
+            EXPECT_EQ(differing(kitchen(), sound), "") << what;
+            if (written && status == 0) {
+                EXPECT_EQ(differing(archived("night.tar.gz"), sound), "") << what;
+                std::remove("night.tar.gz");
+                if (!disk.fs.faultMet()) break;
+                continue;
+            }
+            EXPECT_FALSE(fileExists(disk.files, "night.tar.gz")) << what;
+            EXPECT_EQ(leftovers({}), std::vector<std::string>{}) << what;
+            ASSERT_LT(n, 200) << what;
+        }
+        std::remove("night.tar.gz");
     }
 }
