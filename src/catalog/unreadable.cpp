@@ -8,7 +8,7 @@
 
 void unreadableFileNotice(std::string_view name, const CatalogContext& ctx) {
     const std::string text = std::string(name) + " cannot be read.  It is left as it is.";
-    showWarning(ctx.con, 10, text, std::min(int(text.size()), 60), 90, ctx.colors);
+    showWarning(ctx.con, 10, {text, std::min(int(text.size()), 60)}, 90, ctx.colors);
 }
 
 bool readableOrSaid(std::string_view name, const CatalogContext& ctx) {
