@@ -155,14 +155,14 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
             setText(f, kINGRNUM, " ");
             locate(ctx.con, 11, 1);
             if (saved == SaveResult::Saved && reopened)
-                showNotice(ctx.con, 11, "Ingredient saved.", 17, 18, ctx.colors);
+                showNotice(ctx.con, 11, "Ingredient saved.", 18, ctx.colors);
             else if (saved == SaveResult::HistoryFailed)
                 showWarning(ctx.con, 11,
-                            "The ingredient was NOT saved: PRICELOG.CSV could not be written.", 40,
+                            {"The ingredient was NOT saved: PRICELOG.CSV could not be written.", 40},
                             90, ctx.colors);
             else
                 showWarning(ctx.con, 11,
-                            "The ingredient was NOT saved: INGRED.DAT could not be written.", 40,
+                            {"The ingredient was NOT saved: INGRED.DAT could not be written.", 40},
                             90, ctx.colors);
             init = 1;
         } else if (s.key == kKeyEsc) {
