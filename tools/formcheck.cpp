@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
             }
             if (state.key == kKeyF6) {
                 locate(con, 10, 1);
-                showNotice(con, 10, recordSummary(f), 60, 90, colors);
+                showNotice(con, 10, {recordSummary(f), 60}, 90, colors);
             }
         }
         resetFormEditor(con, state);

@@ -39,12 +39,7 @@ static void BM_ReadCheckedKitchenOnce(benchmark::State& state) {
     makeSoundKitchen();
     BenchScreen screen;
     for (auto _ : state) {
-        int64_t sum = 0;
-        auto add = [&](int32_t, const uint8_t* rec) { sum += rec[0]; };
-        scanRecords(screen.files, kIngredFile, kIngredRecordLen, add);
-        scanRecords(screen.files, kRecipeFile, kRecipeRecordLen, add);
-        scanRecords(screen.files, kMenuFile, kMenuRecordLen, add);
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(readEveryRecordOnce(screen.files));
     }
 }
 BENCHMARK(BM_ReadCheckedKitchenOnce)->Unit(benchmark::kMillisecond);

@@ -85,6 +85,17 @@ inline void writeCostedIngredients(int32_t ingredients) {
     writeAll(kIngredFile, in);
 }
 
+// Every record of INGRED.DAT, RECIPE.DAT and MENU.DAT read once: what the
+// commands' work is measured against.
+inline int64_t readEveryRecordOnce(Files& files) {
+    int64_t sum = 0;
+    auto add = [&](int32_t, const uint8_t* rec) { sum += rec[0]; };
+    scanRecords(files, kIngredFile, kIngredRecordLen, add);
+    scanRecords(files, kRecipeFile, kRecipeRecordLen, add);
+    scanRecords(files, kMenuFile, kMenuRecordLen, add);
+    return sum;
+}
+
 inline double costWholeMenu(Files& files) {
     CostingFiles costing(files);
     costing.remember();

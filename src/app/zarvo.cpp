@@ -11,6 +11,7 @@
 #include "app/cli.h"
 #include "catalog/context.h"
 #include "catalog/memory.h"
+#include "catalog/unreadable.h"
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
@@ -19,6 +20,7 @@
 #include "console/text/cp437.h"
 #include "console/platform/printer.h"
 #include "kitchen/records.h"
+#include "console/screen/keybar.h"
 #include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
 #include "storage/settings.h"
@@ -26,9 +28,14 @@
 namespace {
 
 constexpr int kMenuItems = 5, kMenuBaseRow = 9, kBarLeft = 30, kBarRight = 50;
-constexpr int kHelpRow = 25, kHelpLeft = 36, kHelpRight = 44;
 constexpr int kEntryBytes = 64;
 constexpr int32_t kMemoryReserve = 20000;
+
+// The main menu's "F1=Help" button, on its bottom row.
+KeyBarButton helpButton() {
+    const std::vector<KeyBarButton> bar = keyBarOf("main-menu");
+    return bar.empty() ? KeyBarButton{} : bar.front();
+}
 
 constexpr RecordFile kDataFiles[] = {kRecordFile<Ingredient>, kRecordFile<Recipe>, kRecordFile<MenuItem>};
 
@@ -85,7 +92,7 @@ void mainMenuHelp(const CatalogContext& ctx) {
 
 bool confirmQuit(const CatalogContext& ctx) {
     locate(ctx.con, 10, 20);
-    return askYesNo(ctx.con, 10, "Do you wish to quit? (Y / N)", 28, ctx.colors);
+    return askYesNo(ctx.con, 10, "Do you wish to quit? (Y / N)", ctx.colors);
 }
 
 int reversed(int attr) { return ((attr & 0x0F) << 4 & 0x70) | ((attr >> 4) & 0x07); }
@@ -124,8 +131,9 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
                 choice = (row - baseRow) / 2;
                 return true;
             }
-            if (row == kHelpRow && col >= kHelpLeft && col <= kHelpRight) {
-                flashKeyButton(ctx.con, kHelpRow, kHelpLeft, kHelpRight);
+            if (const KeyBarButton help = helpButton();
+                row == kScreenRows && col >= help.firstCol && col <= help.lastCol) {
+                flashKeyButton(ctx.con, kScreenRows, help.firstCol, help.lastCol);
                 mainMenuHelp(ctx);
             }
             break;
@@ -137,8 +145,8 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
 // At least one ingredient that is not a free slot.
 bool ingredientFileHasActive(const CatalogContext& ctx) { return anyRecordInUse<Ingredient>(ctx.files); }
 
-void emptyIngredientNotice(const char* text, int w, const CatalogContext& ctx) {
-    showWarning(ctx.con, 10, text, w, 90, ctx.colors);
+void emptyIngredientNotice(MessageText notice, const CatalogContext& ctx) {
+    showWarning(ctx.con, 10, notice, 90, ctx.colors);
 }
 
 void quitScreen(Console& con) {
@@ -157,9 +165,10 @@ void readOnlyNotice(const KitchenHolder& holder, const CatalogContext& ctx) {
     chirp(ctx.con);
     locate(ctx.con, 9, 1);
     showNoticeUntilKey(ctx.con, 9,
-                       utf8ToCp437Translit("This kitchen is in use by " + holderText(holder) +
-                                           ".  This copy is read-only: nothing can be saved in it."),
-                       60, ctx.colors);
+                       {utf8ToCp437Translit("This kitchen is in use by " + holderText(holder) +
+                                            ".  This copy is read-only: nothing can be saved in it."),
+                        60},
+                       ctx.colors);
 }
 
 // What the run found when it asked for the kitchen. The kitchen is this
@@ -222,21 +231,29 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
         if (!mainMenuSelect(kMenuItems, kMenuBaseRow, kBarLeft, kBarRight, choice, s.colors.screenAttr, ctx))
             return 0;
         switch (choice) {
-        case 1: ingredientCatalogue(ctx); break;
+        // A file that cannot be read is said so here: the section would
+        // show it empty and offer to define an item it cannot save.
+        case 1:
+            if (readableOrSaid(kIngredFile, ctx)) ingredientCatalogue(ctx);
+            break;
         case 2:
+            if (!readableOrSaid(kIngredFile, ctx)) break;
             if (!ingredientFileHasActive(ctx))
-                emptyIngredientNotice("The ingredient file is empty.  Since recipes use ingredients, at least one "
-                                      "ingredient must first be defined.",
-                                      62, ctx);
-            else
+                emptyIngredientNotice({"The ingredient file is empty.  Since recipes use ingredients, at least "
+                                       "one ingredient must first be defined.",
+                                       62},
+                                      ctx);
+            else if (readableOrSaid(kRecipeFile, ctx))
                 recipeCatalogue(ctx);
             break;
         case 3:
+            if (!readableOrSaid(kIngredFile, ctx)) break;
             if (!ingredientFileHasActive(ctx))
-                emptyIngredientNotice("The ingredient file is empty.  Since menu items use ingredients and or "
-                                      "recipes, at least one ingredient must first be defined.",
-                                      63, ctx);
-            else
+                emptyIngredientNotice({"The ingredient file is empty.  Since menu items use ingredients and "
+                                       "or recipes, at least one ingredient must first be defined.",
+                                       63},
+                                      ctx);
+            else if (readableOrSaid(kMenuFile, ctx))
                 menuItemCatalogue(ctx);
             break;
         case 4: menuMixFiles(ctx); break;
@@ -251,9 +268,10 @@ std::string diskSpaceLine(int64_t freeBytes) {
     // Today's drives hold more than "##########," can show: the figure
     // widens into the free cells before the help button instead.
     const std::string label = " Disk space: ";
-    const int width = kHelpLeft - 2 - static_cast<int>(label.size()); // a blank before the button
+    const int helpLeft = helpButton().firstCol;
+    const int width = helpLeft - 2 - static_cast<int>(label.size()); // a blank before the button
     std::string line = label + fitPicture(freeBytes, 11, width) + " ";
-    line.resize(std::max<size_t>(line.size(), kHelpLeft - 1), ' ');
+    line.resize(std::max<size_t>(line.size(), size_t(helpLeft - 1)), ' ');
     return line;
 }
 
@@ -282,7 +300,7 @@ int runFullScreen(Platform& p, int argc, char** argv) {
             break;
         } catch (const std::bad_alloc&) {
             chirp(p.con);
-            showNotice(p.con, 11, "There is not enough memory for this.  Nothing stored was changed.", 37, 90,
+            showNotice(p.con, 11, {"There is not enough memory for this.  Nothing stored was changed.", 37}, 90,
                        p.startup.colors);
         }
     }

@@ -7,19 +7,19 @@
 bool deleteWithUseCheck(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx) {
     bool deleted = false;
     locate(ctx.con, how.questionRow, 1);
-    if (askYesNo(ctx.con, how.questionRow, how.question, how.questionWidth, ctx.colors)) {
+    if (askYesNo(ctx.con, how.questionRow, how.question, ctx.colors)) {
         std::string_view unreadable;
         for (std::string_view f : how.checkedFiles)
             if (unreadable.empty() && !recordFileReadable(ctx.files, f)) unreadable = f;
         if (!unreadable.empty()) {
-            showWarning(ctx.con, 11, how.unreadableText, how.unreadableWidth, 90, ctx.colors);
+            showWarning(ctx.con, 11, how.unreadableText, 90, ctx.colors);
         } else if (how.inUse && how.inUse()) {
-            showWarning(ctx.con, 11, how.neededText, how.neededWidth, 90, ctx.colors);
+            showWarning(ctx.con, 11, how.neededText, 90, ctx.colors);
         } else if (blankUsedRecord(ctx.files, how.file.name, recordNo, how.freeRecord, how.file.recordLen,
                                    how.file.numOffset)) {
             deleted = true;
-        } else if (!how.failedText.empty()) {
-            showWarning(ctx.con, 11, how.failedText, how.failedWidth, 90, ctx.colors);
+        } else if (!how.failedText.text.empty()) {
+            showWarning(ctx.con, 11, how.failedText, 90, ctx.colors);
         }
     }
     discardMousePresses(ctx.con);

@@ -9,25 +9,23 @@
 
 #include "catalog/listing.h"
 #include "catalog/context.h"
+#include "console/screen/msgbox.h"
 
 struct DeleteSpec {
     RecordFile file;
     const uint8_t* freeRecord = nullptr; // the record type's free slot, file.recordLen bytes
-    // The question, its top row and line width.
-    std::string_view question;
-    int questionRow = 11, questionWidth = 0;
+    // The question and its top row.
+    MessageText question = "";
+    int questionRow = 11;
     // Use check (empty: never in use) and the refusal shown for 90 ticks at row 11.
     std::function<bool()> inUse;
-    std::string_view neededText;
-    int neededWidth = 0;
+    MessageText neededText = "";
     // The files the use check reads: one that exists but cannot be read
     // refuses the delete with unreadableText, as a use there cannot be ruled out.
     std::vector<std::string_view> checkedFiles;
-    std::string_view unreadableText;
-    int unreadableWidth = 40;
+    MessageText unreadableText = "";
     // Shown when the file cannot be written (the record is then unchanged).
-    std::string_view failedText;
-    int failedWidth = 40;
+    MessageText failedText = "";
 };
 
 // Asks; on yes checks the uses and blanks record recordNo when it is still in

@@ -57,7 +57,7 @@ void runItemCatalogue(const ItemCatalogue& cat, Listing& listing, int& position,
         }
         ListingAction action;
         if (!found) {
-            if (!askDefineFirst(cat.emptyQuestion, 31, ctx)) break;
+            if (!askDefineFirst({cat.emptyQuestion, 31}, ctx)) break;
             action = ListingAction::New;
         } else {
             locate(ctx.con, cat.listing.top, cat.listing.left);

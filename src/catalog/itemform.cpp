@@ -44,7 +44,7 @@ bool runItemForm(const ItemFormSpec& how, ItemForm& form, const CatalogContext& 
         if (how.afterStep && how.afterStep(form, state, init)) continue;
         if (state.key == kKeyF6) {
             if (trimBoth(form.text(how.descrField)).empty()) {
-                showWarning(ctx.con, 11, how.noDescription, int(how.noDescription.size()), 54, ctx.colors);
+                showWarning(ctx.con, 11, how.noDescription, 54, ctx.colors);
                 continue;
             }
             if (!how.save(form)) continue;

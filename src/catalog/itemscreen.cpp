@@ -58,7 +58,7 @@ bool pickOnScreen(const CatalogContext& ctx, std::string_view screenName, int di
 bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
                     std::string_view failedText, const CatalogContext& ctx) {
     if (saveRecord(ctx.files, file.name, recordNo, record, file.recordLen)) return true;
-    showWarning(ctx.con, 11, failedText, 40, 90, ctx.colors);
+    showWarning(ctx.con, 11, {failedText, 40}, 90, ctx.colors);
     return false;
 }
 
@@ -77,7 +77,7 @@ ComponentEnd runComponentScreen(const ComponentScreen& s, int& lineIndex, const 
     openListBox(ctx.con, box, ctx.colors);
 
     auto noLines = [&](std::string_view text) {
-        showWarning(ctx.con, 11, text, int(text.size()), 54, ctx.colors);
+        showWarning(ctx.con, 11, text, 54, ctx.colors);
     };
     for (;;) {
         ListKey k = runListBox(ctx.con, box, ctx.colors);
@@ -101,7 +101,7 @@ ComponentEnd runComponentScreen(const ComponentScreen& s, int& lineIndex, const 
                 noLines(s.noLinesDelete);
                 break;
             }
-            bool yes = askYesNo(ctx.con, 13, s.deleteQuestion, int(s.deleteQuestion.size()), ctx.colors);
+            bool yes = askYesNo(ctx.con, 13, s.deleteQuestion, ctx.colors);
             discardMousePresses(ctx.con);
             if (!yes) break;
             s.removeLine(lineIndex);

@@ -2,6 +2,7 @@
 
 #include "storage/bytes.h"
 #include "storage/fields.h"
+#include "storage/kitchenlock.h"
 #include "storage/randomio.h"
 
 int32_t Listing::recordNo(int i) const {
@@ -28,6 +29,7 @@ bool buildListing(Files& files, Listing& listing, const RecordFile& file, const 
                   const SortOrderTable& sorts, int order) {
     // Sized by the live records found, not by the slots the file could hold.
     listing.bytes.clear();
+    DataPass moment(files); // one moment of the file, while another copy saves
     scanActiveRecords(files, file.name, file.recordLen, file.numOffset, [&](int32_t recNo, const uint8_t* r) {
         size_t at = listing.bytes.size();
         listing.bytes.resize(at + kListingEntryLen);

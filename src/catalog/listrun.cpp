@@ -16,10 +16,10 @@ void showHelpPage(const CatalogContext& ctx, std::string_view screenName, int di
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }
 
-bool askDefineFirst(std::string_view question, int width, const CatalogContext& ctx) {
+bool askDefineFirst(MessageText question, const CatalogContext& ctx) {
     chirp(ctx.con);
     locate(ctx.con, 10, 1);
-    return askYesNo(ctx.con, 10, question, width, ctx.colors);
+    return askYesNo(ctx.con, 10, question, ctx.colors);
 }
 
 ListingAction runListing(const ListingScreen& screen, Listing& listing, int& position,

@@ -12,6 +12,7 @@
 #include "catalog/listing.h"
 #include "catalog/sortorders.h"
 #include "console/screen/listbox.h"
+#include "console/screen/msgbox.h"
 #include "catalog/context.h"
 
 enum class ListingAction { Resort, New, Edit, Leave };
@@ -56,4 +57,4 @@ void showHelpPage(const CatalogContext& ctx, std::string_view screenName, int di
 
 // The question an empty catalogue asks: the chirp, then the message box at
 // row 10; "Y", "y" or a click on its "Y" is yes.
-bool askDefineFirst(std::string_view question, int width, const CatalogContext& ctx);
+bool askDefineFirst(MessageText question, const CatalogContext& ctx);

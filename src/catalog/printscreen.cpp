@@ -36,7 +36,7 @@ PrintChoice saveFromForm(const PrintScreenSpec& how, const FieldValues& values, 
     if (!savePrintSettings(ctx, how.kind, c.settings)) {
         chirp(ctx.con);
         showNotice(ctx.con, 11,
-                   "The print settings could not be saved: SETUP.DAT could not be written.", 40, 90,
+                   {"The print settings could not be saved: SETUP.DAT could not be written.", 40}, 90,
                    ctx.colors);
     }
     return c;

@@ -5,15 +5,15 @@
 #include "console/screen/listbox.h"
 #include "console/screen/msgbox.h"
 
-void prepareSelection(Selection& sel, std::string_view notice, int noticeWidth,
+void prepareSelection(Selection& sel, std::string_view notice,
                       const std::function<void(Listing&)>& build, const CatalogContext& ctx) {
     if (sel.built) return;
     locate(ctx.con, 11, cursorCol(ctx.con));
-    messageBox(ctx.con, notice, noticeWidth, ctx.colors);
+    messageBox(ctx.con, notice, ctx.colors);
     refreshScreen(ctx.con); // the notice shows while the files are read
     build(sel.list);
     sel.built = true;
-    messageBox(ctx.con, "", 0, ctx.colors);
+    closeMessageBox(ctx.con);
 }
 
 void discardSelection(Selection& sel) {

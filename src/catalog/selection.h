@@ -30,8 +30,8 @@ struct SelectionView {
 };
 
 // Builds the list unless it was built during this visit, with notice in the
-// message box at row 11 (line width noticeWidth) while it is built.
-void prepareSelection(Selection& sel, std::string_view notice, int noticeWidth,
+// message box at row 11 while it is built.
+void prepareSelection(Selection& sel, std::string_view notice,
                       const std::function<void(Listing&)>& build, const CatalogContext& ctx);
 // Forgets the list (leaving the section); the highlight stays.
 void discardSelection(Selection& sel);

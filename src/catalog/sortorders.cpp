@@ -151,20 +151,14 @@ int storedSortOrder(const CatalogContext& ctx, const SortOrderTable& t) {
 bool chooseSortOrder(const SortOrderTable& t, const CatalogContext& ctx) {
     if (!fileExists(ctx.files, kSettingsFile)) createFile(ctx.files, kSettingsFile);
     int current = storedSortOrder(ctx, t);
-    int order = current;
     std::vector<std::string> names;
     for (const SortOrder& o : t.orders) names.emplace_back(o.name);
-    locate(ctx.con, t.menuRow, t.menuCol);
-    std::string result;
-    int mode = 0;
-    MenuWindow window;
-    verticalMenu(ctx.con, window, names, order, t.menuWidth, 24, result, mode, ctx.colors);
+    const MenuEnd picked = runMenu(ctx.con, names, current, {t.menuRow, t.menuCol, t.menuWidth, 24}, ctx.colors);
     setCursorVisible(ctx.con, false);
-    if (result != "\r" || order == current) return false;
-    SettingsChange c = changeSortOrder(ctx.files, ctx.settings, t.settingsOffset, order);
+    if (!picked.chosen || picked.entry == current) return false;
+    SettingsChange c = changeSortOrder(ctx.files, ctx.settings, t.settingsOffset, picked.entry);
     if (c != SettingsChange::Failed) return c == SettingsChange::Saved;
     locate(ctx.con, 10, 1);
-    showWarning(ctx.con, 10, "The sort order could not be saved: SETUP.DAT could not be written.",
-                40, 90, ctx.colors);
+    showWarning(ctx.con, 10, {"The sort order could not be saved: SETUP.DAT could not be written.", 40}, 90, ctx.colors);
     return false;
 }

@@ -27,11 +27,11 @@ struct UsesPage {
         const bool box = !found;
         if (box) {
             locate(ctx.con, 11, 1);
-            messageBox(ctx.con, pass.notUsed, pass.notUsedWidth, ctx.colors);
+            messageBox(ctx.con, pass.notUsed, ctx.colors);
         }
         int r, c;
         waitKeyOrClick(ctx.con, r, c);
-        if (box) messageBox(ctx.con, "", 0, ctx.colors);
+        if (box) closeMessageBox(ctx.con);
         line = 0;
         defineWindow(ctx.con, screen.firstRow, screen.firstCol, screen.firstRow + screen.rows - 1,
                      screen.lastCol);
@@ -47,7 +47,7 @@ void runPass(const WhereUsedScreen& screen, const UsesPass& pass, const CatalogC
     const int32_t count = recordCount(ctx.files, file.name, file.recordLen);
     if (count == 0) {
         locate(ctx.con, 11, 1);
-        showNoticeUntilKey(ctx.con, 11, pass.noneDefined, pass.noneWidth, ctx.colors);
+        showNoticeUntilKey(ctx.con, 11, pass.noneDefined, ctx.colors);
         return;
     }
     UsesPage page{screen, ctx};

@@ -18,12 +18,10 @@ struct UsesPass {
     // Written at row 5, column headingCol, in textAttr before the pass ("" none).
     std::string_view heading;
     int headingCol = 24;
-    // The file is missing or holds no record: message and its line width.
+    // The file is missing or holds no record.
     std::string_view noneDefined;
-    int noneWidth = 0;
     // Nothing on the first page uses the item.
     std::string_view notUsed;
-    int notUsedWidth = 0;
 };
 
 struct WhereUsedScreen {

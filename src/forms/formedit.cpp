@@ -179,13 +179,7 @@ void placeCursor(Console& con, const FieldTable& t, const FormState& s) {
 }
 
 void closeList(Console& con, FormState& s) {
-    FormEditor::List& l = s.editor.list;
-    if (s.listOpen || l.mode != 0) {
-        std::string result;
-        int mode = 5;
-        verticalMenu(con, l.window, l.entries, l.current, l.width, 0, result, mode, ScreenColors{});
-    }
-    l.mode = 0;
+    closeMenu(con, s.editor.list);
     s.listOpen = 0;
 }
 
@@ -395,46 +389,40 @@ void changed(Step& st) {
 // Opens the pick list of the current field. False when the field has no
 // list.
 bool openList(Step& st) {
-    FormEditor::List& l = st.e.list;
     const int column = choiceColumnFor(st.s.choices, st.cur - st.s.base);
     if (column < 0) return false;
-    l.entries = choiceEntries(st.s.choices, column);
-    if (l.entries.empty()) return false;
-    l.width = 1;
-    for (const auto& entry : l.entries) l.width = std::max(l.width, static_cast<int>(entry.size()));
+    const std::vector<std::string> entries = choiceEntries(st.s.choices, column);
+    if (entries.empty()) return false;
+    int width = 1;
+    for (const auto& entry : entries) width = std::max(width, static_cast<int>(entry.size()));
     std::string shown = st.text;
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-    l.current = 1;
-    for (size_t k = 0; k < l.entries.size(); ++k) {
-        std::string entry = l.entries[k];
+    int current = 1;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        std::string entry = entries[k];
         while (!entry.empty() && entry.back() == ' ') entry.pop_back();
         if (entry == shown) {
-            l.current = static_cast<int>(k) + 1;
+            current = static_cast<int>(k) + 1;
             break;
         }
     }
-    int row, col;
-    pickListPlace(st.f, l.width, static_cast<int>(l.entries.size()), row, col);
-    locate(st.con, row, col, false);
-    l.mode = 1;
+    openMenu(st.con, st.e.list, entries, current,
+             pickListPlace(st.f, width, static_cast<int>(entries.size())), st.colors);
     st.s.listOpen = -1;
     return true;
 }
 
 // One step of the open list: it reads and handles keys until one ends it.
 int readList(Step& st) {
-    FormEditor::List& l = st.e.list;
-    std::string result;
-    return verticalMenu(st.con, l.window, l.entries, l.current, l.width, 0, result, l.mode,
-                        st.colors);
+    return runOpenMenu(st.con, st.e.list, st.colors).key;
 }
 
 // What the key that ended a step of the list means for the field.
 Input listInput(Step& st, int listKey) {
-    FormEditor::List& l = st.e.list;
+    const MenuWindow& l = st.e.list;
     if (listKey == kKeyEnter) { // the highlighted entry goes into the field
-        if (l.current >= 1 && l.current <= static_cast<int>(l.entries.size())) {
-            st.text = fitText(l.entries[size_t(l.current - 1)], st.width);
+        if (l.current() >= 1 && l.current() <= static_cast<int>(l.entries.size())) {
+            st.text = fitText(l.entries[size_t(l.current() - 1)], st.width);
             changed(st);
         }
         closeList(st.con, st.s);
@@ -490,7 +478,7 @@ Input rightClick(Step& st) {
 // A key, a left click, or what the open pick list ended with; Done with
 // nothing to do when no event is pending.
 Input readInput(Step& st) {
-    if (st.s.listOpen && st.e.list.mode != 0) return listInput(st, readList(st));
+    if (st.s.listOpen && st.e.list.isOpen()) return listInput(st, readList(st));
     st.s.listOpen = 0;
     const std::string k = pollKey(st.con);
     if (!k.empty()) return keyInput(st, buttonKey(st, keyTextCode(k)));
@@ -776,16 +764,14 @@ void editFormStep(Console& con, FieldValues& v, const FieldTable& t, FormState& 
 
 // ---- Outside the step -----------------------------------------------------------
 
-void pickListPlace(const FieldDef& f, int widest, int count, int& row, int& col) {
-    row = f.row;
-    col = f.lastColumn + 1;
+MenuPlace pickListPlace(const FieldDef& f, int widest, int count) {
+    int row = f.row, col = f.lastColumn + 1;
     if (col > 75 - widest) { // no room on the right: below the field, as far right as fits
         col = 75 - widest;
         ++row;
     }
     if (row > kScreenRows - 4) row = kScreenRows - count - 2;
-    row = std::max(1, row);
-    col = std::max(1, col);
+    return {std::max(1, row), std::max(1, col), widest, 0};
 }
 
 bool formHelpShown(const FormState& s) {
@@ -800,15 +786,9 @@ void resetFormEditor(Console& con, FormState& s) {
     e.help.open = false;
     e.help.saved.clear();
     e.help.text.clear();
-    if (e.list.mode != 0) {
-        // The window's saved cells are stale; closing restores them, so the
-        // caller redraws after this.
-        std::string result;
-        int mode = 5;
-        verticalMenu(con, e.list.window, e.list.entries, e.list.current, e.list.width, 0, result,
-                     mode, ScreenColors{});
-    }
-    e.list.mode = 0;
+    // The window's saved cells are stale; closing restores them, so the
+    // caller redraws after this.
+    closeMenu(con, e.list);
     e.forceEnter = false;
     e.travelDir = 0;
     e.sectionSwitch = false;

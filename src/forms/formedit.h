@@ -38,8 +38,9 @@ int checkFormFields(Console& con, FieldValues& values, const FieldTable& table, 
 
 // Where the pick list of field f opens (the window's top-left corner): right
 // of the field, or one row lower at column 75 - widest when that would not
-// fit; lifted clear of the last four rows.
-void pickListPlace(const FieldDef& f, int widest, int count, int& row, int& col);
+// fit; lifted clear of the last four rows. The window is widest wide and
+// may reach row 24.
+MenuPlace pickListPlace(const FieldDef& f, int widest, int count);
 
 // Whether the form's help box (F1 or a failed check) is on the screen, and
 // its text lines joined by "\r".

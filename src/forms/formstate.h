@@ -28,11 +28,7 @@ struct FormEditor {
     } help;
 
     // The pick list of the current field while it is open.
-    struct List {
-        std::vector<std::string> entries;
-        int current = 1, mode = 0, width = 1;
-        MenuWindow window;
-    } list;
+    MenuWindow list;
 };
 
 struct FormState {

@@ -30,9 +30,8 @@ void runIngredientCatalogue(const CatalogContext& ctx) {
         }
         rebuild = false;
         if (!found) {
-            if (!askDefineFirst("There are no ingredients in the file.  Would you like to define a new "
-                                "ingredient? (Y / N)",
-                                31, ctx))
+            if (!askDefineFirst({"There are no ingredients in the file.  Would you like to define a new "
+                                "ingredient? (Y / N)", 31}, ctx))
                 break;
             int32_t recordNo = -1;
             editIngredient(recordNo, form, ctx);

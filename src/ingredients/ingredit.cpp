@@ -70,7 +70,7 @@ enum class SaveResult { Saved, HistoryFailed, RecordFailed };
 
 // Writes the form's record. A changed purchase cost goes into the price
 // history first, and is taken out again when the record cannot be written.
-SaveResult saveWithHistory(const CatalogContext& ctx, int32_t recordNo, IngredientForm& f, Console& con) {
+SaveResult saveWithHistory(const CatalogContext& ctx, int32_t recordNo, IngredientForm& f) {
     const std::string& rec = f.values.record();
     std::optional<PriceChange> change;
     if (rec.size() >= size_t(kIngredRecordLen)) {
@@ -78,7 +78,7 @@ SaveResult saveWithHistory(const CatalogContext& ctx, int32_t recordNo, Ingredie
         bool had = readWholeRecord(ctx.files, f.table[0].fileNumber, before.data(), recordNo,
                                    kIngredRecordLen);
         change = priceChangeOf(had ? before.data() : nullptr, reinterpret_cast<const uint8_t*>(rec.data()),
-                               priceLogNow(&con), "form");
+                               priceLogNow(&ctx.con), "form");
     }
     int64_t logSize = 0;
     if (change && !appendPriceChanges(ctx.files, {*change}, logSize)) return SaveResult::HistoryFailed;
@@ -149,20 +149,20 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
         if (s.key == kKeyF6) {
             setText(f, kINGRNUM, std::to_string(recordNo));
             storeFieldToRecord(kINGRNUM, f.values, f.table);
-            SaveResult saved = saveWithHistory(ctx, recordNo, f, ctx.con);
+            SaveResult saved = saveWithHistory(ctx, recordNo, f);
             closeFormFile(ctx.files, f.table);
             bool reopened = openFormFile(ctx.files, "INGRED", f.table, f.values);
             setText(f, kINGRNUM, " ");
             locate(ctx.con, 11, 1);
             if (saved == SaveResult::Saved && reopened)
-                showNotice(ctx.con, 11, "Ingredient saved.", 17, 18, ctx.colors);
+                showNotice(ctx.con, 11, "Ingredient saved.", 18, ctx.colors);
             else if (saved == SaveResult::HistoryFailed)
                 showWarning(ctx.con, 11,
-                            "The ingredient was NOT saved: PRICELOG.CSV could not be written.", 40,
+                            {"The ingredient was NOT saved: PRICELOG.CSV could not be written.", 40},
                             90, ctx.colors);
             else
                 showWarning(ctx.con, 11,
-                            "The ingredient was NOT saved: INGRED.DAT could not be written.", 40,
+                            {"The ingredient was NOT saved: INGRED.DAT could not be written.", 40},
                             90, ctx.colors);
             init = 1;
         } else if (s.key == kKeyEsc) {

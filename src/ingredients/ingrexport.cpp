@@ -115,23 +115,23 @@ constexpr const char* kExportQuestion =
 
 void exportIngredients(const IngredientListing& listing, const CatalogContext& ctx) {
     locate(ctx.con, 10, 1);
-    bool clicked = false;
-    if (!askYesNo(ctx.con, 10, kExportQuestion, 68, ctx.colors, &clicked)) {
-        showNotice(ctx.con, 11, "You chose to NOT export the ingredients.", 40, 36, ctx.colors);
+    const Answer answer = askQuestion(ctx.con, 10, {kExportQuestion, 68}, ctx.colors);
+    if (!answer.yes) {
+        showNotice(ctx.con, 11, "You chose to NOT export the ingredients.", 36, ctx.colors);
         discardMousePresses(ctx.con);
         return;
     }
     locate(ctx.con, 11, 1);
-    messageBox(ctx.con, "Writing ingredients to file.  Please wait ....", 46, ctx.colors);
+    messageBox(ctx.con, "Writing ingredients to file.  Please wait ....", ctx.colors);
     delayTicks(ctx.con, 18);
     bool written = writeIngredientExport(ctx, listing);
-    messageBox(ctx.con, "", 0, ctx.colors);
+    closeMessageBox(ctx.con);
     if (written) {
         showNotice(ctx.con, 11,
-                   "Ingredients were written to INGRED.TXT in the current subdirectory.", 67,
-                   clicked ? 72 : 54, ctx.colors);
+                   "Ingredients were written to INGRED.TXT in the current subdirectory.",
+                   answer.clicked ? 72 : 54, ctx.colors);
     } else {
-        showWarning(ctx.con, 11, "INGRED.TXT could not be written (disk full or not writable).", 60,
+        showWarning(ctx.con, 11, "INGRED.TXT could not be written (disk full or not writable).",
                     90, ctx.colors);
     }
     discardMousePresses(ctx.con);

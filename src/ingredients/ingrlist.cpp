@@ -45,8 +45,7 @@ ListingAction runIngredientListing(IngredientListing& listing, int& position, in
     screen.width = 74;
     screen.bottomLimit = bottomLimit;
     screen.line = ingredientLine;
-    screen.keyBar = {{2, 10, kKeyF1},  {12, 20, kKeyF2}, {22, 29, kKeyF3},  {31, 41, kKeyF4},
-                     {43, 51, kKeyF5}, {53, 61, kKeyF8}, {63, 73, kKeyF10}, {75, 79, kKeyEsc}};
+    screen.keyBar = keyBarOf("ingredient-listing");
     screen.helpScreen = "ingredient-help";
     screen.displayMode = ctx.displayMode;
     screen.onKey = [&](int key, int& pos) {

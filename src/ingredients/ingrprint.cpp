@@ -221,7 +221,7 @@ void printIngredientReport(const IngredientListing& listing, int position, const
     how.choices.assign(choices.begin(), choices.end());
     how.beforePrint = [&](const PrintChoice& c) {
         if (c.choice != kReportZeroCost || anyZeroCostIngredient(ctx, listing)) return true;
-        showNotice(ctx.con, 11, "No $0 cost items found.", 23, 36, ctx.colors);
+        showNotice(ctx.con, 11, "No $0 cost items found.", 36, ctx.colors);
         return false;
     };
     how.print = [&](PrintRun& run, const PrintChoice& c) {

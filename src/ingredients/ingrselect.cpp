@@ -35,7 +35,7 @@ void buildIngredientSelection(const CatalogContext& ctx, IngredientSelection& se
 }
 
 void prepareIngredientSelection(IngredientSelection& sel, const CatalogContext& ctx) {
-    prepareSelection(sel, "Sorting.....", 12, [&](Listing&) { buildIngredientSelection(ctx, sel); }, ctx);
+    prepareSelection(sel, "Sorting.....", [&](Listing&) { buildIngredientSelection(ctx, sel); }, ctx);
 }
 
 void discardIngredientSelection(IngredientSelection& sel) {

@@ -16,14 +16,13 @@ void deleteIngredient(IngredientListing& listing, int& position, bool& deleted, 
     how.freeRecord = kFree.data();
     how.question = "Delete this ingredient? (Y / N)";
     how.questionRow = 11;
-    how.questionWidth = 31;
     how.inUse = [&] { return ingredientInUse(ctx, listing, position); };
     how.checkedFiles = {kRecipeFile, kMenuFile};
-    how.unreadableText = "RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.";
-    how.neededText = "This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "
-                      "will list all uses of this ingredient.";
-    how.neededWidth = 61;
-    how.failedText = "The ingredient could not be deleted: INGRED.DAT could not be written.";
+    how.unreadableText = {"RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.", 40};
+    how.neededText = {"This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "
+                      "will list all uses of this ingredient.",
+                      61};
+    how.failedText = {"The ingredient could not be deleted: INGRED.DAT could not be written.", 40};
     deleted = deleteListed(how, listing, position, ctx);
 }
 
@@ -39,16 +38,12 @@ void showIngredientUses(const IngredientListing& listing, int position, const Ca
          "",
          24,
          "No recipes are defined.",
-         23,
-         "Ingredient is not used in recipes.",
-         34},
+         "Ingredient is not used in recipes."},
         {menuItemsUsingIngredient(num),
          "Menu Item Description",
          24,
          "No menu items are defined.",
-         26,
-         "Ingredient is not used in menu items.",
-         37},
+         "Ingredient is not used in menu items."},
     };
     showWhereUsed(screen, passes, ctx);
 }

@@ -162,7 +162,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     }
     if (!v.bufferValid) {
         if (readRecordInUse<MenuItem>(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
-            showWarning(ctx.con, 11, "This menu item could not be read from MENU.DAT.", 47, 54, ctx.colors);
+            showWarning(ctx.con, 11, "This menu item could not be read from MENU.DAT.", 54, ctx.colors);
             return ItemScreenEnd::Esc;
         }
         v.bufferValid = true;
@@ -181,8 +181,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     screen.bottomLimit = 10;
     screen.count = usedLineCount(m.lineNum);
     screen.rowText = [&](int i) { return menuLineText(cost, i, files); };
-    screen.keyBar = {{2, 10, kKeyF1},  {12, 27, kKeyF3}, {29, 43, kKeyF4},
-                     {45, 53, kKeyF7}, {55, 71, kKeyF9}, {75, 79, kKeyEsc}};
+    screen.keyBar = keyBarOf("menu-item");
     screen.helpScreen = "menu-item-help";
     screen.displayMode = displayMode;
     screen.noLinesEnter = "There are no ingredients or recipes in this menu item.";
@@ -198,12 +197,12 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
         case kKeyF3:
         case kKeyF9:
             if (screen.count >= kMenuLines) {
-                showWarning(ctx.con, 11, "This menu item contains the maximum 30 items.", 45, 54, ctx.colors);
+                showWarning(ctx.con, 11, "This menu item contains the maximum 30 items.", 54, ctx.colors);
                 return false;
             }
             // Without a recipe the window goes on as it was, highlight and all.
             if (key == kKeyF9 && !prepareRecipeSelection(ctx.kept.recipeSelection, ctx)) {
-                showNotice(ctx.con, 11, "No recipes exist.", 17, 54, ctx.colors);
+                showNotice(ctx.con, 11, "No recipes exist.", 54, ctx.colors);
                 return false;
             }
             unlightListBox(box, ctx);

@@ -86,7 +86,7 @@ void setDesiredDollars(ItemForm& f, float total, const CatalogContext& ctx) {
     const float price = float(f.number(kPrice));
     const float profit = price - total;
     if (profit < 0) {
-        showWarning(ctx.con, 11, "Desired gross profit$ may not be negative.", 42, 54, ctx.colors);
+        showWarning(ctx.con, 11, "Desired gross profit$ may not be negative.", 54, ctx.colors);
         return;
     }
     f.set(kDesDollar, singleText(profit, true));
@@ -99,12 +99,12 @@ void setDesiredPercent(ItemForm& f, float total, const CatalogContext& ctx) {
     if (price == 0) return;
     const float share = (price - total) / price;
     if (share < 0) {
-        showWarning(ctx.con, 11, "Desired gross profit% may not be negative.", 42, 54, ctx.colors);
+        showWarning(ctx.con, 11, "Desired gross profit% may not be negative.", 54, ctx.colors);
     } else if (share <= 0.99f) {
         f.set(kDesPct, singleText(share * 100, true));
         f.set(kReqPct, singleText(total / (1 - share), true));
     } else {
-        showWarning(ctx.con, 11, "Desired gross profit% exceeds maximum allowable 99% input.", 58,
+        showWarning(ctx.con, 11, "Desired gross profit% exceeds maximum allowable 99% input.",
                     54, ctx.colors);
     }
 }

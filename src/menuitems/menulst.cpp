@@ -41,12 +41,12 @@ bool deleteMenuItem(const Listing& listing, int& position, const CatalogContext&
     how.freeRecord = kFree.data();
     // The box is 57 wide: the question, a blank line and the warning, with
     // the "Y" at row 11, column 49.
-    how.question = "             Delete this menu item? (Y / N)                                    "
+    how.question = {"             Delete this menu item? (Y / N)                                    "
                     "                                (This WILL also delete this item from all Menu "
-                    "Mix files)";
+                    "Mix files)",
+                    57};
     how.questionRow = 10;
-    how.questionWidth = 57;
-    how.failedText = "The menu item was NOT deleted: MENU.DAT could not be written.";
+    how.failedText = {"The menu item was NOT deleted: MENU.DAT could not be written.", 40};
     return deleteListed(how, listing, position, ctx);
 }
 
@@ -80,8 +80,7 @@ void runMenuItemCatalogue(const CatalogContext& ctx) {
     screen.searchReveal = Reveal::Nearest;
     screen.timing = ListTiming{}; // clicks are timed in clock ticks, as in the pick lists
     screen.line = menuItemListingLine;
-    screen.keyBar = {{2, 10, kKeyF1},  {12, 20, kKeyF2},  {22, 29, kKeyF3}, {31, 41, kKeyF4},
-                     {43, 60, kKeyF9}, {62, 72, kKeyF10}, {74, 78, kKeyEsc}};
+    screen.keyBar = keyBarOf("menu-item-listing");
     screen.helpScreen = "menu-item-listing-help";
     screen.displayMode = displayMode;
     screen.onKey = [&](int key, int& position) {

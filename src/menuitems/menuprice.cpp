@@ -145,11 +145,10 @@ enum : int { kCompare1 = 1, kCompare2 };
 const ButtonSpan kEscapeButton{18, 55, 64};
 constexpr int kPageItems = 13;
 constexpr const char* kNoRecords = "No records meet the criteria.";
-constexpr int kNoRecordsWidth = 29;
 
 void noRecordsBox(const CatalogContext& ctx) {
     locate(ctx.con, 11, 1);
-    messageBox(ctx.con, kNoRecords, kNoRecordsWidth, ctx.colors);
+    messageBox(ctx.con, kNoRecords, ctx.colors);
 }
 
 // Waits between pages: any key or click goes on, Esc as well.
@@ -157,7 +156,7 @@ void pagePause(bool nothingListed, const CatalogContext& ctx) {
     if (nothingListed) noRecordsBox(ctx);
     int row = 0, col = 0;
     waitKeyOrClick(ctx.con, row, col);
-    if (nothingListed) messageBox(ctx.con, "", 0, ctx.colors);
+    if (nothingListed) closeMessageBox(ctx.con);
     clearWindow(ctx.con, ctx.colors.screenAttr);
     windowLocate(ctx.con, 1, 1);
     discardMousePresses(ctx.con);
@@ -227,7 +226,7 @@ void printFromCriteria(std::span<const uint8_t> entries, const FieldValues& valu
     endPrintRun(run);
     if (!listed && !cancelled) {
         delayTicks(ctx.con, 18);
-        showNotice(ctx.con, 11, kNoRecords, kNoRecordsWidth, 54, ctx.colors);
+        showNotice(ctx.con, 11, kNoRecords, 54, ctx.colors);
     }
 }
 
@@ -242,8 +241,7 @@ void saveCriteria(const FieldValues& values, const CatalogContext& ctx) {
     if (!saveSettings(ctx.files, ctx.settings)) {
         chirp(ctx.con);
         showNotice(ctx.con, 11,
-                   "The price change criteria could not be saved: SETUP.DAT could not be written.",
-                   45, 90, ctx.colors);
+                   {"The price change criteria could not be saved: SETUP.DAT could not be written.", 45}, 90, ctx.colors);
     }
 }
 

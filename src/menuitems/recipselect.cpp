@@ -36,7 +36,7 @@ bool buildRecipeSelection(const CatalogContext& ctx, Listing& list) {
 
 bool prepareRecipeSelection(Selection& sel, const CatalogContext& ctx) {
     prepareSelection(
-        sel, "Calculating and Sorting .....", 29, [&](Listing& l) { buildRecipeSelection(ctx, l); }, ctx);
+        sel, "Calculating and Sorting .....", [&](Listing& l) { buildRecipeSelection(ctx, l); }, ctx);
     return sel.list.count() > 0;
 }
 

@@ -10,6 +10,7 @@
 #include "catalog/listrun.h"
 #include "catalog/selection.h"
 #include "catalog/sortorders.h"
+#include "catalog/unreadable.h"
 #include "console/platform/console.h"
 #include "console/screen/listbox.h"
 #include "console/screen/msgbox.h"
@@ -63,11 +64,7 @@ void showMixScreen(std::string_view fileName, const ShownMix& m, const CatalogCo
 }
 
 void noEntriesNotice(const CatalogContext& ctx) {
-    showWarning(ctx.con, 11, "There are no menu items in this file.", 37, 54, ctx.colors);
-}
-
-void unreadableNotice(const CatalogContext& ctx) {
-    showWarning(ctx.con, 11, "The mix file could not be read.  It is left as it is.", 31, 90, ctx.colors);
+    showWarning(ctx.con, 11, "There are no menu items in this file.", 54, ctx.colors);
 }
 
 // Writes the changed list over the file shown; what could not be read is
@@ -75,10 +72,9 @@ void unreadableNotice(const CatalogContext& ctx) {
 void saveChange(const ShownMix& shown, const MixList& mix, std::string_view fileName,
                 const CatalogContext& ctx) {
     if (!shown.readable)
-        unreadableNotice(ctx);
+        unreadableFileNotice(fileName, ctx);
     else if (!saveMix(ctx.files, mix, fileName))
-        showWarning(ctx.con, 11, "The mix file could not be saved.  It keeps what it held before.",
-                    36, 90, ctx.colors);
+        showWarning(ctx.con, 11, {"The mix file could not be saved.  It keeps what it held before.", 36}, 90, ctx.colors);
 }
 
 // The menu items to insert from: built on the first F3, kept while the
@@ -102,7 +98,7 @@ std::string pickerLine(const uint8_t* e, int order) {
 // The picker window under the "Escape" bar; true with the chosen menu item.
 bool pickMenuItem(Selection& picker, int32_t& num, const CatalogContext& ctx, int displayMode) {
     prepareSelection(
-        picker, "Calculating and Sorting .....", 29, [&](Listing& l) { buildPicker(ctx, l); }, ctx);
+        picker, "Calculating and Sorting .....", [&](Listing& l) { buildPicker(ctx, l); }, ctx);
     std::vector<Cell> bar;
     saveRect(ctx.con, 25, 1, 25, kScreenCols, bar);
     showNamedScreen(ctx.con, "menu-mix-escape", displayMode);
@@ -151,9 +147,13 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int disp
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     Selection picker;
     int position = 1;
-    bool told = false;
     for (bool leave = false; !leave;) {
         ShownMix m = loadAndCost(ctx, fileName);
+        // A mix that cannot be read is never shown empty: back to the list.
+        if (!m.readable) {
+            unreadableFileNotice(fileName, ctx);
+            break;
+        }
         showMixScreen(fileName, m, ctx, displayMode);
 
         ListBox box;
@@ -166,16 +166,11 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int disp
         box.cfg.count = int(m.entries.size());
         box.cfg.rowText = [&](int i) { return mixTableLine(m.entries[size_t(i - 1)], m.lines[size_t(i - 1)]); };
         box.cfg.searchChar = [&](int i) { return m.entries[size_t(i - 1)].descrip[0]; };
-        box.cfg.keyBar = {{4, 12, kKeyF1}, {17, 32, kKeyF3}, {37, 52, kKeyF4}, {57, 67, kKeyF10}, {72, 76, kKeyEsc}};
+        box.cfg.keyBar = keyBarOf("menu-mix-editor");
         // The same place in the list; after the last entry was deleted, the new last one.
         position = std::clamp(position, 1, std::max(1, box.cfg.count));
         box.current = position;
         openListBox(ctx.con, box, ctx.colors);
-        // Why the list is empty, once.
-        if (!m.readable && !told) {
-            unreadableNotice(ctx);
-            told = true;
-        }
 
         for (bool changed = false; !changed && !leave;) {
             ListKey k = runListBox(ctx.con, box, ctx.colors);
@@ -209,7 +204,7 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int disp
                     noEntriesNotice(ctx);
                     break;
                 }
-                if (askYesNo(ctx.con, 13, "Delete the highlighted menu item? (Y / N)", 41, ctx.colors)) {
+                if (askYesNo(ctx.con, 13, "Delete the highlighted menu item? (Y / N)", ctx.colors)) {
                     MixList mix = m.entries;
                     mix.erase(mix.begin() + std::ptrdiff_t(position - 1));
                     saveChange(m, mix, fileName, ctx);

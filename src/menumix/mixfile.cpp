@@ -34,12 +34,16 @@ MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoad
     }
     int64_t size = fileSize(files, fileName);
     int64_t count = size > 0 ? size / kMixRecordLen : 0;
-    if (count == 0) return mix;
-    // Beyond one read's reach is no mix this program wrote.
+    // Beyond one read's reach is no mix this program wrote. An empty file
+    // is opened as well: one the user may not read is never saved over.
     readable = count * kMixRecordLen <= INT32_MAX;
     int h = readable ? openFile(files, fileName) : -1;
     if (h < 0) {
         readable = false;
+        return mix;
+    }
+    if (count == 0) {
+        closeFile(files, h);
         return mix;
     }
     std::vector<uint8_t> bytes(size_t(count) * kMixRecordLen);

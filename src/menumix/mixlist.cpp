@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "catalog/listrun.h"
+#include "catalog/unreadable.h"
 #include "console/platform/console.h"
 #include "console/screen/listbox.h"
 #include "console/screen/msgbox.h"
@@ -10,6 +11,7 @@
 #include "forms/formedit.h"
 #include "forms/formload.h"
 #include "menumix/menumix.h"
+#include "kitchen/records.h"
 #include "menumix/mixfile.h"
 #include "storage/fields.h"
 
@@ -19,14 +21,14 @@ constexpr std::string_view kNoFiles = "No files exist.  Press F3 to define.";
 constexpr int kNameWidth = 37;
 
 void noMenuItemsNotice(const CatalogContext& ctx) {
-    showWarning(ctx.con, 9, "The MENU.DAT file is missing or empty.  Go define Menu Items.", 38, 72,
+    showWarning(ctx.con, 9, {"The MENU.DAT file is missing or empty.  Go define Menu Items.", 38}, 72,
                 ctx.colors);
 }
 
 // Opens the editor when there are menu items to put in a mix.
 void openMix(const std::string& name, const CatalogContext& ctx, int displayMode) {
     if (!menuItemsExist(ctx.files)) {
-        noMenuItemsNotice(ctx);
+        if (readableOrSaid(kMenuFile, ctx)) noMenuItemsNotice(ctx);
         return;
     }
     runMixEditor(name, ctx, displayMode);
@@ -57,17 +59,17 @@ void newMixFile(const CatalogContext& ctx, int displayMode) {
         std::string name = newMixFileName(values.text[kNameField]);
         if (!isValidFileName(name)) {
             showWarning(ctx.con, 9,
-                        "Please use a valid DOS file name.  ZARVO will add the .MMX extension.", 33,
+                        {"Please use a valid DOS file name.  ZARVO will add the .MMX extension.", 33},
                         72, ctx.colors);
             continue;
         }
         if (fileExists(ctx.files, name)) {
             std::string text = name + " already exists.";
-            showWarning(ctx.con, 10, text, int(text.size()), 72, ctx.colors);
+            showWarning(ctx.con, 10, text, 72, ctx.colors);
             continue;
         }
         if (!createFile(ctx.files, name)) {
-            showWarning(ctx.con, 10, "The file " + name + " could not be created.", 40, 72, ctx.colors);
+            showWarning(ctx.con, 10, {"The file " + name + " could not be created.", 40}, 72, ctx.colors);
             continue;
         }
         openMix(name, ctx, displayMode); // the window closes afterwards
@@ -100,7 +102,7 @@ void mixFileList(const CatalogContext& ctx) {
         box.cfg.count = none ? 1 : int(names.size());
         box.cfg.rowText = [&](int i) { return none ? std::string(kNoFiles) : padTo(names[size_t(i - 1)], kNameWidth); };
         box.cfg.searchChar = [&](int i) { return none ? '\0' : names[size_t(i - 1)][0]; };
-        box.cfg.keyBar = {{13, 21, kKeyF1}, {25, 37, kKeyF3}, {41, 56, kKeyF4}, {60, 67, kKeyEsc}};
+        box.cfg.keyBar = keyBarOf("menu-mix");
         box.current = current;
         openListBox(ctx.con, box, ctx.colors);
 
@@ -122,11 +124,11 @@ void mixFileList(const CatalogContext& ctx) {
                 break;
             case kKeyF4:
                 if (none) break;
-                if (askYesNo(ctx.con, 10, "Delete the file? (Y / N)", 24, ctx.colors)) {
+                if (askYesNo(ctx.con, 10, "Delete the file? (Y / N)", ctx.colors)) {
                     if (deleteFile(ctx.files, names[size_t(current - 1)]))
                         current = std::max(1, current - 1);
                     else
-                        showWarning(ctx.con, 10, "The file could not be deleted.", 30, 72, ctx.colors);
+                        showWarning(ctx.con, 10, "The file could not be deleted.", 72, ctx.colors);
                 }
                 closeListBox(ctx.con, box);
                 rebuild = true;

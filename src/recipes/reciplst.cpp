@@ -74,8 +74,7 @@ void runRecipeCatalogue(const CatalogContext& ctx) {
     // the pick lists.
     screen.searchReveal = Reveal::Nearest;
     screen.timing = ListTiming{};
-    screen.keyBar = {{2, 10, kKeyF1},  {13, 21, kKeyF2},  {24, 31, kKeyF3}, {34, 44, kKeyF4},
-                     {47, 60, kKeyF5}, {63, 73, kKeyF10}, {75, 79, kKeyEsc}};
+    screen.keyBar = keyBarOf("recipe-listing");
     screen.helpScreen = "recipe-listing-help";
     screen.displayMode = displayMode;
     screen.onKey = [&](int key, int& position) {

@@ -39,7 +39,7 @@ bool writeRecipe(RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
         return true;
     }
     chirp(ctx.con);
-    showNotice(ctx.con, 11, "The change was NOT saved: RECIPE.DAT could not be written.", 40, 90, ctx.colors);
+    showNotice(ctx.con, 11, {"The change was NOT saved: RECIPE.DAT could not be written.", 40}, 90, ctx.colors);
     return false;
 }
 
@@ -113,7 +113,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     if (!v.bufferValid) {
         if (readRecordInUse<Recipe>(ctx.files, v.recordNo, v.buffer) != RecordFault::None) {
             chirp(ctx.con);
-            showNotice(ctx.con, 11, "This recipe could not be read from RECIPE.DAT.", 40, 54, ctx.colors);
+            showNotice(ctx.con, 11, {"This recipe could not be read from RECIPE.DAT.", 40}, 54, ctx.colors);
             return RecipeScreenEnd::Esc;
         }
         v.bufferValid = true;
@@ -133,8 +133,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     screen.bottomLimit = 11;
     screen.count = lines;
     screen.rowText = [&](int i) { return recipeLineText(cost, i, ingredients); };
-    screen.keyBar = {{2, 10, kKeyF1}, {14, 35, kKeyF3}, {39, 60, kKeyF4}, {64, 72, kKeyF7},
-                     {75, 79, kKeyEsc}};
+    screen.keyBar = keyBarOf("recipe");
     screen.helpScreen = "recipe-help";
     screen.displayMode = displayMode;
     screen.noLinesEnter = kNoLines;
@@ -149,7 +148,7 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
         switch (key) {
         case kKeyF3: {
             if (lines >= kRecipeLines) {
-                showWarning(ctx.con, 11, "This recipe contains the maximum 30 ingredients.", 48, 54,
+                showWarning(ctx.con, 11, "This recipe contains the maximum 30 ingredients.", 54,
                             ctx.colors);
                 return false;
             }

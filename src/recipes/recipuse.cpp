@@ -32,15 +32,13 @@ void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted
     how.freeRecord = blank.data();
     how.question = "Delete this recipe? (Y / N)";
     how.questionRow = 10;
-    how.questionWidth = 27;
     how.inUse = [num, &ctx] { return recipeInUse(ctx.files, num); };
     how.checkedFiles = {kMenuFile};
-    how.unreadableText = "MENU.DAT could not be read, so the recipe was not deleted.";
-    how.neededText =
-        "This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
-        "list all uses of this recipe.";
-    how.neededWidth = 40;
-    how.failedText = "The recipe could not be deleted: RECIPE.DAT could not be written.";
+    how.unreadableText = {"MENU.DAT could not be read, so the recipe was not deleted.", 40};
+    how.neededText = {"This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
+                      "list all uses of this recipe.",
+                      40};
+    how.failedText = {"The recipe could not be deleted: RECIPE.DAT could not be written.", 40};
     if (deleteWithUseCheck(how, num, ctx)) {
         deleted = true;
         --position;
@@ -59,8 +57,6 @@ void showRecipeUses(std::span<const uint8_t> entries, int position, int displayM
     UsesPass pass;
     pass.scan = menuItemsUsingRecipe(num);
     pass.noneDefined = "No menu items are defined.";
-    pass.noneWidth = 26;
     pass.notUsed = "Recipe is not used in menu items.";
-    pass.notUsedWidth = 33;
     showWhereUsed(screen, std::span<const UsesPass>(&pass, 1), ctx);
 }

@@ -63,7 +63,8 @@ bool readWholeRecord(Files& files, int handle, void* buf, int32_t recNo, int rec
 bool loadRecord(Files& files, std::string_view name, int32_t recNo, void* buf, int recLen);
 
 // Writes record recNo (at most count + 1, which appends) and pushes it to the
-// disk. True only when the record is on disk.
+// disk. True only when the record is on disk; otherwise the file holds what
+// it held before.
 bool writeRecordSynced(Files& files, int handle, const void* buf, int32_t recNo, int recLen);
 // Opens (creating a missing file), writes synced and closes.
 bool saveRecord(Files& files, std::string_view name, int32_t recNo, const void* buf, int recLen);

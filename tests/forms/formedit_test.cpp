@@ -25,7 +25,7 @@ auto seen(const FormState& s) {
     const FormEditor& e = s.editor;
     return std::tuple(s.base, s.current, s.previous, s.fieldChanged, s.key, s.cursor, s.insertMode, s.mousePressed,
                       s.mouseRow, s.mouseColumn, s.listOpen, s.recordModified, e.entryText, e.entry.replace,
-                      e.forceEnter, e.travelDir, e.help.open, e.list.mode);
+                      e.forceEnter, e.travelDir, e.help.open, e.list.isOpen());
 }
 
 // A form running on the headless screen, stepped until the script is used up.
@@ -504,10 +504,9 @@ TEST(FormEdit, PickListPlacement) {
     };
     for (const Case& c : cases) {
         FieldDef f = row(1, c.row, c.first, c.last, 8, kFieldPickList, "L");
-        int r = 0, col = 0;
-        pickListPlace(f, c.widest, c.count, r, col);
-        EXPECT_EQ(r, c.wantRow) << c.row << "," << c.first;
-        EXPECT_EQ(col, c.wantCol) << c.row << "," << c.first;
+        const MenuPlace at = pickListPlace(f, c.widest, c.count);
+        EXPECT_EQ(at.top, c.wantRow) << c.row << "," << c.first;
+        EXPECT_EQ(at.left, c.wantCol) << c.row << "," << c.first;
     }
 }
 

@@ -430,66 +430,70 @@ void closeListBox(Console& con, ListBox& b) {
     b.open = false;
 }
 
-void listBoxKey(Console& con, ListBox& b, int code, const ScreenColors& colors) {
+std::optional<ListEvent> nextListEvent(Console& con, const ListBox& b) {
+    std::string key = pollKey(con);
+    if (!key.empty()) return ListEvent{ListEvent::Key, keyTextCode(key)};
+    if (b.drag == kNoDrag)
+        if (const int steps = mouseWheelSteps(con)) return ListEvent{ListEvent::Wheel, 0, 0, 0, steps};
+    int presses = 0, col = 0, row = 0;
+    mousePresses(con, 1, presses, col, row);
+    if (presses > 0) return ListEvent{ListEvent::RightPress, 0, row, col};
+    mousePresses(con, 0, presses, col, row);
+    if (presses > 0) return ListEvent{ListEvent::LeftPress, 0, row, col};
+    if (b.drag == kNoDrag) return std::nullopt;
+    int buttons = 0;
+    mouseState(con, col, row, buttons);
+    return ListEvent{buttons & kButtonLeft ? ListEvent::Held : ListEvent::Released, 0, row, col};
+}
+
+std::optional<ListKey> listBoxEvent(Console& con, ListBox& b, const ListEvent& ev, const ScreenColors& colors) {
+    if (!b.open) openListBox(con, b, colors);
     const int before = b.current, offsetBefore = b.offset;
-    handleKey(b, code);
+    Outcome out = Outcome::Handled;
+    ListKey result;
+    switch (ev.kind) {
+    case ListEvent::Key:
+        result.key = ev.key;
+        out = handleKey(b, ev.key);
+        if (out == Outcome::Unhandled && !b.cfg.returnUnhandled) out = Outcome::Ignored;
+        break;
+    case ListEvent::Wheel: wheel(b, ev.steps * kWheelLines); break;
+    case ListEvent::RightPress:
+        waitButtonsReleased(con);
+        result = {kKeyEsc, true};
+        out = Outcome::End;
+        break;
+    case ListEvent::LeftPress:
+        out = handlePress(con, b, ev.row, ev.col);
+        if (out == Outcome::End) {
+            result = {kKeyEnter, true};
+            b.lastPressEntry = 0;
+        } else if (out == Outcome::Ignored && ev.row == b.cfg.keyBarRow) {
+            for (const KeyBarButton& k : b.cfg.keyBar)
+                if (ev.col >= k.firstCol && ev.col <= k.lastCol) {
+                    flashKeyButton(con, b.cfg.keyBarRow, k.firstCol, k.lastCol);
+                    result = {k.key, true};
+                    out = Outcome::Unhandled;
+                    break;
+                }
+        }
+        break;
+    case ListEvent::Held: handleHeld(con, b, ev.row); break;
+    case ListEvent::Released: releasePointer(con, b); break;
+    }
     if (b.current != before || b.offset != offsetBefore) drawEntries(con, b, colors);
+    if (out != Outcome::End && out != Outcome::Unhandled) return std::nullopt;
+    if (b.drag != kNoDrag) {
+        // After a double click the button may still be down.
+        if (result.clicked && result.key == kKeyEnter) waitButtonsReleased(con);
+        releasePointer(con, b);
+    }
+    return result;
 }
 
 ListKey runListBox(Console& con, ListBox& b, const ScreenColors& colors) {
     if (!b.open) openListBox(con, b, colors);
-    for (;;) {
-        const int before = b.current, offsetBefore = b.offset;
-        Outcome out = Outcome::Handled;
-        ListKey result;
-        std::string key = pollKey(con);
-        if (!key.empty()) {
-            result.key = keyTextCode(key);
-            out = handleKey(b, result.key);
-            if (out == Outcome::Unhandled && !b.cfg.returnUnhandled) out = Outcome::Ignored;
-        } else if (const int steps = b.drag == kNoDrag ? mouseWheelSteps(con) : 0) {
-            wheel(b, steps * kWheelLines);
-        } else {
-            int presses = 0, pcol = 0, prow = 0;
-            mousePresses(con, 1, presses, pcol, prow);
-            if (presses > 0) {
-                waitButtonsReleased(con);
-                result = {kKeyEsc, true};
-                out = Outcome::End;
-            } else {
-                mousePresses(con, 0, presses, pcol, prow);
-                if (presses > 0) {
-                    out = handlePress(con, b, prow, pcol);
-                    if (out == Outcome::End) {
-                        result = {kKeyEnter, true};
-                        b.lastPressEntry = 0;
-                    } else if (out == Outcome::Ignored && prow == b.cfg.keyBarRow) {
-                        for (const KeyBarButton& k : b.cfg.keyBar)
-                            if (pcol >= k.firstCol && pcol <= k.lastCol) {
-                                flashKeyButton(con, b.cfg.keyBarRow, k.firstCol, k.lastCol);
-                                result = {k.key, true};
-                                out = Outcome::Unhandled;
-                                break;
-                            }
-                    }
-                } else if (b.drag != kNoDrag) {
-                    int col = 0, row = 0, buttons = 0;
-                    mouseState(con, col, row, buttons);
-                    if (buttons & kButtonLeft)
-                        handleHeld(con, b, row);
-                    else
-                        releasePointer(con, b);
-                }
-            }
-        }
-        if (b.current != before || b.offset != offsetBefore) drawEntries(con, b, colors);
-        if (out == Outcome::End || out == Outcome::Unhandled) {
-            if (b.drag != kNoDrag) {
-                // After a double click the button may still be down.
-                if (result.clicked && result.key == kKeyEnter) waitButtonsReleased(con);
-                releasePointer(con, b);
-            }
-            return result;
-        }
-    }
+    for (;;)
+        if (std::optional<ListEvent> ev = nextListEvent(con, b))
+            if (std::optional<ListKey> k = listBoxEvent(con, b, *ev, colors)) return *k;
 }

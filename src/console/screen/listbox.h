@@ -12,34 +12,32 @@
 // otherwise F + n - 1 (never less than F). The highlight covers columns C + 1
 // to C + w + 2; entry text starts at column C + textIndent.
 //
-// Usage:
+// Usage: the caller pushes events and acts on the key that ends a run.
 //     ListBox box;
 //     box.cfg.top = 4; box.cfg.left = 2; box.cfg.width = 74; box.cfg.bottomLimit = 23;
 //     box.cfg.count = n;
 //     box.cfg.rowText = [&](int i) { return lineOf(i); };
 //     box.current = position;
-//     openListBox(box, colors);
+//     openListBox(con, box, colors);
 //     for (;;) {
-//         ListKey k = runListBox(box, colors);  // keys the box does not handle
+//         ListKey k = runListBox(con, box, colors); // reads events until one ends a run
 //         ...
 //     }
-//     closeListBox(box);
+//     closeListBox(con, box);
+// A caller with events of its own (a test, a script) hands them over one at a
+// time with listBoxEvent.
 #pragma once
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "console/platform/grid.h"
+#include "console/screen/keybar.h"
 #include "console/screen/screencolors.h"
 
 struct Console;
-
-// A button of a key bar: a click between its columns flashes it
-// (flashKeyButton) and counts as its key.
-struct KeyBarButton {
-    int firstCol = 0, lastCol = 0, key = 0;
-};
 
 // Mouse timing, in clock ticks (18.2 a second).
 struct ListTiming {
@@ -135,14 +133,35 @@ struct ListBox {
 void openListBox(Console& con, ListBox& box, const ScreenColors& colors);
 // Redraws the entries (count or texts may have changed; the frame stays).
 void redrawListBox(Console& con, ListBox& box, const ScreenColors& colors);
-// Reads keys and mouse until one it hands back.
-ListKey runListBox(Console& con, ListBox& box, const ScreenColors& colors);
 // Lets the pointer go and restores the saved area (saveUnder).
 void closeListBox(Console& con, ListBox& box);
 
-// Steps a caller may drive itself (a test or a script): each redraws as needed.
-void listBoxKey(Console& con, ListBox& box, int code, const ScreenColors& colors);
+// One input event as a list takes it.
+struct ListEvent {
+    enum Kind {
+        Key,        // key: a code of keys.h
+        LeftPress,  // row, col: where the left button went down
+        RightPress, // the right button (Esc)
+        Held,       // the left button still down with the pointer at row, col
+        Released,   // the left button is up again
+        Wheel,      // steps notches, towards the user positive
+    };
+    Kind kind = Key;
+    int key = 0;
+    int row = 0, col = 0;
+    int steps = 0;
+};
 
+// The next event for the box from the console's queues: a key, a press, a
+// turn of the wheel, or while the left button works on the box where the
+// pointer is. Nothing when nothing happened.
+std::optional<ListEvent> nextListEvent(Console& con, const ListBox& box);
+// The box acts on one event and redraws what moved. Nothing while the run
+// goes on; the key that ends it otherwise.
+std::optional<ListKey> listBoxEvent(Console& con, ListBox& box, const ListEvent& event,
+                                    const ScreenColors& colors);
+// Pushes the console's events until one ends a run.
+ListKey runListBox(Console& con, ListBox& box, const ScreenColors& colors);
 // Letter search over entries 1..count: the first after current (to count),
 // then from entry 1, whose search character matches ch in either case; 0
 // when none does.

@@ -28,15 +28,19 @@ std::vector<std::string> messageLines(std::string_view text, int w) {
     return lines;
 }
 
-void messageBox(Console& con, std::string_view text, int w, const ScreenColors& colors) {
+void closeMessageBox(Console& con) {
     Box& b = con.box;
-    if (text.empty()) {
-        if (!b.open) return;
-        restoreRect(con, b.row1, 1, b.row2, kScreenCols, b.saved);
-        b = Box{};
-        return;
-    }
-    w = std::clamp(w, 1, kScreenCols - 4);
+    if (!b.open) return;
+    restoreRect(con, b.row1, 1, b.row2, kScreenCols, b.saved);
+    b = Box{};
+}
+
+void messageBox(Console& con, MessageText message, const ScreenColors& colors) {
+    const std::string_view text = message.text;
+    if (text.empty()) return closeMessageBox(con);
+    Box& b = con.box;
+    // The widest box whose frame and shadow fit between columns 1 and 80.
+    const int w = std::clamp(message.width, 1, kScreenCols - 6);
     std::vector<std::string> lines = messageLines(text, w);
     const int n = static_cast<int>(lines.size());
     const int t = cursorRow(con);
@@ -63,22 +67,19 @@ void messageBox(Console& con, std::string_view text, int w, const ScreenColors& 
 
 bool messageBoxOpen(const Console& con) { return con.box.open; }
 
-bool messageBoxFind(const Console& con, std::string_view needle, int& row, int& col) {
+std::optional<CellPos> messageBoxFind(const Console& con, std::string_view needle) {
     const Box& b = con.box;
-    if (!b.open || needle.empty()) return false;
+    if (!b.open || needle.empty()) return std::nullopt;
     for (size_t j = 0; j < b.lines.size(); ++j) {
         size_t k = b.lines[j].find(needle);
         if (k == std::string::npos) continue;
-        row = b.top + 1 + static_cast<int>(j);
-        col = b.left + 2 + static_cast<int>(k);
-        return true;
+        return CellPos{b.top + 1 + static_cast<int>(j), b.left + 2 + static_cast<int>(k)};
     }
-    return false;
+    return std::nullopt;
 }
 
 bool messageBoxYesAt(const Console& con, int row, int col) {
-    int r = 0, c = 0;
-    if (messageBoxFind(con, "(Y / N)", r, c)) return row == r && col == c + 1;
+    if (const std::optional<CellPos> at = messageBoxFind(con, "(Y / N)")) return row == at->row && col == at->col + 1;
     // The question broken inside "(Y / N)": the "(Y" ends a line.
     const Box& b = con.box;
     if (!b.open) return false;
@@ -91,35 +92,39 @@ bool messageBoxYesAt(const Console& con, int row, int col) {
     return false;
 }
 
-bool askYesNo(Console& con, int row, std::string_view text, int w, const ScreenColors& colors,
-              bool* clicked) {
+Answer askQuestion(Console& con, int row, MessageText question, const ScreenColors& colors) {
     locate(con, row, cursorCol(con));
-    messageBox(con, text, w, colors);
+    messageBox(con, question, colors);
     int r = 0, c = 0;
     int k = waitKeyOrClick(con, r, c);
-    bool yes = k == 'Y' || k == 'y' || (k == kClickLeft && messageBoxYesAt(con, r, c));
-    if (clicked) *clicked = k == kClickLeft || k == kClickRight || k == kClickMiddle;
-    messageBox(con, "", w, colors);
-    return yes;
+    Answer a;
+    a.yes = k == 'Y' || k == 'y' || (k == kClickLeft && messageBoxYesAt(con, r, c));
+    a.clicked = k == kClickLeft || k == kClickRight || k == kClickMiddle;
+    closeMessageBox(con);
+    return a;
 }
 
-void showNotice(Console& con, int row, std::string_view text, int w, int ticks, const ScreenColors& colors) {
+bool askYesNo(Console& con, int row, MessageText question, const ScreenColors& colors) {
+    return askQuestion(con, row, question, colors).yes;
+}
+
+void showNotice(Console& con, int row, MessageText notice, int ticks, const ScreenColors& colors) {
     locate(con, row, cursorCol(con));
-    messageBox(con, text, w, colors);
+    messageBox(con, notice, colors);
     delayTicks(con, ticks);
-    messageBox(con, "", w, colors);
+    closeMessageBox(con);
 }
 
-void showWarning(Console& con, int row, std::string_view text, int w, int ticks, const ScreenColors& colors) {
+void showWarning(Console& con, int row, MessageText notice, int ticks, const ScreenColors& colors) {
     chirp(con);
-    showNotice(con, row, text, w, ticks, colors);
+    showNotice(con, row, notice, ticks, colors);
 }
 
-void showNoticeUntilKey(Console& con, int row, std::string_view text, int w, const ScreenColors& colors) {
+void showNoticeUntilKey(Console& con, int row, MessageText notice, const ScreenColors& colors) {
     locate(con, row, cursorCol(con));
-    messageBox(con, text, w, colors);
+    messageBox(con, notice, colors);
     int r = 0, c = 0;
     waitKeyOrClick(con, r, c);
-    messageBox(con, "", w, colors);
+    closeMessageBox(con);
     discardMousePresses(con);
 }

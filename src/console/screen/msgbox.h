@@ -3,7 +3,9 @@
 // and removes the window; callers wait for ticks or input themselves.
 #pragma once
 #include <string>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "console/screen/screencolors.h"
@@ -15,27 +17,49 @@ struct Console;
 // than w is cut at w characters.
 std::vector<std::string> messageLines(std::string_view text, int w);
 
-// Non-empty text: open the box at the cursor row (w = the line width, 1..76)
-// and return. Empty text: close the open box, restoring the rows under it;
+// What a box shows: a text and the most characters one of its lines holds.
+// A text given alone is one line as long as itself; a text that is to wrap
+// names its line width: {text, 31}.
+struct MessageText {
+    std::string_view text;
+    int width = 0;
+    template <class T>
+        requires std::is_convertible_v<const T&, std::string_view>
+    MessageText(const T& t) : text(t), width(int(text.size())) {}
+    MessageText(std::string_view t, int w) : text(t), width(w) {}
+};
+
+// Non-empty text: open the box at the cursor row (line width 1..74, so that
+// the box and its shadow fit on the screen) and
+// return. Empty text: close the open box, restoring the rows under it;
 // nothing happens when none is open. Opening while a box is open forgets
 // the first box's saved rows.
-void messageBox(Console& con, std::string_view text, int w, const ScreenColors& colors);
+void messageBox(Console& con, MessageText message, const ScreenColors& colors);
+void closeMessageBox(Console& con);
 bool messageBoxOpen(const Console& con);
 
-// Where needle starts inside the open box's text (row, col); false when no
-// box is open or the text does not hold it on one line.
-bool messageBoxFind(const Console& con, std::string_view needle, int& row, int& col);
+// Where needle starts inside the open box's text; nothing when no box is
+// open or the text does not hold it on one line.
+struct CellPos {
+    int row = 0, col = 0;
+};
+std::optional<CellPos> messageBoxFind(const Console& con, std::string_view needle);
 // True when (row, col) is the "Y" of "(Y / N)" in the open box.
 bool messageBoxYesAt(const Console& con, int row, int col);
 
-// A question at that top row: open, wait for a key or click, close. True for
-// "Y", "y" or a left click on the "Y" of "(Y / N)".
-// clicked (when given) tells whether the answer came from the mouse.
-bool askYesNo(Console& con, int row, std::string_view text, int w, const ScreenColors& colors,
-              bool* clicked = nullptr);
+// A question at that top row: open, wait for a key or click, close. Yes for
+// "Y", "y" or a left click on the "Y" of "(Y / N)"; clicked tells whether the
+// answer came from the mouse.
+struct Answer {
+    bool yes = false;
+    bool clicked = false;
+};
+Answer askQuestion(Console& con, int row, MessageText question, const ScreenColors& colors);
+// The same when only yes or no matters.
+bool askYesNo(Console& con, int row, MessageText question, const ScreenColors& colors);
 // A notice at that top row, left on screen for ticks clock ticks.
-void showNotice(Console& con, int row, std::string_view text, int w, int ticks, const ScreenColors& colors);
+void showNotice(Console& con, int row, MessageText notice, int ticks, const ScreenColors& colors);
 // The same after the attention chirp: warnings and refusals.
-void showWarning(Console& con, int row, std::string_view text, int w, int ticks, const ScreenColors& colors);
+void showWarning(Console& con, int row, MessageText notice, int ticks, const ScreenColors& colors);
 // A notice that stays until a key or click (pending presses are then discarded).
-void showNoticeUntilKey(Console& con, int row, std::string_view text, int w, const ScreenColors& colors);
+void showNoticeUntilKey(Console& con, int row, MessageText notice, const ScreenColors& colors);

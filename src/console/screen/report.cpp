@@ -10,21 +10,17 @@
 namespace {
 
 constexpr const char* kPrintingText = "Please wait while printing .....";
-constexpr int kPrintingWidth = 32;
 constexpr const char* kNotReadyText =
     "Printer not ready. Press any key to resume, or Esc to cancel.";
-constexpr int kNotReadyWidth = 61;
 constexpr int kBoxRow = 11;
-constexpr const char* kJobFailedText =
-    "The printer command reported an error.  The report may not have been printed.";
-constexpr int kJobFailedWidth = 40;
+const MessageText kJobFailed{"The printer command reported an error.  The report may not have been printed.", 40};
 
-void openBox(const PrintRun& run, std::string_view text, int width) {
+void openBox(const PrintRun& run, MessageText text) {
     locate(run.con, kBoxRow, 1);
-    messageBox(run.con, text, width, run.colors);
+    messageBox(run.con, text, run.colors);
 }
 void closeBox(const PrintRun& run) {
-    messageBox(run.con, "", 0, run.colors);
+    closeMessageBox(run.con);
 }
 
 // The printer stopped: asks to resume or cancel. Returns true to resume.
@@ -32,7 +28,7 @@ bool resumeAfterNotReady(PrintRun& run) {
     delayTicks(run.con, 18);
     closeBox(run);
     chirp(run.con);
-    openBox(run, kNotReadyText, kNotReadyWidth);
+    openBox(run, kNotReadyText);
     int row = 0, col = 0;
     // A key typed while the printer stalled answers the question.
     int code = waitKeyOrClick(run.con, row, col, false);
@@ -44,7 +40,7 @@ bool resumeAfterNotReady(PrintRun& run) {
         return false;
     }
     delayTicks(run.con, 18);
-    openBox(run, kPrintingText, kPrintingWidth);
+    openBox(run, kPrintingText);
     return true;
 }
 
@@ -71,7 +67,7 @@ std::string pageFooterText(int page) {
 
 bool beginPrintRun(PrintRun& run) {
     run.cancelled = false;
-    openBox(run, kPrintingText, kPrintingWidth);
+    openBox(run, kPrintingText);
     refreshScreen(run.con); // seen before the long work starts
     while (!printerReady(run.printers, run.port))
         if (!resumeAfterNotReady(run)) break;
@@ -187,6 +183,6 @@ void endPrintRun(PrintRun& run) {
     if (!jobOk) {
         // The bytes were taken, but the command that took them failed.
         chirp(run.con);
-        showWarning(run.con, kBoxRow, kJobFailedText, kJobFailedWidth, 90, run.colors);
+        showWarning(run.con, kBoxRow, kJobFailed, 90, run.colors);
     }
 }

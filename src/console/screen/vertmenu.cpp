@@ -7,24 +7,27 @@
 
 namespace {
 
-void configure(MenuWindow& m, const std::vector<std::string>& entries, int w, int bottomLimit,
-               int top, int col, bool keepWindow) {
+// The window over its own copy of the entries; keepOpen hands back the keys
+// the menu does not handle itself.
+void configure(MenuWindow& m, const std::vector<std::string>& entries, int current, const MenuPlace& at,
+               bool keepOpen) {
     m.entries = entries;
     m.entries.resize(size_t(menuEntryCount(entries)));
     ListBoxConfig& c = m.box.cfg;
     c = ListBoxConfig{};
-    c.top = top;
-    c.left = col;
-    c.width = w;
-    c.bottomLimit = bottomLimit;
+    c.top = at.top;
+    c.left = at.left;
+    c.width = std::clamp(at.width, 1, kScreenCols - 4);
+    c.bottomLimit = at.bottomLimit;
     c.shadow = true;
     c.discardPressesOnOpen = true;
-    c.returnUnhandled = keepWindow;
+    c.returnUnhandled = keepOpen;
     c.count = int(m.entries.size());
     const std::vector<std::string>* e = &m.entries;
     c.rowText = [e](int i) { return (*e)[size_t(i - 1)]; };
     c.isSeparator = [e](int i) { return (*e)[size_t(i - 1)] == "-"; };
     c.searchChar = [e](int i) { return menuSearchChar((*e)[size_t(i - 1)]); };
+    m.box.current = current;
 }
 
 } // namespace
@@ -64,58 +67,31 @@ int menuSearch(const std::vector<std::string>& entries, int count, int current, 
         [&](int i) { return entries[size_t(i - 1)] == "-"; });
 }
 
-int verticalMenu(Console& con, MenuWindow& k, const std::vector<std::string>& entries, int& current,
-                 int w, int bottomLimit, std::string& result, int& mode,
-                 const ScreenColors& colors) {
-    result.clear();
-    w = std::clamp(w, 1, kScreenCols - 4);
-    const int n = menuEntryCount(entries);
+MenuEnd runMenu(Console& con, const std::vector<std::string>& entries, int current, const MenuPlace& at,
+                const ScreenColors& colors) {
+    if (menuEntryCount(entries) == 0) return {current, false};
+    MenuWindow m;
+    configure(m, entries, current, at, false);
+    openListBox(con, m.box, colors);
+    ListKey key = runListBox(con, m.box, colors);
+    closeListBox(con, m.box);
+    setCursorVisible(con, true);
+    return {m.box.current, key.key == kKeyEnter};
+}
 
-    if (mode == 5) {
-        closeListBox(con, k.box);
-        return 0;
-    }
-    if (n == 0) {
-        // Nothing to pick from.
-        if (mode != 0) {
-            closeListBox(con, k.box);
-            mode = 4;
-        }
-        result = std::string(1, static_cast<char>(kKeyEsc));
-        return kKeyEsc;
-    }
-    if (mode == 0) {
-        MenuWindow m;
-        configure(m, entries, w, bottomLimit, cursorRow(con), cursorCol(con), false);
-        m.box.current = current;
-        openListBox(con, m.box, colors);
-        ListKey key = runListBox(con, m.box, colors);
-        current = m.box.current;
-        closeListBox(con, m.box);
-        setCursorVisible(con, true);
-        result = keyCodeText(key.key);
-        return key.key;
-    }
+void openMenu(Console& con, MenuWindow& m, const std::vector<std::string>& entries, int current,
+              const MenuPlace& at, const ScreenColors& colors) {
+    closeListBox(con, m.box);
+    if (menuEntryCount(entries) == 0) return;
+    configure(m, entries, current, at, true);
+    openListBox(con, m.box, colors);
+}
 
-    if (mode == 1 || mode == 4 || !k.box.open) {
-        int top = k.box.open ? k.box.g.top : cursorRow(con), col = k.box.open ? k.box.g.col : cursorCol(con);
-        closeListBox(con, k.box);
-        configure(k, entries, w, bottomLimit, top, col, true);
-        k.box.current = current;
-        openListBox(con, k.box, colors);
-    } else if (mode == 2) {
-        k.entries = entries;
-        k.entries.resize(size_t(n));
-        k.box.cfg.count = n;
-        k.box.current = current;
-        redrawListBox(con, k.box, colors);
-    } else {
-        k.box.current = current;
-    }
-    mode = 3;
-    ListKey key = runListBox(con, k.box, colors);
-    current = k.box.current;
-    result = keyCodeText(key.key);
-    if (key.key == kKeyEnter || key.key == kKeyEsc) mode = 4;
-    return key.key;
+ListKey runOpenMenu(Console& con, MenuWindow& m, const ScreenColors& colors) {
+    if (!m.box.open) return {kKeyEsc, false};
+    return runListBox(con, m.box, colors);
+}
+
+void closeMenu(Console& con, MenuWindow& m) {
+    closeListBox(con, m.box);
 }

@@ -1,5 +1,6 @@
-// The vertical menu: a framed, scrolling pick list opened at the text cursor,
-// worked with the movement keys, letter search, the mouse and a scroll bar.
+// The vertical menu: a framed, scrolling pick list with a shadow, worked with
+// the movement keys, letter search, the mouse and a scroll bar; a
+// configuration of the list engine (listbox.h) over a list of texts.
 #pragma once
 #include <string>
 #include <string_view>
@@ -10,41 +11,52 @@
 
 struct Console;
 
+// Where a menu stands: the top-left frame corner, the text width w (the
+// window spans columns left .. left + w + 3) and the lowest row it may use
+// (0 or more than 24: row 24).
+struct MenuPlace {
+    int top = 1, left = 1;
+    int width = 10;
+    int bottomLimit = 0;
+};
+
 // A menu window over its own copy of the entries, so that a window kept open
-// across calls never looks at a caller's vector that has gone. Whoever keeps
-// a menu open across calls (modes 1-5) keeps its window.
+// across calls never looks at a caller's vector that has gone.
 struct MenuWindow {
     std::vector<std::string> entries;
     ListBox box;
+    bool isOpen() const { return box.open; }
+    int current() const { return box.current; }
 };
 
-// entries[0] is entry 1. The list ends at the last non-empty entry; an entry
-// "-" is a separator, drawn as a line and never selected.
-//
-// current (in/out): the highlighted entry, 1..n (anything else opens on 1).
-// w: text width; the window spans columns C .. C + w + 3 from the cursor
-// column C. bottomLimit: the lowest row the list may use (0 or more than 24:
-// row 24).
-// result: the key that ended the call, as pollKey text ("\r" Enter, "\x1b"
-// Esc, or in modes 1-5 any key the menu does not handle itself).
-// mode (in/out):
-//   0  open, run until Enter or Esc, close; the text cursor is made visible.
-//   1  open the window (at the cursor, or where it already stands), then
-//      read keys; mode becomes 3.
-//   2  redraw the entries (the frame stays), then as 3.
-//   3  go on reading keys, no redraw.
-//   4  as 1.
-//   5  close the window and return at once.
-//   In modes 1-4 the call returns on Enter or Esc (mode becomes 4, the
-//   window stays until a call with mode 5) and on any other key it does not
-//   handle (the window stays, mode 3).
-// Returns the input code of result (0 when result is empty). Mode 0 uses a
-// window of its own; window is then left alone.
-int verticalMenu(Console& con, MenuWindow& window, const std::vector<std::string>& entries,
-                 int& current, int w, int bottomLimit, std::string& result, int& mode,
-                 const ScreenColors& colors);
+// Entries: entries[0] is entry 1. The list ends at the last non-empty entry;
+// an entry "-" is a separator, drawn as a line and never selected. current
+// outside 1..n opens on 1.
 
-// Window layout for n entries with the cursor at (top, col).
+// How a menu run in one call ended: the entry highlighted last, and whether
+// it was chosen (Enter or a double click) rather than left (Esc or the right
+// button, or nothing to pick from).
+struct MenuEnd {
+    int entry = 1;
+    bool chosen = false;
+};
+// Opens the menu, runs it until Enter or Esc and closes it; keys it does not
+// handle are ignored. The text cursor is made visible afterwards.
+MenuEnd runMenu(Console& con, const std::vector<std::string>& entries, int current, const MenuPlace& at,
+                const ScreenColors& colors);
+
+// A menu kept open across calls (the form engine's pick lists): opened once,
+// then run until Enter, Esc or a key it does not handle itself, as often as
+// the caller likes, and closed. Opening with no entry opens nothing.
+void openMenu(Console& con, MenuWindow& window, const std::vector<std::string>& entries, int current,
+              const MenuPlace& at, const ScreenColors& colors);
+// The key that ended the run (Enter also for a double click, Esc also for the
+// right button); Esc at once when the window is not open.
+ListKey runOpenMenu(Console& con, MenuWindow& window, const ScreenColors& colors);
+// Restores what the window covered (nothing when it is not open).
+void closeMenu(Console& con, MenuWindow& window);
+
+// Window layout for n entries from the top-left corner (top, col).
 struct MenuGeometry {
     int top = 0;     // T: top frame row
     int col = 0;     // C: left frame column

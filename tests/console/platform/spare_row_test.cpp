@@ -112,10 +112,10 @@ TEST(SpareRow, KeptWhileTypingChosenAgainWhenNeeded) {
 
     // A message box over it: above the box.
     locate(con, 19, 1);
-    messageBox(con, "Ingredient saved.", 17, colors);
+    messageBox(con, "Ingredient saved.", colors);
     EXPECT_TRUE(messageBoxOpen(con));
     EXPECT_EQ(spare(), 3);
-    messageBox(con, "", 0, colors);
+    closeMessageBox(con);
     EXPECT_EQ(spare(), 3) << "kept: the box gave its rows back as they were";
 
     // The cursor moved onto it.

@@ -120,7 +120,7 @@ TEST(ListBox, Keys) {
         });
         f.box.current = c.start;
         openListBox(h.con, f.box, kColors);
-        for (int k : c.keys) listBoxKey(h.con, f.box, k, kColors);
+        for (int k : c.keys) listBoxEvent(h.con, f.box, ListEvent{ListEvent::Key, k}, kColors);
         EXPECT_EQ(f.box.current, c.current) << c.what;
         EXPECT_EQ(f.box.offset, c.offset) << c.what;
         if (c.n > 0) {

@@ -16,23 +16,20 @@ std::vector<std::string> items(int n) {
     return v;
 }
 
-// Opens a mode-0 menu at row 3, column 10, width 12, bottom limit 24 after
-// script(h) queued the input; returns the final current entry.
+const MenuPlace kPlace{3, 10, 12, 24};
+
+// Runs a menu at row 3, column 10, width 12, bottom limit 24 after script(h)
+// queued the input; returns the entry highlighted last.
 int pick(const std::vector<std::string>& entries, int current, const std::function<void(HeadlessBackend&)>& script,
-         std::string* result = nullptr) {
+         bool* chosen = nullptr) {
     Headless h;
-    MenuWindow menu;
     resetMouse(h.con);
     script(h.hb);
-    std::string res;
-    bool done = h.run([&] {
-        locate(h.con, 3, 10);
-        int mode = 0;
-        verticalMenu(h.con, menu, entries, current, 12, 24, res, mode, kColors);
-    });
+    MenuEnd end;
+    bool done = h.run([&] { end = runMenu(h.con, entries, current, kPlace, kColors); });
     EXPECT_TRUE(done);
-    if (result) *result = res;
-    return current;
+    if (chosen) *chosen = end.chosen;
+    return end.entry;
 }
 
 } // namespace
@@ -59,14 +56,13 @@ TEST(VerticalMenu, DrawsFrameScrollBarShadowAndRestores) {
     Grid before = screenGrid(h.con);
     h.hb.key(kKeyF2);
     std::vector<std::string> e = items(30);
-    int current = 1, mode = 1;
-    std::string result;
+    ListKey k;
     ASSERT_TRUE(h.run([&] {
-        locate(h.con, 3, 10);
-        verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors);
+        openMenu(h.con, menu, e, 1, kPlace, kColors);
+        k = runOpenMenu(h.con, menu, kColors);
     }));
-    EXPECT_EQ(result, std::string("\0<", 2));
-    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(k.key, kKeyF2);
+    EXPECT_TRUE(menu.isOpen());
     EXPECT_EQ(h.ch(3, 10), 201);
     EXPECT_EQ(h.ch(3, 25), 187);
     EXPECT_EQ(h.ch(24, 10), 200);
@@ -91,26 +87,30 @@ TEST(VerticalMenu, DrawsFrameScrollBarShadowAndRestores) {
     EXPECT_EQ(cursorRow(h.con), 4);
     EXPECT_EQ(cursorCol(h.con), 12);
 
-    // Mode 3 goes on; Down scrolls nothing yet; Enter leaves the window up (mode 4).
+    // It goes on; Down scrolls nothing yet; Enter leaves the window up.
     h.hb.key(kKeyDown).key(kKeyEnter);
-    ASSERT_TRUE(h.run([&] { verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors); }));
-    EXPECT_EQ(current, 2);
-    EXPECT_EQ(result, "\r");
-    EXPECT_EQ(mode, 4);
+    ASSERT_TRUE(h.run([&] { k = runOpenMenu(h.con, menu, kColors); }));
+    EXPECT_EQ(menu.current(), 2);
+    EXPECT_EQ(k.key, kKeyEnter);
+    EXPECT_TRUE(menu.isOpen());
     EXPECT_EQ(h.attr(5, 12), 0x1F);
     EXPECT_EQ(h.attr(4, 12), 0x70);
     EXPECT_EQ(h.attr(4, 11), 0x70); // the old highlight is painted back in the text colour
 
-    // Mode 2 redraws the entries from a changed list.
+    // Opened again over a changed list, in its place, it shows that list.
     e[1] = "Changed";
     h.hb.key(kKeyF3);
-    mode = 2;
-    ASSERT_TRUE(h.run([&] { verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors); }));
+    ASSERT_TRUE(h.run([&] {
+        openMenu(h.con, menu, e, menu.current(), kPlace, kColors);
+        k = runOpenMenu(h.con, menu, kColors);
+    }));
     EXPECT_EQ(h.text(5, 12, 7), "Changed");
+    EXPECT_EQ(h.attr(5, 12), 0x1F);
 
-    mode = 5;
-    verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors);
+    closeMenu(h.con, menu);
+    EXPECT_FALSE(menu.isOpen());
     EXPECT_EQ(screenGrid(h.con), before);
+    EXPECT_EQ(runOpenMenu(h.con, menu, kColors).key, kKeyEsc); // nothing open: nothing to pick
 }
 
 TEST(VerticalMenu, Keys) {
@@ -142,61 +142,60 @@ TEST(VerticalMenu, Keys) {
         });
         EXPECT_EQ(got, c.expect) << "start " << c.start << " first key " << c.keys[0];
     }
-    std::string result;
-    pick(kSorts, 1, [](HeadlessBackend& hb) { hb.key(kKeyEsc); }, &result);
-    EXPECT_EQ(result, "\x1b");
+    bool chosen = true;
+    pick(kSorts, 1, [](HeadlessBackend& hb) { hb.key(kKeyEsc); }, &chosen);
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(pick({}, 3, [](HeadlessBackend&) {}, &chosen), 3); // nothing to pick from
+    EXPECT_FALSE(chosen);
 }
 
 TEST(VerticalMenu, ScrollingKeepsTheHighlightInView) {
     Headless h;
     MenuWindow menu;
     std::vector<std::string> e = items(30);
-    int current = 20, mode = 1;
-    std::string result;
     h.hb.key(kKeyDown).key(kKeyF2);
     ASSERT_TRUE(h.run([&] {
-        locate(h.con, 3, 10);
-        verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors);
+        openMenu(h.con, menu, e, 20, kPlace, kColors);
+        runOpenMenu(h.con, menu, kColors);
     }));
     EXPECT_EQ(h.text(4, 12, 7), "Item 02");
     EXPECT_EQ(h.text(23, 12, 7), "Item 21");
     EXPECT_EQ(h.attr(23, 12), 0x1F);
     h.hb.key(kKeyPgDn).key(kKeyF2);
-    ASSERT_TRUE(h.run([&] { verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors); }));
+    ASSERT_TRUE(h.run([&] { runOpenMenu(h.con, menu, kColors); }));
     EXPECT_EQ(h.text(4, 12, 7), "Item 11");
-    EXPECT_EQ(current, 30);
+    EXPECT_EQ(menu.current(), 30);
     EXPECT_EQ(h.ch(22, 25), 8); // thumb at the end of the track
-    mode = 5;
-    verticalMenu(h.con, menu, e, current, 12, 24, result, mode, kColors);
+    closeMenu(h.con, menu);
 }
 
 TEST(VerticalMenu, Mouse) {
     using Script = std::function<void(HeadlessBackend&)>;
-    struct Case { const char* what; int start; Script script; int expect; const char* result; };
+    struct Case { const char* what; int start; Script script; int expect; bool chosen; };
     const Case cases[] = {
-        {"click an entry", 1, [](HeadlessBackend& hb) { hb.click(6, 15).gapTicks(10).key(kKeyEnter); }, 3, "\r"},
-        {"double click", 1, [](HeadlessBackend& hb) { hb.click(6, 15).gapTicks(3).click(6, 15); }, 3, "\r"},
+        {"click an entry", 1, [](HeadlessBackend& hb) { hb.click(6, 15).gapTicks(10).key(kKeyEnter); }, 3, true},
+        {"double click", 1, [](HeadlessBackend& hb) { hb.click(6, 15).gapTicks(3).click(6, 15); }, 3, true},
         {"slow double click", 1,
-         [](HeadlessBackend& hb) { hb.click(6, 15).gapTicks(7).click(6, 15).gapTicks(10).key(kKeyEsc); }, 3, "\x1b"},
-        {"right button", 4, [](HeadlessBackend& hb) { hb.click(6, 15, kButtonRight); }, 4, "\x1b"},
-        {"down arrow", 1, [](HeadlessBackend& hb) { hb.click(23, 25).gapTicks(10).key(kKeyEnter); }, 2, "\r"},
-        {"frame row above", 5, [](HeadlessBackend& hb) { hb.click(3, 15).gapTicks(10).key(kKeyEnter); }, 4, "\r"},
-        {"frame row below", 5, [](HeadlessBackend& hb) { hb.click(24, 15).gapTicks(10).key(kKeyEnter); }, 6, "\r"},
-        {"track below thumb", 1, [](HeadlessBackend& hb) { hb.click(15, 25).gapTicks(10).key(kKeyEnter); }, 11, "\r"},
+         [](HeadlessBackend& hb) { hb.click(6, 15).gapTicks(7).click(6, 15).gapTicks(10).key(kKeyEsc); }, 3, false},
+        {"right button", 4, [](HeadlessBackend& hb) { hb.click(6, 15, kButtonRight); }, 4, false},
+        {"down arrow", 1, [](HeadlessBackend& hb) { hb.click(23, 25).gapTicks(10).key(kKeyEnter); }, 2, true},
+        {"frame row above", 5, [](HeadlessBackend& hb) { hb.click(3, 15).gapTicks(10).key(kKeyEnter); }, 4, true},
+        {"frame row below", 5, [](HeadlessBackend& hb) { hb.click(24, 15).gapTicks(10).key(kKeyEnter); }, 6, true},
+        {"track below thumb", 1, [](HeadlessBackend& hb) { hb.click(15, 25).gapTicks(10).key(kKeyEnter); }, 11, true},
         {"drag the thumb", 1,
          [](HeadlessBackend& hb) { hb.press(5, 25).gapTicks(1).move(14, 25).gapTicks(1).release(14, 25).key(kKeyEnter); },
-         16, "\r"},
+         16, true},
         {"hold the thumb still", 15,
-         [](HeadlessBackend& hb) { hb.press(13, 25).gapTicks(3).release(13, 25).key(kKeyEnter); }, 15, "\r"},
+         [](HeadlessBackend& hb) { hb.press(13, 25).gapTicks(3).release(13, 25).key(kKeyEnter); }, 15, true},
         {"drag over entries", 1,
          [](HeadlessBackend& hb) { hb.press(5, 15).gapTicks(1).move(9, 15).gapTicks(1).release(9, 15).key(kKeyEnter); },
-         6, "\r"},
-        {"click outside", 2, [](HeadlessBackend& hb) { hb.click(10, 60).gapTicks(10).key(kKeyEnter); }, 2, "\r"},
+         6, true},
+        {"click outside", 2, [](HeadlessBackend& hb) { hb.click(10, 60).gapTicks(10).key(kKeyEnter); }, 2, true},
     };
     for (const auto& c : cases) {
-        std::string result;
-        EXPECT_EQ(pick(items(30), c.start, c.script, &result), c.expect) << c.what;
-        EXPECT_EQ(result, c.result) << c.what;
+        bool chosen = false;
+        EXPECT_EQ(pick(items(30), c.start, c.script, &chosen), c.expect) << c.what;
+        EXPECT_EQ(chosen, c.chosen) << c.what;
     }
 }
 
@@ -211,15 +210,9 @@ TEST(VerticalMenu, HeldArrowRepeats) {
 
 TEST(VerticalMenu, PointerStaysInTheWindowWhileHeld) {
     Headless h;
-    MenuWindow menu;
     resetMouse(h.con);
     h.hb.press(5, 15).gapTicks(1).move(1, 70).gapTicks(1).release(1, 70).gapTicks(1).key(kKeyEnter);
-    int current = 1, mode = 0;
-    std::string result;
-    ASSERT_TRUE(h.run([&] {
-        locate(h.con, 3, 10);
-        verticalMenu(h.con, menu, items(30), current, 12, 24, result, mode, kColors);
-    }));
+    ASSERT_TRUE(h.run([&] { runMenu(h.con, items(30), 1, kPlace, kColors); }));
     int col, row, buttons;
     mouseState(h.con, col, row, buttons);
     EXPECT_EQ(row, 3);
