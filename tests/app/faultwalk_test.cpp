@@ -4,21 +4,16 @@
 // the kitchen's files as they were, with no temporary file beside them.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
 #include "ingredients/fixtures.h"
 #include "menumix/mixfix.h"
+#include "support/caughtrun.h"
 #include "support/frames.h"
 #include "support/harness.h"
 
@@ -225,35 +220,6 @@ TEST(FaultWalk, EveryFileReplacedWholeKeepsItsOldBytes) {
 
 // The command line's -o: the output replaces FILE only once it is whole.
 TEST(FaultWalk, ACommandsOutputFileIsWholeOrAsItWas) {
-    struct Said {
-        std::string err;
-        int status = 0;
-    };
-    auto exportTo = [](Files& files) {
-        std::vector<std::string> args{"zarvo", "export", "ingredients", "-o", "out.csv"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::fflush(stderr);
-        const int saved = dup(2);
-        const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(err, 2);
-        close(err);
-        int argc = int(args.size());
-        std::optional<int> rc = runCommandLine(files, argc, argv.data());
-        std::fflush(stderr);
-        dup2(saved, 2);
-        close(saved);
-        Said s;
-        s.status = rc ? *rc : -1;
-        char buf[512];
-        const int fd = open("err.txt", O_RDONLY);
-        ssize_t got = fd >= 0 ? read(fd, buf, sizeof buf) : 0;
-        if (fd >= 0) close(fd);
-        s.err.assign(buf, size_t(std::max<ssize_t>(got, 0)));
-        unlink("err.txt");
-        return s;
-    };
     for (const Fault& f : kReplaceFaults) {
         const std::string what = faultName(f);
         // Only the output is written, synced and renamed: the walk starts at
@@ -268,7 +234,7 @@ TEST(FaultWalk, ACommandsOutputFileIsWholeOrAsItWas) {
             Disk disk;
             if (f.shortWrite) disk.fs.shortWriteAt(n);
             else disk.fs.failAt(f.kind, n, f.err);
-            const Said s = exportTo(disk.files);
+            const CaughtRun s = runCommandCaught(disk.files, {"export", "ingredients", "-o", "out.csv"});
             if (!disk.fs.faultMet()) {
                 EXPECT_GE(failed, 1) << what;
                 EXPECT_EQ(s.status, 0) << what << s.err;
