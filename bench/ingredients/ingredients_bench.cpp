@@ -18,7 +18,7 @@
 #include "catalog/sortorders.h"
 #include "ingredients/ingruse.h"
 #include "kitchen/records.h"
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 #include "storage/randomio.h"
 #include "support.h"
 #include "support/catalogbench.h"

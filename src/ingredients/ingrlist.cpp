@@ -2,7 +2,7 @@
 
 #include "console/platform/console.h"
 #include "console/text/numtext.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "ingredients/ingrexport.h"
 #include "ingredients/ingrprint.h"
 #include "kitchen/records.h"

@@ -1,13 +1,13 @@
 // The sample kitchen: ingredients as readable text, one per line, fields
 // separated by "|", turned into INGRED.DAT records.
 #include "ingredients/sample.h"
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "kitchen/records.h"
 
 namespace {

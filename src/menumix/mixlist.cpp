@@ -12,7 +12,7 @@
 #include "forms/formload.h"
 #include "menumix/menumix.h"
 #include "kitchen/records.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 #include "storage/fields.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kitchen/records.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 
 struct SampleMix {
     std::string fileName;

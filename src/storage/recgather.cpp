@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "console/platform/workers.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingruse.h"
 #include "kitchen/records.h"
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 #include "support/harness.h"
 
 inline const ScreenColors kColors = colourScreenColors(7);

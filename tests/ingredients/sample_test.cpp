@@ -4,7 +4,7 @@
 
 #include "ingredients/sample.h"
 #include "storage/fields.h"
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 
 TEST(SampleKitchen, EveryIngredientFollowsTheUnitCostFormula) {
     std::string here = __FILE__;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ingredients/sample.h"
-#include "menuitems/menucost.h"
+#include "kitchen/costing.h"
 #include "menuitems/menusample.h"
 #include "recipes/recipsample.h"
 #include "support/costfiles.h"
@@ -44,7 +44,7 @@ TEST(SampleKitchen, RecipesAndMenuCostFromTheSampleIngredients) {
     for (size_t i = 0; i < recipes.size(); ++i) {
         Recipe r = decodeRecord<Recipe>(recipes[i]);
         EXPECT_EQ(r.recipNum, int32_t(i + 1));
-        RecipeCost c = costRecipe(recipes[i].data(), costing.ingredients);
+        RecipeCost c = costRecipe(recipes[i].data(), costing);
         EXPECT_GT(c.lines, 1) << r.descrip;
         EXPECT_EQ(c.broken, 0) << r.descrip;
         EXPECT_GT(c.netUnitCost, 0) << r.descrip;

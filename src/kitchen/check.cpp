@@ -1,17 +1,17 @@
-#include "menumix/kitchencheck.h"
+#include "kitchen/check.h"
 
 #include <cmath>
 #include <cstdio>
 #include <span>
 #include <string_view>
 
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "console/platform/workers.h"
-#include "ingredients/ingrcost.h"
-#include "ingredients/pricelog.h"
+#include "kitchen/costing.h"
+#include "kitchen/pricelog.h"
 #include "kitchen/records.h"
 #include "kitchen/usable.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/kitchenlock.h"
@@ -190,26 +190,22 @@ std::string referenceFault(const CheckedFile& target, const char* kind, int32_t 
     return {};
 }
 
-double ownUnitCost(const uint8_t* rec) {
-    return ingredientUnitCost(stored<&Ingredient::purcCost>(rec), stored<&Ingredient::packCnt>(rec),
-                              stored<&Ingredient::cntPerPk>(rec), stored<&Ingredient::yield>(rec));
-}
-
 // A stored cost per usable unit differs from the one its fields give when
 // it is off by more than a millionth (a difference the form's rounding of
 // its singles to text never makes).
 bool differs(double kept, double own) { return std::fabs(kept - own) > 1e-6 * std::fabs(own) + 1e-9; }
 
 bool unitCostDiffers(const uint8_t* rec, double kept) {
-    // The form's formula goes through its evaluator, a thousand times
-    // slower than the plain division. The division differs from it by less
-    // than a ten-millionth (the singles are put in as their shortest text),
-    // so a stored cost within half the margin of it is within the margin of
-    // the form's; any other is judged by the form's own working.
+    // The form's working writes every step as text and reads it back, far
+    // slower than the plain division. The division differs
+    // from it by less than a ten-millionth (the singles are put in as their
+    // shortest text), so a stored cost within half the margin of it is
+    // within the margin of the form's; any other is judged by the form's
+    // own working.
     const double quick = stored<&Ingredient::purcCost>(rec) / double(stored<&Ingredient::packCnt>(rec)) /
                          double(stored<&Ingredient::cntPerPk>(rec)) / (double(stored<&Ingredient::yield>(rec)) / 100.0);
     if (std::isfinite(quick) && std::fabs(kept - quick) <= 0.5e-6 * std::fabs(quick)) return false;
-    return differs(kept, ownUnitCost(rec));
+    return differs(kept, ingredientUnitCostOf(rec));
 }
 
 // The name of a field of the layout.
@@ -236,7 +232,7 @@ void checkIngredient(const CheckedFile& f, int32_t n, const uint8_t* rec, Checke
     if (unitCostDiffers(rec, unitCost))
         c.fault(nameOf<&Ingredient::unitCost>(), "is " + numText(unitCost) +
                                                      "; its purchase cost, pack count, count per pack and "
-                                                     "yield give " + numText(ownUnitCost(rec)));
+                                                     "yield give " + numText(ingredientUnitCostOf(rec)));
 }
 
 void checkRecipe(const CheckedFile& f, int32_t n, const uint8_t* rec, const CheckedFile& ingredients, Checker& c) {
