@@ -16,6 +16,9 @@ struct Files;
 constexpr int kListingEntryLen = 64;
 constexpr int kListingDescrAt = 0, kListingDescrLen = 25;
 constexpr int kListingNumAt = 60;
+// Catalogues listed by department and description (recipes, menu items)
+// keep the department after the description.
+constexpr int kListingDeptAt = 25, kListingDeptLen = 8;
 
 struct Listing {
     std::vector<uint8_t> bytes; // entry 1 first
@@ -42,6 +45,9 @@ struct RecordFile {
 // Copies the catalogue's fields of one record into a zeroed entry (the
 // builder puts the record number at byte 60 itself).
 using ListingFill = std::function<void(uint8_t* entry, const uint8_t* record)>;
+// The fill of a listing by department and description: the record's
+// description (25 characters at descrAt) and department (8 at deptAt).
+ListingFill descrDeptFill(int descrAt, int deptAt);
 
 // Reads every record in use, in record order, into the listing (replacing
 // what it held); then, unless order is 1 or unknown, sorts the entries by

@@ -15,8 +15,8 @@
 struct UsesPass {
     RecordFile file;          // the records scanned (those in use)
     int descrAt = 0, deptAt = 0; // 25 and 8 characters listed
-    // True when the record (in use) uses the item.
-    std::function<bool(const uint8_t* record)> uses;
+    // True when the record (in use) uses item num.
+    std::function<bool(const uint8_t* record, int32_t num)> uses;
     // Written at row 5, column headingCol, in textAttr before the pass ("" none).
     std::string_view heading;
     int headingCol = 24;
@@ -35,7 +35,8 @@ struct WhereUsedScreen {
 };
 
 // Saves the screen, shows the title on row 2 (through a one-row window over
-// columns 21..59, from column 22, in screenAttr), runs the passes in order,
-// each page waiting for a key or click, and restores the screen.
-void showWhereUsed(const WhereUsedScreen& screen, std::span<const UsesPass> passes,
+// columns 21..59, from column 22, in screenAttr), runs the passes over the
+// users of item num in order, each page waiting for a key or click, and
+// restores the screen.
+void showWhereUsed(const WhereUsedScreen& screen, int32_t num, std::span<const UsesPass> passes,
                    const CatalogContext& ctx);

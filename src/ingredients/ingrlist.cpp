@@ -2,20 +2,14 @@
 
 #include <cstring>
 
-#include "console/platform/console.h"
 #include "console/text/numtext.h"
 #include "forms/datenum.h"
-#include "ingredients/ingrexport.h"
-#include "ingredients/ingrprint.h"
 #include "ingredients/ingrrec.h"
-#include "ingredients/ingruse.h"
 #include "storage/bytes.h"
 
-namespace {
+const RecordFile kIngredientRecords{kIngredFile, kIngredRecordLen, ingr::kIngrNumAt};
 
-const RecordFile kIngredients{kIngredFile, kIngredRecordLen, ingr::kIngrNumAt};
-
-void fillEntry(uint8_t* e, const uint8_t* r) {
+void fillIngredientEntry(uint8_t* e, const uint8_t* r) {
     std::memcpy(e + lst::kDescrAt, r + ingr::kDescrAt, 25);
     std::memcpy(e + lst::kVendorAt, r + ingr::kVendorAt, 10);
     std::memcpy(e + lst::kDeptAt, r + ingr::kDeptAt, 8);
@@ -24,10 +18,8 @@ void fillEntry(uint8_t* e, const uint8_t* r) {
     std::memcpy(e + lst::kDateAt, r + ingr::kCostDateAt, 2);
 }
 
-} // namespace
-
 bool loadIngredientListing(const CatalogContext& ctx, IngredientListing& listing) {
-    return buildListing(ctx, listing, kIngredients, fillEntry, kIngredientSorts);
+    return buildListing(ctx, listing, kIngredientRecords, fillIngredientEntry, kIngredientSorts);
 }
 
 std::string ingredientHeading(int order) {
@@ -38,34 +30,4 @@ std::string ingredientLine(const uint8_t* e, int order) {
     return leadingColumns(kIngredientSorts, order, e) + getText(e + lst::kUnitAt, 7) +
            formatPicture(doubleText(getF64(e + lst::kCostAt)), "$$###.##") + "  " +
            shortDateText(getI16(e + lst::kDateAt));
-}
-
-ListingAction runIngredientListing(IngredientListing& listing, int& position, int bottomLimit,
-                                   const CatalogContext& ctx) {
-    ListingScreen screen;
-    screen.sorts = &kIngredientSorts;
-    screen.top = cursorRow(ctx.con);
-    screen.left = cursorCol(ctx.con);
-    screen.width = 74;
-    screen.bottomLimit = bottomLimit;
-    screen.line = ingredientLine;
-    screen.keyBar = keyBarOf("ingredient-listing");
-    screen.helpScreen = "ingredient-help";
-    screen.displayMode = ctx.displayMode;
-    screen.onKey = [&](int key, int& pos) {
-        switch (key) {
-        case kKeyF3: return ListingStep::New;
-        case kKeyF4: {
-            bool deleted = false;
-            deleteIngredient(listing, pos, deleted, ctx);
-            return deleted ? ListingStep::Resort : ListingStep::Stay;
-        }
-        case kKeyF5: showIngredientUses(listing, pos, ctx); break;
-        case kKeyF8: exportIngredients(listing, ctx); break;
-        case kKeyF10: printIngredientReport(listing, pos, ctx); break;
-        default: break;
-        }
-        return ListingStep::Stay;
-    };
-    return runListing(screen, listing, position, ctx);
 }

@@ -16,6 +16,7 @@
 #include "recipes/recipcost.h"
 #include "recipes/recipfile.h"
 #include "recipes/recipform.h"
+#include "recipes/reciplst.h"
 #include "recipes/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
@@ -33,17 +34,12 @@ std::string picture(float v, std::string_view mask) {
 
 // Writes the whole record; on failure says so and the record must be read
 // again, so the screen shows what the file holds.
-bool writeRecipe(RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
+void writeRecipe(int32_t recordNo, RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
     RecipeBytes bytes = encodeRecipe(r);
-    putI32(bytes.data() + kRecipNumAt, v.recordNo); // a damaged own number is mended
+    putI32(bytes.data() + kRecipNumAt, recordNo); // a damaged own number is mended
     v.bufferValid = false;
-    if (saveRecord(ctx.files, kRecipeFile, v.recordNo, bytes.data(), kRecipeRecordLen)) {
-        v.buffer = bytes;
-        return true;
-    }
-    chirp(ctx.con);
-    showNotice(ctx.con, 11, {"The change was NOT saved: RECIPE.DAT could not be written.", 40}, 90, ctx.colors);
-    return false;
+    saveItemRecord(kRecipeRecords, recordNo, bytes.data(), "The change was NOT saved: RECIPE.DAT could not be written.",
+                   ctx);
 }
 
 void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx) {
@@ -67,13 +63,12 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
 }
 
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
-void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
-                  const CatalogContext& ctx) {
+void editQuantity(int32_t recordNo, RecipeVisit& v, Recipe& r, int line, const CatalogContext& ctx) {
     IngredientReader ingredients(ctx.files);
     const ComponentTexts t = ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients);
     QuantityForm form;
     form.screenName = "ingredient-quantity";
-    form.displayMode = displayMode;
+    form.displayMode = ctx.displayMode;
     form.formName = "ingrqty";
     form.descr = t.descr;
     form.usedBy = t.unit;
@@ -83,7 +78,7 @@ void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
     float qty = r.ingrQty[size_t(line - 1)];
     if (runQuantityForm(form, qty, ctx)) {
         r.ingrQty[size_t(line - 1)] = qty;
-        writeRecipe(v, r, ctx);
+        writeRecipe(recordNo, v, r, ctx);
     } else if (v.freshInsertion) {
         v.bufferValid = false; // the insertion is dropped: read the file again
     }
@@ -101,23 +96,21 @@ std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& i
 
 } // namespace
 
-RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int displayMode,
-                                const CatalogContext& ctx) {
-    if (isNew) {
-        v.recordNo = newRecipeSlot(ctx.files);
+ItemScreenEnd runRecipeScreen(ItemVisit& visit, RecipeVisit& v, const CatalogContext& ctx) {
+    if (visit.isNew) {
+        visit.recordNo = newRecipeSlot(ctx.files);
         v.buffer = freeRecipeRecord();
-        if (runRecipeForm(v.buffer, 0, v.recordNo, true, displayMode, ctx) ==
-            RecipeFormEnd::Left)
-            return RecipeScreenEnd::NewAbandoned;
-        v.formSaved = true;
+        if (runRecipeForm(v.buffer, 0, visit.recordNo, true, ctx.displayMode, ctx) == RecipeFormEnd::Left)
+            return ItemScreenEnd::NewAbandoned;
+        visit.formSaved = true;
         v.bufferValid = false;
-        return RecipeScreenEnd::Again;
+        return ItemScreenEnd::Again;
     }
     if (!v.bufferValid) {
-        if (readRecipe(ctx.files, v.recordNo, v.buffer) != RecordFault::None) {
+        if (readRecipe(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
             chirp(ctx.con);
             showNotice(ctx.con, 11, {"This recipe could not be read from RECIPE.DAT.", 40}, 54, ctx.colors);
-            return RecipeScreenEnd::Esc;
+            return ItemScreenEnd::Esc;
         }
         v.bufferValid = true;
     }
@@ -136,56 +129,53 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     screen.bottomLimit = 11;
     screen.count = lines;
     screen.rowText = [&](int i) { return recipeLineText(cost, i, ingredients); };
-    screen.keyBar = keyBarOf("recipe");
+    screen.screenName = "recipe";
     screen.helpScreen = "recipe-help";
-    screen.displayMode = displayMode;
     screen.noLinesEnter = kNoLines;
     screen.noLinesDelete = kNoLines;
     screen.deleteQuestion = "Delete the highlighted ingredient? (Y / N)";
-    screen.editLine = [&](int line) { editQuantity(v, r, line, displayMode, ctx); };
+    screen.editLine = [&](int line) {
+        editQuantity(visit.recordNo, v, r, line, ctx);
+        return true;
+    };
     screen.removeLine = [&](int line) {
         removeLineSlot(line, lines, r.ingrNum, r.ingrQty);
-        writeRecipe(v, r, ctx);
+        writeRecipe(visit.recordNo, v, r, ctx);
     };
-    screen.onKey = [&](int key, int line, ListBox& box) {
-        switch (key) {
-        case kKeyF3: {
-            if (lines >= kRecipeLines) {
-                showWarning(ctx.con, 11, "This recipe contains the maximum 30 ingredients.", 54,
-                            ctx.colors);
-                return false;
-            }
-            const int pos = lines == 0 ? 1 : line;
-            insertLineSlot(pos, lines, r.ingrNum, r.ingrQty);
-            IngredientSelection& sel = ctx.kept.ingredientSelection;
-            prepareIngredientSelection(sel, ctx);
-            if (sel.highlight < 1) sel.highlight = 1;
-            int32_t chosen = 0;
-            bool picked = pickOnScreen(ctx, "recipe-ingredient-select", displayMode, 16, 5,
-                                       [&] { return runIngredientSelection(sel, 23, chosen, ctx); });
+    screen.fullText = "This recipe contains the maximum 30 ingredients.";
+    LineInsert ingredient;
+    ingredient.key = kKeyF3;
+    ingredient.pick = [&] {
+        IngredientSelection& sel = ctx.kept.ingredientSelection;
+        prepareIngredientSelection(sel, ctx);
+        std::optional<int32_t> chosen = runIngredientSelection(sel, {"recipe-ingredient-select", 16, 5, 23}, ctx);
+        v.bufferValid = false;
+        return chosen;
+    };
+    ingredient.insert = [&](int at, int32_t num) {
+        insertLineSlot(at, lines, r.ingrNum, r.ingrQty);
+        r.ingrNum[size_t(at - 1)] = num;
+        r.ingrQty[size_t(at - 1)] = 0;
+        v.freshInsertion = true;
+        editQuantity(visit.recordNo, v, r, at, ctx);
+    };
+    screen.inserts = {ingredient};
+    screen.onKey = [&](int key, int, const ListBox& box) {
+        if (key != kKeyF7) return false; // other keys do nothing here
+        unlightListBox(box, ctx);
+        if (runRecipeForm(v.buffer, cost.batch, visit.recordNo, false, ctx.displayMode, ctx) == RecipeFormEnd::Saved) {
+            visit.formSaved = true;
             v.bufferValid = false;
-            if (!picked) {
-                discardMousePresses(ctx.con);
-                return true;
-            }
-            r.ingrNum[size_t(pos - 1)] = chosen;
-            r.ingrQty[size_t(pos - 1)] = 0;
-            v.freshInsertion = true;
-            unlightListBox(box, ctx);
-            editQuantity(v, r, pos, displayMode, ctx);
-            return true;
         }
-        case kKeyF7:
-            unlightListBox(box, ctx);
-            if (runRecipeForm(v.buffer, cost.batch, v.recordNo, false, displayMode, ctx) ==
-                RecipeFormEnd::Saved) {
-                v.formSaved = true;
-                v.bufferValid = false;
-            }
-            return true;
-        default: return false; // other keys do nothing here
-        }
+        return true;
     };
-    return runComponentScreen(screen, lineIndex, ctx) == ComponentEnd::Esc ? RecipeScreenEnd::Esc
-                                                                              : RecipeScreenEnd::Again;
+    const ComponentRun run = runComponentScreen(screen, ctx.kept.recipeLine, ctx);
+    ctx.kept.recipeLine = run.line;
+    return run.end == ComponentEnd::Esc ? ItemScreenEnd::Esc : ItemScreenEnd::Again;
+}
+
+ItemScreenRun newRecipeVisit() {
+    return [recipe = RecipeVisit{}](ItemVisit& visit, const CatalogContext& ctx) mutable {
+        return runRecipeScreen(visit, recipe, ctx);
+    };
 }

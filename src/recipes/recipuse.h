@@ -1,26 +1,9 @@
-// Deleting a recipe (F4 of the recipe listing) with its use check, and the
-// list of the menu items that use it (F5).
+// Whether a recipe is still needed: the check behind its delete.
 #pragma once
 #include <cstdint>
-#include <span>
 
 #include "catalog/context.h"
 
 // True when a menu item in use has a recipe line (source 2) naming recipNum.
 // A missing MENU.DAT means no use. The scan stops at the first use.
 bool recipeUsedByMenuItem(const CatalogContext& ctx, int32_t recipNum);
-
-// entries: the recipe listing's 64-byte entries in its current order
-// (description at 0, department at 25, record number as int32 at 60);
-// position: the highlighted entry (1-based).
-//
-// Asks, refuses while a menu item uses the recipe, else frees its record in
-// RECIPE.DAT. deleted tells whether it was; position is then one less, and
-// the listing is to be rebuilt.
-void deleteRecipe(std::span<const uint8_t> entries, int& position, bool& deleted,
-                  const CatalogContext& ctx);
-
-// The menu items that use the highlighted recipe, 15 a page. The screen is
-// as it was on entry afterwards.
-void showRecipeUses(std::span<const uint8_t> entries, int position, int displayMode,
-                    const CatalogContext& ctx);
