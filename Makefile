@@ -24,6 +24,13 @@ test:
 	@$(CMAKE) --build $(BUILD)/asan -j $(JOBS) -- --no-print-directory
 	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE browser
+	@# Each test binary once more, all its tests in one process in a random
+	@# order: no test may lean on what another left behind.
+	@cd $(BUILD)/asan/tests && ls | grep -E '^test_[a-z]+$$' | grep -v '^test_browser$$' | \
+	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  xargs -P $(JOBS) -I{} sh -c './{} --gtest_shuffle --gtest_random_seed=0 >{}.shuffled.log 2>&1 || \
+	    { cat {}.shuffled.log; echo "{}: failed when shuffled; the seed is in its first lines"; exit 255; }'
+	@echo "Every test binary passed shuffled in one process."
 
 # The HTML pages rendered by headless Chromium and checked by tidy.
 browser-test:

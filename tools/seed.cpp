@@ -26,7 +26,7 @@ template <class Bytes> bool writeRecords(Files& files, const char* name, const s
 
 bool writeMix(Files& files, const SampleMix& mix) {
     std::vector<std::array<uint8_t, kMixRecordLen>> records(mix.entries.size());
-    for (size_t i = 0; i < records.size(); ++i) encodeMixEntry(mix.entries[i], records[i].data());
+    for (size_t i = 0; i < records.size(); ++i) encodeRecordInto(mix.entries[i], records[i].data());
     return writeRecords(files, mix.fileName.c_str(), records);
 }
 

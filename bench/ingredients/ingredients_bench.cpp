@@ -17,10 +17,8 @@
 #include "ingredients/ingrselect.h"
 #include "catalog/sortorders.h"
 #include "ingredients/ingruse.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "ingredients/ingrcost.h"
-#include "menuitems/menurec.h"
-#include "recipes/reciprec.h"
 #include "storage/randomio.h"
 #include "support.h"
 #include "support/catalogbench.h"
@@ -45,7 +43,7 @@ static void BM_IngredientFileRead(benchmark::State& state) {
         int64_t sum = 0;
         for (int32_t i = 1; i <= n; ++i) {
             readRecord(screen.files, h, rec.data(), i, kIngredRecordLen);
-            sum += ingredientNumber(rec.data());
+            sum += ownNumberOf<Ingredient>(rec.data());
         }
         closeFile(screen.files, h);
         benchmark::DoNotOptimize(sum);
@@ -62,7 +60,7 @@ void makeUses(int n) {
         r.descrip = "Recipe " + std::to_string(i);
         r.recipNum = i;
         for (int l = 0; l < 30; ++l) r.ingrNum[size_t(l)] = 1 + (i + l) % 500;
-        recipes.push_back(encodeRecipe(r));
+        recipes.push_back(encodeRecord(r));
         MenuItem m;
         m.descrip = "Item " + std::to_string(i);
         m.menuNum = i;
@@ -70,7 +68,7 @@ void makeUses(int n) {
             m.lineSrc[size_t(l)] = int16_t(1 + l % 2);
             m.lineNum[size_t(l)] = 1 + (i * 7 + l) % 500;
         }
-        items.push_back(encodeMenuItem(m));
+        items.push_back(encodeRecord(m));
     }
     writeAll(kRecipeFile, recipes);
     writeAll(kMenuFile, items);
@@ -149,6 +147,6 @@ BENCHMARK(BM_BuildIngredientSelection)->Arg(100000)->Unit(benchmark::kMillisecon
 static void BM_IngredientFileReadAndSort(benchmark::State& state) {
     BenchDir dir;
     makeIngredients(int(state.range(0)));
-    timeReadWholeAndSort(state, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, 60, kIngredientSorts, 2);
+    timeReadWholeAndSort(state, kIngredFile, kIngredRecordLen, kField<&Ingredient::ingrNum>.at, 60, kIngredientSorts, 2);
 }
 BENCHMARK(BM_IngredientFileReadAndSort)->Arg(100000)->Unit(benchmark::kMillisecond);

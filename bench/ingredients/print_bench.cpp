@@ -129,7 +129,7 @@ static void BM_ExportLinesOnly(benchmark::State& state) {
         size_t bytes = 0;
         for (int i = 1; i <= cat.listing.shownCount(); ++i) {
             readRecord(cat.screen.files, h, rec.data(), cat.listing.recordNo(i), kIngredRecordLen);
-            bytes += ingredientExportLine(decodeIngredient(rec)).size() + 2;
+            bytes += ingredientExportLine(decodeRecord<Ingredient>(rec)).size() + 2;
         }
         closeFile(cat.screen.files, h);
         benchmark::DoNotOptimize(bytes);

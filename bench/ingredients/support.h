@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ingredients/ingrcost.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "support/benchdir.h"
 
 namespace {
@@ -38,7 +38,7 @@ void makeIngredients(int n) {
         in.costDate = int16_t(16000 + seed % 800);
         in.ingrNum = i;
         in.unitCost = ingredientUnitCost(in.purcCost, in.packCnt, in.cntPerPk, in.yield);
-        recs.push_back(encodeIngredient(in));
+        recs.push_back(encodeRecord(in));
     }
     writeAll(kIngredFile, recs);
 }

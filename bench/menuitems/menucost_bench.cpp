@@ -32,9 +32,9 @@ static void readMenuComponents30x30(benchmark::State& state) {
     for (auto _ : state) {
         int rh = openFile(screen.files, kRecipeFile), ih = openFile(screen.files, kIngredFile);
         for (int l = 1; l <= kMenuLines; ++l) {
-            readWholeRecord(screen.files, rh, rec.data(), menuLineNumber(item.data(), l), kRecipeRecordLen);
+            readWholeRecord(screen.files, rh, rec.data(), stored<&MenuItem::lineNum>(item.data(), l - 1), kRecipeRecordLen);
             for (int k = 1; k <= kRecipeLines; ++k)
-                readWholeRecord(screen.files, ih, in.data(), recipeLineIngredient(rec.data(), k),
+                readWholeRecord(screen.files, ih, in.data(), stored<&Recipe::ingrNum>(rec.data(), k - 1),
                                 kIngredRecordLen);
         }
         closeFile(screen.files, rh);

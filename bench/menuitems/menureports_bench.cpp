@@ -37,7 +37,7 @@ std::vector<uint8_t> makeMenu(int32_t items) {
             it.lineNum[size_t(l)] = spread(uint32_t(m * 29 + l), l % 2 ? 1000 : 20000);
             it.lineQty[size_t(l)] = 0.5f + float(l) / 4;
         }
-        ms.push_back(encodeMenuItem(it));
+        ms.push_back(encodeRecord(it));
         uint8_t* e = entries.data() + size_t(m - 1) * kListingEntryLen;
         putText(e, 25, it.descrip);
         putText(e + 25, 8, it.dept);

@@ -35,7 +35,7 @@ static void BM_ReadRecipesAndIngredientsAndSort(benchmark::State& state) {
         closeFile(screen.files, h);
         benchmark::DoNotOptimize(ingredients.data());
     };
-    timeReadWholeAndSort(state, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, 40, kRecipeSorts,
+    timeReadWholeAndSort(state, kRecipeFile, kRecipeRecordLen, kField<&Recipe::recipNum>.at, 40, kRecipeSorts,
                          2, readIngredients);
 }
 BENCHMARK(BM_ReadRecipesAndIngredientsAndSort)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -46,7 +46,7 @@ void BM_CostMixItems(benchmark::State& state) {
     makeMixKitchen(int(state.range(0)));
     for (auto _ : state) {
         MixList mix = loadMix(screen.files, "BENCH.MMX");
-        RecordReader items(screen.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+        RecordReader items(screen.files, kMenuFile, kMenuRecordLen, kField<&MenuItem::menuNum>.at);
         items.remember();
         CostingFiles costing(screen.files);
         costing.remember();

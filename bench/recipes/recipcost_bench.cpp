@@ -30,7 +30,7 @@ static void BM_ReadRecipeIngredients(benchmark::State& state) {
     {
         RecipeBytes b{};
         loadRecord(screen.files, kRecipeFile, 1, b.data(), kRecipeRecordLen);
-        rec = decodeRecipe(b);
+        rec = decodeRecord<Recipe>(b);
     }
     IngredBytes in{};
     int lines = int(state.range(0));

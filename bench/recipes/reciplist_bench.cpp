@@ -10,7 +10,7 @@
 #include "console/platform/console.h"
 #include "console/platform/headless.h"
 #include "recipes/reciplst.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 #include "support/benchdir.h"
 #include "support/catalogbench.h"
 
@@ -36,7 +36,7 @@ void makeRecipes(int n) {
             r.ingrNum[size_t(l)] = 1 + int32_t((seed >> l) % 500);
             r.ingrQty[size_t(l)] = 1;
         }
-        recs.push_back(encodeRecipe(r));
+        recs.push_back(encodeRecord(r));
     }
     writeAll(kRecipeFile, recs);
 }
@@ -56,6 +56,6 @@ BENCHMARK(BM_OpenRecipeCatalogue)->Arg(100000)->Unit(benchmark::kMillisecond);
 static void BM_RecipeFileReadAndSort(benchmark::State& state) {
     BenchDir dir;
     makeRecipes(int(state.range(0)));
-    timeReadWholeAndSort(state, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, 33, kRecipeSorts, 2);
+    timeReadWholeAndSort(state, kRecipeFile, kRecipeRecordLen, kField<&Recipe::recipNum>.at, 33, kRecipeSorts, 2);
 }
 BENCHMARK(BM_RecipeFileReadAndSort)->Arg(100000)->Unit(benchmark::kMillisecond);

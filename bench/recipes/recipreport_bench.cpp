@@ -11,6 +11,7 @@
 #include "console/platform/printer.h"
 #include "recipes/recipcost.h"
 #include "recipes/recipreport.h"
+#include "kitchen/whereused.h"
 #include "recipes/recipuse.h"
 #include "storage/bytes.h"
 #include "storage/randomio.h"
@@ -38,7 +39,7 @@ std::vector<uint8_t> makeRecipes(int32_t n) {
             rec.ingrNum[size_t(l)] = spread(uint32_t(r * 31 + l), kIngredients);
             rec.ingrQty[size_t(l)] = 1.5f + float(l);
         }
-        rs.push_back(encodeRecipe(rec));
+        rs.push_back(encodeRecord(rec));
         uint8_t* e = entries.data() + size_t(r - 1) * kListingEntryLen;
         putText(e, 25, rec.descrip);
         putText(e + 25, 8, rec.dept);
@@ -95,7 +96,7 @@ static void BM_RecipeUsedBy(benchmark::State& state) {
     BenchDir dir;
     int32_t items = int32_t(state.range(0));
     makeKitchen(10, 100, items);
-    for (auto _ : state) benchmark::DoNotOptimize(recipeUsedByMenuItem(screen.ctx(), 101));
+    for (auto _ : state) benchmark::DoNotOptimize(recipeInUse(screen.files, 101));
 }
 BENCHMARK(BM_RecipeUsedBy)->Arg(10000)->Unit(benchmark::kMillisecond);
 

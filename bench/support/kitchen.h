@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "ingredients/ingrcost.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "menuitems/menucost.h"
-#include "menuitems/menurec.h"
-#include "recipes/reciprec.h"
 #include "storage/randomio.h"
 #include "support/benchdir.h"
 #include "support/screen.h"
@@ -28,7 +26,7 @@ inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items,
         g.usedBy = "ounce";
         g.ingrNum = i;
         g.unitCost = 0.01 * double(i % 997);
-        in.push_back(encodeIngredient(g));
+        in.push_back(encodeRecord(g));
     }
     writeAll(kIngredFile, in);
     std::vector<RecipeBytes> rs;
@@ -42,7 +40,7 @@ inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items,
             rec.ingrNum[size_t(l)] = spread(uint32_t(r * 31 + l), ingredients);
             rec.ingrQty[size_t(l)] = 1.5f + float(l);
         }
-        rs.push_back(encodeRecipe(rec));
+        rs.push_back(encodeRecord(rec));
     }
     writeAll(kRecipeFile, rs);
     std::vector<MenuBytes> ms;
@@ -58,7 +56,7 @@ inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items,
                 spread(uint32_t(m * 29 + l), ingredient ? ingredients : recipes);
             it.lineQty[size_t(l)] = 2;
         }
-        ms.push_back(encodeMenuItem(it));
+        ms.push_back(encodeRecord(it));
     }
     writeAll(kMenuFile, ms);
 }
@@ -82,7 +80,7 @@ inline void writeCostedIngredients(int32_t ingredients) {
         g.costDate = 16000;
         g.ingrNum = i;
         g.unitCost = ingredientUnitCost(g.purcCost, g.packCnt, g.cntPerPk, g.yield);
-        in.push_back(encodeIngredient(g));
+        in.push_back(encodeRecord(g));
     }
     writeAll(kIngredFile, in);
 }
@@ -102,7 +100,7 @@ inline double costWholeMenu(Files& files) {
     CostingFiles costing(files);
     costing.remember();
     double sum = 0;
-    scanActiveRecords(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt,
+    scanActiveRecords(files, kMenuFile, kMenuRecordLen, kField<&MenuItem::menuNum>.at,
                       [&](int32_t, const uint8_t* rec) { sum += costMenuItem(rec, costing).total; });
     return sum;
 }

@@ -8,7 +8,7 @@
 #include "app/clicmds.h"
 #include "app/clifiles.h"
 #include "app/csv.h"
-#include "ingredients/ingrread.h"
+#include "kitchen/records.h"
 #include "menuitems/menucost.h"
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
@@ -59,11 +59,10 @@ void exportIngredientsCsv(Files& files, Output& out, Problems& p) {
                    "Pack count", "Usage unit", "Count per pack", "Yield %", "Purchase cost",
                    "Cost date", "Cost per usable unit", "Note 1", "Note 2", "Note 3"}));
     CsvRow row;
-    eachInUse(files, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, p,
-              [&](int32_t recNo, const uint8_t* rec) {
+    eachInUse<Ingredient>(files, p, [&](int32_t recNo, const uint8_t* rec) {
                   using enum StoredNumber;
-                  Ingredient in = decodeIngredient(rec);
-                  noteDamaged(p, kIngredFile, "ingredient", recNo, quotedText(rec, ingr::kDescrAt, ingr::kDescrLen),
+                  Ingredient in = decodeRecord<Ingredient>(rec);
+                  noteDamaged(p, kIngredFile, "ingredient", recNo, quotedText(stored<&Ingredient::descr>(rec)),
                               {{PackCount, in.packCnt},
                                {CountPerPack, in.cntPerPk},
                                {Yield, in.yield},
@@ -105,13 +104,11 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
     IngredientReader ingredients(files);
     ingredients.remember();
     CsvRow row;
-    eachInUse(
-        files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
-        [&](int32_t recNo, const uint8_t* rec) {
+    eachInUse<Recipe>(files, p, [&](int32_t recNo, const uint8_t* rec) {
             using enum StoredNumber;
             RecipeCost c = costRecipe(rec, ingredients);
-            std::string descr = getText(rec + recip::kDescripAt, recip::kDescripLen);
-            Recipe r = decodeRecipe(rec);
+            std::string descr = std::string(stored<&Recipe::descrip>(rec));
+            Recipe r = decodeRecord<Recipe>(rec);
             const std::string_view then = lines ? "its lines are costed without it" : kExportedEmpty;
             if (!noteDamaged(p, kRecipeFile, "recipe", recNo, quotedText(descr),
                              {{RecipeQty, r.qty}, {RecipeYield, r.yield}}, then) &&
@@ -125,20 +122,20 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
                 ++shown;
                 if (l.broken())
                     p.add(std::string(kRecipeFile) + ": recipe " + std::to_string(recNo) + " " +
-                          quotedText(rec, recip::kDescripAt, recip::kDescripLen) + ", line " +
+                          quotedText(stored<&Recipe::descrip>(rec)) + ", line " +
                           std::to_string(shown) + ": " +
                           faultText(l.fault, l.damaged, "ingredient", l.ingrNum, kIngredFile) + "; costed 0");
                 if (!lines) continue;
                 const uint8_t* in = ingredients.find(l.ingrNum);
                 row.integer(recNo).text(descr).integer(shown).integer(l.ingrNum);
                 if (in)
-                    row.text(getText(in + ingr::kDescrAt, ingr::kDescrLen))
-                        .text(getText(in + ingr::kDeptAt, ingr::kDeptLen));
+                    row.text(std::string(stored<&Ingredient::descr>(in)))
+                        .text(std::string(stored<&Ingredient::dept>(in)));
                 else
                     row.empty().empty();
                 row.single(cell(l.qty, LineQty), 2);
                 if (in)
-                    row.text(getText(in + ingr::kUsedByAt, ingr::kUsedByLen));
+                    row.text(std::string(stored<&Ingredient::usedBy>(in)));
                 else
                     row.empty();
                 row.number(l.unitCost, 4).number(l.cost, 4).text(faultWord(l.fault));
@@ -175,28 +172,23 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
     CostingFiles costing(files);
     costing.remember();
     CsvRow row;
-    eachInUse(
-        files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
-        [&](int32_t recNo, const uint8_t* rec) {
-            using namespace menu;
-            auto text = [&](int at, int len) {
-                return std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len));
-            };
+    eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
             using enum StoredNumber;
             MenuCost c = costMenuItem(rec, costing);
-            const double price = getF64(rec + kCurrPrcAt), dgpDllar = getF64(rec + kDGPDllarAt);
-            const float dgpPrcnt = getF32(rec + kDGPPrcntAt);
+            const double price = stored<&MenuItem::currPrc>(rec), dgpDllar = stored<&MenuItem::dgpDllar>(rec);
+            const float dgpPrcnt = stored<&MenuItem::dgpPrcnt>(rec);
+            const std::string_view descr = stored<&MenuItem::descrip>(rec);
             noteMenuItemProblems(p, recNo, rec, c, lines ? "its lines are costed without it" : kExportedEmpty);
             if (!lines) {
                 MenuFigures f = menuFigures(c.total, rec);
-                row.integer(recNo).text(text(kDescripAt, kDescripLen)).text(text(kDeptAt, kDeptLen));
-                row.number(cell(price, Price), 2).date(getI16(rec + kPriceDateAt));
+                row.integer(recNo).text(descr).text(stored<&MenuItem::dept>(rec));
+                row.number(cell(price, Price), 2).date(stored<&MenuItem::priceDate>(rec));
                 row.single(c.total, 4).number(f.foodCostPct, 1).number(f.grossProfit, 4);
                 row.number(f.grossProfitPct, 1).number(cell(dgpDllar, DesiredGP), 4);
                 row.number(f.reqPriceDollars, 3).single(cell(dgpPrcnt, DesiredGPPct), 1);
                 row.number(f.reqPricePercent, 3).integer(c.lines).integer(c.broken);
-                row.text(text(kNote1At, kNoteLen)).text(text(kNote2At, kNoteLen));
-                row.text(text(kNote3At, kNoteLen));
+                row.text(stored<&MenuItem::note1>(rec)).text(stored<&MenuItem::note2>(rec));
+                row.text(stored<&MenuItem::note3>(rec));
                 out.put(row.end());
                 return;
             }
@@ -207,22 +199,19 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
                 ++shown;
                 const uint8_t* src =
                     l.isRecipe() ? costing.recipes.find(l.num) : costing.ingredients.find(l.num);
-                row.integer(recNo).text(text(kDescripAt, kDescripLen)).integer(shown);
+                row.integer(recNo).text(descr).integer(shown);
                 row.text(l.isRecipe() ? "Recipe" : "Ingredient").integer(l.num);
                 if (!src)
                     row.empty().empty();
                 else if (l.isRecipe())
-                    row.text(getText(src + recip::kDescripAt, recip::kDescripLen))
-                        .text(getText(src + recip::kDeptAt, recip::kDeptLen));
+                    row.text(stored<&Recipe::descrip>(src)).text(stored<&Recipe::dept>(src));
                 else
-                    row.text(getText(src + ingr::kDescrAt, ingr::kDescrLen))
-                        .text(getText(src + ingr::kDeptAt, ingr::kDeptLen));
+                    row.text(stored<&Ingredient::descr>(src)).text(stored<&Ingredient::dept>(src));
                 row.single(cell(l.qty, LineQty), 2);
                 if (!src)
                     row.empty();
                 else
-                    row.text(l.isRecipe() ? getText(src + recip::kUsedByAt, recip::kUsedByLen)
-                                          : getText(src + ingr::kUsedByAt, ingr::kUsedByLen));
+                    row.text(l.isRecipe() ? stored<&Recipe::usedBy>(src) : stored<&Ingredient::usedBy>(src));
                 row.number(l.unitCost, 4).number(l.cost, 4).text(faultWord(l.fault));
                 out.put(row.end());
             }

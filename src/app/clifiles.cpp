@@ -4,9 +4,7 @@
 
 #include "app/csv.h"
 #include "console/platform/console.h"
-#include "ingredients/ingrrec.h"
-#include "menuitems/menurec.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/kitchenfiles.h"
@@ -81,7 +79,7 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCos
         ++shown;
         if (!l.broken() && !l.brokenInside) continue;
         std::string where = std::string(kMenuFile) + ": menu item " + std::to_string(recNo) + " " +
-                            quotedText(rec, menu::kDescripAt, menu::kDescripLen) + ", line " +
+                            quotedText(stored<&MenuItem::descrip>(rec)) + ", line " +
                             std::to_string(shown) + ": ";
         const char* kind = l.isRecipe() ? "recipe" : "ingredient";
         const char* file = l.isRecipe() ? kRecipeFile : kIngredFile;
@@ -165,8 +163,8 @@ void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, R
     case MixFault::Price:
         if (rec)
             noteDamaged(p, kMenuFile, "menu item", mix.entries[i].menuNum,
-                        quotedText(rec, menu::kDescripAt, menu::kDescripLen),
-                        {{StoredNumber::Price, getF64(rec + menu::kCurrPrcAt)}}, entry + " " + then);
+                        quotedText(stored<&MenuItem::descrip>(rec)),
+                        {{StoredNumber::Price, stored<&MenuItem::currPrc>(rec)}}, entry + " " + then);
         return;
     case MixFault::Costing:
         if (rec) noteMenuLines(p, mix.entries[i].menuNum, rec, costMenuItem(rec, costing), entry + " " + then,
@@ -181,12 +179,11 @@ void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, R
 
 void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,
                           std::string_view numbersThen) {
-    using namespace menu;
     using enum StoredNumber;
     noteMenuLines(p, recNo, rec, c, "costed 0", "");
-    noteDamaged(p, kMenuFile, "menu item", recNo, quotedText(rec, kDescripAt, kDescripLen),
-                {{Price, getF64(rec + kCurrPrcAt)},
-                 {DesiredGP, getF64(rec + kDGPDllarAt)},
-                 {DesiredGPPct, getF32(rec + kDGPPrcntAt)}},
+    noteDamaged(p, kMenuFile, "menu item", recNo, quotedText(stored<&MenuItem::descrip>(rec)),
+                {{Price, stored<&MenuItem::currPrc>(rec)},
+                 {DesiredGP, stored<&MenuItem::dgpDllar>(rec)},
+                 {DesiredGPPct, stored<&MenuItem::dgpPrcnt>(rec)}},
                 numbersThen);
 }

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "app/clicmds.h"
-#include "ingredients/usable.h"
+#include "kitchen/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
 #include "storage/randomio.h"
 #include "storage/recreader.h"
+#include "kitchen/records.h"
 
 struct Files;
 
@@ -26,9 +27,6 @@ bool checkDataFile(Files& files, const char* name, int recLen, Problems& p);
 // in UTF-8 as the screens show them, so control bytes reach the terminal as
 // their glyphs, never as commands. Trailing blanks dropped.
 std::string quotedText(std::string_view cp437);
-inline std::string quotedText(const uint8_t* rec, int at, int len) {
-    return quotedText(std::string_view(reinterpret_cast<const char*>(rec) + at, size_t(len)));
-}
 
 // What a component line's fault means, e.g. "ingredient 77 lies beyond the
 // end of INGRED.DAT"; for a Damaged fault, which number of which record is
@@ -36,7 +34,7 @@ inline std::string quotedText(const uint8_t* rec, int at, int len) {
 // usable unit").
 std::string faultText(RecordFault f, StoredNumber damaged, const char* kind, int32_t num, const char* file);
 
-// Names a record's stored numbers that are damaged (ingredients/usable.h)
+// Names a record's stored numbers that are damaged (kitchen/usable.h)
 // in one note: "MENU.DAT: menu item 2 "Chili" holds no usable number in:
 // price; <then>". True when there were any.
 bool noteDamaged(Problems& p, const char* file, const char* kind, int32_t recNo, std::string_view quotedDescr,
@@ -55,14 +53,14 @@ void noteMenuLines(Problems& p, int32_t recNo, const uint8_t* menuRecord, const 
 void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const MenuCost& c,
                           std::string_view numbersThen);
 
-// The records in use, in file order; a record whose own number is not its
-// slot is noted and still used.
-template <class Visit>
-void eachInUse(Files& files, const char* name, int recLen, int numOffset, Problems& p, Visit&& visit) {
-    scanActiveRecords(files, name, recLen, numOffset, [&](int32_t recNo, const uint8_t* rec) {
-        int32_t own = ownNumber(rec, numOffset);
+// The records of Rec's file in use, in file order; a record whose own
+// number is not its slot is noted and still used.
+template <class Rec, class Visit> void eachInUse(Files& files, Problems& p, Visit&& visit) {
+    constexpr RecordFile f = kRecordFile<Rec>;
+    scanActiveRecords(files, f.name, f.recordLen, f.numOffset, [&](int32_t recNo, const uint8_t* rec) {
+        int32_t own = ownNumber(rec, f.numOffset);
         if (own != recNo)
-            p.add(std::string(name) + ": record " + std::to_string(recNo) + " holds the number " +
+            p.add(std::string(f.name) + ": record " + std::to_string(recNo) + " holds the number " +
                   std::to_string(own) + "; read as record " + std::to_string(recNo));
         visit(recNo, rec);
     });

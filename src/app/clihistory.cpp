@@ -9,7 +9,7 @@
 #include "app/clicmds.h"
 #include "app/csv.h"
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "ingredients/pricelog.h"
 #include "storage/csvin.h"
 #include "storage/randomio.h"
@@ -46,9 +46,10 @@ int32_t namedIngredient(Files& files, const std::string& name, std::string& why)
         return 0;
     }
     std::vector<std::pair<int32_t, std::string>> names;
-    scanActiveRecords(files, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt,
+    constexpr RecordFile f = kRecordFile<Ingredient>;
+    scanActiveRecords(files, f.name, f.recordLen, f.numOffset,
                       [&](int32_t recNo, const uint8_t* rec) {
-                          names.emplace_back(recNo, getText(rec + ingr::kDescrAt, ingr::kDescrLen));
+                          names.emplace_back(recNo, std::string(stored<&Ingredient::descr>(rec)));
                       });
     MatchIndex index;
     for (const auto& [recNo, descr] : names) index.add(recNo, descr);

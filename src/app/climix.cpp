@@ -9,7 +9,7 @@
 #include "app/csv.h"
 #include "app/menueng.h"
 #include "console/platform/console.h"
-#include "ingredients/usable.h"
+#include "kitchen/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
@@ -19,7 +19,7 @@ namespace {
 
 std::string currentDescription(RecordReader& items, int32_t num) {
     const uint8_t* rec = items.find(num);
-    return rec ? getText(rec + menu::kDescripAt, menu::kDescripLen) : std::string();
+    return rec ? std::string(stored<&MenuItem::descrip>(rec)) : std::string();
 }
 
 } // namespace
@@ -29,7 +29,7 @@ void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problem
     if (!loadNamedMix(files, mixFile, mix, p)) return;
     out.put(csvHeader({"Entry", "Menu item", "Description", "Quantity", "Price", "Revenue",
                        "Unit food cost", "Food cost", "Gross profit", "Problem"}));
-    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    MenuReader items(files);
     items.remember();
     CostingFiles costing(files);
     costing.remember();
@@ -72,7 +72,7 @@ void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problem
 bool loadMixWorksheet(Files& files, const std::string& given, MixWorksheet& ws, Problems& p) {
     LoadedMix mix;
     if (!loadNamedMix(files, given, mix, p)) return false;
-    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    MenuReader items(files);
     items.remember();
     CostingFiles costing(files);
     costing.remember();

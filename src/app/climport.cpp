@@ -22,11 +22,10 @@
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
 #include "storage/csvin.h"
+#include "storage/fields.h"
 
 namespace {
 
-// The cost date's range in the ingredient form.
-constexpr int kFirstCostDay = 2923, kLastCostDay = 31368;
 constexpr int64_t kMostCents = 99990; // 999.90, the form's largest purchase cost
 
 enum Field { kNumber, kDescription, kVendor, kPrice, kDate };
@@ -53,9 +52,7 @@ struct ItemChange {
     float dgpPrcnt = 0;
 };
 
-std::string storedText(const uint8_t* rec, int at, int len) {
-    return trimRight(getText(rec + at, len));
-}
+std::string storedText(std::string_view field) { return trimRight(field); }
 
 // The same as a CSV field: empty when old is 0.
 void putPercent(CsvRow& row, double oldV, double newV) {
@@ -78,7 +75,7 @@ struct Plan {
 };
 
 bool activeIngredient(const Plan& plan, int32_t n) {
-    return n >= 1 && n <= plan.count && ingredientNumber(plan.rec(plan.image, n)) != 0;
+    return n >= 1 && n <= plan.count && ownNumberOf<Ingredient>(plan.rec(plan.image, n)) != 0;
 }
 
 // The records in use by description and vendor, when the file names
@@ -89,9 +86,8 @@ MatchIndex ingredientIndex(const Plan& plan, bool byDescription) {
     index.reserve(size_t(plan.count));
     for (int32_t n = 1; n <= plan.count; ++n) {
         const uint8_t* r = plan.rec(plan.image, n);
-        if (ingredientNumber(r) == 0) continue;
-        const char* t = reinterpret_cast<const char*>(r);
-        index.add(n, {t + ingr::kDescrAt, ingr::kDescrLen}, {t + ingr::kVendorAt, ingr::kVendorLen});
+        if (ownNumberOf<Ingredient>(r) == 0) continue;
+        index.add(n, stored<&Ingredient::descr>(r), stored<&Ingredient::vendor>(r));
     }
     return index;
 }
@@ -165,8 +161,8 @@ void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, 
         IngredientChange c;
         c.num = num;
         c.line = row.line;
-        c.oldCost = getF64(r + ingr::kPurcCostAt);
-        c.oldDate = getI16(r + ingr::kCostDateAt);
+        c.oldCost = stored<&Ingredient::purcCost>(r);
+        c.oldDate = stored<&Ingredient::costDate>(r);
         // The value the form stores for the same amount typed in.
         c.newCost = std::strtod(centsText(cents).c_str(), nullptr);
         c.newDate = day;
@@ -185,18 +181,18 @@ void applyChanges(Plan& plan) {
     std::vector<uint8_t*> priced;
     for (const auto& c : plan.ingredients) {
         uint8_t* r = reinterpret_cast<uint8_t*>(plan.next.data()) + size_t(c.num - 1) * kIngredRecordLen;
-        putI16(r + ingr::kCostDateAt, int16_t(c.newDate));
+        store<&Ingredient::costDate>(r, int16_t(c.newDate));
         if (c.newCost == c.oldCost) continue;
-        putF64(r + ingr::kPurcCostAt, c.newCost);
+        store<&Ingredient::purcCost>(r, c.newCost);
         priced.push_back(r);
     }
     // The form's formula is slow to evaluate, and each record's is its own:
     // they are worked out on all cores (the first alone, which lets the
     // evaluator settle what it keeps).
     auto unitCost = [](uint8_t* r) {
-        putF64(r + ingr::kUnitCostAt,
-               ingredientUnitCost(getF64(r + ingr::kPurcCostAt), getF32(r + ingr::kPackCntAt),
-                                  getF32(r + ingr::kCntPerPkAt), getF32(r + ingr::kYieldAt)));
+        store<&Ingredient::unitCost>(r,
+               ingredientUnitCost(stored<&Ingredient::purcCost>(r), stored<&Ingredient::packCnt>(r),
+                                  stored<&Ingredient::cntPerPk>(r), stored<&Ingredient::yield>(r)));
     };
     if (priced.empty()) return;
     unitCost(priced[0]);
@@ -220,11 +216,10 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
 
     std::vector<uint8_t> touched(
         size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0)) + 1, 0);
-    eachInUse(files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
-              [&](int32_t recNo, const uint8_t* rec) {
+    eachInUse<Recipe>(files, p, [&](int32_t recNo, const uint8_t* rec) {
                   bool uses = false;
                   for (int l = 1; l <= kRecipeLines && !uses; ++l)
-                      uses = isChanged(recipeLineIngredient(rec, l));
+                      uses = isChanged(stored<&Recipe::ingrNum>(rec, l - 1));
                   if (!uses) return;
                   if (size_t(recNo) < touched.size()) touched[size_t(recNo)] = 1;
                   // Summed once each way and kept for the menu items that use it.
@@ -233,12 +228,12 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
                   float newCost = recipeNetUnitCost(n.batch, n.qty, n.yield);
                   if (oldCost != newCost) plan.recipes.push_back({recNo, oldCost, newCost});
               });
-    eachInUse(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
+    eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
         bool uses = false;
         for (int l = 1; l <= kMenuLines && !uses; ++l) {
-            int32_t num = menuLineNumber(rec, l);
+            int32_t num = stored<&MenuItem::lineNum>(rec, l - 1);
             if (num == 0) continue;
-            uses = menuLineSource(rec, l) == kLineIngredient
+            uses = stored<&MenuItem::lineSrc>(rec, l - 1) == kLineIngredient
                        ? isChanged(num)
                        : num >= 1 && size_t(num) < touched.size() && touched[size_t(num)];
         }
@@ -250,8 +245,8 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
         if (c.oldTotal == c.newTotal) return;
         c.oldFig = menuFigures(c.oldTotal, rec);
         c.newFig = menuFigures(c.newTotal, rec);
-        c.price = usableOrZero(getF64(rec + menu::kCurrPrcAt), StoredNumber::Price);
-        c.dgpPrcnt = usableOrZero(getF32(rec + menu::kDGPPrcntAt), StoredNumber::DesiredGPPct);
+        c.price = usableOrZero(stored<&MenuItem::currPrc>(rec), StoredNumber::Price);
+        c.dgpPrcnt = usableOrZero(stored<&MenuItem::dgpPrcnt>(rec), StoredNumber::DesiredGPPct);
         plan.items.push_back(c);
     });
     std::stable_sort(plan.items.begin(), plan.items.end(), [](const ItemChange& a, const ItemChange& b) {
@@ -265,12 +260,12 @@ void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output&
         RecipeReader recipes(files);
         for (const auto& c : plan.recipes) {
             const uint8_t* rec = recipes.find(c.num);
-            recipeNames.push_back(rec ? storedText(rec, recip::kDescripAt, recip::kDescripLen) : "");
+            recipeNames.push_back(rec ? storedText(stored<&Recipe::descrip>(rec)) : "");
         }
-        RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+        MenuReader items(files);
         for (const auto& c : plan.items) {
             const uint8_t* rec = items.find(c.num);
-            itemNames.push_back(rec ? storedText(rec, menu::kDescripAt, menu::kDescripLen) : "");
+            itemNames.push_back(rec ? storedText(stored<&MenuItem::descrip>(rec)) : "");
         }
     }
     const std::string& img = plan.next;
@@ -281,9 +276,9 @@ void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output&
         CsvRow row;
         for (const auto& c : plan.ingredients) {
             const uint8_t* rec = plan.rec(img, c.num);
-            row.text("ingredient").integer(c.num).text(storedText(rec, ingr::kDescrAt, ingr::kDescrLen));
-            row.text(storedText(rec, ingr::kVendorAt, ingr::kVendorLen));
-            row.text(storedText(rec, ingr::kPurcUnitAt, ingr::kPurcUnitLen));
+            row.text("ingredient").integer(c.num).text(storedText(stored<&Ingredient::descr>(rec)));
+            row.text(storedText(stored<&Ingredient::vendor>(rec)));
+            row.text(storedText(stored<&Ingredient::purcUnit>(rec)));
             row.number(c.oldCost, 2).number(c.newCost, 2);
             putPercent(row, c.oldCost, c.newCost);
             row.date(c.oldDate).date(c.newDate);
@@ -332,9 +327,9 @@ void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output&
             const uint8_t* rec = plan.rec(img, c.num);
             t += tableLine({{std::to_string(c.num), 5},
                             {"", 1},
-                            {utf8Text(getText(rec + ingr::kDescrAt, ingr::kDescrLen)), -26},
-                            {utf8Text(getText(rec + ingr::kVendorAt, ingr::kVendorLen)), -11},
-                            {utf8Text(getText(rec + ingr::kPurcUnitAt, ingr::kPurcUnitLen)), -8},
+                            {utf8Text(std::string(stored<&Ingredient::descr>(rec))), -26},
+                            {utf8Text(std::string(stored<&Ingredient::vendor>(rec))), -11},
+                            {utf8Text(std::string(stored<&Ingredient::purcUnit>(rec))), -8},
                             {fixedText(c.oldCost, 2), 11},
                             {fixedText(c.newCost, 2), 11},
                             {percentChangeText(c.oldCost, c.newCost), 8},

@@ -183,18 +183,16 @@ void reportMenuHtml(Files& files, Output& out, Problems& p) {
     std::vector<Item> items;
     CostingFiles costing(files);
     costing.remember();
-    eachInUse(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
-              [&](int32_t recNo, const uint8_t* rec) {
-                  using namespace menu;
+    eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
                   MenuCost c = costMenuItem(rec, costing);
                   noteMenuItemProblems(p, recNo, rec, c, "counted as 0");
                   Item it;
                   it.num = recNo;
-                  it.name = utf8Text(getText(rec + kDescripAt, kDescripLen));
-                  it.dept = utf8Text(getText(rec + kDeptAt, kDeptLen));
-                  it.price = usableOrZero(getF64(rec + kCurrPrcAt), StoredNumber::Price);
-                  it.dgpDllar = usableOrZero(getF64(rec + kDGPDllarAt), StoredNumber::DesiredGP);
-                  it.dgpPrcnt = usableOrZero(getF32(rec + kDGPPrcntAt), StoredNumber::DesiredGPPct);
+                  it.name = utf8Text(stored<&MenuItem::descrip>(rec));
+                  it.dept = utf8Text(stored<&MenuItem::dept>(rec));
+                  it.price = usableOrZero(stored<&MenuItem::currPrc>(rec), StoredNumber::Price);
+                  it.dgpDllar = usableOrZero(stored<&MenuItem::dgpDllar>(rec), StoredNumber::DesiredGP);
+                  it.dgpPrcnt = usableOrZero(stored<&MenuItem::dgpPrcnt>(rec), StoredNumber::DesiredGPPct);
                   it.total = c.total;
                   it.f = menuFigures(c.total, rec);
                   // No desired gross profit % set: no desired food cost either.

@@ -13,7 +13,7 @@
 #include "app/csv.h"
 #include "app/importrows.h"
 #include "console/platform/console.h"
-#include "ingredients/usable.h"
+#include "kitchen/usable.h"
 #include "menuitems/menucost.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
@@ -50,8 +50,8 @@ struct MenuItems {
 
 void readMenuItems(Files& files, MenuItems& m, Problems& p) {
     m.descr.assign(size_t(std::max(recordCount(files, kMenuFile, kMenuRecordLen), 0)) + 1, std::string());
-    eachInUse(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p, [&](int32_t recNo, const uint8_t* rec) {
-        std::string d = getText(rec + menu::kDescripAt, menu::kDescripLen);
+    eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
+        std::string d = std::string(stored<&MenuItem::descrip>(rec));
         if (size_t(recNo) < m.descr.size() && !isBlankText(d)) m.descr[size_t(recNo)] = std::move(d);
     });
     // The index keeps views: the texts stay where they are from here on.
@@ -181,7 +181,7 @@ void applySales(const std::vector<Sold>& sold, const MenuItems& items, bool add,
 std::string encoded(const MixList& mix) {
     std::string bytes(mix.size() * kMixRecordLen, '\0');
     for (size_t k = 0; k < mix.size(); ++k)
-        encodeMixEntry(mix[k], reinterpret_cast<uint8_t*>(bytes.data()) + k * kMixRecordLen);
+        encodeRecordInto(mix[k], reinterpret_cast<uint8_t*>(bytes.data()) + k * kMixRecordLen);
     return bytes;
 }
 
@@ -205,7 +205,7 @@ enum class Outcome { Written, Created, DryRun, Nothing };
 
 void report(Files& files, const Plan& plan, const SalesImportRequest& r, Outcome outcome,
             Output& out, Problems& p) {
-    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    MenuReader items(files);
     items.remember();
     CostingFiles costing(files);
     costing.remember();
@@ -228,7 +228,7 @@ void report(Files& files, const Plan& plan, const SalesImportRequest& r, Outcome
     }
     auto description = [&](const MixEntry& e) {
         const uint8_t* rec = items.find(e.menuNum);
-        return rec ? getText(rec + menu::kDescripAt, menu::kDescripLen) : e.descrip;
+        return rec ? std::string(stored<&MenuItem::descrip>(rec)) : e.descrip;
     };
     if (r.csv) {
         out.put(csvHeader({"Entry", "Menu item", "Description", "Old quantity", "New quantity", "Change", "Price",

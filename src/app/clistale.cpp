@@ -8,8 +8,7 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
 
@@ -40,34 +39,31 @@ void staleIngredients(Files& files, int days, int today, bool csv, Output& out, 
         seenBy[size_t(ingr)] = who;
         ++uses[size_t(ingr)];
     };
-    eachInUse(files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt, p,
-              [&](int32_t recNo, const uint8_t* rec) {
+    eachInUse<Recipe>(files, p, [&](int32_t recNo, const uint8_t* rec) {
                   for (int l = 1; l <= kRecipeLines; ++l)
-                      mark(recipeUses, recipeLineIngredient(rec, l), recNo);
+                      mark(recipeUses, stored<&Recipe::ingrNum>(rec, l - 1), recNo);
               });
     std::fill(seenBy.begin(), seenBy.end(), 0);
     RecipeReader recipes(files);
     recipes.remember();
-    eachInUse(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, p,
-              [&](int32_t recNo, const uint8_t* rec) {
+    eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
                   for (int l = 1; l <= kMenuLines; ++l) {
-                      int32_t num = menuLineNumber(rec, l);
+                      int32_t num = stored<&MenuItem::lineNum>(rec, l - 1);
                       if (num == 0) continue;
-                      if (menuLineSource(rec, l) == kLineIngredient) {
+                      if (stored<&MenuItem::lineSrc>(rec, l - 1) == kLineIngredient) {
                           mark(itemUses, num, recNo);
                       } else if (const uint8_t* r = recipes.find(num)) {
                           for (int k = 1; k <= kRecipeLines; ++k)
-                              mark(itemUses, recipeLineIngredient(r, k), recNo);
+                              mark(itemUses, stored<&Recipe::ingrNum>(r, k - 1), recNo);
                       }
                   }
               });
 
     std::vector<StaleRow> rows;
     int total = 0;
-    eachInUse(files, kIngredFile, kIngredRecordLen, ingr::kIngrNumAt, p,
-              [&](int32_t recNo, const uint8_t* rec) {
+    eachInUse<Ingredient>(files, p, [&](int32_t recNo, const uint8_t* rec) {
                   ++total;
-                  Ingredient in = decodeIngredient(rec);
+                  Ingredient in = decodeRecord<Ingredient>(rec);
                   int y, m, d;
                   bool dated = splitDayNumber(in.costDate, y, m, d);
                   if (dated && today - in.costDate <= days) return;

@@ -27,11 +27,9 @@ int dateValue(const std::string& v) {
     int day = dayNumber(d.year, d.month, d.day);
     return day >= kFirstDay && day <= kLastDay ? day : kUnreadableDate;
 }
-// The ingredient form's range of cost dates.
-constexpr int kFirstCostDay = 2923;
 std::string costDateCheck(const std::string& v) {
     int day = dateValue(v);
-    return day < kFirstCostDay || day > kLastDay
+    return day < kFirstCostDay || day > kLastCostDay
                ? "--date needs a date from 1988-01-01 to 2065-11-17 (YYYY-MM-DD or MM-DD-YYYY)"
                : "";
 }

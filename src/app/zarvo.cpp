@@ -11,6 +11,7 @@
 #include "app/cli.h"
 #include "catalog/context.h"
 #include "catalog/memory.h"
+#include "catalog/unreadable.h"
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
@@ -18,8 +19,8 @@
 #include "console/platform/terminal.h"
 #include "console/text/cp437.h"
 #include "console/platform/printer.h"
+#include "kitchen/records.h"
 #include "console/screen/keybar.h"
-#include "storage/bytes.h"
 #include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"
 #include "storage/settings.h"
@@ -36,12 +37,7 @@ KeyBarButton helpButton() {
     return bar.empty() ? KeyBarButton{} : bar.front();
 }
 
-struct DataFile {
-    const char* name;
-    int recordLength;
-};
-constexpr DataFile kDataFiles[] = {{"INGRED.DAT", 257}, {"RECIPE.DAT", 514}, {"MENU.DAT", 581}};
-constexpr int kIngredientNumberAt = 245;
+constexpr RecordFile kDataFiles[] = {kRecordFile<Ingredient>, kRecordFile<Recipe>, kRecordFile<MenuItem>};
 
 bool colourAdapter(int kind) { return kind == 3 || (kind >= 5 && kind <= 11); }
 
@@ -54,9 +50,9 @@ void useAttr(Console& con, int attr) {
 // Every record slot counts, deleted ones too: the files never shrink.
 int64_t recordsOnFile(const CatalogContext& ctx) {
     int64_t total = 0;
-    for (const DataFile& f : kDataFiles) {
+    for (const RecordFile& f : kDataFiles) {
         int32_t size = fileSize(ctx.files, f.name);
-        if (size > 0) total += size / f.recordLength;
+        if (size > 0) total += size / f.recordLen;
     }
     return total;
 }
@@ -147,20 +143,7 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
 }
 
 // At least one ingredient that is not a free slot.
-bool ingredientFileHasActive(const CatalogContext& ctx) {
-    if (!fileExists(ctx.files, "INGRED.DAT")) return false;
-    int32_t count = fileSize(ctx.files, "INGRED.DAT") / 257;
-    int h = openFile(ctx.files, "INGRED.DAT");
-    if (h < 0) return false;
-    bool found = false;
-    uint8_t rec[257];
-    for (int32_t n = 1; n <= count && !found; ++n) {
-        if (readRecord(ctx.files, h, rec, n, 257) != 257) break;
-        found = getI32(rec + kIngredientNumberAt) != 0;
-    }
-    closeFile(ctx.files, h);
-    return found;
-}
+bool ingredientFileHasActive(const CatalogContext& ctx) { return anyRecordInUse<Ingredient>(ctx.files); }
 
 void emptyIngredientNotice(MessageText notice, const CatalogContext& ctx) {
     showWarning(ctx.con, 10, notice, 90, ctx.colors);
@@ -248,23 +231,29 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
         if (!mainMenuSelect(kMenuItems, kMenuBaseRow, kBarLeft, kBarRight, choice, s.colors.screenAttr, ctx))
             return 0;
         switch (choice) {
-        case 1: ingredientCatalogue(ctx); break;
+        // A file that cannot be read is said so here: the section would
+        // show it empty and offer to define an item it cannot save.
+        case 1:
+            if (readableOrSaid(kIngredFile, ctx)) ingredientCatalogue(ctx);
+            break;
         case 2:
+            if (!readableOrSaid(kIngredFile, ctx)) break;
             if (!ingredientFileHasActive(ctx))
                 emptyIngredientNotice({"The ingredient file is empty.  Since recipes use ingredients, at least "
                                        "one ingredient must first be defined.",
                                        62},
                                       ctx);
-            else
+            else if (readableOrSaid(kRecipeFile, ctx))
                 recipeCatalogue(ctx);
             break;
         case 3:
+            if (!readableOrSaid(kIngredFile, ctx)) break;
             if (!ingredientFileHasActive(ctx))
                 emptyIngredientNotice({"The ingredient file is empty.  Since menu items use ingredients and "
                                        "or recipes, at least one ingredient must first be defined.",
                                        63},
                                       ctx);
-            else
+            else if (readableOrSaid(kMenuFile, ctx))
                 menuItemCatalogue(ctx);
             break;
         case 4: menuMixFiles(ctx); break;

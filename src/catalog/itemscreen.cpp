@@ -66,7 +66,6 @@ ComponentRun runComponentScreen(const ComponentScreen& s, int line, const Catalo
     box.cfg.keyBar = keyBarOf(s.screenName);
     box.current = line < 1 || line > s.count ? 1 : line;
     openListBox(ctx.con, box, ctx.colors);
-    if (s.opened) s.opened();
 
     auto again = [&] { return ComponentRun{ComponentEnd::Again, box.current}; };
     auto noLines = [&](std::string_view text) { showWarning(ctx.con, 11, text, 54, ctx.colors); };

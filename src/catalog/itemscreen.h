@@ -112,8 +112,6 @@ struct ComponentScreen {
     // Other keys: true ends the screen (to be shown afresh). The window is
     // still open; line is the highlighted line.
     std::function<bool(int key, int line, const ListBox& box)> onKey;
-    // After the window is first drawn.
-    std::function<void()> opened;
 };
 
 enum class ComponentEnd {

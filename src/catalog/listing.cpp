@@ -1,7 +1,5 @@
 #include "catalog/listing.h"
 
-#include <cstring>
-
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/kitchenlock.h"
@@ -19,13 +17,6 @@ int Listing::shownCount() const {
     int n = count();
     while (n > 0 && isBlankText(getText(entry(n) + kListingDescrAt, kListingDescrLen))) --n;
     return n;
-}
-
-ListingFill descrDeptFill(int descrAt, int deptAt) {
-    return [descrAt, deptAt](uint8_t* e, const uint8_t* r) {
-        std::memcpy(e + kListingDescrAt, r + descrAt, kListingDescrLen);
-        std::memcpy(e + kListingDeptAt, r + deptAt, kListingDeptLen);
-    };
 }
 
 void sortListing(Listing& listing, const SortOrderTable& sorts, int order) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "catalog/sortorders.h"
+#include "kitchen/layout.h"
+#include "storage/randomio.h"
 
 struct Files;
 
@@ -34,20 +36,15 @@ struct Listing {
     int shownCount() const;
 };
 
-// A record file: its name, record length and where a record holds its own
-// number (0 = a free slot).
-struct RecordFile {
-    std::string_view name;
-    int recordLen = 0;
-    int numOffset = 0;
-};
-
 // Copies the catalogue's fields of one record into a zeroed entry (the
 // builder puts the record number at byte 60 itself).
 using ListingFill = std::function<void(uint8_t* entry, const uint8_t* record)>;
 // The fill of a listing by department and description: the record's
-// description (25 characters at descrAt) and department (8 at deptAt).
-ListingFill descrDeptFill(int descrAt, int deptAt);
+// description (25 characters) and department (8) as stored.
+template <auto Descr, auto Dept> void fillDescrDept(uint8_t* entry, const uint8_t* record) {
+    copyStored<Descr>(entry + kListingDescrAt, record);
+    copyStored<Dept>(entry + kListingDeptAt, record);
+}
 
 // Reads every record in use, in record order, into the listing (replacing
 // what it held); then, unless order is 1 or unknown, sorts the entries by

@@ -16,8 +16,8 @@ struct UsesPage {
     int line = 0;
     bool found = false;
 
-    void put(const uint8_t* descr, const uint8_t* dept) {
-        std::string text = getText(descr, 25) + "  " + getText(dept, 8);
+    void put(std::string_view descr, std::string_view dept) {
+        std::string text = std::string(descr) + "  " + std::string(dept);
         writeAt(ctx.con, text, screen.firstRow + line, screen.firstCol + 1, ctx.colors.textAttr);
         found = true;
         ++line;
@@ -43,7 +43,9 @@ struct UsesPage {
 
 void runPass(const WhereUsedScreen& screen, int32_t num, const UsesPass& pass, const CatalogContext& ctx) {
     if (!pass.heading.empty()) writeAt(ctx.con, pass.heading, 5, pass.headingCol, ctx.colors.textAttr);
-    const int32_t count = recordCount(ctx.files, pass.file.name, pass.file.recordLen);
+    const UseScan scan = pass.scan(num);
+    const RecordFile& file = scan.file;
+    const int32_t count = recordCount(ctx.files, file.name, file.recordLen);
     if (count == 0) {
         locate(ctx.con, 11, 1);
         showNoticeUntilKey(ctx.con, 11, pass.noneDefined, ctx.colors);
@@ -51,10 +53,9 @@ void runPass(const WhereUsedScreen& screen, int32_t num, const UsesPass& pass, c
     }
     UsesPage page{screen, ctx};
     int32_t seen = 0;
-    scanRecords(ctx.files, pass.file.name, pass.file.recordLen, [&](int32_t, const uint8_t* rec) {
+    scanRecords(ctx.files, file.name, file.recordLen, [&](int32_t, const uint8_t* rec) {
         ++seen;
-        if (ownNumber(rec, pass.file.numOffset) != 0 && pass.uses && pass.uses(rec, num))
-            page.put(rec + pass.descrAt, rec + pass.deptAt);
+        if (scan.usedIn(rec)) page.put(scan.descr(rec), scan.dept(rec));
         if (page.line == screen.rows || seen == count) page.end(pass);
         return true;
     });

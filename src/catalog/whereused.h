@@ -11,12 +11,11 @@
 
 #include "catalog/listing.h"
 #include "catalog/context.h"
+#include "kitchen/whereused.h"
 
 struct UsesPass {
-    RecordFile file;          // the records scanned (those in use)
-    int descrAt = 0, deptAt = 0; // 25 and 8 characters listed
-    // True when the record (in use) uses item num.
-    std::function<bool(const uint8_t* record, int32_t num)> uses;
+    // The records that use item num, with their description and department.
+    UseScan (*scan)(int32_t num) = nullptr;
     // Written at row 5, column headingCol, in textAttr before the pass ("" none).
     std::string_view heading;
     int headingCol = 24;

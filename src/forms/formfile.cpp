@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/platform/console.h"
+#include "storage/randomio.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool writeFormRecord(Files& files, int32_t recordNo, const FieldValues& values, 
     if (recordNo > formFileRecordCount(files, table) + 1) return false;
     std::string buf = values.record();
     buf.resize(static_cast<size_t>(len), ' ');
-    return writeRecord(files, handle, buf.data(), recordNo, len) && flushFile(files, handle);
+    return writeRecordSynced(files, handle, buf.data(), recordNo, len);
 }
 
 int32_t formFileRecordCount(Files& files, const FieldTable& table) {

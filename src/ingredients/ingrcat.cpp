@@ -6,22 +6,20 @@
 #include "ingredients/ingrexport.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrprint.h"
-#include "ingredients/ingrrec.h"
-#include "ingredients/ingruse.h"
-#include "menuitems/menurec.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
+#include "kitchen/whereused.h"
 
 namespace {
 
-const IngredBytes kFreeRecord = freeIngredientRecord();
+const IngredBytes kFreeRecord = freeRecord<Ingredient>();
 
 DeleteSpec removal() {
     DeleteSpec how;
-    how.file = kIngredientRecords;
+    how.file = kRecordFile<Ingredient>;
     how.freeRecord = kFreeRecord.data();
     how.question = "Delete this ingredient? (Y / N)";
     how.questionRow = 11;
-    how.inUse = ingredientInUse;
+    how.inUse = [](const CatalogContext& ctx, int32_t num) { return ingredientInUse(ctx.files, num); };
     how.checkedFiles = {kRecipeFile, kMenuFile};
     how.unreadableText = {"RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.", 40};
     how.neededText = {"This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "
@@ -33,21 +31,8 @@ DeleteSpec removal() {
 
 std::vector<UsesPass> uses() {
     return {
-        {{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt},
-         recip::kDescripAt,
-         recip::kDeptAt,
-         [](const uint8_t* r, int32_t num) { return recipeUsesIngredient(r, num); },
-         "",
-         24,
-         "No recipes are defined.",
-         "Ingredient is not used in recipes."},
-        {{kMenuFile, kMenuRecordLen, menu::kMenuNumAt},
-         menu::kDescripAt,
-         menu::kDeptAt,
-         [](const uint8_t* r, int32_t num) { return menuItemUses(r, kLineIngredient, num); },
-         "Menu Item Description",
-         24,
-         "No menu items are defined.",
+        {recipesUsingIngredient, "", 24, "No recipes are defined.", "Ingredient is not used in recipes."},
+        {menuItemsUsingIngredient, "Menu Item Description", 24, "No menu items are defined.",
          "Ingredient is not used in menu items."},
     };
 }
@@ -61,7 +46,7 @@ Catalogue ingredientCatalogue() {
     cat.sorts = &kIngredientSorts;
     cat.line = ingredientLine;
     cat.helpScreen = "ingredient-help";
-    cat.file = kIngredientRecords;
+    cat.file = kRecordFile<Ingredient>;
     cat.fill = fillIngredientEntry;
     // The frame's area is restored over "Sorting....." before a rebuild.
     cat.showScreenOnRebuild = false;

@@ -14,7 +14,7 @@
 #include "forms/formload.h"
 #include "console/screen/scrndisp.h"
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "ingredients/pricelog.h"
 #include "storage/randomio.h"
 
@@ -70,7 +70,7 @@ enum class SaveResult { Saved, HistoryFailed, RecordFailed };
 
 // Writes the form's record. A changed purchase cost goes into the price
 // history first, and is taken out again when the record cannot be written.
-SaveResult saveWithHistory(const CatalogContext& ctx, int32_t recordNo, IngredientForm& f, Console& con) {
+SaveResult saveWithHistory(const CatalogContext& ctx, int32_t recordNo, IngredientForm& f) {
     const std::string& rec = f.values.record();
     std::optional<PriceChange> change;
     if (rec.size() >= size_t(kIngredRecordLen)) {
@@ -78,7 +78,7 @@ SaveResult saveWithHistory(const CatalogContext& ctx, int32_t recordNo, Ingredie
         bool had = readWholeRecord(ctx.files, f.table[0].fileNumber, before.data(), recordNo,
                                    kIngredRecordLen);
         change = priceChangeOf(had ? before.data() : nullptr, reinterpret_cast<const uint8_t*>(rec.data()),
-                               priceLogNow(&con), "form");
+                               priceLogNow(&ctx.con), "form");
     }
     int64_t logSize = 0;
     if (change && !appendPriceChanges(ctx.files, {*change}, logSize)) return SaveResult::HistoryFailed;
@@ -106,11 +106,12 @@ void editIngredient(std::optional<int32_t> record, IngredientForm& f, const Cata
     openFormFile(ctx.files, "INGRED", f.table, f.values);
     int32_t count = formFileRecordCount(ctx.files, f.table);
     const bool isNew = !record;
-    const int32_t recordNo =
-        record ? *record : firstFreeSlotOf(ctx.files, f.table[0].fileNumber, kIngredRecordLen, ingr::kIngrNumAt);
+    const int32_t recordNo = record ? *record
+                                    : firstFreeSlotOf(ctx.files, f.table[0].fileNumber, kIngredRecordLen,
+                                                      kRecordFile<Ingredient>.numOffset);
 
     // A record past the end reads as nothing: start it from a free slot.
-    IngredBytes blank = freeIngredientRecord();
+    IngredBytes blank = freeRecord<Ingredient>();
     f.values.record().assign(reinterpret_cast<const char*>(blank.data()), blank.size());
     readFormRecord(ctx.files, recordNo, f.values, f.table);
     loadFieldsFromRecord(1, kINOTE3, f.values, f.table);
@@ -149,7 +150,7 @@ void editIngredient(std::optional<int32_t> record, IngredientForm& f, const Cata
         if (s.key == kKeyF6) {
             setText(f, kINGRNUM, std::to_string(recordNo));
             storeFieldToRecord(kINGRNUM, f.values, f.table);
-            SaveResult saved = saveWithHistory(ctx, recordNo, f, ctx.con);
+            SaveResult saved = saveWithHistory(ctx, recordNo, f);
             closeFormFile(ctx.files, f.table);
             bool reopened = openFormFile(ctx.files, "INGRED", f.table, f.values);
             setText(f, kINGRNUM, " ");

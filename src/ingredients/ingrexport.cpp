@@ -88,7 +88,7 @@ bool writeIngredientExport(const CatalogContext& ctx, const IngredientListing& l
             ctx.files, h, kIngredRecordLen, n, [&](int i) { return listing.recordNo(i); },
             [](const uint8_t* rec, ReportText& t) {
                 thread_local Ingredient in;
-                decodeIngredientInto(rec, in);
+                decodeRecord(rec, in);
                 appendIngredientExportLine(t.bytes, in);
                 t.bytes += "\r\n";
             },

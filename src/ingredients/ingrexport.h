@@ -5,7 +5,7 @@
 
 #include "catalog/context.h"
 #include "ingredients/ingrlist.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 
 constexpr const char* kExportFile = "INGRED.TXT";
 

@@ -1,25 +1,21 @@
 #include "ingredients/ingrlist.h"
 
-#include <cstring>
-
 #include "console/text/numtext.h"
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 
-const RecordFile kIngredientRecords{kIngredFile, kIngredRecordLen, ingr::kIngrNumAt};
-
 void fillIngredientEntry(uint8_t* e, const uint8_t* r) {
-    std::memcpy(e + lst::kDescrAt, r + ingr::kDescrAt, 25);
-    std::memcpy(e + lst::kVendorAt, r + ingr::kVendorAt, 10);
-    std::memcpy(e + lst::kDeptAt, r + ingr::kDeptAt, 8);
-    std::memcpy(e + lst::kUnitAt, r + ingr::kPurcUnitAt, 7);
-    std::memcpy(e + lst::kCostAt, r + ingr::kPurcCostAt, 8);
-    std::memcpy(e + lst::kDateAt, r + ingr::kCostDateAt, 2);
+    copyStored<&Ingredient::descr>(e + lst::kDescrAt, r);
+    copyStored<&Ingredient::vendor>(e + lst::kVendorAt, r);
+    copyStored<&Ingredient::dept>(e + lst::kDeptAt, r);
+    copyStored<&Ingredient::purcUnit>(e + lst::kUnitAt, r);
+    copyStored<&Ingredient::purcCost>(e + lst::kCostAt, r);
+    copyStored<&Ingredient::costDate>(e + lst::kDateAt, r);
 }
 
 bool loadIngredientListing(const CatalogContext& ctx, IngredientListing& listing) {
-    return buildListing(ctx, listing, kIngredientRecords, fillIngredientEntry, kIngredientSorts);
+    return buildListing(ctx, listing, kRecordFile<Ingredient>, fillIngredientEntry, kIngredientSorts);
 }
 
 std::string ingredientHeading(int order) {

@@ -16,8 +16,6 @@ constexpr int kDescrAt = kListingDescrAt, kVendorAt = 25, kDeptAt = 35, kUnitAt 
 }
 using IngredientListing = Listing;
 
-extern const RecordFile kIngredientRecords;
-
 // The listing's fields of one INGRED.DAT record.
 void fillIngredientEntry(uint8_t* entry, const uint8_t* record);
 // The heading of row 3 and one entry's line (from column 4) for a sort order.

@@ -26,24 +26,20 @@ int openIngredients(Files& files) {
     return fileExists(files, kIngredFile) ? openFile(files, kIngredFile) : -1;
 }
 
-std::string_view fieldOf(const uint8_t* rec, int at, int width) {
-    return {reinterpret_cast<const char*>(rec + at), size_t(width)};
-}
-
 struct Selection {
     int choice = 0;
     std::string dept, vendor; // of the highlighted entry, stored widths
 
     // Departments and vendors match over their whole stored width, in any case.
     bool selects(const uint8_t* rec) const {
-        auto sameDept = [&] { return sameTextNoCase(fieldOf(rec, ingr::kDeptAt, ingr::kDeptLen), dept); };
-        auto sameVendor = [&] { return sameTextNoCase(fieldOf(rec, ingr::kVendorAt, ingr::kVendorLen), vendor); };
+        auto sameDept = [&] { return sameTextNoCase(stored<&Ingredient::dept>(rec), dept); };
+        auto sameVendor = [&] { return sameTextNoCase(stored<&Ingredient::vendor>(rec), vendor); };
         switch (choice) {
         case kReportDept: return sameDept();
         case kReportVendor: return sameVendor();
         case kReportDeptVendor: return sameDept() && sameVendor();
         case kReportAll: return true;
-        case kReportZeroCost: return getF64(rec + ingr::kUnitCostAt) == 0;
+        case kReportZeroCost: return stored<&Ingredient::unitCost>(rec) == 0;
         default: return false;
         }
     }
@@ -89,22 +85,19 @@ const NumberPicture kCountPic = numberPicture("####,.#");
 const NumberPicture kYieldPic = numberPicture("###.#");
 const NumberPicture kUnitCostPic = numberPicture("$$###.####");
 
-constexpr int kNoteAt[3] = {ingr::kNote1At, ingr::kNote2At, ingr::kNote3At};
-
-bool noteShown(const uint8_t* rec, int k) {
-    return !isBlankText(fieldOf(rec, kNoteAt[k], ingr::kNoteLen));
+std::string_view noteOf(const uint8_t* rec, int k) {
+    return k == 0 ? stored<&Ingredient::note1>(rec) : k == 1 ? stored<&Ingredient::note2>(rec) : stored<&Ingredient::note3>(rec);
 }
 
 // The block made straight from the record: a report makes one for every
 // ingredient, so its columns are laid out in place. Reads nothing but the
 // record: blocks are made on several threads at once.
 void ingredientBlockTo(ReportText& t, const uint8_t* rec, bool notes) {
-    using namespace ingr;
     char line[96];
     char* o = line;
-    auto text = [&](int at, int width) {
-        std::memcpy(o, rec + at, size_t(width));
-        o += width;
+    auto text = [&](std::string_view field) {
+        std::memcpy(o, field.data(), field.size());
+        o += field.size();
     };
     auto gap = [&](int n) {
         std::memset(o, ' ', size_t(n));
@@ -115,35 +108,36 @@ void ingredientBlockTo(ReportText& t, const uint8_t* rec, bool notes) {
         t.endLine();
         o = line;
     };
-    text(kDescrAt, kDescrLen);
+    text(stored<&Ingredient::descr>(rec));
     gap(4);
-    text(kVendorAt, kVendorLen);
+    text(stored<&Ingredient::vendor>(rec));
     gap(4);
-    text(kDeptAt, kDeptLen);
+    text(stored<&Ingredient::dept>(rec));
     gap(4);
-    o += shortDateTextTo(getI16(rec + kCostDateAt), o);
+    o += shortDateTextTo(stored<&Ingredient::costDate>(rec), o);
     endLine();
-    o += pictureOfDoubleTo(getF64(rec + kPurcCostAt), kPurcCostPic, o);
+    o += pictureOfDoubleTo(stored<&Ingredient::purcCost>(rec), kPurcCostPic, o);
     gap(3);
-    text(kPurcUnitAt, kPurcUnitLen);
+    text(stored<&Ingredient::purcUnit>(rec));
     gap(3);
-    text(kPackUnitAt, kPackUnitLen);
+    text(stored<&Ingredient::packUnit>(rec));
     gap(4);
-    o += pictureOfSingleTo(getF32(rec + kPackCntAt), kCountPic, o);
+    o += pictureOfSingleTo(stored<&Ingredient::packCnt>(rec), kCountPic, o);
     gap(3);
-    text(kUsedByAt, kUsedByLen);
+    text(stored<&Ingredient::usedBy>(rec));
     gap(3);
-    o += pictureOfSingleTo(getF32(rec + kCntPerPkAt), kCountPic, o);
+    o += pictureOfSingleTo(stored<&Ingredient::cntPerPk>(rec), kCountPic, o);
     gap(4);
-    o += pictureOfSingleTo(getF32(rec + kYieldAt), kYieldPic, o);
+    o += pictureOfSingleTo(stored<&Ingredient::yield>(rec), kYieldPic, o);
     *o++ = '%';
     *o++ = ' ';
-    o += pictureOfDoubleTo(getF64(rec + kUnitCostAt), kUnitCostPic, o);
+    o += pictureOfDoubleTo(stored<&Ingredient::unitCost>(rec), kUnitCostPic, o);
     endLine();
     for (int k = 0; notes && k < 3; ++k) {
-        if (!noteShown(rec, k)) continue;
+        const std::string_view note = noteOf(rec, k);
+        if (isBlankText(note)) continue;
         gap(9);
-        text(kNoteAt[k], kNoteLen);
+        text(note);
         endLine();
     }
     endLine(); // the closing blank line
@@ -153,7 +147,7 @@ void ingredientBlockTo(ReportText& t, const uint8_t* rec, bool notes) {
 
 std::vector<std::string> ingredientBlock(const Ingredient& in, bool notes) {
     ReportText t;
-    const IngredBytes rec = encodeIngredient(in);
+    const IngredBytes rec = encodeRecord(in);
     ingredientBlockTo(t, rec.data(), notes);
     std::vector<std::string> lines;
     std::string_view rest = t.bytes;
@@ -168,7 +162,7 @@ bool anyZeroCostIngredient(const CatalogContext& ctx, const IngredientListing& l
     gatherRecords(
         ctx.files, h, kIngredRecordLen, listing.count(), [&](int i) { return listing.recordNo(i); },
         [&](int, const uint8_t* rec) {
-            found = rec != nullptr && getF64(rec + ingr::kUnitCostAt) == 0;
+            found = rec != nullptr && stored<&Ingredient::unitCost>(rec) == 0;
             return !found;
         });
     if (h >= 0) closeFile(ctx.files, h);

@@ -10,7 +10,7 @@
 #include "catalog/context.h"
 #include "catalog/printscreen.h"
 #include "ingredients/ingrlist.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 
 // F10 of the listing; position is the highlighted entry (1-based).
 void printIngredientReport(const IngredientListing& listing, int position, const CatalogContext& ctx);

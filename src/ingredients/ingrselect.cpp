@@ -1,12 +1,11 @@
 #include "ingredients/ingrselect.h"
 
-#include <cstring>
 #include <string>
 
 #include "catalog/sortorders.h"
 #include "console/platform/console.h"
 #include "console/text/numtext.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 
 namespace {
@@ -14,11 +13,11 @@ namespace {
 constexpr int kTextWidth = 67; // frame from the corner's column to 70 columns right of it
 
 void fillEntry(uint8_t* e, const uint8_t* r) {
-    std::memcpy(e + ingrsel::kDescrAt, r + ingr::kDescrAt, ingr::kDescrLen);
-    std::memcpy(e + ingrsel::kVendorAt, r + ingr::kVendorAt, ingr::kVendorLen);
-    std::memcpy(e + ingrsel::kDeptAt, r + ingr::kDeptAt, ingr::kDeptLen);
-    std::memcpy(e + ingrsel::kUsedByAt, r + ingr::kUsedByAt, ingr::kUsedByLen);
-    std::memcpy(e + ingrsel::kUnitCostAt, r + ingr::kUnitCostAt, 8);
+    copyStored<&Ingredient::descr>(e + ingrsel::kDescrAt, r);
+    copyStored<&Ingredient::vendor>(e + ingrsel::kVendorAt, r);
+    copyStored<&Ingredient::dept>(e + ingrsel::kDeptAt, r);
+    copyStored<&Ingredient::usedBy>(e + ingrsel::kUsedByAt, r);
+    copyStored<&Ingredient::unitCost>(e + ingrsel::kUnitCostAt, r);
     e[ingrsel::kBlanksAt] = e[ingrsel::kBlanksAt + 1] = ' ';
 }
 
@@ -30,7 +29,7 @@ std::string entryText(const uint8_t* e, int order) {
 } // namespace
 
 void buildIngredientSelection(const CatalogContext& ctx, IngredientSelection& sel) {
-    buildListing(ctx, sel.list, RecordFile{kIngredFile, kIngredRecordLen, ingr::kIngrNumAt}, fillEntry,
+    buildListing(ctx, sel.list, kRecordFile<Ingredient>, fillEntry,
                  kIngredientSorts);
     sel.built = true;
 }

@@ -11,7 +11,7 @@
 #include "console/platform/console.h"
 #include "console/text/cp437.h"
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 #include "storage/csvin.h"
 #include "storage/fields.h"
@@ -54,10 +54,6 @@ std::string dateText(int day) {
 
 bool usableCost(double v) { return std::isfinite(v) && !isBlankDouble(v); }
 
-std::string trimmedText(const uint8_t* rec, int at, int len) {
-    return trimRight(getText(rec + at, len));
-}
-
 } // namespace
 
 std::string priceLogTime(const std::tm& local) {
@@ -82,22 +78,22 @@ std::string priceLogNow(Console* con) {
 std::optional<PriceChange> priceChangeOf(const uint8_t* oldRecord, const uint8_t* newRecord,
                                          const std::string& when, const std::string& source) {
     PriceChange c;
-    double now = getF64(newRecord + ingr::kPurcCostAt);
+    double now = stored<&Ingredient::purcCost>(newRecord);
     if (usableCost(now)) c.newCost = now;
-    if (oldRecord && ingredientNumber(oldRecord) != 0) {
-        double was = getF64(oldRecord + ingr::kPurcCostAt);
+    if (oldRecord && ownNumberOf<Ingredient>(oldRecord) != 0) {
+        double was = stored<&Ingredient::purcCost>(oldRecord);
         if (usableCost(was)) c.oldCost = was;
-        c.oldDate = getI16(oldRecord + ingr::kCostDateAt);
+        c.oldDate = stored<&Ingredient::costDate>(oldRecord);
     } else {
         c.oldDate = kBlankInt16;
     }
     if (c.oldCost == c.newCost) return std::nullopt;
     c.when = when;
-    c.num = ingredientNumber(newRecord);
-    c.descr = trimmedText(newRecord, ingr::kDescrAt, ingr::kDescrLen);
-    c.vendor = trimmedText(newRecord, ingr::kVendorAt, ingr::kVendorLen);
-    c.purcUnit = trimmedText(newRecord, ingr::kPurcUnitAt, ingr::kPurcUnitLen);
-    c.newDate = getI16(newRecord + ingr::kCostDateAt);
+    c.num = ownNumberOf<Ingredient>(newRecord);
+    c.descr = storedTrimmed<&Ingredient::descr>(newRecord);
+    c.vendor = storedTrimmed<&Ingredient::vendor>(newRecord);
+    c.purcUnit = storedTrimmed<&Ingredient::purcUnit>(newRecord);
+    c.newDate = stored<&Ingredient::costDate>(newRecord);
     c.source = source;
     return c;
 }

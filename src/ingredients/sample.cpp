@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& re
         if (!sampleNumber(f[8], 0, 100, yield)) return bad("yield not 0..100");
         if (!sampleNumber(f[9], 0, 999.9, cost)) return bad("purchase cost not 0..999.9");
         Ingredient r;
-        if (!sampleDate(f[10], r.costDate) || r.costDate < 2923)
+        if (!sampleDate(f[10], r.costDate) || r.costDate < kFirstCostDay)
             return bad("cost date not mm-dd-yyyy from 1988");
         r.descr = f[0];
         r.vendor = f[1];
@@ -108,7 +108,7 @@ bool readSampleIngredients(const std::string& path, std::vector<IngredBytes>& re
         r.note3 = f[13];
         r.ingrNum = int32_t(records.size() + 1);
         r.unitCost = ingredientUnitCost(r.purcCost, r.packCnt, r.cntPerPk, r.yield);
-        records.push_back(encodeIngredient(r));
+        records.push_back(encodeRecord(r));
     }
     return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 
 struct SampleLine {
     int lineNo = 0;

@@ -5,8 +5,6 @@
 #include "storage/bytes.h"
 #include "storage/fields.h"
 
-using namespace menu;
-
 void CostingFiles::remember() {
     remembering_ = true;
     ingredients.remember();
@@ -25,8 +23,8 @@ CostingFiles::RecipeSum CostingFiles::recipe(int32_t num) {
         RecipeCost c = costRecipe(r, ingredients);
         s.batch = c.batch;
         s.broken = c.broken;
-        s.qty = getF32(r + recip::kQtyAt);
-        s.yield = getF32(r + recip::kYieldAt);
+        s.qty = stored<&Recipe::qty>(r);
+        s.yield = stored<&Recipe::yield>(r);
         if (!c.usableFigures) {
             s.fault = RecordFault::Damaged;
             s.damaged = usableNumber(s.yield, StoredNumber::RecipeYield) ? StoredNumber::RecipeQty
@@ -80,12 +78,12 @@ void costRecipeLine(MenuLineCost& l, CostingFiles& costing) {
 MenuCost costMenuItem(const uint8_t* p, CostingFiles& costing) {
     MenuCost c;
     for (int i = 0; i < kMenuLines; ++i) {
-        int32_t num = getI32(p + kLineNumAt + 4 * i);
+        int32_t num = stored<&MenuItem::lineNum>(p, i);
         if (num == 0) continue;
         MenuLineCost& l = c.line[size_t(i)];
-        l.source = getI16(p + kLineSrcAt + 2 * i);
+        l.source = stored<&MenuItem::lineSrc>(p, i);
         l.num = num;
-        l.qty = getF32(p + kLineQtyAt + 4 * i);
+        l.qty = stored<&MenuItem::lineQty>(p, i);
         if (l.isRecipe())
             costRecipeLine(l, costing);
         else
@@ -105,7 +103,7 @@ MenuCost costMenuItem(const uint8_t* p, CostingFiles& costing) {
 }
 
 MenuCost costMenuItem(const MenuItem& m, CostingFiles& costing) {
-    return costMenuItem(encodeMenuItem(m).data(), costing);
+    return costMenuItem(encodeRecord(m).data(), costing);
 }
 
 MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpPrcnt) {
@@ -128,6 +126,6 @@ MenuFigures menuFigures(float total, double currPrc, double dgpDllar, float dgpP
 }
 
 MenuFigures menuFigures(float total, const uint8_t* p) {
-    return menuFigures(total, getF64(p + kCurrPrcAt), getF64(p + kDGPDllarAt),
-                       getF32(p + kDGPPrcntAt));
+    return menuFigures(total, stored<&MenuItem::currPrc>(p), stored<&MenuItem::dgpDllar>(p),
+                       stored<&MenuItem::dgpPrcnt>(p));
 }

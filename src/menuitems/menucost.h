@@ -6,15 +6,14 @@
 // costs LineQty x UNITCOST (double); a recipe line (any present line whose
 // source is not 1) LineQty / (RQty x RYield) x batch cost x 100 as a single,
 // 0 when RQty or RYield is 0. A line whose record is beyond its file or a free
-// slot, or that meets a number that is no usable number (ingredients/usable.h),
+// slot, or that meets a number that is no usable number (kitchen/usable.h),
 // costs 0 and is marked broken.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "ingredients/ingrread.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "recipes/recipcost.h"
 
 struct Files;
@@ -82,7 +81,7 @@ struct MenuFigures {
     double grossProfitPct = 0;  // (CurrPrc - T) / CurrPrc x 100; 0 when CurrPrc is 0
     double reqPriceDollars = 0; // T + DGPDllar
     double reqPricePercent = 0; // T / (100 - DGPPrcnt) x 100; 0 when DGPPrcnt is 100
-    // CurrPrc, DGPDllar, DGPPrcnt hold no usable number (ingredients/usable.h):
+    // CurrPrc, DGPDllar, DGPPrcnt hold no usable number (kitchen/usable.h):
     // the screens and reports show that figure as damaged and leave what is
     // worked out from it (the price's percents and profit; each required
     // price) blank.

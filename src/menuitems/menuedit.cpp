@@ -15,7 +15,7 @@
 #include "forms/datenum.h"
 #include "ingredients/ingrselect.h"
 #include "menuitems/menucost.h"
-#include "menuitems/menufile.h"
+#include "kitchen/records.h"
 #include "menuitems/menuform.h"
 #include "menuitems/menurepcommon.h"
 #include "menuitems/recipselect.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-const RecordFile kMenuRecords{kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
+constexpr RecordFile kMenuRecords = kRecordFile<MenuItem>;
 constexpr std::string_view kNotSaved = "The change was NOT saved: MENU.DAT could not be written.";
 
 // Worked-out figures; a stored number goes through usableOrZero first.
@@ -40,8 +40,8 @@ std::string picture(float v, std::string_view mask) {
 
 // Writes the whole record; the buffer must be read again either way.
 void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const CatalogContext& ctx) {
-    MenuBytes bytes = encodeMenuItem(m);
-    putI32(bytes.data() + menu::kMenuNumAt, recordNo); // a saved record holds its own number
+    MenuBytes bytes = encodeRecord(m);
+    store<&MenuItem::menuNum>(bytes.data(), recordNo); // a saved record holds its own number
     v.bufferValid = false;
     saveItemRecord(kMenuRecords, recordNo, bytes.data(), kNotSaved, ctx);
 }
@@ -59,8 +59,8 @@ void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
         writeAt(ctx.con, text, row, col - int(wider), a);
     };
     const FigureShown fromPrice = workedOutFigure(f.priceBroken);
-    writeAt(ctx.con, padTo(m.descrip, menu::kDescripLen), 13, 17, a);
-    writeAt(ctx.con, padTo(m.dept, menu::kDeptLen), 14, 17, a);
+    writeAt(ctx.con, m.descrip, 13, 17, a);
+    writeAt(ctx.con, m.dept, 14, 17, a);
     writeAt(ctx.con, dayToDate(m.priceDate), 14, 38, a);
     writeAt(ctx.con, picture(total, "$$####,.####"), 14, 66, a);
     figure(15, 68, picture(f.foodCostPct, "####,.#") + "%", fromPrice);
@@ -74,9 +74,9 @@ void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
            storedFigure(f.percentBroken));
     figure(18, 36, picture(f.reqPricePercent, "$$####,.###"), workedOutFigure(f.percentBroken));
     figure(18, 68, picture(f.grossProfitPct, "####,.#") + "%", fromPrice);
-    writeAt(ctx.con, padTo(m.note1, menu::kNoteLen), 20, 4, a);
-    writeAt(ctx.con, padTo(m.note2, menu::kNoteLen), 21, 4, a);
-    writeAt(ctx.con, padTo(m.note3, menu::kNoteLen), 22, 4, a);
+    writeAt(ctx.con, m.note1, 20, 4, a);
+    writeAt(ctx.con, m.note2, 21, 4, a);
+    writeAt(ctx.con, m.note3, 22, 4, a);
 }
 
 // What a line shows of its component.
@@ -119,8 +119,8 @@ std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
 
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, const CatalogContext& ctx) {
     if (visit.isNew) {
-        visit.recordNo = newMenuSlot(ctx.files);
-        v.buffer = freeMenuRecord();
+        visit.recordNo = newRecordSlot<MenuItem>(ctx.files);
+        v.buffer = freeRecord<MenuItem>();
         if (runMenuItemForm(v.buffer, 0, visit.recordNo, true, ctx.displayMode, ctx) == MenuFormEnd::Left)
             return ItemScreenEnd::NewAbandoned;
         visit.formSaved = true;
@@ -128,13 +128,13 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, const Catalo
         return ItemScreenEnd::Again;
     }
     if (!v.bufferValid) {
-        if (readMenuItem(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
+        if (readRecordInUse<MenuItem>(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
             showWarning(ctx.con, 11, "This menu item could not be read from MENU.DAT.", 54, ctx.colors);
             return ItemScreenEnd::Esc;
         }
         v.bufferValid = true;
     }
-    MenuItem m = decodeMenuItem(v.buffer);
+    MenuItem m = decodeRecord<MenuItem>(v.buffer);
     packLineSlots(m.lineNum, m.lineSrc, m.lineQty); // lines stay packed from slot 1
 
     CostingFiles files(ctx.files);

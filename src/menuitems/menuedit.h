@@ -8,7 +8,7 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/context.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 
 struct CostingFiles;
 struct MenuCost;

@@ -13,8 +13,6 @@
 #include "storage/bytes.h"
 #include "storage/fields.h"
 
-using namespace menu;
-
 namespace {
 
 // Field numbers of the form.
@@ -37,7 +35,6 @@ enum : int {
 };
 
 void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
-    const uint8_t* p = buffer.data();
     if (isNew) {
         for (int field : {kDescrip, kDept, kNote1, kNote2, kNote3}) f.set(field, "");
         for (int field = kPrice; field <= kReqPct; ++field) f.set(field, singleText(0, true));
@@ -45,18 +42,19 @@ void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
         f.set(kPriceDate, dayToDate(kUnreadableDate));
         return;
     }
-    f.set(kDescrip, getText(p + kDescripAt, kDescripLen));
-    f.set(kDept, getText(p + kDeptAt, kDeptLen));
-    f.set(kNote1, getText(p + kNote1At, kNoteLen));
-    f.set(kNote2, getText(p + kNote2At, kNoteLen));
-    f.set(kNote3, getText(p + kNote3At, kNoteLen));
-    const double price = usableOrZero(getF64(p + kCurrPrcAt), StoredNumber::Price);
-    const double desDollar = usableOrZero(getF64(p + kDGPDllarAt), StoredNumber::DesiredGP);
-    const float desPct = usableOrZero(getF32(p + kDGPPrcntAt), StoredNumber::DesiredGPPct);
+    const MenuItem item = decodeRecord<MenuItem>(buffer);
+    f.set(kDescrip, item.descrip);
+    f.set(kDept, item.dept);
+    f.set(kNote1, item.note1);
+    f.set(kNote2, item.note2);
+    f.set(kNote3, item.note3);
+    const double price = usableOrZero(item.currPrc, StoredNumber::Price);
+    const double desDollar = usableOrZero(item.dgpDllar, StoredNumber::DesiredGP);
+    const float desPct = usableOrZero(item.dgpPrcnt, StoredNumber::DesiredGPPct);
     f.set(kPrice, doubleText(price, true));
     f.set(kDesDollar, doubleText(desDollar, true));
     f.set(kDesPct, singleText(desPct, true));
-    f.set(kPriceDate, dayToDate(getI16(p + kPriceDateAt)));
+    f.set(kPriceDate, dayToDate(item.priceDate));
     f.set(kTotal, singleText(total, true));
     const MenuFigures m = menuFigures(total, price, desDollar, desPct);
     f.set(kCostPct, doubleText(m.foodCostPct, true));
@@ -68,18 +66,19 @@ void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
 
 // The record as the form's texts say; the lines stay as they are.
 void takeTexts(const ItemForm& f, MenuBytes& buffer, int32_t recordNo) {
-    uint8_t* p = buffer.data();
-    putText(p + kDescripAt, kDescripLen, f.text(kDescrip));
-    putText(p + kDeptAt, kDeptLen, f.text(kDept));
-    putF32(p + kDGPPrcntAt, float(f.number(kDesPct)));
-    putF64(p + kDGPDllarAt, f.number(kDesDollar));
-    putF64(p + kCurrPrcAt, f.number(kPrice));
+    MenuItem m = decodeRecord<MenuItem>(buffer);
+    m.descrip = f.text(kDescrip);
+    m.dept = f.text(kDept);
+    m.dgpPrcnt = float(f.number(kDesPct));
+    m.dgpDllar = f.number(kDesDollar);
+    m.currPrc = f.number(kPrice);
     // dateToDay gives the marker value for a text that is no date.
-    putI16(p + kPriceDateAt, int16_t(dateToDay(trimBoth(f.text(kPriceDate)))));
-    putText(p + kNote1At, kNoteLen, f.text(kNote1));
-    putText(p + kNote2At, kNoteLen, f.text(kNote2));
-    putText(p + kNote3At, kNoteLen, f.text(kNote3));
-    putI32(p + kMenuNumAt, recordNo);
+    m.priceDate = int16_t(dateToDay(trimBoth(f.text(kPriceDate))));
+    m.note1 = f.text(kNote1);
+    m.note2 = f.text(kNote2);
+    m.note3 = f.text(kNote3);
+    m.menuNum = recordNo;
+    buffer = encodeRecord(m);
 }
 
 // F8: the desired gross profit $ becomes the actual one.
@@ -118,9 +117,9 @@ MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo
     loadItemForm(f, "menuitem");
     if (isNew) {
         for (int i = 0; i < kMenuLines; ++i) {
-            putI16(buffer.data() + kLineSrcAt + 2 * i, 0);
-            putI32(buffer.data() + kLineNumAt + 4 * i, 0);
-            putF32(buffer.data() + kLineQtyAt + 4 * i, 0);
+            store<&MenuItem::lineSrc>(buffer.data(), i, 0);
+            store<&MenuItem::lineNum>(buffer.data(), i, 0);
+            store<&MenuItem::lineQty>(buffer.data(), i, 0);
         }
     }
     fill(f, buffer, totalCost, isNew);
@@ -151,7 +150,7 @@ MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo
     how.save = [&](const ItemForm& form) {
         MenuBytes next = buffer;
         takeTexts(form, next, recordNo);
-        if (!saveItemRecord(RecordFile{kMenuFile, kMenuRecordLen, kMenuNumAt}, recordNo, next.data(),
+        if (!saveItemRecord(kRecordFile<MenuItem>, recordNo, next.data(),
                             "The menu item was NOT saved: MENU.DAT could not be written.", ctx))
             return false;
         buffer = next;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "catalog/context.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 
 enum class MenuFormEnd {
     Saved, // the record is on disk; the buffer must be read again

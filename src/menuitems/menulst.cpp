@@ -4,18 +4,16 @@
 #include "catalog/sortorders.h"
 #include "console/platform/keys.h"
 #include "ingredients/ingrselect.h"
+#include "kitchen/records.h"
 #include "menuitems/menuedit.h"
 #include "menuitems/menuprice.h"
 #include "menuitems/menuprint.h"
-#include "menuitems/menurec.h"
 
-using namespace menu;
-
-const RecordFile kMenuItemRecords{kMenuFile, kMenuRecordLen, kMenuNumAt};
+const RecordFile kMenuItemRecords = kRecordFile<MenuItem>;
 
 namespace {
 
-const MenuBytes kFreeRecord = freeMenuRecord();
+const MenuBytes kFreeRecord = freeRecord<MenuItem>();
 
 DeleteSpec removal() {
     DeleteSpec how;
@@ -32,10 +30,12 @@ DeleteSpec removal() {
     return how;
 }
 
+constexpr auto kFill = fillDescrDept<&MenuItem::descrip, &MenuItem::dept>;
+
 } // namespace
 
 bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing) {
-    return buildListing(ctx, listing, kMenuItemRecords, descrDeptFill(kDescripAt, kDeptAt), kMenuItemSorts);
+    return buildListing(ctx, listing, kMenuItemRecords, kFill, kMenuItemSorts);
 }
 
 std::string menuItemListingLine(const uint8_t* entry, int order) {
@@ -49,7 +49,7 @@ Catalogue menuItemCatalogue() {
     cat.sorts = &kMenuItemSorts;
     cat.helpScreen = "menu-item-listing-help";
     cat.file = kMenuItemRecords;
-    cat.fill = descrDeptFill(kDescripAt, kDeptAt);
+    cat.fill = kFill;
     cat.emptyQuestion = {"There are no menu items in the file.  Would you like to define a new menu item? (Y / N)",
                          31};
     cat.remove = removal();

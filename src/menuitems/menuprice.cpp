@@ -103,11 +103,11 @@ bool PriceComparer::compare(int32_t num, PriceChange& out) {
     const uint8_t* rec = num > 0 ? readers_->menu.find(num) : nullptr;
     if (!rec) return false;
     // Only what the comparison shows and needs; notes and lines stay unread.
-    item_.descrip = getText(rec + menu::kDescripAt, menu::kDescripLen);
-    item_.dept = getText(rec + menu::kDeptAt, menu::kDeptLen);
-    item_.dgpPrcnt = getF32(rec + menu::kDGPPrcntAt);
-    item_.dgpDllar = getF64(rec + menu::kDGPDllarAt);
-    item_.currPrc = getF64(rec + menu::kCurrPrcAt);
+    item_.descrip = stored<&MenuItem::descrip>(rec);
+    item_.dept = stored<&MenuItem::dept>(rec);
+    item_.dgpPrcnt = stored<&MenuItem::dgpPrcnt>(rec);
+    item_.dgpDllar = stored<&MenuItem::dgpDllar>(rec);
+    item_.currPrc = stored<&MenuItem::currPrc>(rec);
     item_.menuNum = num;
     MenuCost cost = costMenuItem(rec, readers_->costing);
     out = comparePrices(item_, cost.total, minPercent_, minDollars_);

@@ -12,7 +12,7 @@
 
 #include "console/screen/report.h"
 #include "catalog/context.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 
 // entries: the menu item listing's 64-byte entries in its current order
 // (description at 0, department at 25, record number as int32 at 60).

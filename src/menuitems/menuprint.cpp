@@ -6,11 +6,10 @@
 #include "console/text/numtext.h"
 #include "forms/conversions.h"
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "menuitems/menucost.h"
 #include "menuitems/menurepcommon.h"
 #include "recipes/linetexts.h"
-#include "recipes/reciprec.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
@@ -18,11 +17,7 @@
 
 namespace {
 
-// A note that is not blank (most are all blanks: compared whole first).
-bool noteToPrint(const std::string& note) {
-    static const std::string blanks(menu::kNoteLen, ' ');
-    return note != blanks && !isBlankText(note);
-}
+bool noteToPrint(const std::string& note) { return !isBlankText(note); }
 
 std::string pic(double v, std::string_view mask) { return pictureOfDouble(v, mask); }
 std::string picSingle(float v, std::string_view mask) { return pictureOfSingle(v, mask); }
@@ -182,7 +177,7 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
     MenuItem m;
     std::vector<std::string> block;
     auto print = [&](const uint8_t* rec) {
-        decodeMenuItem(rec, m);
+        decodeRecord(rec, m);
         const MenuCost cost = costMenuItem(rec, costing);
         if (detail) {
             run.line = 1;
@@ -205,7 +200,7 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
             [&](int i) { return selected(i) ? entryNumber(entries, i) : 0; },
             [&](int, const uint8_t* rec) {
                 // A free slot is no menu item.
-                if (rec && ownNumber(rec, menu::kMenuNumAt) != 0) print(rec);
+                if (rec && ownNumberOf<MenuItem>(rec) != 0) print(rec);
                 return !run.cancelled;
             });
         if (h >= 0) closeFile(files, h);

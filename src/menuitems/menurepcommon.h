@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "catalog/listing.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "storage/recreader.h"
 
 struct Files;
@@ -23,12 +23,6 @@ std::string entryDescription(std::span<const uint8_t> entries, int i); // 25 cha
 std::string entryDepartment(std::span<const uint8_t> entries, int i);  // 8 characters
 // Up to the last entry whose description is not blank.
 int shownEntryCount(std::span<const uint8_t> entries);
-
-// MENU.DAT read by menu item number.
-struct MenuReader : RecordReader {
-    explicit MenuReader(Files& files)
-        : RecordReader(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt) {}
-};
 
 // How a figure of an item shows in its place: its text; "*BROKEN*" when
 // the stored number it is holds no usable number; blanks when it is worked

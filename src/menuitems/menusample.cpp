@@ -13,7 +13,7 @@ bool readSampleMenu(const std::string& path, const std::vector<IngredBytes>& ing
     MenuItem m;
     int notes = 0, count = 0;
     auto finish = [&] {
-        if (m.menuNum) records.push_back(encodeMenuItem(m));
+        if (m.menuNum) records.push_back(encodeRecord(m));
     };
     for (auto& [lineNo, f] : lines) {
         auto bad = [&, lineNo = lineNo](const std::string& what) {
@@ -69,7 +69,7 @@ bool readSampleMenu(const std::string& path, const std::vector<IngredBytes>& ing
 
 int32_t sampleMenuItemNumber(const std::vector<MenuBytes>& items, const std::string& descr) {
     for (size_t i = 0; i < items.size(); ++i)
-        if (trimRight(getText(items[i].data() + menu::kDescripAt, menu::kDescripLen)) == descr)
+        if (storedTrimmed<&MenuItem::descrip>(items[i].data()) == descr)
             return int32_t(i + 1);
     return 0;
 }

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ingredients/ingrrec.h"
-#include "menuitems/menurec.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 
 // Records numbered from 1; components named by their descriptions. False
 // with a message naming the line on bad input.

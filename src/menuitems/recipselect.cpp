@@ -13,7 +13,7 @@ namespace {
 constexpr int kTextWidth = 57;
 
 std::string entryText(const uint8_t* e, int order) {
-    return leadingColumns(kRecipeSorts, order, e) + getText(e + recsel::kUsedByAt, recip::kUsedByLen) +
+    return leadingColumns(kRecipeSorts, order, e) + getText(e + recsel::kUsedByAt, kField<&Recipe::usedBy>.width) +
            "  " + formatPicture(doubleText(getF64(e + recsel::kUnitCostAt)), "$$###.####") + "  ";
 }
 
@@ -24,13 +24,13 @@ bool buildRecipeSelection(const CatalogContext& ctx, Listing& list) {
     IngredientReader ingredients(ctx.files);
     ingredients.remember();
     auto fill = [&](uint8_t* e, const uint8_t* r) {
-        std::memcpy(e + recsel::kDescrAt, r + recip::kDescripAt, recip::kDescripLen);
-        std::memcpy(e + recsel::kDeptAt, r + recip::kDeptAt, recip::kDeptLen);
-        std::memcpy(e + recsel::kUsedByAt, r + recip::kUsedByAt, recip::kUsedByLen);
+        copyStored<&Recipe::descrip>(e + recsel::kDescrAt, r);
+        copyStored<&Recipe::dept>(e + recsel::kDeptAt, r);
+        copyStored<&Recipe::usedBy>(e + recsel::kUsedByAt, r);
         putF64(e + recsel::kUnitCostAt, recipeNetUnitCostOf(r, ingredients));
         std::memset(e + recsel::kBlanksAt, ' ', 12);
     };
-    return buildListing(ctx, list, RecordFile{kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt}, fill,
+    return buildListing(ctx, list, kRecordFile<Recipe>, fill,
                         kRecipeSorts);
 }
 

@@ -8,12 +8,10 @@
 #include "console/platform/console.h"
 #include "console/platform/workers.h"
 #include "ingredients/ingrcost.h"
-#include "ingredients/ingrrec.h"
 #include "ingredients/pricelog.h"
-#include "ingredients/usable.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
+#include "kitchen/usable.h"
 #include "menumix/mixfile.h"
-#include "recipes/reciprec.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/kitchenlock.h"
@@ -51,8 +49,8 @@ std::string lineField(const char* name, int line) {
 }
 
 // Records of one file: its bytes, count, and which slots hold an item.
-struct RecordFile {
-    RecordFile(const char* n, int len, int at) : name(n), recLen(len), numAt(at) {}
+struct CheckedFile {
+    explicit CheckedFile(const RecordFile& f) : name(f.name.data()), recLen(f.recordLen), numAt(f.numOffset) {}
     const char* name;
     int recLen, numAt;
     bool present = false, readable = true;
@@ -63,52 +61,6 @@ struct RecordFile {
     bool used(int32_t n) const { return n >= 1 && n <= count && inUse[size_t(n)]; }
 };
 
-struct TextField {
-    const char* name;
-    int at, len;
-};
-struct NumberField {
-    const char* name;
-    int at;
-    bool single;
-    Num rule;
-};
-
-constexpr TextField kIngredTexts[] = {
-    {"ITMDESCR", ingr::kDescrAt, ingr::kDescrLen},      {"VENDOR", ingr::kVendorAt, ingr::kVendorLen},
-    {"DEPT", ingr::kDeptAt, ingr::kDeptLen},            {"PURCUNIT", ingr::kPurcUnitAt, ingr::kPurcUnitLen},
-    {"PACKUNIT", ingr::kPackUnitAt, ingr::kPackUnitLen}, {"USEDBY", ingr::kUsedByAt, ingr::kUsedByLen},
-    {"INOTE1", ingr::kNote1At, ingr::kNoteLen},         {"INOTE2", ingr::kNote2At, ingr::kNoteLen},
-    {"INOTE3", ingr::kNote3At, ingr::kNoteLen},
-};
-constexpr NumberField kIngredNumbers[] = {
-    {"PACKCNT", ingr::kPackCntAt, true, Num::PackCount},
-    {"CNTPERPK", ingr::kCntPerPkAt, true, Num::CountPerPack},
-    {"YIELD", ingr::kYieldAt, true, Num::Yield},
-    {"PURCCOST", ingr::kPurcCostAt, false, Num::PurchaseCost},
-};
-constexpr TextField kRecipeTexts[] = {
-    {"RDescrip", recip::kDescripAt, recip::kDescripLen}, {"RDept", recip::kDeptAt, recip::kDeptLen},
-    {"RUsedBy", recip::kUsedByAt, recip::kUsedByLen},    {"Note1", recip::kNote1At, recip::kNoteLen},
-    {"Note2", recip::kNote2At, recip::kNoteLen},         {"Note3", recip::kNote3At, recip::kNoteLen},
-};
-constexpr NumberField kRecipeNumbers[] = {
-    {"RQty", recip::kQtyAt, true, Num::RecipeQty},
-    {"RYield", recip::kYieldAt, true, Num::RecipeYield},
-};
-constexpr TextField kMenuTexts[] = {
-    {"MDescrip", menu::kDescripAt, menu::kDescripLen}, {"MDept", menu::kDeptAt, menu::kDeptLen},
-    {"Note1", menu::kNote1At, menu::kNoteLen},         {"Note2", menu::kNote2At, menu::kNoteLen},
-    {"Note3", menu::kNote3At, menu::kNoteLen},
-};
-constexpr NumberField kMenuNumbers[] = {
-    {"DGPPrcnt", menu::kDGPPrcntAt, true, Num::DesiredGPPct},
-    {"DGPDllar", menu::kDGPDllarAt, false, Num::DesiredGP},
-    {"CurrPrc", menu::kCurrPrcAt, false, Num::Price},
-};
-// The ingredient form's cost dates: 01-01-1988 to 11-17-2065.
-constexpr int kFirstCostDate = 2923, kLastCostDate = 31368;
-constexpr TextField kMixTexts[] = {{"description", 0, kMixDescripLen}};
 
 struct Checker {
     KitchenCheck& out;
@@ -129,27 +81,38 @@ struct Checker {
         descrLen = len;
     }
 
-    void texts(const uint8_t* rec, std::span<const TextField> fields) {
-        for (const TextField& t : fields)
-            for (int i = 0; i < t.len; ++i) {
-                const uint8_t c = rec[t.at + i];
-                if (c >= 0x20 && c != 0x7F) continue;
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "0x%02X", c);
-                fault(t.name, std::string("holds the control byte ") + hex + " at character " + std::to_string(i + 1));
-                break;
+    // Every text field of the record's layout.
+    template <class Rec> void texts(const uint8_t* rec) {
+        forEachField<Rec>([&](const auto& f) {
+            if constexpr (std::remove_cvref_t<decltype(f)>::isText) {
+                for (int i = 0; i < f.width; ++i) {
+                    const uint8_t c = rec[f.at + i];
+                    if (c >= 0x20 && c != 0x7F) continue;
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "0x%02X", c);
+                    fault(std::string(f.name),
+                          std::string("holds the control byte ") + hex + " at character " + std::to_string(i + 1));
+                    break;
+                }
             }
+        });
     }
-    // True when every one can be used.
-    bool numbers(const uint8_t* rec, std::span<const NumberField> fields) {
+    // Every number of the record's layout that a form enters (a line's own
+    // numbers are the line's); true when each can be used.
+    template <class Rec> bool numbers(const uint8_t* rec) {
         bool usable = true;
-        for (const NumberField& n : fields) {
-            const double v = n.single ? double(getF32(rec + n.at)) : getF64(rec + n.at);
-            std::string why = numberFault(v, n.rule);
-            if (why.empty()) continue;
-            fault(n.name, why);
-            usable = false;
-        }
+        forEachField<Rec>([&](const auto& f) {
+            using F = std::remove_cvref_t<decltype(f)>;
+            if constexpr (!F::isText && !F::isLines) {
+                if (!f.hasRule || rangeOf(f.rule).form.empty()) return;
+                typename F::Value v{};
+                layout_detail::getValue(rec + f.at, f.width, v);
+                std::string why = numberFault(double(v), f.rule);
+                if (why.empty()) return;
+                fault(std::string(f.name), why);
+                usable = false;
+            }
+        });
         return usable;
     }
 };
@@ -159,7 +122,7 @@ struct Checker {
 // checker). The records of a batch are checked on all cores, each part
 // noting its faults apart; they are listed in file order. With keep the
 // file's bytes stay in f (a file others look records up in).
-template <class Check> void readRecords(Files& files, RecordFile& f, Checker& c, bool keep, Check&& check) {
+template <class Check> void readRecords(Files& files, CheckedFile& f, Checker& c, bool keep, Check&& check) {
     c.at(f.name, 0, nullptr, 0);
     f.present = nameTaken(files, f.name);
     if (!f.present) return;
@@ -210,14 +173,14 @@ template <class Check> void readRecords(Files& files, RecordFile& f, Checker& c,
     c.out.records += f.count;
 }
 
-void ownNumber(const RecordFile& f, int32_t n, const uint8_t* rec, const char* field, Checker& c) {
+void ownNumber(const CheckedFile& f, int32_t n, const uint8_t* rec, const char* field, Checker& c) {
     const int32_t own = getI32(rec + f.numAt);
     if (own != n) c.fault(field, "holds the number " + std::to_string(own) + ", not its place " + std::to_string(n));
 }
 
 // What is wrong with a reference to record num of target; empty when it
 // names an item in use.
-std::string referenceFault(const RecordFile& target, const char* kind, int32_t num) {
+std::string referenceFault(const CheckedFile& target, const char* kind, int32_t num) {
     if (target.used(num)) return {};
     const std::string what = std::string(kind) + " " + std::to_string(num);
     if (num < 1) return "names " + std::string(kind) + " number " + std::to_string(num) + ", which is no record";
@@ -228,82 +191,90 @@ std::string referenceFault(const RecordFile& target, const char* kind, int32_t n
 }
 
 double ownUnitCost(const uint8_t* rec) {
-    return ingredientUnitCost(getF64(rec + ingr::kPurcCostAt), getF32(rec + ingr::kPackCntAt),
-                              getF32(rec + ingr::kCntPerPkAt), getF32(rec + ingr::kYieldAt));
+    return ingredientUnitCost(stored<&Ingredient::purcCost>(rec), stored<&Ingredient::packCnt>(rec),
+                              stored<&Ingredient::cntPerPk>(rec), stored<&Ingredient::yield>(rec));
 }
 
 // A stored cost per usable unit differs from the one its fields give when
 // it is off by more than a millionth (a difference the form's rounding of
 // its singles to text never makes).
-bool differs(double stored, double own) { return std::fabs(stored - own) > 1e-6 * std::fabs(own) + 1e-9; }
+bool differs(double kept, double own) { return std::fabs(kept - own) > 1e-6 * std::fabs(own) + 1e-9; }
 
-bool unitCostDiffers(const uint8_t* rec, double stored) {
+bool unitCostDiffers(const uint8_t* rec, double kept) {
     // The form's formula goes through its evaluator, a thousand times
     // slower than the plain division. The division differs from it by less
     // than a ten-millionth (the singles are put in as their shortest text),
     // so a stored cost within half the margin of it is within the margin of
     // the form's; any other is judged by the form's own working.
-    const double quick = getF64(rec + ingr::kPurcCostAt) / double(getF32(rec + ingr::kPackCntAt)) /
-                         double(getF32(rec + ingr::kCntPerPkAt)) / (double(getF32(rec + ingr::kYieldAt)) / 100.0);
-    if (std::isfinite(quick) && std::fabs(stored - quick) <= 0.5e-6 * std::fabs(quick)) return false;
-    return differs(stored, ownUnitCost(rec));
+    const double quick = stored<&Ingredient::purcCost>(rec) / double(stored<&Ingredient::packCnt>(rec)) /
+                         double(stored<&Ingredient::cntPerPk>(rec)) / (double(stored<&Ingredient::yield>(rec)) / 100.0);
+    if (std::isfinite(quick) && std::fabs(kept - quick) <= 0.5e-6 * std::fabs(quick)) return false;
+    return differs(kept, ownUnitCost(rec));
 }
 
-void checkIngredient(const RecordFile& f, int32_t n, const uint8_t* rec, Checker& c) {
-    c.at(f.name, n, rec, ingr::kDescrLen);
-    ownNumber(f, n, rec, "INGRNUM", c);
-    c.texts(rec, kIngredTexts);
-    const bool usable = c.numbers(rec, kIngredNumbers);
-    const int16_t date = getI16(rec + ingr::kCostDateAt);
-    if (date != kBlankInt16 && (date < kFirstCostDate || date > kLastCostDate))
-        c.fault("COSTDATE", "day " + std::to_string(date) + " is outside 1988-01-01 to 2065-11-17");
-    const double stored = getF64(rec + ingr::kUnitCostAt);
-    std::string why = numberFault(stored, Num::UnitCost);
-    if (!why.empty()) c.fault("UNITCOST", why);
+// The name of a field of the layout.
+template <auto M> std::string nameOf() { return std::string(kField<M>.name); }
+
+// The description a fault names the record by, and its own number.
+template <class Rec, auto Descr> void atRecord(const CheckedFile& f, int32_t n, const uint8_t* rec, Checker& c) {
+    c.at(f.name, n, rec + kField<Descr>.at, kField<Descr>.width);
+    ownNumber(f, n, rec, kField<RecordLayout<Rec>::ownNumber>.name.data(), c);
+}
+
+void checkIngredient(const CheckedFile& f, int32_t n, const uint8_t* rec, Checker& c) {
+    atRecord<Ingredient, &Ingredient::descr>(f, n, rec, c);
+    c.texts<Ingredient>(rec);
+    const bool usable = c.numbers<Ingredient>(rec);
+    const int16_t date = stored<&Ingredient::costDate>(rec);
+    if (date != kBlankInt16 && (date < kFirstCostDay || date > kLastCostDay))
+        c.fault(nameOf<&Ingredient::costDate>(), "day " + std::to_string(date) + " is outside 1988-01-01 to 2065-11-17");
+    const double unitCost = stored<&Ingredient::unitCost>(rec);
+    std::string why = numberFault(unitCost, Num::UnitCost);
+    if (!why.empty()) c.fault(nameOf<&Ingredient::unitCost>(), why);
     // What the fields give is worth saying only when they can be used.
     if (!why.empty() || !usable) return;
-    if (unitCostDiffers(rec, stored))
-        c.fault("UNITCOST", "is " + numText(stored) + "; its purchase cost, pack count, count per pack and "
-                            "yield give " + numText(ownUnitCost(rec)));
+    if (unitCostDiffers(rec, unitCost))
+        c.fault(nameOf<&Ingredient::unitCost>(), "is " + numText(unitCost) +
+                                                     "; its purchase cost, pack count, count per pack and "
+                                                     "yield give " + numText(ownUnitCost(rec)));
 }
 
-void checkRecipe(const RecordFile& f, int32_t n, const uint8_t* rec, const RecordFile& ingredients, Checker& c) {
-    c.at(f.name, n, rec, recip::kDescripLen);
-    ownNumber(f, n, rec, "RECIPNUM", c);
-    c.texts(rec, kRecipeTexts);
-    c.numbers(rec, kRecipeNumbers);
+void checkRecipe(const CheckedFile& f, int32_t n, const uint8_t* rec, const CheckedFile& ingredients, Checker& c) {
+    atRecord<Recipe, &Recipe::descrip>(f, n, rec, c);
+    c.texts<Recipe>(rec);
+    c.numbers<Recipe>(rec);
     for (int line = 1; line <= kRecipeLines; ++line) {
-        const int32_t ingr = getI32(rec + recip::kIngrNumAt + 4 * (line - 1));
+        const int32_t ingr = stored<&Recipe::ingrNum>(rec, line - 1);
         if (ingr == 0) continue;
         std::string why = referenceFault(ingredients, "ingredient", ingr);
-        if (!why.empty()) c.fault(lineField("RIngrNum", line), why);
-        why = numberFault(getF32(rec + recip::kIngrQtyAt + 4 * (line - 1)), Num::LineQty);
-        if (!why.empty()) c.fault(lineField("RIngrQty", line), why);
+        if (!why.empty()) c.fault(lineField(kField<&Recipe::ingrNum>.name.data(), line), why);
+        why = numberFault(stored<&Recipe::ingrQty>(rec, line - 1), kField<&Recipe::ingrQty>.rule);
+        if (!why.empty()) c.fault(lineField(kField<&Recipe::ingrQty>.name.data(), line), why);
     }
 }
 
-void checkMenuItem(const RecordFile& f, int32_t n, const uint8_t* rec, const RecordFile& ingredients,
-                   const RecordFile& recipes, Checker& c) {
-    c.at(f.name, n, rec, menu::kDescripLen);
-    ownNumber(f, n, rec, "MENUNUM", c);
-    c.texts(rec, kMenuTexts);
-    c.numbers(rec, kMenuNumbers);
+void checkMenuItem(const CheckedFile& f, int32_t n, const uint8_t* rec, const CheckedFile& ingredients,
+                   const CheckedFile& recipes, Checker& c) {
+    atRecord<MenuItem, &MenuItem::descrip>(f, n, rec, c);
+    c.texts<MenuItem>(rec);
+    c.numbers<MenuItem>(rec);
     for (int line = 1; line <= kMenuLines; ++line) {
-        const int32_t num = getI32(rec + menu::kLineNumAt + 4 * (line - 1));
+        const int32_t num = stored<&MenuItem::lineNum>(rec, line - 1);
         if (num == 0) continue;
-        const int16_t src = getI16(rec + menu::kLineSrcAt + 2 * (line - 1));
+        const int16_t src = stored<&MenuItem::lineSrc>(rec, line - 1);
         if (src != kLineIngredient && src != kLineRecipe)
-            c.fault(lineField("LineSrc", line), "kind " + std::to_string(src) +
-                                       " is neither an ingredient (1) nor a recipe (2); it is costed as a recipe");
+            c.fault(lineField(kField<&MenuItem::lineSrc>.name.data(), line),
+                    "kind " + std::to_string(src) +
+                        " is neither an ingredient (1) nor a recipe (2); it is costed as a recipe");
         std::string why = src == kLineIngredient ? referenceFault(ingredients, "ingredient", num)
                                                  : referenceFault(recipes, "recipe", num);
-        if (!why.empty()) c.fault(lineField("LineNum", line), why);
-        why = numberFault(getF32(rec + menu::kLineQtyAt + 4 * (line - 1)), Num::LineQty);
-        if (!why.empty()) c.fault(lineField("LineQty", line), why);
+        if (!why.empty()) c.fault(lineField(kField<&MenuItem::lineNum>.name.data(), line), why);
+        why = numberFault(stored<&MenuItem::lineQty>(rec, line - 1), kField<&MenuItem::lineQty>.rule);
+        if (!why.empty()) c.fault(lineField(kField<&MenuItem::lineQty>.name.data(), line), why);
     }
 }
 
-void checkMix(Files& files, const std::string& name, const RecordFile& menuItems, Checker& c) {
+void checkMix(Files& files, const std::string& name, const CheckedFile& menuItems, Checker& c) {
     c.at(name.c_str(), 0, nullptr, 0);
     std::string bytes;
     if (!readWholeFile(files, name, bytes)) {
@@ -318,21 +289,21 @@ void checkMix(Files& files, const std::string& name, const RecordFile& menuItems
                         " are not a whole entry of " + std::to_string(kMixRecordLen) + " bytes");
     for (int64_t e = 1; e <= count; ++e) {
         const uint8_t* entry = reinterpret_cast<const uint8_t*>(bytes.data()) + (e - 1) * kMixRecordLen;
-        const int32_t num = getI32(entry + kMixNumAt);
+        const int32_t num = stored<&MixEntry::menuNum>(entry);
         if (num == 0) continue;
         c.at(name.c_str(), e, entry, kMixDescripLen);
-        c.texts(entry, kMixTexts);
+        c.texts<MixEntry>(entry);
         std::string why = referenceFault(menuItems, "menu item", num);
         if (!why.empty()) {
-            c.fault("menu item", why);
+            c.fault(nameOf<&MixEntry::menuNum>(), why);
         } else {
-            const std::string now = trimRight(getText(menuItems.rec(num) + menu::kDescripAt, menu::kDescripLen));
+            const std::string now(storedTrimmed<&MenuItem::descrip>(menuItems.rec(num)));
             if (!sameMixDescription(c.item(), now))
-                c.fault("description", "differs from menu item " + std::to_string(num) + "'s, now \"" +
-                                           now + "\"");
+                c.fault(nameOf<&MixEntry::descrip>(), "differs from menu item " + std::to_string(num) + "'s, now \"" +
+                                                          now + "\"");
         }
-        why = numberFault(getF32(entry + kMixQtyAt), Num::MixQty);
-        if (!why.empty()) c.fault("quantity", why);
+        why = numberFault(stored<&MixEntry::qty>(entry), kField<&MixEntry::qty>.rule);
+        if (!why.empty()) c.fault(nameOf<&MixEntry::qty>(), why);
     }
 }
 
@@ -389,9 +360,9 @@ KitchenCheck checkKitchen(Files& files) {
     KitchenCheck out;
     Checker c{out, "", 0, {}};
     DataPass moment(files);
-    RecordFile ingredients(kIngredFile, kIngredRecordLen, ingr::kIngrNumAt);
-    RecordFile recipes(kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt);
-    RecordFile menuItems(kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    CheckedFile ingredients(kRecordFile<Ingredient>);
+    CheckedFile recipes(kRecordFile<Recipe>);
+    CheckedFile menuItems(kRecordFile<MenuItem>);
     // Each file is checked as it is read; the lines of a later one name
     // records of those read before it.
     readRecords(files, ingredients, c, false,

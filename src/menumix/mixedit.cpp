@@ -11,15 +11,15 @@
 #include "catalog/listrun.h"
 #include "catalog/selection.h"
 #include "catalog/sortorders.h"
+#include "catalog/unreadable.h"
 #include "console/platform/console.h"
 #include "console/screen/listbox.h"
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
 #include "console/screen/scrndisp.h"
 #include "menuitems/menucost.h"
-#include "menuitems/menufile.h"
+#include "kitchen/records.h"
 #include "menuitems/menulst.h"
-#include "menuitems/menurec.h"
 #include "menumix/menumix.h"
 #include "menumix/mixfigures.h"
 #include "menumix/mixfile.h"
@@ -43,7 +43,7 @@ struct ShownMix {
 ShownMix loadAndCost(const CatalogContext& ctx, std::string_view fileName) {
     ShownMix m;
     m.entries = loadMix(ctx.files, fileName, m.readable);
-    RecordReader items(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    MenuReader items(ctx.files);
     items.remember();
     CostingFiles costing(ctx.files);
     costing.remember();
@@ -68,16 +68,12 @@ void noEntriesNotice(const CatalogContext& ctx) {
     showWarning(ctx.con, 11, "There are no menu items in this file.", 54, ctx.colors);
 }
 
-void unreadableNotice(const CatalogContext& ctx) {
-    showWarning(ctx.con, 11, {"The mix file could not be read.  It is left as it is.", 31}, 90, ctx.colors);
-}
-
 // Writes the changed list over the file shown; what could not be read is
 // never written over.
 void saveChange(const ShownMix& shown, const MixList& mix, std::string_view fileName,
                 const CatalogContext& ctx) {
     if (!shown.readable)
-        unreadableNotice(ctx);
+        unreadableFileNotice(fileName, ctx);
     else if (!saveMix(ctx.files, mix, fileName))
         showWarning(ctx.con, 11, {"The mix file could not be saved.  It keeps what it held before.", 36}, 90, ctx.colors);
 }
@@ -87,7 +83,7 @@ void saveChange(const ShownMix& shown, const MixList& mix, std::string_view file
 void buildPicker(const CatalogContext& ctx, Listing& list) {
     buildMenuItemListing(ctx, list);
     // Summed in double, kept as a single.
-    RecordReader items(ctx.files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    MenuReader items(ctx.files);
     CostingFiles costing(ctx.files);
     costing.remember();
     for (int i = 1; i <= list.count(); ++i) {
@@ -114,7 +110,7 @@ std::optional<int32_t> pickMenuItem(Selection& picker, const CatalogContext& ctx
 // the menu item's current description, true. Esc: false, nothing changes.
 bool editQuantity(MixEntry& e, const CatalogContext& ctx) {
     MenuBytes rec{};
-    if (readMenuItem(ctx.files, e.menuNum, rec) != RecordFault::None) return false;
+    if (readRecordInUse<MenuItem>(ctx.files, e.menuNum, rec) != RecordFault::None) return false;
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     paintAttr(ctx.con, 16, 74, 23, 75, 0x08);
@@ -125,8 +121,8 @@ bool editQuantity(MixEntry& e, const CatalogContext& ctx) {
     form.screenName = "menu-mix-quantity";
     form.displayMode = ctx.displayMode;
     form.formName = "mixqty";
-    form.descr = getText(rec.data() + menu::kDescripAt, menu::kDescripLen);
-    form.usedBy = getText(rec.data() + menu::kDeptAt, menu::kDeptLen);
+    form.descr = stored<&MenuItem::descrip>(rec.data());
+    form.usedBy = stored<&MenuItem::dept>(rec.data());
     form.qtyHelp = "Input the usage quantity of this menu item.";
     form.saveHelp = "Save the mix file with any changes.";
     form.escHelp = "Return to the previous screen.";
@@ -146,9 +142,13 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx) {
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     Selection picker;
     int position = 1;
-    bool told = false;
     for (;;) {
         ShownMix m = loadAndCost(ctx, fileName);
+        // A mix that cannot be read is never shown empty: back to the list.
+        if (!m.readable) {
+            unreadableFileNotice(fileName, ctx);
+            break;
+        }
         showMixScreen(fileName, m, ctx);
         const int count = int(m.entries.size());
         // The changed mix written; what could not be read is never written over.
@@ -194,13 +194,6 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx) {
             }
             case kKeyF10: printMix(m.entries, fileName, m.totals, ctx, ctx.displayMode); return false;
             default: return false;
-            }
-        };
-        // Why the list is empty, once.
-        screen.opened = [&] {
-            if (!m.readable && !told) {
-                unreadableNotice(ctx);
-                told = true;
             }
         };
         // The same place in the list; after the last entry was deleted, the new last one.

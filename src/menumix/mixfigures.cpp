@@ -4,9 +4,9 @@
 
 #include "catalog/itemscreen.h"
 #include "console/text/numtext.h"
-#include "ingredients/usable.h"
+#include "kitchen/usable.h"
 #include "menuitems/menucost.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/recreader.h"
@@ -99,7 +99,7 @@ MixLine mixLine(const MixEntry& e, RecordReader& menuItems, CostingFiles& costin
     const uint8_t* rec = menuItems.find(e.menuNum);
     if (!rec) return mixLineOf(e.qty, 0, 0);
     MenuCost cost = costMenuItem(rec, costing);
-    MixLine l = mixLineOf(e.qty, getF64(rec + menu::kCurrPrcAt), cost.total);
+    MixLine l = mixLineOf(e.qty, stored<&MenuItem::currPrc>(rec), cost.total);
     bool inside = false;
     for (const MenuLineCost& c : cost.line) inside = inside || c.brokenInside > 0;
     // Its food cost would leave out what those lines cost.

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "console/platform/console.h"
-#include "ingredients/usable.h"
-#include "menuitems/menurec.h"
+#include "kitchen/usable.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
@@ -12,22 +12,6 @@
 
 bool sameMixDescription(std::string_view a, std::string_view b) {
     return sameTextNoCase(trimRight(a), trimRight(b));
-}
-
-void encodeMixEntry(const MixEntry& e, uint8_t* out) {
-    putText(out, kMixDescripLen, e.descrip);
-    putF32(out + kMixQtyAt, e.qty);
-    putI32(out + kMixNumAt, e.menuNum);
-}
-
-MixEntry decodeMixEntry(const uint8_t* in) {
-    MixEntry e;
-    e.descrip = getText(in, kMixDescripLen);
-    // As stored: a quantity that is no usable number makes a broken line,
-    // and saving the mix keeps it as it was.
-    e.qty = getF32(in + kMixQtyAt);
-    e.menuNum = getI32(in + kMixNumAt);
-    return e;
 }
 
 MixList loadMix(Files& files, std::string_view fileName) {
@@ -50,12 +34,16 @@ MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoad
     }
     int64_t size = fileSize(files, fileName);
     int64_t count = size > 0 ? size / kMixRecordLen : 0;
-    if (count == 0) return mix;
-    // Beyond one read's reach is no mix this program wrote.
+    // Beyond one read's reach is no mix this program wrote. An empty file
+    // is opened as well: one the user may not read is never saved over.
     readable = count * kMixRecordLen <= INT32_MAX;
     int h = readable ? openFile(files, fileName) : -1;
     if (h < 0) {
         readable = false;
+        return mix;
+    }
+    if (count == 0) {
+        closeFile(files, h);
         return mix;
     }
     std::vector<uint8_t> bytes(size_t(count) * kMixRecordLen);
@@ -67,15 +55,16 @@ MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoad
     }
 
     // A record beyond the file's end or a free slot names no menu item.
-    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    MenuReader items(files);
     for (int64_t i = 0; i < count; ++i) {
-        const uint8_t* stored = bytes.data() + size_t(i) * kMixRecordLen;
-        MixEntry e = decodeMixEntry(stored);
+        const uint8_t* entry = bytes.data() + size_t(i) * kMixRecordLen;
+        // As stored: a quantity that is no usable number makes a broken line,
+        // and saving the mix keeps it as it was.
+        MixEntry e = decodeRecord<MixEntry>(entry);
         if (e.menuNum == 0) continue;
         if (notes && !usableNumber(e.qty, StoredNumber::MixQty)) notes->unusableQty.push_back(i + 1);
         const uint8_t* item = items.find(e.menuNum);
-        std::string current =
-            item ? getText(item + menu::kDescripAt, menu::kDescripLen) : std::string();
+        const std::string_view current = item ? stored<&MenuItem::descrip>(item) : std::string_view();
         if (isBlankText(current)) {
             if (notes) notes->noItem.emplace_back(i + 1, e.menuNum);
             continue;
@@ -89,18 +78,11 @@ MixList loadMix(Files& files, std::string_view fileName, bool& readable, MixLoad
 
 bool saveMix(Files& files, const MixList& mix, std::string_view fileName) {
     std::vector<uint8_t> bytes(mix.size() * kMixRecordLen);
-    for (size_t i = 0; i < mix.size(); ++i) encodeMixEntry(mix[i], bytes.data() + i * kMixRecordLen);
+    for (size_t i = 0; i < mix.size(); ++i) encodeRecordInto(mix[i], bytes.data() + i * kMixRecordLen);
     return replaceFile(files, fileName, bytes.data(), int(bytes.size()));
 }
 
-bool menuItemsExist(Files& files) {
-    bool found = false;
-    scanActiveRecords(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt, [&](int32_t, const uint8_t*) {
-        found = true;
-        return false;
-    });
-    return found;
-}
+bool menuItemsExist(Files& files) { return anyRecordInUse<MenuItem>(files); }
 
 bool isValidFileName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;

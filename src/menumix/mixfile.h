@@ -9,20 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "kitchen/records.h"
+
 struct Files;
 
-constexpr int kMixRecordLen = 33;
-constexpr int kMixDescripLen = 25;
-constexpr int kMixQtyAt = 25, kMixNumAt = 29; // the quantity, the MENU.DAT record number
 constexpr std::string_view kMixExtension = ".MMX";
 // Stands in for the description of an entry whose record now holds another item.
 constexpr std::string_view kConfirmMarker = "****** CONFIRM THIS ITEM!";
 
-struct MixEntry {
-    std::string descrip; // 25 characters as stored, or the confirm marker
-    float qty = 0;
-    int32_t menuNum = 0;
-};
 using MixList = std::vector<MixEntry>;
 
 // The entries of a mix file that still name a menu item in use, in file
@@ -49,10 +43,6 @@ bool saveMix(Files& files, const MixList& mix, std::string_view fileName);
 // An entry's description against its menu item's: equal but for letter
 // case and trailing blanks.
 bool sameMixDescription(std::string_view entry, std::string_view item);
-
-// One entry's 33 bytes, and back.
-void encodeMixEntry(const MixEntry& e, uint8_t* out);
-MixEntry decodeMixEntry(const uint8_t* in);
 
 // MENU.DAT exists and holds at least one menu item in use.
 bool menuItemsExist(Files& files);

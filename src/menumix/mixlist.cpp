@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "catalog/listrun.h"
+#include "catalog/unreadable.h"
 #include "console/platform/console.h"
 #include "console/screen/listbox.h"
 #include "console/screen/msgbox.h"
@@ -10,6 +11,7 @@
 #include "forms/formedit.h"
 #include "forms/formload.h"
 #include "menumix/menumix.h"
+#include "kitchen/records.h"
 #include "menumix/mixfile.h"
 #include "storage/fields.h"
 
@@ -26,7 +28,7 @@ void noMenuItemsNotice(const CatalogContext& ctx) {
 // Opens the editor when there are menu items to put in a mix.
 void openMix(const std::string& name, const CatalogContext& ctx) {
     if (!menuItemsExist(ctx.files)) {
-        noMenuItemsNotice(ctx);
+        if (readableOrSaid(kMenuFile, ctx)) noMenuItemsNotice(ctx);
         return;
     }
     runMixEditor(name, ctx);

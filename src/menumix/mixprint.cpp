@@ -12,7 +12,7 @@
 #include "forms/formedit.h"
 #include "forms/formload.h"
 #include "menuitems/menucost.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "storage/recreader.h"
 #include "storage/settings.h"
 
@@ -49,7 +49,7 @@ int fieldInt(const std::string& text) {
 
 void printMixReport(Files& files, PrintRun& run, const MixList& mix, std::string_view fileName,
                     const MixTotals& totals) {
-    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    MenuReader items(files);
     items.remember();
     CostingFiles costing(files);
     costing.remember();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "menumix/mixfile.h"
 
 struct SampleMix {

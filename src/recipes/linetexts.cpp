@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "ingredients/usable.h"
+#include "kitchen/usable.h"
 #include "storage/bytes.h"
 
 ComponentTexts ingredientLineTexts(int32_t num, bool broken, IngredientReader& ingredients) {
     const uint8_t* in = ingredients.find(num);
     ComponentTexts t;
     if (in)
-        t = {getText(in + ingr::kDescrAt, ingr::kDescrLen), getText(in + ingr::kDeptAt, ingr::kDeptLen),
-             getText(in + ingr::kUsedByAt, ingr::kUsedByLen)};
+        t = {std::string(stored<&Ingredient::descr>(in)), std::string(stored<&Ingredient::dept>(in)),
+             std::string(stored<&Ingredient::usedBy>(in))};
     return shownComponent(false, num, broken, in ? &t : nullptr);
 }
 
@@ -22,7 +22,7 @@ ComponentTexts recipeLineTexts(int32_t num, bool broken, RecipeReader& recipes) 
     const uint8_t* r = recipes.find(num);
     ComponentTexts t;
     if (r)
-        t = {getText(r + recip::kDescripAt, recip::kDescripLen), getText(r + recip::kDeptAt, recip::kDeptLen),
-             getText(r + recip::kUsedByAt, recip::kUsedByLen)};
+        t = {std::string(stored<&Recipe::descrip>(r)), std::string(stored<&Recipe::dept>(r)),
+             std::string(stored<&Recipe::usedBy>(r))};
     return shownComponent(true, num, broken, r ? &t : nullptr);
 }

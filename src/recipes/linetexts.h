@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "catalog/itemscreen.h"
-#include "ingredients/ingrread.h"
+#include "kitchen/records.h"
 #include "recipes/recipcost.h"
 
 ComponentTexts ingredientLineTexts(int32_t num, bool broken, IngredientReader& ingredients);

@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "ingredients/usable.h"
+#include "kitchen/usable.h"
 #include "storage/bytes.h"
-
-using namespace recip;
 
 float addToBatch(float batch, double lineCost) {
     return float(double(batch) + lineCost);
@@ -41,7 +39,7 @@ RecipeLineCost costIngredientLine(int32_t ingrNum, float qty, IngredientReader& 
     l.qty = usableNumber(qty, StoredNumber::LineQty) ? scaled(qty, m) : qty;
     const uint8_t* in = ingredients.find(ingrNum, &l.fault);
     if (!in) return l;
-    const double unit = getF64(in + ingr::kUnitCostAt);
+    const double unit = stored<&Ingredient::unitCost>(in);
     // The line's own quantity first: it is the line's to mend.
     if (!usableNumber(qty, StoredNumber::LineQty) || !usableNumber(unit, StoredNumber::UnitCost)) {
         l.fault = RecordFault::Damaged;
@@ -61,9 +59,9 @@ template <class Seen>
 float sumLines(const uint8_t* p, IngredientReader& ingredients, float m, Seen&& seen) {
     float batch = 0;
     for (int i = 0; i < kRecipeLines; ++i) {
-        int32_t num = getI32(p + kIngrNumAt + 4 * i);
+        int32_t num = stored<&Recipe::ingrNum>(p, i);
         if (num == 0) continue;
-        const RecipeLineCost l = costIngredientLine(num, getF32(p + kIngrQtyAt + 4 * i), ingredients, m);
+        const RecipeLineCost l = costIngredientLine(num, stored<&Recipe::ingrQty>(p, i), ingredients, m);
         seen(i, l);
         batch = addToBatch(batch, l.cost);
     }
@@ -79,7 +77,7 @@ RecipeCost costRecipe(const uint8_t* p, IngredientReader& ingredients, float m) 
         ++c.lines;
         if (l.broken()) ++c.broken;
     });
-    float qty = getF32(p + kQtyAt), yield = getF32(p + kYieldAt);
+    float qty = stored<&Recipe::qty>(p), yield = stored<&Recipe::yield>(p);
     c.netQty = recipeNetQty(qty, yield, m);
     c.netUnitCost = recipeNetUnitCost(c.batch, qty, yield, m);
     c.usableFigures = usableRecipe(qty, yield) && (c.netUnitCost != 0 || c.batch == 0 || qty == 0 || yield == 0);
@@ -88,9 +86,9 @@ RecipeCost costRecipe(const uint8_t* p, IngredientReader& ingredients, float m) 
 
 float recipeNetUnitCostOf(const uint8_t* p, IngredientReader& ingredients) {
     float batch = sumLines(p, ingredients, 1, [](int, const RecipeLineCost&) {});
-    return recipeNetUnitCost(batch, getF32(p + kQtyAt), getF32(p + kYieldAt));
+    return recipeNetUnitCost(batch, stored<&Recipe::qty>(p), stored<&Recipe::yield>(p));
 }
 
 RecipeCost costRecipe(const Recipe& r, IngredientReader& ingredients) {
-    return costRecipe(encodeRecipe(r).data(), ingredients);
+    return costRecipe(encodeRecord(r).data(), ingredients);
 }

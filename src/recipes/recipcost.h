@@ -5,26 +5,17 @@
 // The batch cost is held in single precision and rounded after each line; a
 // line's own cost is quantity x UNITCOST in double. A line that names no
 // ingredient in INGRED.DAT (beyond the file, a free slot), or whose quantity
-// or ingredient's UNITCOST is no usable number (ingredients/usable.h), costs
+// or ingredient's UNITCOST is no usable number (kitchen/usable.h), costs
 // 0 and is marked broken.
 #pragma once
 #include <array>
 #include <cstdint>
 
-#include "ingredients/ingrread.h"
-#include "ingredients/usable.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
+#include "kitchen/usable.h"
 #include "storage/recreader.h"
 
 struct Files;
-
-// RECIPE.DAT read by recipe number.
-struct RecipeReader : RecordReader {
-    explicit RecipeReader(Files& files)
-        : RecordReader(files, kRecipeFile, kRecipeRecordLen, recip::kRecipNumAt) {}
-    RecipeReader(Files& files, int handle)
-        : RecordReader(files, handle, kRecipeRecordLen, recip::kRecipNumAt) {}
-};
 
 struct RecipeLineCost {
     int32_t ingrNum = 0; // 0: no line in this slot

@@ -12,8 +12,6 @@
 #include "storage/bytes.h"
 #include "storage/fields.h"
 
-using namespace recip;
-
 namespace {
 
 // Field numbers of the form.
@@ -52,7 +50,6 @@ void setLabels(Form& f, const std::string& unit) {
 }
 
 void fill(Form& f, const RecipeBytes& buffer, float batchCost, bool isNew) {
-    const uint8_t* p = buffer.data();
     const std::string zero = singleText(0, true);
     if (isNew) {
         for (int field : {kDescrip, kDept, kUsedBy, kUString, kUStringNet, kCString, kNote1,
@@ -61,35 +58,37 @@ void fill(Form& f, const RecipeBytes& buffer, float batchCost, bool isNew) {
         for (int field : {kTotl, kQty, kYield, kQtyNet, kUCost}) setText(f, field, zero);
         return;
     }
-    setText(f, kDescrip, getText(p + kDescripAt, kDescripLen));
-    setText(f, kDept, getText(p + kDeptAt, kDeptLen));
-    setText(f, kUsedBy, getText(p + kUsedByAt, kUsedByLen));
-    setText(f, kNote1, getText(p + kNote1At, kNoteLen));
-    setText(f, kNote2, getText(p + kNote2At, kNoteLen));
-    setText(f, kNote3, getText(p + kNote3At, kNoteLen));
-    float qty = getF32(p + kQtyAt), yield = getF32(p + kYieldAt);
+    const Recipe r = decodeRecord<Recipe>(buffer);
+    setText(f, kDescrip, r.descrip);
+    setText(f, kDept, r.dept);
+    setText(f, kUsedBy, r.usedBy);
+    setText(f, kNote1, r.note1);
+    setText(f, kNote2, r.note2);
+    setText(f, kNote3, r.note3);
+    const float qty = r.qty, yield = r.yield;
     setText(f, kTotl, singleText(batchCost, true));
     setText(f, kQty, singleText(usableOrZero(qty, StoredNumber::RecipeQty), true));
     setText(f, kYield, singleText(usableOrZero(yield, StoredNumber::RecipeYield), true));
     setText(f, kQtyNet, singleText(recipeNetQty(qty, yield), true));
     setText(f, kUCost, singleText(recipeNetUnitCost(batchCost, qty, yield), true));
-    setLabels(f, trimRight(getText(p + kUsedByAt, kUsedByLen)));
+    setLabels(f, trimRight(r.usedBy));
 }
 
 // The record as the form's texts say; the lines stay as they are.
 void takeTexts(const Form& f, RecipeBytes& buffer, int32_t recordNo) {
-    uint8_t* p = buffer.data();
-    putText(p + kDescripAt, kDescripLen, text(f, kDescrip));
-    putText(p + kDeptAt, kDeptLen, text(f, kDept));
-    putText(p + kUsedByAt, kUsedByLen, text(f, kUsedBy));
+    Recipe r = decodeRecord<Recipe>(buffer);
+    r.descrip = text(f, kDescrip);
+    r.dept = text(f, kDept);
+    r.usedBy = text(f, kUsedBy);
     bool error = false;
-    putF32(p + kQtyAt, float(parseNumber(text(f, kQty), error)));
+    r.qty = float(parseNumber(text(f, kQty), error));
     error = false;
-    putF32(p + kYieldAt, float(readLeadingNumber(trimBoth(text(f, kYield)), error)));
-    putText(p + kNote1At, kNoteLen, text(f, kNote1));
-    putText(p + kNote2At, kNoteLen, text(f, kNote2));
-    putText(p + kNote3At, kNoteLen, text(f, kNote3));
-    putI32(p + kRecipNumAt, recordNo);
+    r.yield = float(readLeadingNumber(trimBoth(text(f, kYield)), error));
+    r.note1 = text(f, kNote1);
+    r.note2 = text(f, kNote2);
+    r.note3 = text(f, kNote3);
+    r.recipNum = recordNo;
+    buffer = encodeRecord(r);
 }
 
 } // namespace
@@ -100,8 +99,8 @@ RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t record
     loadItemForm(f, "recipe");
     if (isNew) {
         for (int i = 0; i < kRecipeLines; ++i) {
-            putI32(buffer.data() + kIngrNumAt + 4 * i, 0);
-            putF32(buffer.data() + kIngrQtyAt + 4 * i, 0);
+            store<&Recipe::ingrNum>(buffer.data(), i, 0);
+            store<&Recipe::ingrQty>(buffer.data(), i, 0);
         }
     }
     fill(f, buffer, batchCost, isNew);
@@ -128,7 +127,7 @@ RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t record
     how.save = [&](const ItemForm& form) {
         RecipeBytes next = buffer;
         takeTexts(form, next, recordNo);
-        if (!saveItemRecord(RecordFile{kRecipeFile, kRecipeRecordLen, kRecipNumAt}, recordNo,
+        if (!saveItemRecord(kRecordFile<Recipe>, recordNo,
                             next.data(), "The recipe was NOT saved: RECIPE.DAT could not be written.",
                             ctx))
             return false;

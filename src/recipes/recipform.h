@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "catalog/context.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 
 enum class RecipeFormEnd {
     Saved, // the record is on disk; the buffer must be read again

@@ -3,18 +3,16 @@
 #include "catalog/memory.h"
 #include "catalog/sortorders.h"
 #include "ingredients/ingrselect.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
+#include "kitchen/whereused.h"
 #include "recipes/recipprint.h"
 #include "recipes/recipscreen.h"
-#include "recipes/recipuse.h"
 
-using namespace recip;
-
-const RecordFile kRecipeRecords{kRecipeFile, kRecipeRecordLen, kRecipNumAt};
+const RecordFile kRecipeRecords = kRecordFile<Recipe>;
 
 namespace {
 
-const RecipeBytes kFreeRecord = freeRecipeRecord();
+const RecipeBytes kFreeRecord = freeRecord<Recipe>();
 
 DeleteSpec removal() {
     DeleteSpec how;
@@ -22,7 +20,7 @@ DeleteSpec removal() {
     how.freeRecord = kFreeRecord.data();
     how.question = "Delete this recipe? (Y / N)";
     how.questionRow = 10;
-    how.inUse = recipeUsedByMenuItem;
+    how.inUse = [](const CatalogContext& ctx, int32_t num) { return recipeInUse(ctx.files, num); };
     how.checkedFiles = {kMenuFile};
     how.unreadableText = {"MENU.DAT could not be read, so the recipe was not deleted.", 40};
     how.neededText = {"This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
@@ -30,17 +28,6 @@ DeleteSpec removal() {
                       40};
     how.failedText = {"The recipe could not be deleted: RECIPE.DAT could not be written.", 40};
     return how;
-}
-
-UsesPass menuItemsUsing() {
-    UsesPass pass;
-    pass.file = {kMenuFile, kMenuRecordLen, menu::kMenuNumAt};
-    pass.descrAt = menu::kDescripAt;
-    pass.deptAt = menu::kDeptAt;
-    pass.uses = [](const uint8_t* r, int32_t num) { return menuItemUses(r, kLineRecipe, num); };
-    pass.noneDefined = "No menu items are defined.";
-    pass.notUsed = "Recipe is not used in menu items.";
-    return pass;
 }
 
 } // namespace
@@ -52,11 +39,11 @@ Catalogue recipeCatalogue() {
     cat.sorts = &kRecipeSorts;
     cat.helpScreen = "recipe-listing-help";
     cat.file = kRecipeRecords;
-    cat.fill = descrDeptFill(kDescripAt, kDeptAt);
+    cat.fill = fillDescrDept<&Recipe::descrip, &Recipe::dept>;
     cat.emptyQuestion = {"There are no recipies in the file.  Would you like to define a new recipe? (Y / N)", 31};
     cat.remove = removal();
     cat.whereUsedScreen = "recipe-where-used";
-    cat.uses = {menuItemsUsing()};
+    cat.uses = {{menuItemsUsingRecipe, "", 24, "No menu items are defined.", "Recipe is not used in menu items."}};
     cat.print = [](const CatalogContext& ctx, const Listing& listing, int position) {
         printRecipeReport(listing.bytes, position, ctx.displayMode, ctx);
     };

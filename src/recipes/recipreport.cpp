@@ -1,22 +1,19 @@
 #include "recipes/recipreport.h"
 
+#include <array>
+
 #include "catalog/listing.h"
 #include "console/text/numtext.h"
 #include "forms/datenum.h"
 #include "recipes/linetexts.h"
 #include "recipes/recipcost.h"
+#include "recipes/reciplst.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
 #include "storage/recgather.h"
 
-using namespace recip;
-
 namespace {
-
-std::string field(const uint8_t* p, int at, int len) {
-    return getText(p + at, len);
-}
 
 std::string pic(float v, std::string_view mask) {
     return pictureOfSingle(v, mask);
@@ -25,19 +22,20 @@ std::string pic(double v, std::string_view mask) {
     return pictureOfDouble(v, mask);
 }
 
-bool blankNote(const uint8_t* r, int at) {
-    return isBlankText(std::string_view(reinterpret_cast<const char*>(r + at), kNoteLen));
+// The three notes as stored.
+std::array<std::string_view, 3> notesOf(const uint8_t* r) {
+    return {stored<&Recipe::note1>(r), stored<&Recipe::note2>(r), stored<&Recipe::note3>(r)};
 }
 
 void appendNotes(std::vector<std::string>& out, const uint8_t* r) {
-    for (int at : {kNote1At, kNote2At, kNote3At})
-        if (!blankNote(r, at)) out.push_back("   " + field(r, at, kNoteLen));
+    for (std::string_view note : notesOf(r))
+        if (!isBlankText(note)) out.push_back("   " + std::string(note));
 }
 
 // Departments match over all 8 characters in any case; padding counts as blanks.
 bool sameDept(const uint8_t* r, std::string_view dept8) {
-    return sameTextNoCase(padTo(trimRight(getText(r + kDeptAt, kDeptLen)), kDeptLen),
-                          padTo(trimRight(dept8), kDeptLen));
+    constexpr size_t width = size_t(kField<&Recipe::dept>.width);
+    return sameTextNoCase(padTo(trimRight(stored<&Recipe::dept>(r)), width), padTo(trimRight(dept8), width));
 }
 
 // The figures a report prints for one recipe, the multiplier applied.
@@ -49,7 +47,7 @@ struct Scaled {
 Scaled scaledFigures(const uint8_t* r, float batch, float m) {
     Scaled s;
     s.batch = batch;
-    const float qty = getF32(r + kQtyAt), yield = getF32(r + kYieldAt);
+    const float qty = stored<&Recipe::qty>(r), yield = stored<&Recipe::yield>(r);
     // A number that is no use shows as 0, as on the recipe screen.
     s.qty = float(double(m) * double(usableOrZero(qty, StoredNumber::RecipeQty)));
     s.yield = usableOrZero(yield, StoredNumber::RecipeYield);
@@ -60,19 +58,18 @@ Scaled scaledFigures(const uint8_t* r, float batch, float m) {
 
 // One recipe's detail page without its top margin and form feed. A line
 // ending in a carriage return is printed over by the next one.
-std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
+std::vector<std::string> detailLines(const uint8_t* r, float m, bool notes,
                                      std::string_view today, IngredientReader& ingredients) {
     std::vector<std::string> out;
     // Each line's quantity is scaled as it is costed; the file is never touched.
-    const uint8_t* r = stored;
     RecipeCost cost = costRecipe(r, ingredients, m);
     Scaled s = scaledFigures(r, cost.batch, m);
 
     out.push_back("     Report date: " + std::string(today));
     out.push_back("");
     out.push_back("");
-    out.push_back("     Description: " + field(r, kDescripAt, kDescripLen));
-    out.push_back("     Department : " + field(r, kDeptAt, kDeptLen) + std::string(27, ' ') +
+    out.push_back("     Description: " + std::string(stored<&Recipe::descrip>(r)));
+    out.push_back("     Department : " + std::string(stored<&Recipe::dept>(r)) + std::string(27, ' ') +
                   "Recipe multiplier: " + pic(m, "##.#"));
     out.push_back("");
     out.push_back(
@@ -87,7 +84,7 @@ std::vector<std::string> detailLines(const uint8_t* stored, float m, bool notes,
                 padTo(t.unit, 7) + "  " + pic(l.unitCost, "$$###.####") + pic(l.cost, "$$####,.####");
         out.push_back(std::move(line));
     }
-    std::string usedBy = field(r, kUsedByAt, kUsedByLen), unit = trimBoth(usedBy);
+    std::string usedBy(stored<&Recipe::usedBy>(r)), unit = trimBoth(usedBy);
     out.push_back(" " + std::string(78, '-'));
     out.push_back("                                            Total recipe food cost:" +
                   pic(s.batch, "$$####,.####"));
@@ -126,15 +123,15 @@ struct Entries {
     const uint8_t* at(int i) const { return bytes.data() + size_t(i - 1) * kListingEntryLen; }
     bool valid(int i) const { return i >= 1 && i <= count(); }
     int32_t recipNum(int i) const { return getI32(at(i) + kListingNumAt); }
-    std::string descr(int i) const { return getText(at(i) + kListingDescrAt, kDescripLen); }
-    std::string dept(int i) const { return getText(at(i) + kDeptAt, kDeptLen); }
+    std::string descr(int i) const { return getText(at(i) + kListingDescrAt, kListingDescrLen); }
+    std::string dept(int i) const { return getText(at(i) + reclst::kDeptAt, kField<&Recipe::dept>.width); }
 };
 
 } // namespace
 
 std::vector<std::string> recipeReportChoices(std::span<const uint8_t> entries, int position) {
     Entries e{entries};
-    std::string descr(kDescripLen, ' '), dept(kDeptLen, ' ');
+    std::string descr(kListingDescrLen, ' '), dept(size_t(kField<&Recipe::dept>.width), ' ');
     if (e.valid(position)) {
         descr = e.descr(position);
         dept = e.dept(position);
@@ -159,28 +156,24 @@ void summaryBlockTo(std::vector<std::string>& lines, const uint8_t* r, float m,
                     const std::string& mText, bool notes, IngredientReader& ingredients) {
     // The batch cost of the stored quantities, then scaled as a single.
     Scaled s = scaledFigures(r, float(double(costRecipe(r, ingredients).batch) * double(m)), m);
-    const int* shown[3];
+    std::string_view shown[3];
     size_t noteLines = 0;
-    static constexpr int kNotes[] = {kNote1At, kNote2At, kNote3At};
     if (notes)
-        for (const int& at : kNotes)
-            if (!blankNote(r, at)) shown[noteLines++] = &at;
+        for (std::string_view note : notesOf(r))
+            if (!isBlankText(note)) shown[noteLines++] = note;
     lines.resize(3 + noteLines);
     for (auto& l : lines) l.clear();
-    auto text = [&](std::string& l, int at, int len) {
-        l.append(reinterpret_cast<const char*>(r + at), size_t(len));
-    };
-    text(lines[0].append("  "), kDescripAt, kDescripLen);
+    lines[0].append("  ").append(stored<&Recipe::descrip>(r));
     std::string& l = lines[1];
-    text(l.append("  "), kDeptAt, kDeptLen);
-    text(l.append("  "), kUsedByAt, kUsedByLen);
+    l.append("  ").append(stored<&Recipe::dept>(r));
+    l.append("  ").append(stored<&Recipe::usedBy>(r));
     l.append("  ").append(mText).append("   ");
     appendPictureOfSingle(l, s.qty, "####,.#").append("  ");
     appendPictureOfSingle(l, s.yield, "###.#").append("%   ");
     appendPictureOfSingle(l, s.netQty, "####,.#").append(" ");
     appendPictureOfSingle(l, s.batch, "$$####,.####");
     appendPictureOfSingle(l, s.netUnitCost, "$$####,.####");
-    for (size_t i = 0; i < noteLines; ++i) lines[2 + i] = "   " + field(r, *shown[i], kNoteLen);
+    for (size_t i = 0; i < noteLines; ++i) lines[2 + i].append("   ").append(shown[i]);
 }
 
 } // namespace
@@ -211,7 +204,7 @@ void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries,
             files, h, kRecipeRecordLen, e.count(), [&](int i) { return e.recipNum(i); },
             [&](int, const uint8_t* r) {
                 // A free slot is no recipe.
-                if (r && ownNumber(r, kRecipNumAt) != 0 &&
+                if (r && ownNumberOf<Recipe>(r) != 0 &&
                     (c.choice == kRecipeReportAll || sameDept(r, dept8)))
                     print(r);
                 return !run.cancelled;

@@ -11,7 +11,7 @@
 
 #include "catalog/printscreen.h"
 #include "console/screen/report.h"
-#include "ingredients/ingrread.h"
+#include "kitchen/records.h"
 
 struct Files;
 

@@ -6,14 +6,14 @@
 int32_t sampleIngredientNumber(const std::vector<IngredBytes>& ingredients,
                                const std::string& descr) {
     for (size_t i = 0; i < ingredients.size(); ++i)
-        if (trimRight(getText(ingredients[i].data() + ingr::kDescrAt, ingr::kDescrLen)) == descr)
+        if (storedTrimmed<&Ingredient::descr>(ingredients[i].data()) == descr)
             return int32_t(i + 1);
     return 0;
 }
 
 int32_t sampleRecipeNumber(const std::vector<RecipeBytes>& recipes, const std::string& descr) {
     for (size_t i = 0; i < recipes.size(); ++i)
-        if (trimRight(getText(recipes[i].data() + recip::kDescripAt, recip::kDescripLen)) == descr)
+        if (storedTrimmed<&Recipe::descrip>(recipes[i].data()) == descr)
             return int32_t(i + 1);
     return 0;
 }
@@ -26,7 +26,7 @@ bool readSampleRecipes(const std::string& path, const std::vector<IngredBytes>& 
     Recipe r;
     int notes = 0, count = 0;
     auto finish = [&] {
-        if (r.recipNum) records.push_back(encodeRecipe(r));
+        if (r.recipNum) records.push_back(encodeRecord(r));
     };
     for (auto& [lineNo, f] : lines) {
         auto bad = [&, lineNo = lineNo](const std::string& what) {

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ingredients/ingrrec.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 
 // Records numbered from 1, ingredients named by their descriptions in the
 // given ingredient records. False with a message naming the line on bad input.

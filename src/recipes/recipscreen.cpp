@@ -11,18 +11,15 @@
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
 #include "console/screen/scrndisp.h"
-#include "ingredients/ingrread.h"
+#include "kitchen/records.h"
 #include "ingredients/ingrselect.h"
 #include "recipes/recipcost.h"
-#include "recipes/recipfile.h"
 #include "recipes/recipform.h"
 #include "recipes/reciplst.h"
 #include "recipes/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
-
-using namespace recip;
 
 namespace {
 
@@ -35,8 +32,8 @@ std::string picture(float v, std::string_view mask) {
 // Writes the whole record; on failure says so and the record must be read
 // again, so the screen shows what the file holds.
 void writeRecipe(int32_t recordNo, RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
-    RecipeBytes bytes = encodeRecipe(r);
-    putI32(bytes.data() + kRecipNumAt, recordNo); // a damaged own number is mended
+    RecipeBytes bytes = encodeRecord(r);
+    store<&Recipe::recipNum>(bytes.data(), recordNo); // a damaged own number is mended
     v.bufferValid = false;
     saveItemRecord(kRecipeRecords, recordNo, bytes.data(), "The change was NOT saved: RECIPE.DAT could not be written.",
                    ctx);
@@ -45,21 +42,21 @@ void writeRecipe(int32_t recordNo, RecipeVisit& v, const Recipe& r, const Catalo
 void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx) {
     const int a = ctx.colors.textAttr;
     const std::string unit = trimBoth(r.usedBy);
-    writeAt(ctx.con, padTo(r.descrip, kDescripLen), 14, 17, a);
+    writeAt(ctx.con, r.descrip, 14, 17, a);
     writeAt(ctx.con, picture(c.batch, "$$####,.####"), 14, 66, a);
-    writeAt(ctx.con, padTo(r.dept, kDeptLen), 15, 17, a);
+    writeAt(ctx.con, r.dept, 15, 17, a);
     writeAt(ctx.con, unit + "(s) per batch (gross)", 15, 37, a);
     writeAt(ctx.con, picture(usableOrZero(r.qty, StoredNumber::RecipeQty), "####,.#"), 15, 68, a);
-    writeAt(ctx.con, padTo(r.usedBy, kUsedByLen), 16, 17, a);
+    writeAt(ctx.con, r.usedBy, 16, 17, a);
     writeAt(ctx.con, picture(usableOrZero(r.yield, StoredNumber::RecipeYield), "###.#") + "%", 16, 70, a);
     writeAt(ctx.con, unit + "(s) per batch (net)", 17, 39, a);
     writeAt(ctx.con, picture(c.netQty, "####,.#"), 17, 68, a);
     writeAt(ctx.con, "Cost per net usable " + unit, 18, 38, a);
     bool none = !c.usableFigures || r.qty == 0 || r.yield == 0;
     writeAt(ctx.con, none ? picture(0, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
-    writeAt(ctx.con, padTo(r.note1, kNoteLen), 20, 4, a);
-    writeAt(ctx.con, padTo(r.note2, kNoteLen), 21, 4, a);
-    writeAt(ctx.con, padTo(r.note3, kNoteLen), 22, 4, a);
+    writeAt(ctx.con, r.note1, 20, 4, a);
+    writeAt(ctx.con, r.note2, 21, 4, a);
+    writeAt(ctx.con, r.note3, 22, 4, a);
 }
 
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
@@ -98,8 +95,8 @@ std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& i
 
 ItemScreenEnd runRecipeScreen(ItemVisit& visit, RecipeVisit& v, const CatalogContext& ctx) {
     if (visit.isNew) {
-        visit.recordNo = newRecipeSlot(ctx.files);
-        v.buffer = freeRecipeRecord();
+        visit.recordNo = newRecordSlot<Recipe>(ctx.files);
+        v.buffer = freeRecord<Recipe>();
         if (runRecipeForm(v.buffer, 0, visit.recordNo, true, ctx.displayMode, ctx) == RecipeFormEnd::Left)
             return ItemScreenEnd::NewAbandoned;
         visit.formSaved = true;
@@ -107,14 +104,14 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, RecipeVisit& v, const CatalogCon
         return ItemScreenEnd::Again;
     }
     if (!v.bufferValid) {
-        if (readRecipe(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
+        if (readRecordInUse<Recipe>(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
             chirp(ctx.con);
             showNotice(ctx.con, 11, {"This recipe could not be read from RECIPE.DAT.", 40}, 54, ctx.colors);
             return ItemScreenEnd::Esc;
         }
         v.bufferValid = true;
     }
-    Recipe r = decodeRecipe(v.buffer);
+    Recipe r = decodeRecord<Recipe>(v.buffer);
     packLineSlots(r.ingrNum, r.ingrQty); // lines stay packed from slot 1
 
     IngredientReader ingredients(ctx.files);

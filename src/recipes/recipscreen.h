@@ -3,7 +3,7 @@
 // so that its caller shows it afresh from the file.
 #pragma once
 #include "catalog/catalogue.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 
 // What a visit keeps between the runs of the recipe screen.
 struct RecipeVisit {

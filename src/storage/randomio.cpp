@@ -120,10 +120,20 @@ bool writeRecordSynced(Files& files, int handle, const void* buf, int32_t recNo,
     if (recNo < 1 || recLen <= 0) return false;
     int64_t size = handleFileSize(files, handle);
     if (size < 0 || recNo > countOf(size, recLen) + 1) return false;
+    // The record as it was: a save that does not reach the disk (its sync
+    // failing too) puts it back, so the file never shows a change that was
+    // said to be not saved.
+    const bool rewrite = recNo <= countOf(size, recLen);
+    std::vector<uint8_t> old(rewrite ? size_t(recLen) : 0);
+    if (rewrite && !readWholeRecord(files, handle, old.data(), recNo, recLen)) return false;
     if (writeRecord(files, handle, buf, recNo, recLen) && flushFile(files, handle)) return true;
     // An append that did not reach the disk is taken back: the count of
     // records never changes on a failed save.
-    if (int64_t(recNo) * recLen > size) truncateFile(files, handle, size);
+    if (rewrite) {
+        if (writeRecord(files, handle, old.data(), recNo, recLen)) flushFile(files, handle);
+    } else {
+        truncateFile(files, handle, size);
+    }
     return false;
 }
 

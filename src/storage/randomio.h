@@ -18,6 +18,14 @@
 
 struct Files;
 
+// A record file: its name, record length and where a record holds its own
+// number (0 = a free slot).
+struct RecordFile {
+    std::string_view name;
+    int recordLen = 0;
+    int numOffset = 0;
+};
+
 // Whole records in a file (its size / recLen; a partial tail does not count).
 // 0 when the file is missing or cannot be read.
 int32_t recordCount(Files& files, std::string_view name, int recLen);
@@ -55,7 +63,8 @@ bool readWholeRecord(Files& files, int handle, void* buf, int32_t recNo, int rec
 bool loadRecord(Files& files, std::string_view name, int32_t recNo, void* buf, int recLen);
 
 // Writes record recNo (at most count + 1, which appends) and pushes it to the
-// disk. True only when the record is on disk.
+// disk. True only when the record is on disk; otherwise the file holds what
+// it held before.
 bool writeRecordSynced(Files& files, int handle, const void* buf, int32_t recNo, int recLen);
 // Opens (creating a missing file), writes synced and closes.
 bool saveRecord(Files& files, std::string_view name, int32_t recNo, const void* buf, int recLen);

@@ -355,8 +355,8 @@ TEST(CommandLine, BlankAndDamagedNumbersAreEmptyCells) {
     dir.write(kMenuFile, menuFile({a, b}));
     std::string ingr = ingredientRecord(1, "Salt", 0.10, today()) + ingredientRecord(2, "Pepper", 0.5, today());
     const double nan = std::nan("");
-    std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
-    std::memcpy(&ingr[kIngredRecordLen + ingr::kPurcCostAt], &nan, 8);
+    std::memcpy(&ingr[kField<&Ingredient::yield>.at], "\x00\x00\xC0\x7F", 4); // a float NaN
+    std::memcpy(&ingr[kIngredRecordLen + kField<&Ingredient::purcCost>.at], &nan, 8);
     dir.write(kIngredFile, ingr);
 
     ProcessRun m = zarvo({"export", "menu"});
@@ -667,7 +667,7 @@ TEST(CommandLine, MixEntriesThatNameNoItemAreNamed) {
     writeWorksheetKitchen(dir);
     std::string mix = slurp(dir.path() + "/WEEK.MMX");
     uint8_t e[kMixRecordLen];
-    encodeMixEntry({"Ghost", 5, 99}, e);
+    encodeRecordInto(MixEntry{"Ghost", 5, 99}, e);
     mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
     std::memcpy(&mix[25], "\x00\x00\xC0\x7F", 4); // entry 1's quantity: a float NaN
     dir.write("WEEK.MMX", mix);
@@ -825,11 +825,11 @@ TEST(CommandLine, StoredTextReachesTheTerminalAsGlyphs) {
     TempDir dir;
     writeKitchen(dir);
     std::string ingr = ingredientRecord(1, evil, 1.25, today());
-    std::memcpy(&ingr[ingr::kYieldAt], "\x00\x00\xC0\x7F", 4); // a float NaN
+    std::memcpy(&ingr[kField<&Ingredient::yield>.at], "\x00\x00\xC0\x7F", 4); // a float NaN
     dir.write(kIngredFile, ingr);
     Recipe r = makeRecipe({1, 10, 95, {{9, 1}}}); // ingredient 9 is not there
     r.descrip = evil;
-    RecipeBytes rb = encodeRecipe(r);
+    RecipeBytes rb = encodeRecord(r);
     dir.write(kRecipeFile, std::string(reinterpret_cast<const char*>(rb.data()), rb.size()));
     MenuItem m = makeMenuItem(1, {{1, 9, 1}}, 5);
     m.descrip = evil;
@@ -885,7 +885,7 @@ TEST(CommandLine, MarginsAtTheAverageAreHigh) {
     for (const Case& c : cases) {
         std::string bytes(c.mix.size() * kMixRecordLen, '\0');
         for (size_t i = 0; i < c.mix.size(); ++i)
-            encodeMixEntry(c.mix[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kMixRecordLen);
+            encodeRecordInto(c.mix[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kMixRecordLen);
         dir.write(c.file, bytes);
         Table t = csvOf({"analyse", c.file, "--csv"});
         ASSERT_EQ(t.size(), c.mix.size() + 2) << c.file;
@@ -988,13 +988,13 @@ TEST(CommandLine, UnusableNumbersAreNamedByEveryCommand) {
         dir.write(kIngredFile, ingredientRecord(1, "Beef", 1.25, today()));
         Recipe r = makeRecipe({1, c.recipeQty, 95, {{1, c.recipeLineQty}}});
         r.descrip = "Stock";
-        RecipeBytes rb = encodeRecipe(r);
+        RecipeBytes rb = encodeRecord(r);
         dir.write(kRecipeFile, std::string(reinterpret_cast<const char*>(rb.data()), rb.size()));
         MenuItem m = makeMenuItem(1, {{2, 1, 1}, {1, 1, 1}}, c.price);
         m.descrip = "Chili";
         dir.write(kMenuFile, menuFile({m}));
         uint8_t e[kMixRecordLen];
-        encodeMixEntry({"Chili", c.mixQty, 1}, e);
+        encodeRecordInto(MixEntry{"Chili", c.mixQty, 1}, e);
         dir.write("WEEK.MMX", std::string(reinterpret_cast<const char*>(e), kMixRecordLen));
         for (const auto& args : c.runs) {
             ProcessRun run = zarvo(args);
@@ -1021,8 +1021,8 @@ TEST(CommandLine, BrokenMixLinesAreLeftOutOfTheTotals) {
     bad.descrip = "Broth";
     dir.write(kMenuFile, menuFile({good, bad}));
     std::string mix(2 * kMixRecordLen, '\0');
-    encodeMixEntry({"Chili", 10, 1}, reinterpret_cast<uint8_t*>(mix.data()));
-    encodeMixEntry({"Broth", 2, 2}, reinterpret_cast<uint8_t*>(mix.data()) + kMixRecordLen);
+    encodeRecordInto(MixEntry{"Chili", 10, 1}, reinterpret_cast<uint8_t*>(mix.data()));
+    encodeRecordInto(MixEntry{"Broth", 2, 2}, reinterpret_cast<uint8_t*>(mix.data()) + kMixRecordLen);
     dir.write("WEEK.MMX", mix);
     ProcessRun run = zarvo({"export", "mix", "WEEK"});
     EXPECT_EQ(run.status, 1);

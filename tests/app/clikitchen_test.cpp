@@ -337,13 +337,19 @@ TEST(KilledRuns, LeaveEveryFileWholeOldOrNew) {
         const long looks = looksUntilDone(whole, 1L << 40);
         finish(whole);
         int killed = 0;
-        for (int k = 0; k < kKills; ++k) {
+        for (int k = 0, tries = 0; k < kKills; ++k) {
             putKitchen(sound);
             std::remove("killed.tar.gz");
             Started s = startZarvo(run.args);
-            looksUntilDone(s, looks * k / kKills);
+            // A busy machine can let a run end before its kill: the same
+            // point is tried again sooner, a few times, so that most runs
+            // are really cut short.
+            looksUntilDone(s, (looks * k / kKills) >> tries);
             kill(s.pid, SIGKILL);
-            killed += finish(s).status == 128 + SIGKILL;
+            const bool cut = finish(s).status == 128 + SIGKILL;
+            killed += cut;
+            tries = cut || tries == 3 ? 0 : tries + 1;
+            if (tries) --k;
             for (const auto& [name, bytes] : kitchen()) {
                 if (name == "ZARVO.LCK") continue; // who held it last; it holds no lock now
                 const FileSet& after = run.args[0] == "import" ? imported : changed;

@@ -8,7 +8,7 @@
 #include "clirun.h"
 #include "forms/datenum.h"
 #include "ingredients/ingrcost.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "menuitems/menucost.h"
 #include "recipes/recipcost.h"
 #include "storage/bytes.h"
@@ -43,7 +43,7 @@ Ingredient stocked(int num, const std::string& descr, const std::string& vendor,
 }
 
 std::string bytesOf(const Ingredient& in) {
-    IngredBytes b = in.ingrNum ? encodeIngredient(in) : freeIngredientRecord();
+    IngredBytes b = in.ingrNum ? encodeRecord(in) : freeRecord<Ingredient>();
     return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
@@ -77,7 +77,7 @@ void expectOnlyCostsChanged(const std::string& before, const std::string& after,
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i) {
         int rec = int(i / kIngredRecordLen) + 1, at = int(i % kIngredRecordLen);
-        bool costField = (at >= ingr::kPurcCostAt && at < ingr::kCostDateAt + 2) || at >= ingr::kUnitCostAt;
+        bool costField = (at >= kField<&Ingredient::purcCost>.at && at < kField<&Ingredient::costDate>.at + 2) || at >= kField<&Ingredient::unitCost>.at;
         if (costField && std::find(changed.begin(), changed.end(), rec) != changed.end()) continue;
         ASSERT_EQ(before[i], after[i]) << "record " << rec << " byte " << at;
     }
@@ -132,7 +132,7 @@ TEST(ImportPrices, FileFormsAreRead) {
         std::string after = dir.read(kIngredFile);
         expectOnlyCostsChanged(before, after, {c.want});
         const uint8_t* rec = recordAt(after, c.want);
-        Ingredient in = decodeIngredient(rec);
+        Ingredient in = decodeRecord<Ingredient>(rec);
         EXPECT_EQ(in.purcCost, c.cost) << c.what;
         EXPECT_EQ(in.costDate, c.day ? c.day : today()) << c.what;
         double unit = ingredientUnitCost(in.purcCost, in.packCnt, in.cntPerPk, in.yield);
@@ -232,7 +232,7 @@ TEST(ImportPrices, SkipUnknown) {
     ProcessRun r = zarvo(importArgs({"--skip-unknown"}));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("prices.csv line 2: skipped: no ingredient is \"Saffron\""), std::string::npos) << r.err;
-    EXPECT_EQ(decodeIngredient(recordAt(dir.read(kIngredFile), 2)).purcCost, 25.0);
+    EXPECT_EQ(decodeRecord<Ingredient>(recordAt(dir.read(kIngredFile), 2)).purcCost, 25.0);
     EXPECT_NE(r.out.find("1 rows skipped"), std::string::npos) << r.out;
 }
 
@@ -254,8 +254,8 @@ TEST(ImportPrices, UnchangedAndDateOnlyRows) {
     EXPECT_EQ(r.status, 0) << r.err;
     std::string after = dir.read(kIngredFile);
     expectOnlyCostsChanged(before, after, {1});
-    EXPECT_EQ(std::memcmp(recordAt(before, 1) + ingr::kUnitCostAt, recordAt(after, 1) + ingr::kUnitCostAt, 8), 0);
-    EXPECT_EQ(getI16(recordAt(after, 1) + ingr::kCostDateAt), today());
+    EXPECT_EQ(std::memcmp(recordAt(before, 1) + kField<&Ingredient::unitCost>.at, recordAt(after, 1) + kField<&Ingredient::unitCost>.at, 8), 0);
+    EXPECT_EQ(getI16(recordAt(after, 1) + kField<&Ingredient::costDate>.at), today());
     EXPECT_FALSE(std::filesystem::exists("PRICELOG.CSV"));
 }
 

@@ -5,7 +5,7 @@
 #include "clirun.h"
 #include "console/text/html.h"
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "support/costfiles.h"
 #include "support/harness.h"
 

@@ -29,7 +29,7 @@ bool uniform(const Grid& g, int r) {
 std::string kitchen() {
     std::string s;
     for (int i = 1; i <= 30; ++i) {
-        IngredBytes b = encodeIngredient(sampleIngredient(i, "Item " + std::to_string(i), "Dept"));
+        IngredBytes b = encodeRecord(sampleIngredient(i, "Item " + std::to_string(i), "Dept"));
         s.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     return s;

@@ -4,9 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/zarvo.h"
+#include "support/costfiles.h"
 #include "support/harness.h"
 
 namespace {
@@ -330,7 +334,7 @@ TEST(Program, DiskSpaceFigures) {
 }
 
 // A named pipe the user may only read in place of RECIPE.DAT or MENU.DAT:
-// each section opens without waiting for a writer and finds no records.
+// each section finds it cannot be read without waiting for a writer.
 // (As root the pipe would be opened for writing, which never waits, so the
 // program runs as nobody.)
 TEST(Program, ReadOnlyNamedPipesNeverWait) {
@@ -340,9 +344,9 @@ TEST(Program, ReadOnlyNamedPipesNeverWait) {
         const char* shown;
     };
     const Case cases[] = {
-        {"RECIPE.DAT", '2', "Recipe Listing"},
-        {"MENU.DAT", '3', "Menu Item Listing"},
-        {"MENU.DAT", '4', "The MENU.DAT file is missing or empty."},
+        {"RECIPE.DAT", '2', "RECIPE.DAT cannot be read."},
+        {"MENU.DAT", '3', "MENU.DAT cannot be read."},
+        {"MENU.DAT", '4', "MENU.DAT cannot be read."},
     };
     for (const auto& c : cases) {
         Program p;
@@ -363,5 +367,115 @@ TEST(Program, ReadOnlyNamedPipesNeverWait) {
         });
         if (status == 2) GTEST_SKIP() << "cannot run as another user";
         EXPECT_EQ(status, 0) << c.pipe << " " << c.choice;
+    }
+}
+
+namespace {
+
+enum class Unreadable { Directory, Pipe, Device, TooLarge, NoPermission };
+
+// Puts something that cannot be read under the name.
+bool makeUnreadable(const std::string& name, Unreadable how) {
+    std::filesystem::remove(name);
+    switch (how) {
+    case Unreadable::Directory: return mkdir(name.c_str(), 0755) == 0;
+    case Unreadable::Pipe: return mkfifo(name.c_str(), 0644) == 0;
+    case Unreadable::Device: return symlink("/dev/full", name.c_str()) == 0;
+    case Unreadable::TooLarge: // a mix beyond one read's reach
+        return std::ofstream(name).good() && truncate(name.c_str(), 3'000'000'000) == 0;
+    case Unreadable::NoPermission: return std::ofstream(name).good() && chmod(name.c_str(), 0) == 0;
+    }
+    return false;
+}
+
+struct UnreadableCase {
+    const char* file;
+    Unreadable how;
+    char choice;    // on the main menu
+    bool mix;       // then Enter on WEEK.MMX in the mix file list
+};
+
+// An ingredient, a menu item and the mix WEEK.MMX, with c.file unreadable.
+bool kitchenWithUnreadable(Program& p, const UnreadableCase& c) {
+    p.dir.write("INGRED.DAT", record(1));
+    p.dir.write("WEEK.MMX", std::string(33, ' '));
+    p.dir.write("MENU.DAT", menuFile({makeMenuItem(1, {{kLineIngredient, 1, 1}}, 4.5)}));
+    return makeUnreadable(c.file, c.how);
+}
+
+// What a run shows with the file unreadable: "" when all is as it should
+// be, else what is wrong.
+std::string refusedRun(Program& p, const UnreadableCase& c) {
+    std::string seen;
+    p.h.hb.onPresent = [&](const Grid& g) {
+        for (int r = 1; r <= 25; ++r)
+            for (int col = 1; col <= 80; ++col) seen += char(g.at(r, col).ch);
+    };
+    p.run([&](HeadlessBackend& hb) {
+        hb.key(' ').key(c.choice);
+        if (c.mix) hb.key(kKeyEnter);
+    });
+    const std::string notice = std::string(c.file) + " cannot be read.  It is left as it is.";
+    if (seen.find(notice) == std::string::npos) return "no notice: " + notice;
+    if (seen.find("Would you like to define") != std::string::npos) return "asked to define";
+    if (p.h.hb.chirps() != 1) return "chirps: " + std::to_string(p.h.hb.chirps());
+    const std::string now = p.h.dump();
+    if (now.find("cannot be read") != std::string::npos) return "the notice stays";
+    const bool back = c.mix ? p.h.text(3, 21, 41) == " Select a file to display, edit or print."
+                            : p.h.text(9, 36, 9) == "MAIN MENU";
+    return back ? "" : "not back where it was opened:\n" + now;
+}
+
+} // namespace
+
+// Something under a catalogue's file name that cannot be read - a
+// directory, a named pipe, a device, a mix too large to be one, and (run as
+// nobody) a file without read permission - is said to be so after the
+// chirp, for 90 ticks, and the section is not opened: no empty listing, no
+// question to define the first item, nothing written over it.
+TEST(Program, UnreadableCatalogueFilesAreRefused) {
+    using enum Unreadable;
+    const UnreadableCase cases[] = {
+        {"INGRED.DAT", Directory, '1', false}, {"INGRED.DAT", Pipe, '1', false},
+        {"INGRED.DAT", Device, '1', false},    {"INGRED.DAT", Directory, '2', false},
+        {"INGRED.DAT", Pipe, '3', false},      {"RECIPE.DAT", Device, '2', false},
+        {"RECIPE.DAT", Directory, '2', false}, {"RECIPE.DAT", Pipe, '2', false},
+        {"MENU.DAT", Directory, '3', false},   {"MENU.DAT", Pipe, '3', false},
+        {"MENU.DAT", Directory, '4', true},    {"WEEK.MMX", TooLarge, '4', true},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        ASSERT_TRUE(kitchenWithUnreadable(p, c)) << c.file;
+        struct stat before {};
+        ASSERT_EQ(stat(c.file, &before), 0);
+        EXPECT_EQ(refusedRun(p, c), "") << c.file << " " << int(c.how) << " " << c.choice;
+        struct stat after {};
+        ASSERT_EQ(stat(c.file, &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.file << ": left as it is";
+        EXPECT_EQ(after.st_size, before.st_size) << c.file;
+    }
+}
+
+TEST(Program, CatalogueFilesWithoutReadPermissionAreRefused) {
+    const UnreadableCase cases[] = {
+        {"INGRED.DAT", Unreadable::NoPermission, '1', false},
+        {"RECIPE.DAT", Unreadable::NoPermission, '2', false},
+        {"MENU.DAT", Unreadable::NoPermission, '3', false},
+        {"MENU.DAT", Unreadable::NoPermission, '4', true},
+        {"WEEK.MMX", Unreadable::NoPermission, '4', true},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        ASSERT_TRUE(kitchenWithUnreadable(p, c)) << c.file;
+        ASSERT_EQ(chmod(p.dir.path().c_str(), 0777), 0);
+        int status = runInChild([&] {
+            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+            std::string wrong = refusedRun(p, c);
+            if (!wrong.empty()) std::fprintf(stderr, "%s\n", wrong.c_str());
+            return wrong.empty() ? 0 : 1;
+        });
+        if (status == 2) GTEST_SKIP() << "cannot run as another user";
+        EXPECT_EQ(status, 0) << c.file << " " << c.choice;
+        EXPECT_EQ(std::filesystem::file_size(c.file), 0u) << c.file << ": left as it is";
     }
 }

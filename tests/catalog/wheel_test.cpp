@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ingredients/fixtures.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 #include "support/costfiles.h"
 #include "support/harness.h"
@@ -18,7 +18,7 @@ std::string items() {
     std::string s;
     for (int i = 1; i <= 40; ++i) {
         const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-        IngredBytes b = encodeIngredient(sampleIngredient(i, "Item " + n, "Dept " + n));
+        IngredBytes b = encodeRecord(sampleIngredient(i, "Item " + n, "Dept " + n));
         s.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     return s;
@@ -80,7 +80,7 @@ TEST(Wheel, ScrollsTheSelectionListAndEnterPicksWhatItLeftHighlighted) {
     EXPECT_FALSE(h.runProgram());
     const std::string all = dir.read("RECIPE.DAT");
     ASSERT_EQ(all.size(), size_t(kRecipeRecordLen));
-    const Recipe saved = decodeRecipe(reinterpret_cast<const uint8_t*>(all.data()));
+    const Recipe saved = decodeRecord<Recipe>(reinterpret_cast<const uint8_t*>(all.data()));
     EXPECT_EQ(saved.ingrNum[0], 4) << h.dump();
     EXPECT_EQ(saved.ingrQty[0], 2.0f);
     EXPECT_NE(h.dump().find("Item 04"), std::string::npos) << h.dump();

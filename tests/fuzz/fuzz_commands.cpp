@@ -7,17 +7,14 @@
 // Input: bytes 0..3 the counts of ingredients, recipes, menu items and mix
 // entries to cut off; byte 4 which commands run (one bit each, none: all);
 // the rest (position, byte) triples written over the four files.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
 #include "fuzzkit.h"
-#include "console/platform/files.h"
+#include "support/caughtrun.h"
 
 namespace {
 
@@ -32,36 +29,13 @@ const std::vector<std::vector<std::string>> kRuns = {
     {"report", "menu"},
 };
 
-// One command with its standard error caught in a file.
-struct Ran {
-    int status = -1;
-    std::string err;
-};
-
-Ran run(std::vector<std::string> args) {
-    args.insert(args.begin(), "zarvo");
+// One command, its output written with -o.
+CaughtRun run(std::vector<std::string> args) {
     args.push_back("-o");
     args.push_back("out.txt");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::fflush(stderr);
-    const int saved = dup(2);
-    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
-    close(err);
-    int argc = int(args.size());
     PosixFileSystem fs;
     Files files(fs);
-    std::optional<int> rc = runCommandLine(files, argc, argv.data());
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    Ran r;
-    r.status = rc ? *rc : -1;
-    r.err = readFile("err.txt");
-    unlink("err.txt");
-    return r;
+    return runCommandCaught(files, args);
 }
 
 } // namespace
@@ -78,7 +52,7 @@ int runInScratch(Input& in) {
     writeFile("WEEK.MMX", k.mix);
     for (size_t i = 0; i < kRuns.size(); ++i) {
         if (which != 0 && !(which >> (i % 8) & 1)) continue;
-        Ran r = run(kRuns[i]);
+        CaughtRun r = run(kRuns[i]);
         if (r.status != 0 && r.status != 1) __builtin_trap();
         // Exit 1 tells that something was named; every fault is named.
         if ((r.status == 1) != !r.err.empty()) __builtin_trap();

@@ -43,9 +43,9 @@ void recipes(Files& files, const std::string& bytes) {
     ingredients.remember();
     for (size_t at = 0; at + kRecipeRecordLen <= bytes.size(); at += kRecipeRecordLen) {
         const auto* rec = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
-        const Recipe r = decodeRecipe(rec);
-        const RecipeBytes again = encodeRecipe(r);
-        check(decodeRecipe(again).recipNum == r.recipNum);
+        const Recipe r = decodeRecord<Recipe>(rec);
+        const RecipeBytes again = encodeRecord(r);
+        check(decodeRecord<Recipe>(again).recipNum == r.recipNum);
         for (float m : {1.0f, 50.0f}) {
             const RecipeCost c = costRecipe(rec, ingredients, m);
             check(std::isfinite(c.batch) && std::isfinite(c.netQty) && std::isfinite(c.netUnitCost));
@@ -66,8 +66,8 @@ void menuItems(Files& files, const std::string& bytes) {
     costing.remember();
     for (size_t at = 0; at + kMenuRecordLen <= bytes.size(); at += kMenuRecordLen) {
         const auto* rec = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
-        const MenuItem m = decodeMenuItem(rec);
-        check(decodeMenuItem(encodeMenuItem(m)).menuNum == m.menuNum);
+        const MenuItem m = decodeRecord<MenuItem>(rec);
+        check(decodeRecord<MenuItem>(encodeRecord(m)).menuNum == m.menuNum);
         const MenuCost c = costMenuItem(rec, costing);
         check(std::isfinite(c.total));
         for (int slot = 1; slot <= kMenuLines; ++slot) {
@@ -88,7 +88,7 @@ void mix(Files& files, const std::string& bytes) {
     MixLoadNotes notes;
     const MixList list = loadMix(files, "WEEK.MMX", readable, &notes);
     check(readable && notes.kept.size() == list.size());
-    RecordReader items(files, kMenuFile, kMenuRecordLen, menu::kMenuNumAt);
+    RecordReader items(files, kMenuFile, kMenuRecordLen, kField<&MenuItem::menuNum>.at);
     items.remember();
     CostingFiles costing(files);
     costing.remember();

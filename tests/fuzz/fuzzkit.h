@@ -17,10 +17,8 @@
 #include <vector>
 
 #include "ingredients/ingrcost.h"
-#include "ingredients/ingrrec.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "menumix/mixfile.h"
-#include "recipes/reciprec.h"
 
 namespace fuzzkit {
 
@@ -149,7 +147,7 @@ inline Kitchen plausibleKitchen(int ingredients, int recipes, int items) {
         g.note1 = i % 4 ? "" : "A note";
         g.ingrNum = i;
         g.unitCost = ingredientUnitCost(g.purcCost, g.packCnt, g.cntPerPk, g.yield);
-        append(k.ingred, encodeIngredient(g));
+        append(k.ingred, encodeRecord(g));
     }
     for (int i = 1; i <= recipes; ++i) {
         Recipe r;
@@ -162,7 +160,7 @@ inline Kitchen plausibleKitchen(int ingredients, int recipes, int items) {
             r.ingrNum[size_t(j)] = 1 + (i + j) % std::max(ingredients, 1);
             r.ingrQty[size_t(j)] = 1.5f;
         }
-        append(k.recipes, encodeRecipe(r));
+        append(k.recipes, encodeRecord(r));
     }
     for (int i = 1; i <= items; ++i) {
         MenuItem m;
@@ -178,9 +176,9 @@ inline Kitchen plausibleKitchen(int ingredients, int recipes, int items) {
             m.lineNum[1] = 1 + i % recipes;
             m.lineQty[1] = 1;
         }
-        append(k.menu, encodeMenuItem(m));
+        append(k.menu, encodeRecord(m));
         uint8_t e[kMixRecordLen];
-        encodeMixEntry({m.descrip, float(i * 3) + 0.5f, i}, e);
+        encodeRecordInto(MixEntry{m.descrip, float(i * 3) + 0.5f, i}, e);
         k.mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
     }
     return k;

@@ -165,7 +165,7 @@ TEST(DamagedFiles, DeleteBlanksTheSlotThatWasShown) {
     Headless h;
     h.hb.key(kKeyHome).key(kKeyF4).type("y");
     EXPECT_FALSE(runCatalogue(h));
-    IngredBytes blank = freeIngredientRecord();
+    IngredBytes blank = freeRecord<Ingredient>();
     std::string after = dir.read("INGRED.DAT");
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, 257), std::string(blank.begin(), blank.end()));

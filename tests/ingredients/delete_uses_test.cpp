@@ -52,7 +52,7 @@ TEST(IngredientDelete, RefusedWhileUsedAcceptedOtherwise) {
         ASSERT_EQ(after.size(), before.size()) << c.what;
         EXPECT_EQ(refused, !c.deleted) << c.what;
         if (c.deleted) {
-            IngredBytes blank = freeIngredientRecord();
+            IngredBytes blank = freeRecord<Ingredient>();
             EXPECT_EQ(after.substr(2 * 257, 257), std::string(blank.begin(), blank.end()))
                 << c.what;
             EXPECT_EQ(after.substr(0, 2 * 257), before.substr(0, 2 * 257));

@@ -77,7 +77,7 @@ TEST(IngredientEditor, NewIngredientTakesTheFirstFreeSlot) {
         TempDir dir;
         std::vector<Ingredient> list{sampleIngredient(1, "Apple"), sampleIngredient(2, "Beet"),
                                      sampleIngredient(3, "Corn")};
-        if (c.deleteSecond) list[1] = decodeIngredient(freeIngredientRecord());
+        if (c.deleteSecond) list[1] = decodeRecord<Ingredient>(freeRecord<Ingredient>());
         dir.write("INGRED.DAT", ingredientFile(list));
         Headless h;
         Seen seen(h);
@@ -99,7 +99,7 @@ TEST(IngredientEditor, NewIngredientTakesTheFirstFreeSlot) {
         EXPECT_EQ(dir.read("INGRED.DAT").size(), size_t(c.deleteSecond ? 3 : 4) * 257);
         EXPECT_EQ(
             recordOf(dir, 1),
-            std::string(reinterpret_cast<const char*>(encodeIngredient(list[0]).data()), 257));
+            std::string(reinterpret_cast<const char*>(encodeRecord(list[0]).data()), 257));
     }
 }
 
@@ -250,16 +250,15 @@ TEST(IngredientEditor, FailedSaveIsSaidAndTheFileStaysIntact) {
         if (!c.deviceFull) setrlimit(RLIMIT_FSIZE, &cap);
         Headless h;
         Seen seen(h);
+        // The main menu refuses a device as a file that cannot be read; the
+        // catalogue itself, given one, asks for the first ingredient.
         if (c.deviceFull)
-            h.hb.key(' ').type("1").type("y");
+            h.hb.type("y");
         else
             h.hb.key(kKeyF3);
         h.hb.key(kKeyCtrlHome).type("Dill").key(kKeyF6).gapTicks(100).key(kKeyEsc);
-        if (c.deviceFull) {
-            EXPECT_FALSE(h.runProgram()); // through the empty-file question
-        } else {
-            EXPECT_FALSE(runCatalogue(h));
-        }
+        // With nothing on the device afterwards the catalogue is left.
+        EXPECT_EQ(runCatalogue(h), c.deviceFull);
         setrlimit(RLIMIT_FSIZE, &old);
         signal(SIGXFSZ, oldHandler);
         EXPECT_FALSE(seen.has("Ingredient saved.")) << c.deviceFull;

@@ -7,10 +7,8 @@
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingruse.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "ingredients/ingrcost.h"
-#include "menuitems/menurec.h"
-#include "recipes/reciprec.h"
 #include "support/harness.h"
 
 inline const ScreenColors kColors = colourScreenColors(7);
@@ -84,7 +82,7 @@ template <class Bytes> std::string fileOf(const std::vector<Bytes>& recs) {
 // Ingredients 1..n named "Item 01".., or as given.
 inline std::string ingredientFile(const std::vector<Ingredient>& list) {
     std::vector<IngredBytes> recs;
-    for (const auto& in : list) recs.push_back(encodeIngredient(in));
+    for (const auto& in : list) recs.push_back(encodeRecord(in));
     return fileOf(recs);
 }
 
@@ -131,7 +129,7 @@ inline RecipeBytes recipeUsing(int num, const std::string& descr,
         r.ingrNum[i] = ingredients[i];
         r.ingrQty[i] = 1;
     }
-    return encodeRecipe(r);
+    return encodeRecord(r);
 }
 
 inline MenuBytes menuItemUsing(int num, const std::string& descr, int16_t src, int32_t line) {
@@ -142,5 +140,5 @@ inline MenuBytes menuItemUsing(int num, const std::string& descr, int16_t src, i
     m.lineSrc[0] = src;
     m.lineNum[0] = line;
     m.lineQty[0] = 1;
-    return encodeMenuItem(m);
+    return encodeRecord(m);
 }

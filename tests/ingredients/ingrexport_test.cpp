@@ -179,7 +179,7 @@ TEST(IngredientExport, LargeCatalogueLineByLine) {
     dir.write("INGRED.DAT", ingredientFile(inFile));
     std::vector<Ingredient> listed = outOfFileOrder(inFile);
     std::string want;
-    for (const Ingredient& in : listed) want += ingredientExportLine(decodeIngredient(encodeIngredient(in))) + "\r\n";
+    for (const Ingredient& in : listed) want += ingredientExportLine(decodeRecord<Ingredient>(encodeRecord(in))) + "\r\n";
     ASSERT_TRUE(writeIngredientExport(h.ctx(), listingOf(listed)));
     EXPECT_TRUE(dir.read("INGRED.TXT") == want);
 

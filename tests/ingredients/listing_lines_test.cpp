@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ingredients/ingrlist.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ingredients/ingrlist.h"
-#include "ingredients/ingrrec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 
 inline IngredientListing listingOf(const std::vector<Ingredient>& inOrder) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ingredients/sample.h"
+#include "storage/fields.h"
 #include "ingredients/ingrcost.h"
 
 TEST(SampleKitchen, EveryIngredientFollowsTheUnitCostFormula) {
@@ -13,7 +14,7 @@ TEST(SampleKitchen, EveryIngredientFollowsTheUnitCostFormula) {
     ASSERT_TRUE(readSampleIngredients(path, records, error)) << error;
     EXPECT_GE(records.size(), 40u);
     for (size_t i = 0; i < records.size(); ++i) {
-        Ingredient in = decodeIngredient(records[i]);
+        Ingredient in = decodeRecord<Ingredient>(records[i]);
         EXPECT_EQ(in.ingrNum, int32_t(i + 1));
         EXPECT_FALSE(trimRight(in.descr).empty());
         EXPECT_GT(in.unitCost, 0) << in.descr;

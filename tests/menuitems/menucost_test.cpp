@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "menuitems/menucost.h"
-#include "menuitems/menufile.h"
+#include "kitchen/records.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
 #include "support/costfiles.h"
@@ -158,7 +158,7 @@ TEST(MenuCosting, Figures) {
     MenuItem m = makeMenuItem(1, {}, 10);
     m.dgpDllar = 5;
     m.dgpPrcnt = 70;
-    MenuFigures f = menuFigures(3, encodeMenuItem(m).data());
+    MenuFigures f = menuFigures(3, encodeRecord(m).data());
     EXPECT_DOUBLE_EQ(f.reqPricePercent, 10);
     EXPECT_DOUBLE_EQ(f.reqPriceDollars, 8);
 }
@@ -224,7 +224,7 @@ TEST(MenuFile, NewSlotAndReading) {
         std::vector<MenuItem> items;
         for (int32_t n : c.slots) items.push_back(n ? makeMenuItem(n, {}) : MenuItem{});
         if (!c.slots.empty()) dir.write(kMenuFile, menuFile(items));
-        EXPECT_EQ(newMenuSlot(disk.files), c.slot) << c.what;
+        EXPECT_EQ(newRecordSlot<MenuItem>(disk.files), c.slot) << c.what;
         EXPECT_EQ(fileSize(disk.files, kMenuFile), int32_t(c.slots.size()) * kMenuRecordLen) << c.what;
     }
     TempDir dir;
@@ -234,8 +234,8 @@ TEST(MenuFile, NewSlotAndReading) {
                                                      {2, RecordFault::FreeSlot},
                                                      {3, RecordFault::OutOfRange},
                                                      {1, RecordFault::None}};
-    for (const auto& [num, fault] : reads) EXPECT_EQ(readMenuItem(disk.files, num, b), fault) << num;
-    EXPECT_EQ(decodeMenuItem(b).lineNum[0], 4);
+    for (const auto& [num, fault] : reads) EXPECT_EQ(readRecordInUse<MenuItem>(disk.files, num, b), fault) << num;
+    EXPECT_EQ(decodeRecord<MenuItem>(b).lineNum[0], 4);
 }
 
 } // namespace

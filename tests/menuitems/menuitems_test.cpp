@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "forms/datenum.h"
-#include "ingredients/ingrrec.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "storage/settings.h"
 #include "support/costfiles.h"
 #include "support/frames.h"
@@ -35,7 +34,7 @@ std::string pantry(double mayo = 0.05) {
     for (const Ingredient& in : {ingredient(1, "Beef patty", "Meat", 1.37),
                                  ingredient(2, "Mayonnaise", "Grocery", mayo),
                                  ingredient(3, "Unit", "Test", 1.00)}) {
-        IngredBytes b = encodeIngredient(in);
+        IngredBytes b = encodeRecord(in);
         s.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     return s;
@@ -56,7 +55,7 @@ MenuItem item(int num, const std::string& descr, std::vector<MenuLineSpec> lines
 }
 
 std::string recordBytes(const MenuItem& m) {
-    MenuBytes b = encodeMenuItem(m);
+    MenuBytes b = encodeRecord(m);
     return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
@@ -64,7 +63,7 @@ MenuItem stored(const TempDir& dir, int n) {
     std::string all = dir.read("MENU.DAT");
     EXPECT_GE(all.size(), size_t(n) * kMenuRecordLen);
     if (all.size() < size_t(n) * kMenuRecordLen) return MenuItem{};
-    return decodeMenuItem(reinterpret_cast<const uint8_t*>(all.data()) + size_t(n - 1) * kMenuRecordLen);
+    return decodeRecord<MenuItem>(reinterpret_cast<const uint8_t*>(all.data()) + size_t(n - 1) * kMenuRecordLen);
 }
 
 // Title, main menu "3": the menu item listing (or the empty-file question).

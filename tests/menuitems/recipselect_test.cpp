@@ -23,8 +23,8 @@ TEST(RecipeSelection, CostsAndOrder) {
     const char* depts[] = {"", "Sauces", "", "Sauces", "Bakery"};
     for (int n : {1, 3, 4}) {
         uint8_t* r = reinterpret_cast<uint8_t*>(recipes.data()) + size_t(n - 1) * kRecipeRecordLen;
-        putText(r + recip::kDescripAt, recip::kDescripLen, names[n]);
-        putText(r + recip::kDeptAt, recip::kDeptLen, depts[n]);
+        putText(r + kField<&Recipe::descrip>.at, kField<&Recipe::descrip>.width, names[n]);
+        putText(r + kField<&Recipe::dept>.at, kField<&Recipe::dept>.width, depts[n]);
     }
     dir.write("RECIPE.DAT", recipes);
     struct Case {

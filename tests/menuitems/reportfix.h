@@ -7,7 +7,7 @@
 
 #include "catalog/listing.h"
 #include "console/screen/screencolors.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 #include "support/costfiles.h"
 

@@ -42,7 +42,7 @@ TEST(SampleKitchen, RecipesAndMenuCostFromTheSampleIngredients) {
     dir.write(kRecipeFile, bytesOf(recipes));
     CostingFiles costing(disk.files);
     for (size_t i = 0; i < recipes.size(); ++i) {
-        Recipe r = decodeRecipe(recipes[i]);
+        Recipe r = decodeRecord<Recipe>(recipes[i]);
         EXPECT_EQ(r.recipNum, int32_t(i + 1));
         RecipeCost c = costRecipe(recipes[i].data(), costing.ingredients);
         EXPECT_GT(c.lines, 1) << r.descrip;
@@ -52,7 +52,7 @@ TEST(SampleKitchen, RecipesAndMenuCostFromTheSampleIngredients) {
     }
     int withRecipes = 0;
     for (size_t i = 0; i < items.size(); ++i) {
-        MenuItem m = decodeMenuItem(items[i]);
+        MenuItem m = decodeRecord<MenuItem>(items[i]);
         EXPECT_EQ(m.menuNum, int32_t(i + 1));
         MenuCost c = costMenuItem(items[i].data(), costing);
         EXPECT_EQ(c.broken, 0) << m.descrip;
@@ -68,13 +68,13 @@ TEST(SampleKitchen, RecipesAndMenuCostFromTheSampleIngredients) {
 
 TEST(SampleKitchen, BadRecipeAndMenuLinesNameTheirLine) {
     std::string path = std::string(::testing::TempDir()) + "/bad-sample.txt";
-    std::vector<IngredBytes> ingredients = {encodeIngredient([] {
+    std::vector<IngredBytes> ingredients = {encodeRecord([] {
         Ingredient in;
         in.descr = "Salt";
         in.ingrNum = 1;
         return in;
     }())};
-    std::vector<RecipeBytes> recipes = {encodeRecipe(makeRecipe({1, 1, 100, {{1, 1}}}))};
+    std::vector<RecipeBytes> recipes = {encodeRecord(makeRecipe({1, 1, 100, {{1, 1}}}))};
     struct Case {
         bool menu;
         const char* text;

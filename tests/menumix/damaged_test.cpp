@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "mixfix.h"
 #include "storage/bytes.h"
 #include "support/printout.h"
@@ -70,9 +70,9 @@ TEST(DamagedMix, BrokenLinesKeepTheirColumns) {
         const char* qtyShown;
     };
     const Case cases[] = {
-        {"a component quantity of 3e38", menu::kLineQtyAt, 0, 3e38f, 2, "    2.0"},
-        {"a price that is no number", menu::kCurrPrcAt, std::nan(""), 0, 2, "    2.0"},
-        {"a price of 1e300", menu::kCurrPrcAt, 1e300, 0, 2, "    2.0"},
+        {"a component quantity of 3e38", kField<&MenuItem::lineQty>.at, 0, 3e38f, 2, "    2.0"},
+        {"a price that is no number", kField<&MenuItem::currPrc>.at, std::nan(""), 0, 2, "    2.0"},
+        {"a price of 1e300", kField<&MenuItem::currPrc>.at, 1e300, 0, 2, "    2.0"},
         {"a quantity of 3.4e38", -1, 0, 0, 3.4e38f, "       "},
     };
     for (const Case& c : cases) {
@@ -80,7 +80,7 @@ TEST(DamagedMix, BrokenLinesKeepTheirColumns) {
         writeKitchen(dir, {{"Chili", "Soups", 4.50, 1.234}, {"Broth", "Soups", 3.00, 0.5}});
         std::string menu = dir.read("MENU.DAT");
         uint8_t* item2 = reinterpret_cast<uint8_t*>(menu.data()) + kMenuRecordLen;
-        if (c.at == menu::kCurrPrcAt) putF64(item2 + c.at, c.price);
+        if (c.at == kField<&MenuItem::currPrc>.at) putF64(item2 + c.at, c.price);
         else if (c.at >= 0) putF32(item2 + c.at, c.value);
         dir.write("MENU.DAT", menu);
         dir.write("WEEK.MMX", mixBytes({{"Chili", 10, 1}, {"Broth", c.qty, 2}}));

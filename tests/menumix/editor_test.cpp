@@ -176,12 +176,15 @@ TEST(MixEditor, UnreadableFileIsNeverWrittenOver) {
     ASSERT_EQ(truncate("WEEK.MMX", kHuge), 0);
     Headless h;
     Frames f(h);
+    // Refused at the list each time: the editor never opens on it.
     openWeek(h);
-    h.hb.key(kKeyF3).key(kKeyEnter).type("5").key(kKeyF6);
+    h.hb.key(kKeyEnter);
     EXPECT_FALSE(h.runProgram());
     EXPECT_EQ(fileSize(h.files, "WEEK.MMX"), kHuge);
-    EXPECT_TRUE(f.has("The mix file could not be read."));
-    EXPECT_EQ(h.text(5, 2, 25), std::string(25, ' ')) << h.dump();
+    EXPECT_TRUE(f.has("WEEK.MMX cannot be read.  It is left as it is."));
+    EXPECT_FALSE(f.has("Current file ="));
+    EXPECT_EQ(h.hb.chirps(), 2);
+    EXPECT_EQ(h.text(3, 21, 41), " Select a file to display, edit or print.") << h.dump();
 }
 
 TEST(MixEditor, StoredQuantityOutOfRangeIsNotSavedBack) {

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "storage/fields.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "menumix/mixfile.h"
 #include "storage/bytes.h"
 #include "storage/randomio.h"
@@ -13,7 +13,7 @@ namespace {
 
 std::string entryBytes(const std::string& descr, float qty, int32_t num) {
     std::string s(kMixRecordLen, '\0');
-    encodeMixEntry({descr, qty, num}, reinterpret_cast<uint8_t*>(s.data()));
+    encodeRecordInto(MixEntry{descr, qty, num}, reinterpret_cast<uint8_t*>(s.data()));
     return s;
 }
 
@@ -21,7 +21,7 @@ void putMenuItem(Files& files, int32_t num, const std::string& descr) {
     MenuItem m;
     m.descrip = descr;
     m.menuNum = num;
-    MenuBytes b = descr.empty() ? freeMenuRecord() : encodeMenuItem(m);
+    MenuBytes b = descr.empty() ? freeRecord<MenuItem>() : encodeRecord(m);
     ASSERT_TRUE(saveRecord(files, kMenuFile, num, b.data(), kMenuRecordLen));
 }
 
@@ -33,7 +33,7 @@ TEST(MixFile, EntryLayout) {
     EXPECT_EQ(getText(p, 25), "Chili                    ");
     EXPECT_EQ(getF32(p + 25), 12.5f);
     EXPECT_EQ(getI32(p + 29), 7);
-    MixEntry e = decodeMixEntry(p);
+    MixEntry e = decodeRecord<MixEntry>(p);
     EXPECT_EQ(e.qty, 12.5f);
     EXPECT_EQ(e.menuNum, 7);
 }

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "console/screen/screencolors.h"
-#include "ingredients/ingrrec.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "menumix/mixfile.h"
 #include "support/harness.h"
 
@@ -27,7 +26,7 @@ inline void writeKitchen(const TempDir& dir, const std::vector<KitchenItem>& ite
         in.usedBy = "each";
         in.ingrNum = int32_t(i + 1);
         in.unitCost = items[i].foodCost;
-        IngredBytes ib = encodeIngredient(in);
+        IngredBytes ib = encodeRecord(in);
         ingred.append(reinterpret_cast<const char*>(ib.data()), ib.size());
         MenuItem m;
         m.descrip = items[i].descr;
@@ -37,7 +36,7 @@ inline void writeKitchen(const TempDir& dir, const std::vector<KitchenItem>& ite
         m.lineSrc[0] = kLineIngredient;
         m.lineNum[0] = int32_t(i + 1);
         m.lineQty[0] = 1;
-        MenuBytes mb = items[i].descr.empty() ? freeMenuRecord() : encodeMenuItem(m);
+        MenuBytes mb = items[i].descr.empty() ? freeRecord<MenuItem>() : encodeRecord(m);
         menu.append(reinterpret_cast<const char*>(mb.data()), mb.size());
     }
     dir.write("INGRED.DAT", ingred);
@@ -47,7 +46,7 @@ inline void writeKitchen(const TempDir& dir, const std::vector<KitchenItem>& ite
 inline std::string mixBytes(const MixList& mix) {
     std::string s(mix.size() * kMixRecordLen, '\0');
     for (size_t i = 0; i < mix.size(); ++i)
-        encodeMixEntry(mix[i], reinterpret_cast<uint8_t*>(s.data()) + i * kMixRecordLen);
+        encodeRecordInto(mix[i], reinterpret_cast<uint8_t*>(s.data()) + i * kMixRecordLen);
     return s;
 }
 

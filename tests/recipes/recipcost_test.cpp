@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "recipes/recipcost.h"
-#include "recipes/recipfile.h"
+#include "kitchen/records.h"
 #include "storage/randomio.h"
 #include "support/costfiles.h"
 
@@ -223,7 +223,7 @@ TEST(RecipeFile, NewSlotAndReading) {
         std::vector<RecipeSpec> recipeRows;
         for (int32_t n : c.slots) recipeRows.push_back({n, 1, 100, {}});
         if (!c.slots.empty()) dir.write(kRecipeFile, recipeFile(recipeRows));
-        EXPECT_EQ(newRecipeSlot(disk.files), c.slot) << c.what;
+        EXPECT_EQ(newRecordSlot<Recipe>(disk.files), c.slot) << c.what;
         EXPECT_TRUE(fileExists(disk.files, kRecipeFile)) << c.what;
         EXPECT_EQ(fileSize(disk.files, kRecipeFile), int32_t(c.slots.size()) * kRecipeRecordLen) << c.what;
     }
@@ -240,12 +240,12 @@ TEST(RecipeFile, NewSlotAndReading) {
         {2147483647, RecordFault::OutOfRange},
     };
     for (const auto& [num, fault] : reads) {
-        EXPECT_EQ(readRecipe(disk.files, num, b), fault) << num;
+        EXPECT_EQ(readRecordInUse<Recipe>(disk.files, num, b), fault) << num;
         EXPECT_EQ(b[0], 'x') << num;
     }
-    EXPECT_EQ(readRecipe(disk.files, 1, b), RecordFault::None);
-    EXPECT_EQ(decodeRecipe(b).recipNum, 1);
-    EXPECT_EQ(decodeRecipe(b).ingrNum[0], 1);
+    EXPECT_EQ(readRecordInUse<Recipe>(disk.files, 1, b), RecordFault::None);
+    EXPECT_EQ(decodeRecord<Recipe>(b).recipNum, 1);
+    EXPECT_EQ(decodeRecord<Recipe>(b).ingrNum[0], 1);
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "ingredients/fixtures.h"
-#include "ingredients/ingrrec.h"
-#include "recipes/reciprec.h"
+#include "kitchen/records.h"
 #include "storage/bytes.h"
 #include "support/frames.h"
 #include "support/fsfaults.h"
@@ -35,7 +34,7 @@ std::string pantry() {
     for (const Ingredient& in :
          {ingredient(1, "Oil, olive", 1.25, "A-Oils"), ingredient(2, "Vinegar", 0.10, "B-Acids"),
           ingredient(3, "Salt", 0.01, "C-Spice"), ingredient(4, "Pepper", 0.01, "D-Spice")}) {
-        IngredBytes b = encodeIngredient(in);
+        IngredBytes b = encodeRecord(in);
         s.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     return s;
@@ -59,7 +58,7 @@ Recipe recipe(int num, const std::string& descr, std::vector<std::pair<int32_t, 
 std::string recipes(const std::vector<Recipe>& list) {
     std::string s;
     for (const Recipe& r : list) {
-        RecipeBytes b = r.recipNum ? encodeRecipe(r) : freeRecipeRecord();
+        RecipeBytes b = r.recipNum ? encodeRecord(r) : freeRecord<Recipe>();
         s.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     return s;
@@ -69,7 +68,7 @@ Recipe stored(const TempDir& dir, int n) {
     std::string all = dir.read("RECIPE.DAT");
     EXPECT_GE(all.size(), size_t(n) * kRecipeRecordLen);
     if (all.size() < size_t(n) * kRecipeRecordLen) return Recipe{};
-    return decodeRecipe(reinterpret_cast<const uint8_t*>(all.data()) + size_t(n - 1) * kRecipeRecordLen);
+    return decodeRecord<Recipe>(reinterpret_cast<const uint8_t*>(all.data()) + size_t(n - 1) * kRecipeRecordLen);
 }
 
 std::vector<int32_t> lineNumbers(const Recipe& r) {
@@ -359,7 +358,7 @@ TEST(RecipeSection, TheRecipeForm) {
 TEST(RecipeSection, BrokenLinesShowAndCostNothing) {
     TempDir dir;
     std::string ingredients = pantry();
-    IngredBytes freeSlot = freeIngredientRecord();
+    IngredBytes freeSlot = freeRecord<Ingredient>();
     ingredients.replace(2 * kIngredRecordLen, kIngredRecordLen,
                         reinterpret_cast<const char*>(freeSlot.data()), freeSlot.size());
     dir.write("INGRED.DAT", ingredients);
@@ -427,7 +426,7 @@ TEST(RecipeSection, DamagedRecordsAreShownWithoutHarm) {
     }
     for (int r = 0; r < 3; ++r) {
         uint8_t* p = reinterpret_cast<uint8_t*>(noise.data()) + r * kRecipeRecordLen;
-        putI32(p + recip::kRecipNumAt, r == 2 ? 77 : r + 1);
+        putI32(p + kField<&Recipe::recipNum>.at, r == 2 ? 77 : r + 1);
     }
     TempDir dir;
     dir.write("INGRED.DAT", pantry());

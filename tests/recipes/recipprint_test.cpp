@@ -133,7 +133,7 @@ TEST(RecipePrintScreen, FromTheListingInItsSortOrderWithTheHelpTexts) {
         Recipe r = makeRecipe({i + 1, 10, 95, {{1, 2}}});
         r.descrip = names[i][0];
         r.dept = names[i][1];
-        RecipeBytes b = encodeRecipe(r);
+        RecipeBytes b = encodeRecord(r);
         file.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     dir.write("RECIPE.DAT", file);

@@ -39,7 +39,7 @@ std::vector<uint8_t> kitchen(const TempDir& dir, const std::vector<Recipe>& reci
     std::string file;
     std::vector<uint8_t> entries;
     for (const Recipe& r : recipes) {
-        RecipeBytes b = encodeRecipe(r);
+        RecipeBytes b = encodeRecord(r);
         file.append(reinterpret_cast<const char*>(b.data()), b.size());
         uint8_t e[kListingEntryLen] = {};
         putText(e, 25, r.descrip);

@@ -83,7 +83,7 @@ TEST(RecipeDelete, RefusedWhileAMenuItemUsesItAcceptedAfterwards) {
         EXPECT_EQ(refused, !c.deleted) << c.what;
         std::string after = dir.read("RECIPE.DAT");
         if (c.deleted) {
-            RecipeBytes blank = freeRecipeRecord();
+            RecipeBytes blank = freeRecord<Recipe>();
             EXPECT_EQ(after, before.substr(0, 514) + std::string(blank.begin(), blank.end()) +
                                  before.substr(1028));
         } else {

@@ -1,5 +1,7 @@
 // The console's file services on a real directory.
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -260,5 +262,35 @@ TEST(Files, ReadingOnThroughAFileSeesEveryChange) {
     h = openFile(disk.files, "S.DAT");
     ASSERT_GE(h, 0);
     for (int n = 2; n <= 3; ++n) EXPECT_EQ(read(n), recordOf(n, 's')) << n;
+    closeFile(disk.files, h);
+}
+
+// A block read ahead is kept for a moment only: what another program
+// writes meanwhile is read as soon as the block has aged.
+TEST(Files, AnotherProgramsChangeIsReadOnceTheBlockAged) {
+    TempDir dir;
+    constexpr int kLen = 100;
+    dir.write("R.DAT", std::string(10 * kLen, 'a'));
+    Disk disk;
+    auto clock = std::chrono::steady_clock::now();
+    disk.files.now = [&] { return clock; };
+    const int h = openFile(disk.files, "R.DAT");
+    ASSERT_GE(h, 0);
+    char buf[kLen];
+    auto read = [&](int n) {
+        const int got = readRecord(disk.files, h, buf, n, kLen);
+        return std::string(buf, size_t(std::max(got, 0)));
+    };
+    ASSERT_EQ(read(1), std::string(kLen, 'a'));
+    ASSERT_EQ(read(2), std::string(kLen, 'a')); // fetches the block ahead
+    // Another program, with files of its own, rewrites record 4.
+    Disk other;
+    const int oh = openFile(other.files, "R.DAT");
+    ASSERT_GE(oh, 0);
+    ASSERT_TRUE(writeRecord(other.files, oh, std::string(kLen, 'b').data(), 4, kLen));
+    closeFile(other.files, oh);
+    EXPECT_EQ(read(3), std::string(kLen, 'a')) << "from the block, read a moment ago";
+    clock += std::chrono::seconds(1);
+    EXPECT_EQ(read(4), std::string(kLen, 'b')) << "the aged block is read again";
     closeFile(disk.files, h);
 }

@@ -5,10 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "ingredients/ingrrec.h"
-#include "menuitems/menurec.h"
+#include "kitchen/records.h"
 #include "menumix/mixfile.h"
-#include "recipes/reciprec.h"
 #include "support/harness.h"
 
 // A unit cost of NAN makes a free slot.
@@ -22,7 +20,7 @@ inline std::string costedIngredientFile(const std::vector<double>& unitCosts) {
             in.ingrNum = int32_t(i + 1);
             in.unitCost = unitCosts[i];
         }
-        IngredBytes b = in.ingrNum ? encodeIngredient(in) : freeIngredientRecord();
+        IngredBytes b = in.ingrNum ? encodeRecord(in) : freeRecord<Ingredient>();
         s.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     return s;
@@ -52,7 +50,7 @@ inline Recipe makeRecipe(const RecipeSpec& r) {
 inline std::string recipeFile(const std::vector<RecipeSpec>& recipes) {
     std::string s;
     for (const auto& r : recipes) {
-        RecipeBytes b = encodeRecipe(makeRecipe(r));
+        RecipeBytes b = encodeRecord(makeRecipe(r));
         s.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     return s;
@@ -93,14 +91,14 @@ inline std::string ingredientRecord(int num, const std::string& descr, double un
     in.costDate = int16_t(costDate);
     in.ingrNum = num;
     in.unitCost = unitCost;
-    IngredBytes b = encodeIngredient(in);
+    IngredBytes b = encodeRecord(in);
     return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
 inline std::string menuFile(const std::vector<MenuItem>& items) {
     std::string s;
     for (const auto& m : items) {
-        MenuBytes b = m.menuNum ? encodeMenuItem(m) : freeMenuRecord();
+        MenuBytes b = m.menuNum ? encodeRecord(m) : freeRecord<MenuItem>();
         s.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
     return s;
@@ -125,7 +123,7 @@ inline void writePlatesKitchen(const TempDir& dir, const std::vector<Plate>& pla
         m.descrip = plates[k].name;
         items.push_back(m);
         uint8_t e[kMixRecordLen];
-        encodeMixEntry({plates[k].name, plates[k].sold, i + 1}, e);
+        encodeRecordInto(MixEntry{plates[k].name, plates[k].sold, i + 1}, e);
         mix.append(reinterpret_cast<const char*>(e), kMixRecordLen);
     }
     dir.write(kIngredFile, ingredients);

@@ -6,12 +6,22 @@ void FaultyFileSystem::failAt(Call kind, int n, int err, bool persistent) {
 }
 
 void FaultyFileSystem::shortWriteAt(int n) {
-    fault_[Write] = Fault{count_[Write].load() + n, ENOSPC, true, true};
+    fault_[Write] = Fault{count_[Write].load() + n, ENOSPC, false, true};
     met_ = false;
+    full_ = false;
 }
 
 void FaultyFileSystem::heal() {
     for (Fault& f : fault_) f = Fault{};
+    full_ = false;
+}
+
+bool FaultyFileSystem::needsRoom(int fd, size_t n, off_t at) {
+    if (!full_) return false;
+    struct stat st {};
+    if (real_.fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (at < 0) return n > 0;
+    return at + off_t(n) > st.st_size;
 }
 
 int FaultyFileSystem::check(Call kind) {
@@ -19,7 +29,10 @@ int FaultyFileSystem::check(Call kind) {
     const Fault& f = fault_[kind];
     if (f.at == 0 || n < f.at || (n > f.at && !f.persistent)) return 0;
     met_ = true;
-    if (n == f.at && f.shortWrite) return 2;
+    if (n == f.at && f.shortWrite) {
+        full_ = true;
+        return 2;
+    }
     errno = f.err;
     return 1;
 }
@@ -44,7 +57,9 @@ ssize_t FaultyFileSystem::pwrite(int fd, const void* buf, size_t n, off_t at) {
     switch (check(Write)) {
     case 1: return -1;
     case 2: return n > 1 ? real_.pwrite(fd, buf, n / 2, at) : (errno = ENOSPC, -1);
-    default: return real_.pwrite(fd, buf, n, at);
+    default:
+        if (needsRoom(fd, n, at)) return errno = ENOSPC, -1;
+        return real_.pwrite(fd, buf, n, at);
     }
 }
 
@@ -52,7 +67,9 @@ ssize_t FaultyFileSystem::write(int fd, const void* buf, size_t n) {
     switch (check(Write)) {
     case 1: return -1;
     case 2: return n > 1 ? real_.write(fd, buf, n / 2) : (errno = ENOSPC, -1);
-    default: return real_.write(fd, buf, n);
+    default:
+        if (needsRoom(fd, n, -1)) return errno = ENOSPC, -1;
+        return real_.write(fd, buf, n);
     }
 }
 

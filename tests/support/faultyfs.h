@@ -1,6 +1,6 @@
 // A file system for tests: every call goes to the system's, except the ones
 // a test asks to fail - the n-th call of a kind from now on, with an error
-// number, or a write cut short after which the disk stays full.
+// number, or a write cut short on a disk that has just filled up.
 #pragma once
 #include <atomic>
 #include <cerrno>
@@ -20,7 +20,9 @@ public:
     // err; persistent: so does every one after it.
     void failAt(Call kind, int n, int err, bool persistent = false);
     // The n-th write from now on takes half of its bytes (at least one less
-    // than asked); every write after it fails with ENOSPC.
+    // than asked) and the disk is full from then on: a later write that
+    // would make a file longer fails with ENOSPC, while one over bytes a
+    // file already holds goes through, as it needs no room.
     void shortWriteAt(int n);
     // No more faults; the counts go on.
     void heal();
@@ -61,9 +63,12 @@ private:
     std::atomic<int> count_[kCalls] = {};
     Fault fault_[kCalls];
     std::atomic<bool> met_{false};
+    std::atomic<bool> full_{false};
 
     // Counts the call; 0 to go ahead, 1 to fail (errno set), 2 for a short write.
     int check(Call kind);
+    // On a full disk: a write of n bytes at (at < 0: the end) that needs room.
+    bool needsRoom(int fd, size_t n, off_t at);
     void path(Call kind, const char* p) {
         if (onPath) onPath(kind, p);
     }

@@ -435,8 +435,11 @@ bool commitReplace(Files& files, FileReplacement& r) {
         r.ok = false;
         return false;
     }
-    // The rename itself must reach the disk too.
-    return syncDirectoryOf(files, r.name);
+    // The rename should reach the disk too; once it is made the file holds
+    // the new contents, synced, whatever the directory's sync says, so a
+    // failed one does not make the save a failure (as a database does).
+    syncDirectoryOf(files, r.name);
+    return true;
 }
 
 bool replaceFile(Files& files, std::string_view name, const void* data, int64_t length) {
@@ -511,7 +514,9 @@ bool renameFile(Files& files, std::string_view from, std::string_view to) {
     if (a.empty() || b.empty() || files.readOnly) return false;
     dropReadAhead(files);
     GuardScope guard(files, RangeLock::Exclusive, -1);
-    return files.fs.rename(a.c_str(), b.c_str()) == 0 && syncDirectoryOf(files, b);
+    if (files.fs.rename(a.c_str(), b.c_str()) != 0) return false;
+    syncDirectoryOf(files, b); // made, whatever the directory's sync says
+    return true;
 }
 
 // ---- Byte-range locks ----------------------------------------------------------

@@ -93,7 +93,8 @@ bool closeFile(Files& files, int handle);
 bool createFile(Files& files, std::string_view name); // an existing file is emptied
 bool deleteFile(Files& files, std::string_view name);
 // Replaces the whole file so that a crash or a full disk leaves either the
-// old or the new contents; true once the new contents are on disk.
+// old or the new contents; true once the new contents are on disk and in
+// the file's place (false: the file holds what it held).
 bool replaceFile(Files& files, std::string_view name, const void* data, int64_t length);
 // The same for contents made in parts: begin, append any number of times,
 // then commit (true once on disk) or abandon. Parts are gathered and written

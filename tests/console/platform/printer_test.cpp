@@ -95,6 +95,36 @@ TEST(Printer, FileDestinationsGetExactlyTheTextSent) {
     }
 }
 
+// A file destination is reached through the file system like every file:
+// one that cannot be opened is not ready, and one whose writes fail takes
+// nothing more (the rest stays for a resume).
+TEST(Printer, FileDestinationsGoThroughTheFileSystem) {
+    struct Case {
+        const char* what;
+        FaultyFileSystem::Call kind;
+        bool ready;
+        int result; // of a send after the readiness test
+    };
+    const Case cases[] = {
+        {"cannot be opened", FaultyFileSystem::Open, false, 0},
+        {"takes no bytes", FaultyFileSystem::Write, true, 0},
+    };
+    for (const Case& c : cases) {
+        Headless h;
+        TempDir td;
+        Lpt lpt(h.printers, 1, td.path() + "/report.txt");
+        h.fs.failAt(c.kind, 1, c.kind == FaultyFileSystem::Open ? EACCES : EIO, true);
+        EXPECT_EQ(printerReady(h.printers, 1), c.ready) << c.what;
+        int result = 7;
+        printText(h.printers, 1, std::string(70000, 'x'), result); // more than one block
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_TRUE(h.fs.faultMet()) << c.what;
+        h.fs.heal();
+        printerEndJob(h.printers, 1);
+        EXPECT_EQ(td.read("report.txt"), "") << c.what;
+    }
+}
+
 TEST(Printer, UnusableDestinations) {
     Headless h;
     TempDir td;

@@ -50,6 +50,15 @@ Grid testGrid() {
     return g;
 }
 
+// Written by the child after each whole frame (a window title, which no
+// screen shows): a frame is read to its end only once this has come, however
+// the terminal cut it into reads.
+const std::string kDrawn = "\x1b]2;drawn\x07";
+
+void drawn() {
+    if (write(STDOUT_FILENO, kDrawn.data(), kDrawn.size()) < 0) _exit(98);
+}
+
 [[noreturn]] void child(Ending how, int sig, const ChildSetup& setup) {
     if (setup.term) setenv("TERM", setup.term, 1);
     else unsetenv("TERM");
@@ -65,6 +74,7 @@ Grid testGrid() {
         _exit(2);
     }
     b->present(testGrid(), {}, {}, setup.spare);
+    drawn();
     switch (how) {
     case Ending::Crash: raise(sig); break;
     case Ending::Terminate: std::terminate();
@@ -74,6 +84,8 @@ Grid testGrid() {
     for (;;) {
         std::vector<InputEvent> ev;
         b->pump(1000, ev);
+        for (const InputEvent& e : ev)
+            if (e.type == InputEvent::Redraw) drawn();
         if (how != Ending::Echo) continue;
         // Each mouse event as the program gets it, "<m row,col,buttons>",
         // "<w row,col,steps>" for the wheel.
@@ -317,7 +329,7 @@ TEST(TerminalView, TwentyFourRowsShowAllButTheSpareRowAndClicksFindTheirCells) {
         setup.spare = c.spare;
         Pty p(Ending::Echo, 0, 24, 80, setup);
         ASSERT_GT(p.pid, 0);
-        ASSERT_TRUE(p.readUntil(c.hidden == 25 ? "row 24" : "row 25"));
+        ASSERT_TRUE(p.readUntil(kDrawn));
         Emulator e(true, 24, 80, false);
         e.feed(p.out);
         EXPECT_EQ(compareScreen(e, testGrid(), ColorMode::Sixteen, true, {}, {0, 0, c.hidden}), 0);
@@ -334,7 +346,7 @@ TEST(TerminalView, TwentyFourRowsShowAllButTheSpareRowAndClicksFindTheirCells) {
 TEST(TerminalView, CentredInALargerWindowAndAgainWhenItIsResized) {
     Pty p(Ending::Echo, 0, 30, 100);
     ASSERT_GT(p.pid, 0);
-    ASSERT_TRUE(p.readUntil("READY"));
+    ASSERT_TRUE(p.readUntil(kDrawn));
     {
         Emulator e(true, 30, 100, false);
         e.feed(p.out);
@@ -358,8 +370,7 @@ TEST(TerminalView, CentredInALargerWindowAndAgainWhenItIsResized) {
         ws.ws_row = static_cast<unsigned short>(z.rows);
         ws.ws_col = static_cast<unsigned short>(z.cols);
         ioctl(p.master, TIOCSWINSZ, &ws);
-        ASSERT_TRUE(p.readUntil("READY", at));
-        ASSERT_TRUE(p.readUntil("row 24", at));
+        ASSERT_TRUE(p.readUntil(kDrawn, at));
         Emulator e(true, z.rows, z.cols, false);
         e.feed(p.out.substr(at));
         EXPECT_EQ(compareScreen(e, testGrid(), ColorMode::Sixteen, true, {}, z.at), 0);
@@ -388,8 +399,7 @@ TEST(TerminalCapabilities, WhatTheTerminalShowsFollowsItsTerminfoEntry) {
         SCOPED_TRACE(c.what);
         Pty p(Ending::Wait, 0, 25, 80, c.setup);
         ASSERT_GT(p.pid, 0);
-        ASSERT_TRUE(p.readUntil("READY")) << p.out;
-        ASSERT_TRUE(p.readUntil("row 25"));
+        ASSERT_TRUE(p.readUntil(kDrawn)) << p.out;
         Emulator e(c.utf8, 25, 80, false);
         e.feed(p.out);
         EXPECT_EQ(e.altScreen, c.altScreen);

@@ -39,6 +39,10 @@ std::span<const NumberRange> storedNumberRanges();
 const NumberRange& rangeOf(StoredNumber field);
 
 bool usableNumber(double v, StoredNumber field);
+
+// The cost dates the ingredient form takes (COSTDATE): 01-01-1988 to
+// 11-17-2065, as day numbers.
+constexpr int kFirstCostDay = 2923, kLastCostDay = 31368;
 // Neither usable nor the blank of a field the form may leave empty: a
 // number that came from a damaged or foreign file, to be named.
 bool damagedNumber(double v, StoredNumber field);

@@ -1,4 +1,4 @@
-#include "ingredients/usable.h"
+#include "kitchen/usable.h"
 
 #include <cmath>
 #include <iterator>

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "forms/formload.h"
-#include "ingredients/usable.h"
+#include "kitchen/usable.h"
 #include "storage/fields.h"
 
 // Each range is its form's (the desired gross profit % takes 100 too, as
