@@ -16,8 +16,8 @@
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrselect.h"
 #include "catalog/sortorders.h"
-#include "ingredients/ingruse.h"
 #include "kitchen/records.h"
+#include "kitchen/whereused.h"
 #include "ingredients/ingrcost.h"
 #include "storage/randomio.h"
 #include "support.h"
@@ -80,7 +80,7 @@ static void BM_IngredientWhereUsed(benchmark::State& state) {
     makeUses(int(state.range(0)));
     BenchScreen screen;
     const int32_t unused = 9999;
-    for (auto _ : state) benchmark::DoNotOptimize(ingredientInUse(screen.ctx(), unused));
+    for (auto _ : state) benchmark::DoNotOptimize(ingredientInUse(screen.files, unused));
 }
 BENCHMARK(BM_IngredientWhereUsed)->Arg(10000)->Unit(benchmark::kMillisecond);
 

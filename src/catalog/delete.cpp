@@ -13,7 +13,7 @@ bool deleteItem(const DeleteSpec& how, int32_t recordNo, const CatalogContext& c
             if (unreadable.empty() && !recordFileReadable(ctx.files, f)) unreadable = f;
         if (!unreadable.empty()) {
             showWarning(ctx.con, 11, how.unreadableText, 90, ctx.colors);
-        } else if (how.inUse && how.inUse(ctx, recordNo)) {
+        } else if (how.inUse && how.inUse(ctx.files, recordNo)) {
             showWarning(ctx.con, 11, how.neededText, 90, ctx.colors);
         } else if (blankUsedRecord(ctx.files, how.file.name, recordNo, how.freeRecord, how.file.recordLen,
                                    how.file.numOffset)) {

@@ -18,7 +18,7 @@ struct DeleteSpec {
     MessageText question = "";
     int questionRow = 11;
     // Use check (empty: never in use) and the refusal shown for 90 ticks at row 11.
-    std::function<bool(const CatalogContext&, int32_t recordNo)> inUse;
+    bool (*inUse)(Files& files, int32_t recordNo) = nullptr;
     MessageText neededText = "";
     // The files the use check reads: one that exists but cannot be read
     // refuses the delete with unreadableText, as a use there cannot be ruled out.

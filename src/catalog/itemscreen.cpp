@@ -45,12 +45,6 @@ void unlightListBox(const ListBox& box, const CatalogContext& ctx) {
                   ctx.colors.textAttr);
 }
 
-bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
-                    std::string_view failedText, const CatalogContext& ctx) {
-    if (saveRecord(ctx.files, file.name, recordNo, record, file.recordLen)) return true;
-    showWarning(ctx.con, 11, {failedText, 40}, 90, ctx.colors);
-    return false;
-}
 
 ComponentRun runComponentScreen(const ComponentScreen& s, int line, const CatalogContext& ctx) {
     ListBox box;
@@ -101,6 +95,11 @@ ComponentRun runComponentScreen(const ComponentScreen& s, int line, const Catalo
             if (s.editLine(box.current)) return again();
             break;
         case kKeyF1: showHelpPage(ctx, s.helpScreen, ctx.displayMode); break;
+        case kKeyF7:
+            if (!s.editItem) break;
+            unlightListBox(box, ctx);
+            s.editItem();
+            return again();
         case kKeyF4: {
             if (s.count == 0) {
                 noLines(s.noLinesDelete);
@@ -126,4 +125,10 @@ ComponentRun runComponentScreen(const ComponentScreen& s, int line, const Catalo
         }
         }
     }
+}
+
+ItemScreenEnd runItemLines(const ComponentScreen& screen, int& kept, const CatalogContext& ctx) {
+    const ComponentRun run = runComponentScreen(screen, kept, ctx);
+    kept = run.line;
+    return run.end == ComponentEnd::Esc ? ItemScreenEnd::Esc : ItemScreenEnd::Again;
 }

@@ -12,10 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalogue.h"
 #include "catalog/complines.h"
+#include "catalog/context.h"
+#include "catalog/itemform.h"
 #include "catalog/listing.h"
 #include "console/screen/listbox.h"
-#include "catalog/context.h"
+#include "console/screen/msgbox.h"
+#include "kitchen/records.h"
 
 // descr (25), " ", dept (8), " ", qty "####,.##", " ", unit (7), unit cost
 // "$$###.####", " ", line cost "$$####,.####", with the texts shownComponent
@@ -57,11 +61,6 @@ void packLineSlots(std::array<int32_t, kComponentSlots>& numbers, Arrays&... oth
 }
 
 void unlightListBox(const ListBox& box, const CatalogContext& ctx);
-
-// Writes record recordNo; on failure the chirp and failedText (row 11, 90
-// ticks) and false.
-bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
-                    std::string_view failedText, const CatalogContext& ctx);
 
 constexpr std::string_view kEditQuantityCaption = " Press <Enter> or click to edit QTY ";
 
@@ -109,6 +108,9 @@ struct ComponentScreen {
     std::vector<LineInsert> inserts;
     // An insert key with every line in use: chirp and this for 54 ticks at row 11.
     std::string_view fullText;
+    // F7 (empty: nothing): the item's own form, the highlight taken off
+    // first; the screen is then shown afresh.
+    std::function<void()> editItem;
     // Other keys: true ends the screen (to be shown afresh). The window is
     // still open; line is the highlighted line.
     std::function<bool(int key, int line, const ListBox& box)> onKey;
@@ -127,3 +129,99 @@ struct ComponentRun {
 
 // line: the line to highlight, 1 when outside 1..count.
 ComponentRun runComponentScreen(const ComponentScreen& screen, int line, const CatalogContext& ctx);
+
+// ---- An item screen over a record of type Rec -------------------------------
+
+// What a visit keeps between the runs of an item screen.
+template <class Rec> struct ItemRecord {
+    RecordBytes<Rec> buffer{};
+    bool bufferValid = false;    // the buffer holds the record as stored
+    bool freshInsertion = false; // a line inserted, its quantity not yet saved
+};
+
+// The item catalogue's own parts of its item screen.
+template <class Rec> struct ItemScreenKind {
+    // The Define/Edit form over the buffer: true when the record was saved.
+    // cost is the item's cost as the screen worked it out (0 for a new one).
+    bool (*form)(RecordBytes<Rec>& buffer, float cost, int32_t recordNo, bool isNew, const CatalogContext& ctx) =
+        nullptr;
+    MessageText unreadable = ""; // the record cannot be read (chirp, 54 ticks at row 11)
+    std::string_view notSaved;   // a changed line could not be written
+    QuantityForm quantity;       // Edit Quantity (the line's texts are filled in)
+};
+
+// The start of a run: a new item goes to its form first (the run then ends:
+// Again when saved, NewAbandoned when left), and the record is read when the
+// buffer does not hold it (Esc when it cannot be). Nothing when the screen
+// is to be shown.
+template <class Rec>
+std::optional<ItemScreenEnd> openItemRecord(const ItemScreenKind<Rec>& kind, ItemVisit& visit, ItemRecord<Rec>& v,
+                                            const CatalogContext& ctx) {
+    if (visit.isNew) {
+        visit.recordNo = newRecordSlot<Rec>(ctx.files);
+        v.buffer = freeRecord<Rec>();
+        if (!kind.form(v.buffer, 0, visit.recordNo, true, ctx)) return ItemScreenEnd::NewAbandoned;
+        visit.formSaved = true;
+        v.bufferValid = false;
+        return ItemScreenEnd::Again;
+    }
+    if (!v.bufferValid) {
+        if (readRecordInUse<Rec>(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
+            showWarning(ctx.con, 11, kind.unreadable, 54, ctx.colors);
+            return ItemScreenEnd::Esc;
+        }
+        v.bufferValid = true;
+    }
+    return std::nullopt;
+}
+
+// Writes the whole record with its own number (a damaged one is mended);
+// the buffer must be read again either way.
+template <class Rec>
+void writeItemRecord(const ItemScreenKind<Rec>& kind, int32_t recordNo, ItemRecord<Rec>& v, Rec r,
+                     const CatalogContext& ctx) {
+    r.*RecordLayout<Rec>::ownNumber = recordNo;
+    const RecordBytes<Rec> bytes = encodeRecord(r);
+    v.bufferValid = false;
+    saveItemRecord(kRecordFile<Rec>, recordNo, bytes.data(), kind.notSaved, ctx);
+}
+
+// Edit Quantity of one line, shown with its component's texts: F6 puts the
+// typed quantity into qty (a member of r) and writes r. Esc right after an
+// insertion drops the line, as the record is then read again.
+template <class Rec>
+void editItemLineQuantity(const ItemScreenKind<Rec>& kind, int32_t recordNo, ItemRecord<Rec>& v, Rec& r,
+                          float& qty, const ComponentTexts& shown, const CatalogContext& ctx) {
+    QuantityForm form = kind.quantity;
+    form.descr = shown.descr;
+    form.usedBy = shown.unit;
+    if (const std::optional<float> typed = runQuantityForm(form, qty, ctx)) {
+        qty = *typed;
+        writeItemRecord(kind, recordNo, v, r, ctx);
+    } else if (v.freshInsertion) {
+        v.bufferValid = false;
+    }
+    v.freshInsertion = false;
+}
+
+// F7: the item's form; once it saved, the listing is built again after the
+// visit and the record is read again.
+template <class Rec>
+void editItemForm(const ItemScreenKind<Rec>& kind, float cost, ItemVisit& visit, ItemRecord<Rec>& v,
+                  const CatalogContext& ctx) {
+    if (!kind.form(v.buffer, cost, visit.recordNo, false, ctx)) return;
+    visit.formSaved = true;
+    v.bufferValid = false;
+}
+
+// Runs the screen from the line kept for the whole run (kept is updated) and
+// says how the run ended.
+ItemScreenEnd runItemLines(const ComponentScreen& screen, int& kept, const CatalogContext& ctx);
+
+// A fresh visit whose runs are run(visit, record, ctx).
+template <class Rec, ItemScreenEnd (*run)(ItemVisit&, ItemRecord<Rec>&, const CatalogContext&)>
+ItemScreenRun newItemVisit() {
+    return [record = ItemRecord<Rec>{}](ItemVisit& visit, const CatalogContext& ctx) mutable {
+        return run(visit, record, ctx);
+    };
+}

@@ -19,7 +19,7 @@ DeleteSpec removal() {
     how.freeRecord = kFreeRecord.data();
     how.question = "Delete this ingredient? (Y / N)";
     how.questionRow = 11;
-    how.inUse = [](const CatalogContext& ctx, int32_t num) { return ingredientInUse(ctx.files, num); };
+    how.inUse = ingredientInUse;
     how.checkedFiles = {kRecipeFile, kMenuFile};
     how.unreadableText = {"RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.", 40};
     how.neededText = {"This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "

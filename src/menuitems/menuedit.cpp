@@ -25,8 +25,15 @@
 
 namespace {
 
-constexpr RecordFile kMenuRecords = kRecordFile<MenuItem>;
-constexpr std::string_view kNotSaved = "The change was NOT saved: MENU.DAT could not be written.";
+const ItemScreenKind<MenuItem> kMenuItemKind{
+    runMenuItemForm,
+    "This menu item could not be read from MENU.DAT.",
+    "The change was NOT saved: MENU.DAT could not be written.",
+    {.screenName = "menu-item-quantity",
+     .formName = "menuqty",
+     .qtyHelp = "Input the usage quantity of this ingredient or recipe.",
+     .saveHelp = "Save the menu item with any changes."},
+};
 
 // Worked-out figures; a stored number goes through usableOrZero first.
 std::string picture(double v, std::string_view mask) {
@@ -36,14 +43,6 @@ std::string picture(double v, std::string_view mask) {
 // Singles (T, the desired percent) show from their single-precision text.
 std::string picture(float v, std::string_view mask) {
     return formatPicture(singleText(std::isfinite(v) ? v : 0), mask);
-}
-
-// Writes the whole record; the buffer must be read again either way.
-void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const CatalogContext& ctx) {
-    MenuBytes bytes = encodeRecord(m);
-    store<&MenuItem::menuNum>(bytes.data(), recordNo); // a saved record holds its own number
-    v.bufferValid = false;
-    saveItemRecord(kMenuRecords, recordNo, bytes.data(), kNotSaved, ctx);
 }
 
 void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
@@ -86,26 +85,11 @@ ComponentTexts componentOf(int16_t source, int32_t num, bool broken, CostingFile
 }
 
 // Edit Quantity for line `line`; writes the record on F6.
-void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, const CatalogContext& ctx) {
+void editQuantity(ItemRecord<MenuItem>& v, int32_t recordNo, MenuItem& m, int line, const CatalogContext& ctx) {
     CostingFiles files(ctx.files);
-    const ComponentTexts c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], false, files);
-    QuantityForm form;
-    form.screenName = "menu-item-quantity";
-    form.displayMode = ctx.displayMode;
-    form.formName = "menuqty";
-    form.descr = c.descr;
-    form.usedBy = c.unit;
-    form.qtyHelp = "Input the usage quantity of this ingredient or recipe.";
-    form.saveHelp = "Save the menu item with any changes.";
-    form.escHelp = "Return to the previous screen.";
-    float qty = m.lineQty[size_t(line - 1)];
-    if (runQuantityForm(form, qty, ctx)) {
-        m.lineQty[size_t(line - 1)] = qty;
-        writeItem(v, recordNo, m, ctx);
-    } else if (v.freshInsertion) {
-        v.bufferValid = false; // the insertion is dropped: read the file again
-    }
-    v.freshInsertion = false;
+    const size_t i = size_t(line - 1);
+    editItemLineQuantity(kMenuItemKind, recordNo, v, m, m.lineQty[i], componentOf(m.lineSrc[i], m.lineNum[i], false, files),
+                         ctx);
 }
 
 } // namespace
@@ -117,23 +101,8 @@ std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
     return kind + componentLineText(c.descr, c.dept, shownLineQty(l.qty), c.unit, l.unitCost, l.cost, l.isRecipe());
 }
 
-ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, const CatalogContext& ctx) {
-    if (visit.isNew) {
-        visit.recordNo = newRecordSlot<MenuItem>(ctx.files);
-        v.buffer = freeRecord<MenuItem>();
-        if (runMenuItemForm(v.buffer, 0, visit.recordNo, true, ctx.displayMode, ctx) == MenuFormEnd::Left)
-            return ItemScreenEnd::NewAbandoned;
-        visit.formSaved = true;
-        v.bufferValid = false;
-        return ItemScreenEnd::Again;
-    }
-    if (!v.bufferValid) {
-        if (readRecordInUse<MenuItem>(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
-            showWarning(ctx.con, 11, "This menu item could not be read from MENU.DAT.", 54, ctx.colors);
-            return ItemScreenEnd::Esc;
-        }
-        v.bufferValid = true;
-    }
+ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const CatalogContext& ctx) {
+    if (std::optional<ItemScreenEnd> end = openItemRecord(kMenuItemKind, visit, v, ctx)) return *end;
     MenuItem m = decodeRecord<MenuItem>(v.buffer);
     packLineSlots(m.lineNum, m.lineSrc, m.lineQty); // lines stay packed from slot 1
 
@@ -160,7 +129,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, const Catalo
     };
     screen.removeLine = [&](int line) {
         removeLineSlot(line, screen.count, m.lineSrc, m.lineNum, m.lineQty);
-        writeItem(v, visit.recordNo, m, ctx);
+        writeItemRecord(kMenuItemKind, visit.recordNo, v, m, ctx);
     };
     screen.fullText = "This menu item contains the maximum 30 items.";
     // The chosen ingredient or recipe goes before the highlighted line.
@@ -199,23 +168,10 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, const Catalo
     };
     recipe.insert = insertOf(kLineRecipe);
     screen.inserts = {ingredient, recipe};
-    screen.onKey = [&](int key, int, const ListBox& box) {
-        if (key != kKeyF7) return false; // other keys do nothing here
-        unlightListBox(box, ctx);
-        if (runMenuItemForm(v.buffer, cost.total, visit.recordNo, false, ctx.displayMode, ctx) ==
-            MenuFormEnd::Saved) {
-            visit.formSaved = true;
-            v.bufferValid = false;
-        }
-        return true;
-    };
-    const ComponentRun run = runComponentScreen(screen, ctx.kept.menuItemLine, ctx);
-    ctx.kept.menuItemLine = run.line;
-    return run.end == ComponentEnd::Esc ? ItemScreenEnd::Esc : ItemScreenEnd::Again;
+    screen.editItem = [&] { editItemForm(kMenuItemKind, cost.total, visit, v, ctx); };
+    return runItemLines(screen, ctx.kept.menuItemLine, ctx);
 }
 
 ItemScreenRun newMenuItemVisit() {
-    return [item = MenuItemVisit{}](ItemVisit& visit, const CatalogContext& ctx) mutable {
-        return runMenuItemScreen(visit, item, ctx);
-    };
+    return newItemVisit<MenuItem, runMenuItemScreen>();
 }

@@ -8,22 +8,16 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/context.h"
+#include "catalog/itemscreen.h"
 #include "kitchen/records.h"
 
 struct CostingFiles;
 struct MenuCost;
 
-// One visit of a menu item from the listing.
-struct MenuItemVisit {
-    MenuBytes buffer{};
-    bool bufferValid = false;    // the buffer holds the record as stored
-    bool freshInsertion = false; // a line inserted, its quantity not yet saved
-};
-
 // The caller has shown the stored "MENU ITEM" screen. A new item starts in
 // the form; the highlighted component line is kept for the run
 // (CatalogMemory).
-ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& item, const CatalogContext& ctx);
+ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& item, const CatalogContext& ctx);
 // A fresh visit of the item screen, reading its item afresh.
 ItemScreenRun newMenuItemVisit();
 

@@ -64,10 +64,6 @@ void showMixScreen(std::string_view fileName, const ShownMix& m, const CatalogCo
     writeAt(ctx.con, mixTableTotals(m.totals), 22, 2, 255);
 }
 
-void noEntriesNotice(const CatalogContext& ctx) {
-    showWarning(ctx.con, 11, "There are no menu items in this file.", 54, ctx.colors);
-}
-
 // Writes the changed list over the file shown; what could not be read is
 // never written over.
 void saveChange(const ShownMix& shown, const MixList& mix, std::string_view fileName,
@@ -117,20 +113,16 @@ bool editQuantity(MixEntry& e, const CatalogContext& ctx) {
     paintAttr(ctx.con, 23, 9, 23, 75, 0x08);
     showNamedScreen(ctx.con, "menu-mix-hint", ctx.displayMode);
 
-    QuantityForm form;
-    form.screenName = "menu-mix-quantity";
-    form.displayMode = ctx.displayMode;
-    form.formName = "mixqty";
+    QuantityForm form{.screenName = "menu-mix-quantity",
+                      .formName = "mixqty",
+                      .qtyHelp = "Input the usage quantity of this menu item.",
+                      .saveHelp = "Save the mix file with any changes."};
     form.descr = stored<&MenuItem::descrip>(rec.data());
     form.usedBy = stored<&MenuItem::dept>(rec.data());
-    form.qtyHelp = "Input the usage quantity of this menu item.";
-    form.saveHelp = "Save the mix file with any changes.";
-    form.escHelp = "Return to the previous screen.";
-    float qty = e.qty;
-    bool kept = runQuantityForm(form, qty, ctx);
+    const std::optional<float> qty = runQuantityForm(form, e.qty, ctx);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    if (!kept) return false;
-    e.qty = qty;
+    if (!qty) return false;
+    e.qty = *qty;
     e.descrip = form.descr; // the marker of a reused record goes with it
     return true;
 }

@@ -20,7 +20,7 @@ DeleteSpec removal() {
     how.freeRecord = kFreeRecord.data();
     how.question = "Delete this recipe? (Y / N)";
     how.questionRow = 10;
-    how.inUse = [](const CatalogContext& ctx, int32_t num) { return recipeInUse(ctx.files, num); };
+    how.inUse = recipeInUse;
     how.checkedFiles = {kMenuFile};
     how.unreadableText = {"MENU.DAT could not be read, so the recipe was not deleted.", 40};
     how.neededText = {"This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "

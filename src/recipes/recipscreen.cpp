@@ -29,15 +29,15 @@ std::string picture(float v, std::string_view mask) {
     return formatPicture(singleText(v), mask);
 }
 
-// Writes the whole record; on failure says so and the record must be read
-// again, so the screen shows what the file holds.
-void writeRecipe(int32_t recordNo, RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
-    RecipeBytes bytes = encodeRecord(r);
-    store<&Recipe::recipNum>(bytes.data(), recordNo); // a damaged own number is mended
-    v.bufferValid = false;
-    saveItemRecord(kRecipeRecords, recordNo, bytes.data(), "The change was NOT saved: RECIPE.DAT could not be written.",
-                   ctx);
-}
+const ItemScreenKind<Recipe> kRecipeKind{
+    runRecipeForm,
+    {"This recipe could not be read from RECIPE.DAT.", 40},
+    "The change was NOT saved: RECIPE.DAT could not be written.",
+    {.screenName = "ingredient-quantity",
+     .formName = "ingrqty",
+     .qtyHelp = "Input the usage quantity of this ingredient.",
+     .saveHelp = "Save the recipe with any changes."},
+};
 
 void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx) {
     const int a = ctx.colors.textAttr;
@@ -60,26 +60,10 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
 }
 
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
-void editQuantity(int32_t recordNo, RecipeVisit& v, Recipe& r, int line, const CatalogContext& ctx) {
+void editQuantity(int32_t recordNo, ItemRecord<Recipe>& v, Recipe& r, int line, const CatalogContext& ctx) {
     IngredientReader ingredients(ctx.files);
-    const ComponentTexts t = ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients);
-    QuantityForm form;
-    form.screenName = "ingredient-quantity";
-    form.displayMode = ctx.displayMode;
-    form.formName = "ingrqty";
-    form.descr = t.descr;
-    form.usedBy = t.unit;
-    form.qtyHelp = "Input the usage quantity of this ingredient.";
-    form.saveHelp = "Save the recipe with any changes.";
-    form.escHelp = "Return to the previous screen.";
-    float qty = r.ingrQty[size_t(line - 1)];
-    if (runQuantityForm(form, qty, ctx)) {
-        r.ingrQty[size_t(line - 1)] = qty;
-        writeRecipe(recordNo, v, r, ctx);
-    } else if (v.freshInsertion) {
-        v.bufferValid = false; // the insertion is dropped: read the file again
-    }
-    v.freshInsertion = false;
+    editItemLineQuantity(kRecipeKind, recordNo, v, r, r.ingrQty[size_t(line - 1)],
+                         ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients), ctx);
 }
 
 // A line's text in the window (74 characters). A line that names no
@@ -93,24 +77,8 @@ std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& i
 
 } // namespace
 
-ItemScreenEnd runRecipeScreen(ItemVisit& visit, RecipeVisit& v, const CatalogContext& ctx) {
-    if (visit.isNew) {
-        visit.recordNo = newRecordSlot<Recipe>(ctx.files);
-        v.buffer = freeRecord<Recipe>();
-        if (runRecipeForm(v.buffer, 0, visit.recordNo, true, ctx.displayMode, ctx) == RecipeFormEnd::Left)
-            return ItemScreenEnd::NewAbandoned;
-        visit.formSaved = true;
-        v.bufferValid = false;
-        return ItemScreenEnd::Again;
-    }
-    if (!v.bufferValid) {
-        if (readRecordInUse<Recipe>(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
-            chirp(ctx.con);
-            showNotice(ctx.con, 11, {"This recipe could not be read from RECIPE.DAT.", 40}, 54, ctx.colors);
-            return ItemScreenEnd::Esc;
-        }
-        v.bufferValid = true;
-    }
+ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const CatalogContext& ctx) {
+    if (std::optional<ItemScreenEnd> end = openItemRecord(kRecipeKind, visit, v, ctx)) return *end;
     Recipe r = decodeRecord<Recipe>(v.buffer);
     packLineSlots(r.ingrNum, r.ingrQty); // lines stay packed from slot 1
 
@@ -137,7 +105,7 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, RecipeVisit& v, const CatalogCon
     };
     screen.removeLine = [&](int line) {
         removeLineSlot(line, lines, r.ingrNum, r.ingrQty);
-        writeRecipe(visit.recordNo, v, r, ctx);
+        writeItemRecord(kRecipeKind, visit.recordNo, v, r, ctx);
     };
     screen.fullText = "This recipe contains the maximum 30 ingredients.";
     LineInsert ingredient;
@@ -157,22 +125,10 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, RecipeVisit& v, const CatalogCon
         editQuantity(visit.recordNo, v, r, at, ctx);
     };
     screen.inserts = {ingredient};
-    screen.onKey = [&](int key, int, const ListBox& box) {
-        if (key != kKeyF7) return false; // other keys do nothing here
-        unlightListBox(box, ctx);
-        if (runRecipeForm(v.buffer, cost.batch, visit.recordNo, false, ctx.displayMode, ctx) == RecipeFormEnd::Saved) {
-            visit.formSaved = true;
-            v.bufferValid = false;
-        }
-        return true;
-    };
-    const ComponentRun run = runComponentScreen(screen, ctx.kept.recipeLine, ctx);
-    ctx.kept.recipeLine = run.line;
-    return run.end == ComponentEnd::Esc ? ItemScreenEnd::Esc : ItemScreenEnd::Again;
+    screen.editItem = [&] { editItemForm(kRecipeKind, cost.batch, visit, v, ctx); };
+    return runItemLines(screen, ctx.kept.recipeLine, ctx);
 }
 
 ItemScreenRun newRecipeVisit() {
-    return [recipe = RecipeVisit{}](ItemVisit& visit, const CatalogContext& ctx) mutable {
-        return runRecipeScreen(visit, recipe, ctx);
-    };
+    return newItemVisit<Recipe, runRecipeScreen>();
 }

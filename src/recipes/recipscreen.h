@@ -3,17 +3,12 @@
 // so that its caller shows it afresh from the file.
 #pragma once
 #include "catalog/catalogue.h"
+#include "catalog/itemscreen.h"
 #include "kitchen/records.h"
 
-// What a visit keeps between the runs of the recipe screen.
-struct RecipeVisit {
-    RecipeBytes buffer{};
-    bool bufferValid = false;    // the buffer holds the record as stored
-    bool freshInsertion = false; // a line inserted, its quantity not yet saved
-};
-
-// The caller has shown the stored "RECIPE" screen. A new item starts in the
-// form; the highlighted ingredient line is kept for the run (CatalogMemory).
-ItemScreenEnd runRecipeScreen(ItemVisit& visit, RecipeVisit& recipe, const CatalogContext& ctx);
+// The caller has shown the stored "RECIPE" screen. A new recipe starts in
+// the form; the highlighted ingredient line is kept for the run
+// (CatalogMemory).
+ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& recipe, const CatalogContext& ctx);
 // A fresh visit of the recipe screen, reading its recipe afresh.
 ItemScreenRun newRecipeVisit();

@@ -6,7 +6,6 @@
 #include "console/screen/screencolors.h"
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
-#include "ingredients/ingruse.h"
 #include "kitchen/records.h"
 #include "ingredients/ingrcost.h"
 #include "support/harness.h"
