@@ -16,9 +16,9 @@
 #include "ingredients/ingrlist.h"
 #include "ingredients/ingrselect.h"
 #include "catalog/sortorders.h"
-#include "ingredients/ingruse.h"
 #include "kitchen/records.h"
 #include "kitchen/costing.h"
+#include "kitchen/whereused.h"
 #include "storage/randomio.h"
 #include "support.h"
 #include "support/catalogbench.h"
@@ -79,11 +79,8 @@ static void BM_IngredientWhereUsed(benchmark::State& state) {
     BenchDir dir;
     makeUses(int(state.range(0)));
     BenchScreen screen;
-    IngredientListing listing;
-    listing.bytes.assign(64, ' ');
-    int32_t unused = 9999;
-    std::memcpy(listing.bytes.data() + 60, &unused, 4);
-    for (auto _ : state) benchmark::DoNotOptimize(ingredientInUse(screen.ctx(), listing, 1));
+    const int32_t unused = 9999;
+    for (auto _ : state) benchmark::DoNotOptimize(ingredientInUse(screen.files, unused));
 }
 BENCHMARK(BM_IngredientWhereUsed)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -36,7 +36,7 @@ void BM_OpenMix(benchmark::State& state) {
     const ScreenColors colors = colourScreenColors(7);
     for (auto _ : state) {
         hb.key(kKeyEsc);
-        runMixEditor("BENCH.MMX", screen.ctx(colors), 0);
+        runMixEditor("BENCH.MMX", screen.ctx(colors));
     }
 }
 

@@ -12,7 +12,6 @@
 #include "kitchen/costing.h"
 #include "recipes/recipreport.h"
 #include "kitchen/whereused.h"
-#include "recipes/recipuse.h"
 #include "storage/bytes.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"

@@ -21,10 +21,10 @@ int usedLineCount(const std::array<int32_t, kComponentSlots>& numbers) {
     return n;
 }
 
-bool runQuantityForm(const QuantityForm& form, float& qty, const CatalogContext& ctx) {
+std::optional<float> runQuantityForm(const QuantityForm& form, float qty, const CatalogContext& ctx) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, form.screenName, form.displayMode);
+    showNamedScreen(ctx.con, form.screenName, ctx.displayMode);
 
     FieldTable table;
     FieldValues values;
@@ -44,7 +44,7 @@ bool runQuantityForm(const QuantityForm& form, float& qty, const CatalogContext&
     FormState state;
     state.current = kQtyField;
     int16_t init = kFormDraw;
-    bool saved6 = false;
+    std::optional<float> typed;
     for (;;) {
         editFormStep(ctx.con, values, table, state, ctx.colors, init);
         if (state.key == kKeyEsc) break;
@@ -52,13 +52,12 @@ bool runQuantityForm(const QuantityForm& form, float& qty, const CatalogContext&
         if (state.key == kKeyF6 && checkFormFields(ctx.con, values, table, state, ctx.colors) == 0) {
             bool error = false;
             double v = size_t(kQtyField) < values.text.size() ? parseNumber(values.text[kQtyField], error) : 0;
-            qty = error ? 0.0f : float(v);
-            saved6 = true;
+            typed = error ? 0.0f : float(v);
             break;
         }
     }
     resetFormEditor(ctx.con, state);
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    return saved6;
+    return typed;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,15 +44,15 @@ template <class... Arrays> bool removeLineSlot(int pos, int used, Arrays&... arr
 // (description and usage unit shown, the quantity typed) and two buttons.
 struct QuantityForm {
     std::string_view screenName; // stored screen
-    int displayMode = 0;
     std::string_view formName;   // form definition (data/forms)
-    std::string descr, usedBy;   // shown in fields 1 and 2
     // Help texts of the quantity field and the two buttons.
-    std::string_view qtyHelp, saveHelp, escHelp;
+    std::string_view qtyHelp, saveHelp;
+    std::string_view escHelp = "Return to the previous screen.";
+    std::string descr{}, usedBy{}; // shown in fields 1 and 2
 };
 
 // Saves the screen, shows the form with the quantity as the number-to-text
 // conversion writes it, runs it (fully drawn first) until F6 or Esc and
-// restores the screen. F6: qty = the number of the typed text as a single,
-// true. Esc: false, qty unchanged.
-bool runQuantityForm(const QuantityForm& form, float& qty, const CatalogContext& ctx);
+// restores the screen. F6: the number of the typed text as a single. Esc:
+// nothing.
+std::optional<float> runQuantityForm(const QuantityForm& form, float qty, const CatalogContext& ctx);

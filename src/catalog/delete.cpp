@@ -4,7 +4,7 @@
 #include "console/screen/msgbox.h"
 #include "storage/randomio.h"
 
-bool deleteWithUseCheck(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx) {
+bool deleteItem(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx) {
     bool deleted = false;
     locate(ctx.con, how.questionRow, 1);
     if (askYesNo(ctx.con, how.questionRow, how.question, ctx.colors)) {
@@ -13,7 +13,7 @@ bool deleteWithUseCheck(const DeleteSpec& how, int32_t recordNo, const CatalogCo
             if (unreadable.empty() && !recordFileReadable(ctx.files, f)) unreadable = f;
         if (!unreadable.empty()) {
             showWarning(ctx.con, 11, how.unreadableText, 90, ctx.colors);
-        } else if (how.inUse && how.inUse()) {
+        } else if (how.inUse && how.inUse(ctx.files, recordNo)) {
             showWarning(ctx.con, 11, how.neededText, 90, ctx.colors);
         } else if (blankUsedRecord(ctx.files, how.file.name, recordNo, how.freeRecord, how.file.recordLen,
                                    how.file.numOffset)) {
@@ -24,12 +24,4 @@ bool deleteWithUseCheck(const DeleteSpec& how, int32_t recordNo, const CatalogCo
     }
     discardMousePresses(ctx.con);
     return deleted;
-}
-
-bool deleteListed(const DeleteSpec& how, const Listing& listing, int& position,
-                  const CatalogContext& ctx) {
-    if (!listing.valid(position)) return false;
-    if (!deleteWithUseCheck(how, listing.recordNo(position), ctx)) return false;
-    --position;
-    return true;
 }

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/listing.h"
 #include "catalog/context.h"
+#include "catalog/listing.h"
 #include "console/screen/msgbox.h"
 
 struct DeleteSpec {
@@ -18,7 +18,7 @@ struct DeleteSpec {
     MessageText question = "";
     int questionRow = 11;
     // Use check (empty: never in use) and the refusal shown for 90 ticks at row 11.
-    std::function<bool()> inUse;
+    bool (*inUse)(Files& files, int32_t recordNo) = nullptr;
     MessageText neededText = "";
     // The files the use check reads: one that exists but cannot be read
     // refuses the delete with unreadableText, as a use there cannot be ruled out.
@@ -31,8 +31,4 @@ struct DeleteSpec {
 // Asks; on yes checks the uses and blanks record recordNo when it is still in
 // use. True when deleted. In every case the box is closed, and the program
 // waits until no mouse button is held and discards pending presses.
-bool deleteWithUseCheck(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx);
-// The listing's F4: deletes the highlighted entry's record; when deleted the
-// position goes up by one.
-bool deleteListed(const DeleteSpec& how, const Listing& listing, int& position,
-                  const CatalogContext& ctx);
+bool deleteItem(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx);

@@ -11,6 +11,7 @@
 #include "forms/formload.h"
 #include "forms/qscalc.h"
 #include "storage/fields.h"
+#include "storage/randomio.h"
 
 void ItemForm::set(int field, std::string_view s) {
     values.text[size_t(field)] = fitText(s, displayWidth(table[size_t(field)]));
@@ -57,4 +58,11 @@ bool runItemForm(const ItemFormSpec& how, ItemForm& form, const CatalogContext& 
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     return done;
+}
+
+bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
+                    std::string_view failedText, const CatalogContext& ctx) {
+    if (saveRecord(ctx.files, file.name, recordNo, record, file.recordLen)) return true;
+    showWarning(ctx.con, 11, {failedText, 40}, 90, ctx.colors);
+    return false;
 }

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "catalog/context.h"
+#include "catalog/listing.h"
 #include "forms/formdefs.h"
 #include "forms/formstate.h"
+#include "kitchen/records.h"
 
 struct ItemForm {
     FieldTable table;
@@ -43,3 +45,26 @@ struct ItemFormSpec {
 // Saves the screen, shows the stored screen, runs the form (fully drawn
 // first) until a successful save or Esc, restores the screen. True when saved.
 bool runItemForm(const ItemFormSpec& how, ItemForm& form, const CatalogContext& ctx);
+
+// Writes record recordNo; on failure the chirp and failedText (row 11, 90
+// ticks) and false.
+bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
+                    std::string_view failedText, const CatalogContext& ctx);
+
+// The form of an item stored as a Rec: a save puts the form's texts into a
+// copy of the record (take), writes it whole (when that fails notSaved is
+// said and the form goes on) and keeps it in buffer. True when saved.
+template <class Rec>
+bool runRecordForm(ItemFormSpec how, ItemForm& form, RecordBytes<Rec>& buffer, int32_t recordNo,
+                   void (*take)(const ItemForm&, RecordBytes<Rec>&, int32_t), std::string_view notSaved,
+                   const CatalogContext& ctx) {
+    how.displayMode = ctx.displayMode;
+    how.save = [&](const ItemForm& f) {
+        RecordBytes<Rec> next = buffer;
+        take(f, next, recordNo);
+        if (!saveItemRecord(kRecordFile<Rec>, recordNo, next.data(), notSaved, ctx)) return false;
+        buffer = next;
+        return true;
+    };
+    return runItemForm(how, form, ctx);
+}

@@ -6,6 +6,7 @@
 #include "catalog/listrun.h"
 #include "console/platform/console.h"
 #include "console/platform/keys.h"
+#include "console/screen/keybar.h"
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
 #include "console/screen/scrndisp.h"
@@ -44,58 +45,61 @@ void unlightListBox(const ListBox& box, const CatalogContext& ctx) {
                   ctx.colors.textAttr);
 }
 
-bool pickOnScreen(const CatalogContext& ctx, std::string_view screenName, int displayMode, int row, int col,
-                  const std::function<bool()>& pick) {
-    std::vector<Cell> saved;
-    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, screenName, displayMode);
-    locate(ctx.con, row, col);
-    bool picked = pick();
-    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    return picked;
-}
 
-bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
-                    std::string_view failedText, const CatalogContext& ctx) {
-    if (saveRecord(ctx.files, file.name, recordNo, record, file.recordLen)) return true;
-    showWarning(ctx.con, 11, {failedText, 40}, 90, ctx.colors);
-    return false;
-}
-
-ComponentEnd runComponentScreen(const ComponentScreen& s, int& lineIndex, const CatalogContext& ctx) {
+ComponentRun runComponentScreen(const ComponentScreen& s, int line, const CatalogContext& ctx) {
     ListBox box;
-    box.cfg.top = 3;
+    box.cfg.top = s.top;
     box.cfg.left = s.left;
     box.cfg.width = s.width;
     box.cfg.bottomLimit = s.bottomLimit;
-    box.cfg.bottomCaption = " Press <Enter> or click to edit QTY ";
+    box.cfg.textIndent = s.textIndent;
+    box.cfg.bottomCaption = std::string(s.caption);
     box.cfg.count = s.count;
     box.cfg.rowText = s.rowText;
-    box.cfg.keyBar = s.keyBar;
-    if (lineIndex < 1 || lineIndex > s.count) lineIndex = 1;
-    box.current = lineIndex;
+    box.cfg.searchChar = s.searchChar;
+    box.cfg.keyBar = keyBarOf(s.screenName);
+    box.current = line < 1 || line > s.count ? 1 : line;
     openListBox(ctx.con, box, ctx.colors);
 
-    auto noLines = [&](std::string_view text) {
-        showWarning(ctx.con, 11, text, 54, ctx.colors);
+    auto again = [&] { return ComponentRun{ComponentEnd::Again, box.current}; };
+    auto noLines = [&](std::string_view text) { showWarning(ctx.con, 11, text, 54, ctx.colors); };
+    auto insert = [&](const LineInsert& in) {
+        if (s.count >= kComponentSlots) {
+            showWarning(ctx.con, 11, s.fullText, 54, ctx.colors);
+            return false;
+        }
+        if (in.ready && !in.ready()) return false; // the window goes on as it was, highlight and all
+        if (s.unlightToPick) unlightListBox(box, ctx);
+        const std::optional<int32_t> picked = in.pick();
+        if (!picked) {
+            discardMousePresses(ctx.con);
+            return true;
+        }
+        if (s.unlightToEdit) unlightListBox(box, ctx);
+        in.insert(s.count == 0 ? 1 : box.current, *picked);
+        return true;
     };
     for (;;) {
         ListKey k = runListBox(ctx.con, box, ctx.colors);
-        lineIndex = box.current;
         switch (k.key) {
         case kKeyEsc:
             closeListBox(ctx.con, box);
             discardMousePresses(ctx.con);
-            return ComponentEnd::Esc;
+            return {ComponentEnd::Esc, box.current};
         case kKeyEnter:
             if (s.count == 0) {
                 noLines(s.noLinesEnter);
                 break;
             }
+            if (s.unlightToEdit) unlightListBox(box, ctx);
+            if (s.editLine(box.current)) return again();
+            break;
+        case kKeyF1: showHelpPage(ctx, s.helpScreen, ctx.displayMode); break;
+        case kKeyF7:
+            if (!s.editItem) break;
             unlightListBox(box, ctx);
-            s.editLine(lineIndex);
-            return ComponentEnd::Again;
-        case kKeyF1: showHelpPage(ctx, s.helpScreen, s.displayMode); break;
+            s.editItem();
+            return again();
         case kKeyF4: {
             if (s.count == 0) {
                 noLines(s.noLinesDelete);
@@ -104,13 +108,27 @@ ComponentEnd runComponentScreen(const ComponentScreen& s, int& lineIndex, const 
             bool yes = askYesNo(ctx.con, 13, s.deleteQuestion, ctx.colors);
             discardMousePresses(ctx.con);
             if (!yes) break;
-            s.removeLine(lineIndex);
+            s.removeLine(box.current);
             closeListBox(ctx.con, box);
-            return ComponentEnd::Again;
+            return again();
         }
-        default:
-            if (s.onKey && s.onKey(k.key, lineIndex, box)) return ComponentEnd::Again;
+        default: {
+            bool done = false, inserting = false;
+            for (const LineInsert& in : s.inserts)
+                if (in.key == k.key) {
+                    inserting = true;
+                    done = insert(in);
+                }
+            if (!inserting && s.onKey) done = s.onKey(k.key, box.current, box);
+            if (done) return again();
             break;
         }
+        }
     }
+}
+
+ItemScreenEnd runItemLines(const ComponentScreen& screen, int& kept, const CatalogContext& ctx) {
+    const ComponentRun run = runComponentScreen(screen, kept, ctx);
+    kept = run.line;
+    return run.end == ComponentEnd::Esc ? ItemScreenEnd::Esc : ItemScreenEnd::Again;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/sortorders.h"
+#include "kitchen/layout.h"
 #include "storage/randomio.h"
 
 struct Files;
@@ -17,6 +18,9 @@ struct Files;
 constexpr int kListingEntryLen = 64;
 constexpr int kListingDescrAt = 0, kListingDescrLen = 25;
 constexpr int kListingNumAt = 60;
+// Catalogues listed by department and description (recipes, menu items)
+// keep the department after the description.
+constexpr int kListingDeptAt = 25, kListingDeptLen = 8;
 
 struct Listing {
     std::vector<uint8_t> bytes; // entry 1 first
@@ -35,6 +39,12 @@ struct Listing {
 // Copies the catalogue's fields of one record into a zeroed entry (the
 // builder puts the record number at byte 60 itself).
 using ListingFill = std::function<void(uint8_t* entry, const uint8_t* record)>;
+// The fill of a listing by department and description: the record's
+// description (25 characters) and department (8) as stored.
+template <auto Descr, auto Dept> void fillDescrDept(uint8_t* entry, const uint8_t* record) {
+    copyStored<Descr>(entry + kListingDescrAt, record);
+    copyStored<Dept>(entry + kListingDeptAt, record);
+}
 
 // Reads every record in use, in record order, into the listing (replacing
 // what it held); then, unless order is 1 or unknown, sorts the entries by

@@ -22,20 +22,21 @@ bool askDefineFirst(MessageText question, const CatalogContext& ctx) {
     return askYesNo(ctx.con, 10, question, ctx.colors);
 }
 
-ListingAction runListing(const ListingScreen& screen, Listing& listing, int& position,
-                         const CatalogContext& ctx) {
+ListingEnd runListing(const ListingScreen& screen, const Listing& listing, int position,
+                      const CatalogContext& ctx) {
     const int order = storedSortOrder(ctx, *screen.sorts);
+    const ListingBox& at = screen.box;
 
     ListBox box;
     ListBoxConfig& c = box.cfg;
-    c.top = screen.top;
-    c.left = screen.left;
-    c.width = screen.width;
-    c.bottomLimit = screen.bottomLimit;
+    c.top = at.top;
+    c.left = at.left;
+    c.width = at.width;
+    c.bottomLimit = at.bottomLimit;
     c.saveUnder = false; // the runner keeps the whole area below the heading
     c.openReveal = Reveal::Top;
-    c.searchReveal = screen.searchReveal;
-    c.timing = screen.timing;
+    c.searchReveal = at.searchReveal;
+    c.timing = at.timing;
     c.keyBar = screen.keyBar;
     // All descriptions blank still leaves the first entry reachable.
     c.count = listing.count() > 0 ? std::max(1, listing.shownCount()) : 0;
@@ -43,43 +44,37 @@ ListingAction runListing(const ListingScreen& screen, Listing& listing, int& pos
     c.searchChar = [&](int i) { return char(listing.entry(i)[kListingDescrAt]); };
 
     std::vector<Cell> saved;
-    saveRect(ctx.con, screen.top, screen.left, kScreenRows - 1, kScreenCols, saved);
-    auto finish = [&](ListingAction a) {
+    saveRect(ctx.con, at.top, at.left, kScreenRows - 1, kScreenCols, saved);
+    auto finish = [&](ListingAction a, int pos) {
         closeListBox(ctx.con, box);
-        restoreRect(ctx.con, screen.top, screen.left, kScreenRows - 1, kScreenCols, saved);
-        return a;
+        restoreRect(ctx.con, at.top, at.left, kScreenRows - 1, kScreenCols, saved);
+        return ListingEnd{a, pos};
     };
 
-    writeAt(ctx.con, listingHeadingOf(*screen.sorts, order), screen.top - 1, screen.left,
-            ctx.colors.textAttr);
+    writeAt(ctx.con, listingHeadingOf(*screen.sorts, order), at.top - 1, at.left, ctx.colors.textAttr);
     box.current = position;
     openListBox(ctx.con, box, ctx.colors);
-    if (c.count == 0) return finish(ListingAction::Leave);
+    if (c.count == 0) return finish(ListingAction::Leave, position);
 
     for (;;) {
         ListKey k = runListBox(ctx.con, box, ctx.colors);
-        position = box.current;
-        ListingStep step = ListingStep::Stay;
         switch (k.key) {
-        case kKeyEnter: step = ListingStep::Edit; break;
-        case kKeyEsc: step = ListingStep::Leave; break;
+        case kKeyEnter: return finish(ListingAction::Edit, box.current);
+        case kKeyEsc: return finish(ListingAction::Leave, box.current);
         case kKeyF1:
             if (!screen.helpScreen.empty()) showHelpPage(ctx, screen.helpScreen, screen.displayMode);
             break;
         case kKeyF2:
-            if (chooseSortOrder(*screen.sorts, ctx)) step = ListingStep::Resort;
+            if (chooseSortOrder(*screen.sorts, ctx)) return finish(ListingAction::Resort, box.current);
             break;
         default:
-            if (screen.onKey) step = screen.onKey(k.key, position);
-            box.current = std::clamp(position, 1, std::max(1, c.count));
+            switch (screen.onKey ? screen.onKey(k.key, box.current) : ListingStep::Stay) {
+            case ListingStep::Stay: break;
+            case ListingStep::Resort: return finish(ListingAction::Resort, box.current);
+            case ListingStep::New: return finish(ListingAction::New, box.current);
+            case ListingStep::Deleted: return finish(ListingAction::Resort, box.current - 1);
+            }
             break;
-        }
-        switch (step) {
-        case ListingStep::Stay: break;
-        case ListingStep::Resort: return finish(ListingAction::Resort);
-        case ListingStep::New: return finish(ListingAction::New);
-        case ListingStep::Edit: return finish(ListingAction::Edit);
-        case ListingStep::Leave: return finish(ListingAction::Leave);
         }
     }
 }

@@ -17,14 +17,16 @@
 
 enum class ListingAction { Resort, New, Edit, Leave };
 
-// What a catalogue key did: keep the listing running, or end it.
-enum class ListingStep { Stay, Resort, New, Edit, Leave };
+// What a catalogue key did: keep the listing running, or end it. Deleted:
+// the highlighted item is gone; the highlight moves up one and the listing
+// is built again.
+enum class ListingStep { Stay, Resort, New, Deleted };
 
-struct ListingScreen {
-    const SortOrderTable* sorts = nullptr;
-    // The box: top-left corner, text width, bottom limit. The heading goes
-    // on the row above from the box's column; the runner saves rows top..24
-    // from the box's column to 80 and restores them on every return.
+// Where a listing's box stands: its top-left corner, text width and bottom
+// limit. The heading goes on the row above from the box's column; the runner
+// saves rows top..24 from the box's column to 80 and restores them on every
+// return.
+struct ListingBox {
     int top = 4, left = 2, width = 74, bottomLimit = 23;
     // Where a letter search scrolls the found entry (the ingredient listing
     // puts it on top; the recipe and menu item listings scroll the least).
@@ -32,24 +34,40 @@ struct ListingScreen {
     // Mouse timing: the ingredient listing counts in seconds, the recipe
     // listing in clock ticks like the pick lists.
     ListTiming timing = listingTiming();
+};
+
+// The box of the listings by department and description (recipes, menu
+// items): a letter scrolls the least that shows the match, and clicks are
+// timed in clock ticks as in the pick lists.
+constexpr ListingBox kDeptListingBox{4, 22, 35, 23, Reveal::Nearest, ListTiming{}};
+
+struct ListingScreen {
+    const SortOrderTable* sorts = nullptr;
+    ListingBox box;
     // Line of an entry (from the text column) for the order in effect.
     std::function<std::string(const uint8_t* entry, int order)> line;
     std::vector<KeyBarButton> keyBar;
     // F1: the stored help page shown over the whole screen ("" none).
     std::string_view helpScreen;
     int displayMode = 0;
-    // Catalogue keys (F3, F4, ...): position is the highlighted entry (in/out,
-    // a delete lowers it). Keys it does not want return Stay.
-    std::function<ListingStep(int key, int& position)> onKey;
+    // Catalogue keys (F3, F4, ...) on the highlighted entry. Keys it does
+    // not want return Stay.
+    std::function<ListingStep(int key, int position)> onKey;
 };
 
-// Shows and drives the listing from the screen's place. position (in/out) is
-// the highlighted entry: outside 1..n it becomes 1; the window starts at it
-// when it lies beyond the first boxful. Enter and a double click give Edit,
-// Esc and the right button Leave, F2 with a changed order Resort; F3 and the
+// How a run of the listing ended, and the entry highlighted then.
+struct ListingEnd {
+    ListingAction action = ListingAction::Leave;
+    int position = 1;
+};
+
+// Shows and drives the listing from the screen's place. position is the
+// highlighted entry: outside 1..n it becomes 1; the window starts at it when
+// it lies beyond the first boxful. Enter and a double click give Edit, Esc
+// and the right button Leave, F2 with a changed order Resort; the
 // catalogue's keys what onKey says. An empty listing leaves at once.
-ListingAction runListing(const ListingScreen& screen, Listing& listing, int& position,
-                         const CatalogContext& ctx);
+ListingEnd runListing(const ListingScreen& screen, const Listing& listing, int position,
+                      const CatalogContext& ctx);
 
 // A stored page over the whole screen until a key or click; pending mouse
 // presses are discarded and the screen comes back.

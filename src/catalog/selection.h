@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,19 @@ void prepareSelection(Selection& sel, std::string_view notice,
 // Forgets the list (leaving the section); the highlight stays.
 void discardSelection(Selection& sel);
 
-// The list window with its frame's top-left corner at the cursor, its heading
-// on the row above (or inside the frame), a shadow, and the "Escape" button of row 25 (columns 36
-// to 45). True when an entry was chosen (Enter or a double click): num is
-// its record number and the highlight stays on it. The box area is restored
-// on return.
-bool runSelection(Selection& sel, const SelectionView& view, int bottomLimit, int32_t& num,
-                  const CatalogContext& ctx);
+// Where a list is run: the stored screen it is shown over (saved and
+// restored around it; its bottom row holds the "Escape" button), the top-left
+// corner of the list's frame and the lowest row the list may use.
+struct SelectionPlace {
+    std::string_view screenName;
+    int top = 1, left = 1;
+    int bottomLimit = 23;
+};
+
+// Shows the place's screen, the list window with its heading on the row above
+// the frame (or inside it) and a shadow, and runs it. The record number of
+// the entry chosen (Enter or a double click; the highlight stays on it), or
+// nothing for Esc, the right button or the "Escape" button. The screen comes
+// back as it was.
+std::optional<int32_t> runSelection(Selection& sel, const SelectionView& view, const SelectionPlace& at,
+                                    const CatalogContext& ctx);

@@ -41,9 +41,10 @@ struct UsesPage {
     }
 };
 
-void runPass(const WhereUsedScreen& screen, const UsesPass& pass, const CatalogContext& ctx) {
+void runPass(const WhereUsedScreen& screen, int32_t num, const UsesPass& pass, const CatalogContext& ctx) {
     if (!pass.heading.empty()) writeAt(ctx.con, pass.heading, 5, pass.headingCol, ctx.colors.textAttr);
-    const RecordFile& file = pass.scan.file;
+    const UseScan scan = pass.scan(num);
+    const RecordFile& file = scan.file;
     const int32_t count = recordCount(ctx.files, file.name, file.recordLen);
     if (count == 0) {
         locate(ctx.con, 11, 1);
@@ -54,7 +55,7 @@ void runPass(const WhereUsedScreen& screen, const UsesPass& pass, const CatalogC
     int32_t seen = 0;
     scanRecords(ctx.files, file.name, file.recordLen, [&](int32_t, const uint8_t* rec) {
         ++seen;
-        if (pass.scan.usedIn(rec)) page.put(pass.scan.descr(rec), pass.scan.dept(rec));
+        if (scan.usedIn(rec)) page.put(scan.descr(rec), scan.dept(rec));
         if (page.line == screen.rows || seen == count) page.end(pass);
         return true;
     });
@@ -64,7 +65,7 @@ void runPass(const WhereUsedScreen& screen, const UsesPass& pass, const CatalogC
 
 } // namespace
 
-void showWhereUsed(const WhereUsedScreen& screen, std::span<const UsesPass> passes,
+void showWhereUsed(const WhereUsedScreen& screen, int32_t num, std::span<const UsesPass> passes,
                    const CatalogContext& ctx) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
@@ -74,7 +75,7 @@ void showWhereUsed(const WhereUsedScreen& screen, std::span<const UsesPass> pass
     windowWrite(ctx.con, trimRight(screen.itemDescr) + " used in:", ctx.colors.screenAttr);
     defineWindow(ctx.con, 1, 1, kScreenRows, kScreenCols);
     refreshScreen(ctx.con); // seen while the files are searched
-    for (const UsesPass& pass : passes) runPass(screen, pass, ctx);
+    for (const UsesPass& pass : passes) runPass(screen, num, pass, ctx);
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

@@ -14,7 +14,8 @@
 #include "kitchen/whereused.h"
 
 struct UsesPass {
-    UseScan scan; // the records that use the item, with their description and department
+    // The records that use item num, with their description and department.
+    UseScan (*scan)(int32_t num) = nullptr;
     // Written at row 5, column headingCol, in textAttr before the pass ("" none).
     std::string_view heading;
     int headingCol = 24;
@@ -33,7 +34,8 @@ struct WhereUsedScreen {
 };
 
 // Saves the screen, shows the title on row 2 (through a one-row window over
-// columns 21..59, from column 22, in screenAttr), runs the passes in order,
-// each page waiting for a key or click, and restores the screen.
-void showWhereUsed(const WhereUsedScreen& screen, std::span<const UsesPass> passes,
+// columns 21..59, from column 22, in screenAttr), runs the passes over the
+// users of item num in order, each page waiting for a key or click, and
+// restores the screen.
+void showWhereUsed(const WhereUsedScreen& screen, int32_t num, std::span<const UsesPass> passes,
                    const CatalogContext& ctx);

@@ -1,62 +1,75 @@
 #include "ingredients/ingrcat.h"
 
-#include <vector>
-
-#include "catalog/listrun.h"
-#include "console/platform/console.h"
 #include "catalog/memory.h"
-#include "console/screen/scrndisp.h"
+#include "console/platform/keys.h"
 #include "ingredients/ingredit.h"
+#include "ingredients/ingrexport.h"
 #include "ingredients/ingrlist.h"
+#include "ingredients/ingrprint.h"
+#include "kitchen/records.h"
+#include "kitchen/whereused.h"
+
+namespace {
+
+const IngredBytes kFreeRecord = freeRecord<Ingredient>();
+
+DeleteSpec removal() {
+    DeleteSpec how;
+    how.file = kRecordFile<Ingredient>;
+    how.freeRecord = kFreeRecord.data();
+    how.question = "Delete this ingredient? (Y / N)";
+    how.questionRow = 11;
+    how.inUse = ingredientInUse;
+    how.checkedFiles = {kRecipeFile, kMenuFile};
+    how.unreadableText = {"RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.", 40};
+    how.neededText = {"This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "
+                      "will list all uses of this ingredient.",
+                      61};
+    how.failedText = {"The ingredient could not be deleted: INGRED.DAT could not be written.", 40};
+    return how;
+}
+
+std::vector<UsesPass> uses() {
+    return {
+        {recipesUsingIngredient, "", 24, "No recipes are defined.", "Ingredient is not used in recipes."},
+        {menuItemsUsingIngredient, "Menu Item Description", 24, "No menu items are defined.",
+         "Ingredient is not used in menu items."},
+    };
+}
+
+} // namespace
+
+Catalogue ingredientCatalogue() {
+    Catalogue cat;
+    cat.listingScreen = "ingredient-listing";
+    cat.box = {4, 2, 74, 23, Reveal::Top, listingTiming()};
+    cat.sorts = &kIngredientSorts;
+    cat.line = ingredientLine;
+    cat.helpScreen = "ingredient-help";
+    cat.file = kRecordFile<Ingredient>;
+    cat.fill = fillIngredientEntry;
+    // The frame's area is restored over "Sorting....." before a rebuild.
+    cat.showScreenOnRebuild = false;
+    cat.emptyQuestion = {"There are no ingredients in the file.  Would you like to define a new ingredient? (Y / N)",
+                         31};
+    cat.remove = removal();
+    cat.whereUsedScreen = "ingredient-where-used";
+    cat.uses = uses();
+    cat.print = [](const CatalogContext& ctx, const Listing& listing, int position) {
+        printIngredientReport(listing, position, ctx);
+    };
+    cat.otherKey = [](const CatalogContext& ctx, int key, const Listing& listing, int) {
+        if (key == kKeyF8) exportIngredients(listing, ctx);
+    };
+    cat.editInForm = [](const CatalogContext& ctx, std::optional<int32_t> recordNo) {
+        IngredientForm form(ctx.kept.ingredientForm);
+        loadIngredientForm(form);
+        editIngredient(recordNo, form, ctx);
+        return ingredientFormModified(form);
+    };
+    return cat;
+}
 
 void runIngredientCatalogue(const CatalogContext& ctx) {
-    const int displayMode = ctx.displayMode;
-    IngredientForm form(ctx.kept.ingredientForm);
-    loadIngredientForm(form);
-    int& position = ctx.kept.ingredientPosition; // the highlighted entry survives visits
-
-    std::vector<Cell> saved;
-    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, "ingredient-listing", displayMode);
-    refreshScreen(ctx.con);
-    IngredientListing listing;
-    bool found = loadIngredientListing(ctx, listing);
-    bool rebuild = false;
-
-    for (;;) {
-        if (rebuild) {
-            refreshScreen(ctx.con); // "Sorting....." shows while the listing builds
-            found = loadIngredientListing(ctx, listing);
-        }
-        rebuild = false;
-        if (!found) {
-            if (!askDefineFirst({"There are no ingredients in the file.  Would you like to define a new "
-                                "ingredient? (Y / N)", 31}, ctx))
-                break;
-            int32_t recordNo = -1;
-            editIngredient(recordNo, form, ctx);
-            refreshScreen(ctx.con);
-            found = loadIngredientListing(ctx, listing);
-            if (!found) break;
-            continue;
-        }
-        locate(ctx.con, 4, 2);
-        if (position < 1) position = 1;
-        ListingAction action = runIngredientListing(listing, position, 23, ctx);
-        if (action == ListingAction::Leave) break;
-        if (action == ListingAction::Resort) {
-            rebuild = true;
-        } else if (action == ListingAction::New) {
-            int32_t recordNo = -1;
-            editIngredient(recordNo, form, ctx);
-            rebuild = ingredientFormModified(form);
-        } else if (action == ListingAction::Edit && listing.valid(position)) {
-            int32_t recordNo = listing.recordNo(position);
-            editIngredient(recordNo, form, ctx);
-            rebuild = ingredientFormModified(form);
-        }
-    }
-    listing.bytes.clear();
-    locate(ctx.con, 1, 1);
-    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    ctx.kept.ingredientPosition = runCatalogue(ingredientCatalogue(), ctx.kept.ingredientPosition, ctx);
 }

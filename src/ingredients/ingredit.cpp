@@ -97,7 +97,7 @@ bool ingredientFormModified(const IngredientForm& f) {
     return f.state.recordModified == -1;
 }
 
-void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& ctx) {
+void editIngredient(std::optional<int32_t> record, IngredientForm& f, const CatalogContext& ctx) {
     locate(ctx.con, 1, 1, false);
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
@@ -105,9 +105,10 @@ void editIngredient(int32_t& recordNo, IngredientForm& f, const CatalogContext& 
 
     openFormFile(ctx.files, "INGRED", f.table, f.values);
     int32_t count = formFileRecordCount(ctx.files, f.table);
-    bool isNew = recordNo == -1;
-    if (isNew)
-        recordNo = firstFreeSlotOf(ctx.files, f.table[0].fileNumber, kIngredRecordLen, kRecordFile<Ingredient>.numOffset);
+    const bool isNew = !record;
+    const int32_t recordNo = record ? *record
+                                    : firstFreeSlotOf(ctx.files, f.table[0].fileNumber, kIngredRecordLen,
+                                                      kRecordFile<Ingredient>.numOffset);
 
     // A record past the end reads as nothing: start it from a free slot.
     IngredBytes blank = freeRecord<Ingredient>();

@@ -1,6 +1,7 @@
 // The "Define/Edit Ingredient" editor on the form engine.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "catalog/context.h"
 #include "forms/formstate.h"
@@ -17,6 +18,5 @@ void loadIngredientForm(IngredientForm& form);
 // A field was changed during the last visit (saved or not).
 bool ingredientFormModified(const IngredientForm& form);
 
-// recordNo -1 opens a new ingredient in the first free slot; on return it
-// holds the record the editor used.
-void editIngredient(int32_t& recordNo, IngredientForm& form, const CatalogContext& ctx);
+// Edits record recordNo, or a new ingredient in the first free slot.
+void editIngredient(std::optional<int32_t> recordNo, IngredientForm& form, const CatalogContext& ctx);

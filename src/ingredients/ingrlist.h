@@ -1,12 +1,10 @@
-// The ingredient listing: the catalogue's home screen, its entries, lines
-// and headings on the shared listing runner.
+// The ingredient listing: its entries, lines and headings.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "catalog/context.h"
 #include "catalog/listing.h"
-#include "catalog/listrun.h"
 
 // ---- Listing ----------------------------------------------------------------
 // 64-byte entries: description at 0, vendor 25, department 35, purchase
@@ -18,6 +16,8 @@ constexpr int kDescrAt = kListingDescrAt, kVendorAt = 25, kDeptAt = 35, kUnitAt 
 }
 using IngredientListing = Listing;
 
+// The listing's fields of one INGRED.DAT record.
+void fillIngredientEntry(uint8_t* entry, const uint8_t* record);
 // The heading of row 3 and one entry's line (from column 4) for a sort order.
 std::string ingredientHeading(int order);
 std::string ingredientLine(const uint8_t* entry, int order);
@@ -25,6 +25,3 @@ std::string ingredientLine(const uint8_t* entry, int order);
 // Reads INGRED.DAT and sorts by the stored order; true when an active
 // ingredient exists.
 bool loadIngredientListing(const CatalogContext& ctx, IngredientListing& listing);
-// Shows and drives the listing from row 4, column 2.
-ListingAction runIngredientListing(IngredientListing& listing, int& position, int bottomLimit,
-                                   const CatalogContext& ctx);

@@ -42,10 +42,10 @@ void discardIngredientSelection(IngredientSelection& sel) {
     discardSelection(sel);
 }
 
-bool runIngredientSelection(IngredientSelection& sel, int bottomLimit, int32_t& ingrNum,
-                            const CatalogContext& ctx) {
+std::optional<int32_t> runIngredientSelection(IngredientSelection& sel, const SelectionPlace& at,
+                                              const CatalogContext& ctx) {
     // Its shadow beside the frame starts at the frame's top row.
     static const SelectionView view{
         .sorts = &kIngredientSorts, .width = kTextWidth, .line = entryText, .shadowFromTop = true};
-    return runSelection(sel, view, bottomLimit, ingrNum, ctx);
+    return runSelection(sel, view, at, ctx);
 }

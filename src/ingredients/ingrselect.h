@@ -4,6 +4,7 @@
 // (with its highlight) until that section is left.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "catalog/selection.h"
 #include "catalog/context.h"
@@ -25,9 +26,7 @@ void prepareIngredientSelection(IngredientSelection& sel, const CatalogContext& 
 // Forgets the list (leaving the section); the highlight stays.
 void discardIngredientSelection(IngredientSelection& sel);
 
-// The list window with its frame's top-left corner at the cursor, its heading
-// on the row above, a shadow, and the "Escape" button of row 25. True when
-// an entry was chosen (Enter or a double click): ingrNum is its record
-// number and the highlight stays on it. The box area is restored on return.
-bool runIngredientSelection(IngredientSelection& sel, int bottomLimit, int32_t& ingrNum,
-                            const CatalogContext& ctx);
+// The list over its screen (catalog/selection.h runSelection): the chosen
+// ingredient's record number, or nothing.
+std::optional<int32_t> runIngredientSelection(IngredientSelection& sel, const SelectionPlace& at,
+                                              const CatalogContext& ctx);

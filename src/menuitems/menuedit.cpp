@@ -25,8 +25,15 @@
 
 namespace {
 
-constexpr RecordFile kMenuRecords = kRecordFile<MenuItem>;
-constexpr std::string_view kNotSaved = "The change was NOT saved: MENU.DAT could not be written.";
+const ItemScreenKind<MenuItem> kMenuItemKind{
+    runMenuItemForm,
+    "This menu item could not be read from MENU.DAT.",
+    "The change was NOT saved: MENU.DAT could not be written.",
+    {.screenName = "menu-item-quantity",
+     .formName = "menuqty",
+     .qtyHelp = "Input the usage quantity of this ingredient or recipe.",
+     .saveHelp = "Save the menu item with any changes."},
+};
 
 // Worked-out figures; a stored number goes through usableOrZero first.
 std::string picture(double v, std::string_view mask) {
@@ -36,14 +43,6 @@ std::string picture(double v, std::string_view mask) {
 // Singles (T, the desired percent) show from their single-precision text.
 std::string picture(float v, std::string_view mask) {
     return formatPicture(singleText(std::isfinite(v) ? v : 0), mask);
-}
-
-// Writes the whole record; the buffer must be read again either way.
-void writeItem(MenuItemVisit& v, int32_t recordNo, const MenuItem& m, const CatalogContext& ctx) {
-    MenuBytes bytes = encodeRecord(m);
-    store<&MenuItem::menuNum>(bytes.data(), recordNo); // a saved record holds its own number
-    v.bufferValid = false;
-    saveItemRecord(kMenuRecords, recordNo, bytes.data(), kNotSaved, ctx);
 }
 
 void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
@@ -86,58 +85,11 @@ ComponentTexts componentOf(int16_t source, int32_t num, bool broken, CostingFile
 }
 
 // Edit Quantity for line `line`; writes the record on F6.
-void editQuantity(MenuItemVisit& v, int32_t recordNo, MenuItem& m, int line, int displayMode,
-                  const CatalogContext& ctx) {
+void editQuantity(ItemRecord<MenuItem>& v, int32_t recordNo, MenuItem& m, int line, const CatalogContext& ctx) {
     CostingFiles files(ctx.files);
-    const ComponentTexts c = componentOf(m.lineSrc[size_t(line - 1)], m.lineNum[size_t(line - 1)], false, files);
-    QuantityForm form;
-    form.screenName = "menu-item-quantity";
-    form.displayMode = displayMode;
-    form.formName = "menuqty";
-    form.descr = c.descr;
-    form.usedBy = c.unit;
-    form.qtyHelp = "Input the usage quantity of this ingredient or recipe.";
-    form.saveHelp = "Save the menu item with any changes.";
-    form.escHelp = "Return to the previous screen.";
-    float qty = m.lineQty[size_t(line - 1)];
-    if (runQuantityForm(form, qty, ctx)) {
-        m.lineQty[size_t(line - 1)] = qty;
-        writeItem(v, recordNo, m, ctx);
-    } else if (v.freshInsertion) {
-        v.bufferValid = false; // the insertion is dropped: read the file again
-    }
-    v.freshInsertion = false;
-}
-
-// F3 or F9: the chosen ingredient or recipe goes before the highlighted line.
-// For F9 the recipe list is already built and holds a recipe.
-void insertLine(ItemVisit& visit, MenuItemVisit& v, MenuItem& m, int lines, int lineIndex,
-                int16_t source, int displayMode, const CatalogContext& ctx) {
-    int32_t chosen = 0;
-    bool picked;
-    if (source == kLineIngredient) {
-        IngredientSelection& sel = ctx.kept.ingredientSelection;
-        prepareIngredientSelection(sel, ctx);
-        if (sel.highlight < 1) sel.highlight = 1;
-        picked = pickOnScreen(ctx, "menu-ingredient-select", displayMode, 14, 5,
-                              [&] { return runIngredientSelection(sel, 23, chosen, ctx); });
-    } else {
-        Selection& sel = ctx.kept.recipeSelection;
-        picked = pickOnScreen(ctx, "menu-recipe-select", displayMode, 14, 10,
-                              [&] { return runRecipeSelection(sel, 23, chosen, ctx); });
-    }
-    v.bufferValid = false;
-    if (!picked) {
-        discardMousePresses(ctx.con);
-        return;
-    }
-    const int pos = lines == 0 ? 1 : lineIndex;
-    insertLineSlot(pos, lines, m.lineSrc, m.lineNum, m.lineQty);
-    m.lineSrc[size_t(pos - 1)] = source;
-    m.lineNum[size_t(pos - 1)] = chosen;
-    m.lineQty[size_t(pos - 1)] = 0;
-    v.freshInsertion = true;
-    editQuantity(v, visit.recordNo, m, pos, displayMode, ctx);
+    const size_t i = size_t(line - 1);
+    editItemLineQuantity(kMenuItemKind, recordNo, v, m, m.lineQty[i], componentOf(m.lineSrc[i], m.lineNum[i], false, files),
+                         ctx);
 }
 
 } // namespace
@@ -149,24 +101,8 @@ std::string menuLineText(const MenuCost& cost, int slot, CostingFiles& files) {
     return kind + componentLineText(c.descr, c.dept, shownLineQty(l.qty), c.unit, l.unitCost, l.cost, l.isRecipe());
 }
 
-ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineIndex, int displayMode,
-                                const CatalogContext& ctx) {
-    if (visit.isNew) {
-        visit.recordNo = newRecordSlot<MenuItem>(ctx.files);
-        v.buffer = freeRecord<MenuItem>();
-        if (runMenuItemForm(v.buffer, 0, visit.recordNo, true, displayMode, ctx) == MenuFormEnd::Left)
-            return ItemScreenEnd::NewAbandoned;
-        visit.formSaved = true;
-        v.bufferValid = false;
-        return ItemScreenEnd::Again;
-    }
-    if (!v.bufferValid) {
-        if (readRecordInUse<MenuItem>(ctx.files, visit.recordNo, v.buffer) != RecordFault::None) {
-            showWarning(ctx.con, 11, "This menu item could not be read from MENU.DAT.", 54, ctx.colors);
-            return ItemScreenEnd::Esc;
-        }
-        v.bufferValid = true;
-    }
+ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const CatalogContext& ctx) {
+    if (std::optional<ItemScreenEnd> end = openItemRecord(kMenuItemKind, visit, v, ctx)) return *end;
     MenuItem m = decodeRecord<MenuItem>(v.buffer);
     packLineSlots(m.lineNum, m.lineSrc, m.lineQty); // lines stay packed from slot 1
 
@@ -181,45 +117,61 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& v, int& lineInd
     screen.bottomLimit = 10;
     screen.count = usedLineCount(m.lineNum);
     screen.rowText = [&](int i) { return menuLineText(cost, i, files); };
-    screen.keyBar = keyBarOf("menu-item");
+    screen.screenName = "menu-item";
     screen.helpScreen = "menu-item-help";
-    screen.displayMode = displayMode;
     screen.noLinesEnter = "There are no ingredients or recipes in this menu item.";
     screen.noLinesDelete = "There are no ingredients in this menu item.";
     screen.deleteQuestion = "Delete the highlighted ingredient or recipe? (Y / N)";
-    screen.editLine = [&](int line) { editQuantity(v, visit.recordNo, m, line, displayMode, ctx); };
+    screen.unlightToPick = true;
+    screen.editLine = [&](int line) {
+        editQuantity(v, visit.recordNo, m, line, ctx);
+        return true;
+    };
     screen.removeLine = [&](int line) {
         removeLineSlot(line, screen.count, m.lineSrc, m.lineNum, m.lineQty);
-        writeItem(v, visit.recordNo, m, ctx);
+        writeItemRecord(kMenuItemKind, visit.recordNo, v, m, ctx);
     };
-    screen.onKey = [&](int key, int line, ListBox& box) {
-        switch (key) {
-        case kKeyF3:
-        case kKeyF9:
-            if (screen.count >= kMenuLines) {
-                showWarning(ctx.con, 11, "This menu item contains the maximum 30 items.", 54, ctx.colors);
-                return false;
-            }
-            // Without a recipe the window goes on as it was, highlight and all.
-            if (key == kKeyF9 && !prepareRecipeSelection(ctx.kept.recipeSelection, ctx)) {
-                showNotice(ctx.con, 11, "No recipes exist.", 54, ctx.colors);
-                return false;
-            }
-            unlightListBox(box, ctx);
-            insertLine(visit, v, m, screen.count, line, key == kKeyF3 ? kLineIngredient : kLineRecipe,
-                       displayMode, ctx);
-            return true;
-        case kKeyF7:
-            unlightListBox(box, ctx);
-            if (runMenuItemForm(v.buffer, cost.total, visit.recordNo, false, displayMode, ctx) ==
-                MenuFormEnd::Saved) {
-                visit.formSaved = true;
-                v.bufferValid = false;
-            }
-            return true;
-        default: return false; // other keys do nothing here
-        }
+    screen.fullText = "This menu item contains the maximum 30 items.";
+    // The chosen ingredient or recipe goes before the highlighted line.
+    auto insertOf = [&](int16_t source) {
+        return [&, source](int at, int32_t num) {
+            insertLineSlot(at, screen.count, m.lineSrc, m.lineNum, m.lineQty);
+            m.lineSrc[size_t(at - 1)] = source;
+            m.lineNum[size_t(at - 1)] = num;
+            m.lineQty[size_t(at - 1)] = 0;
+            v.freshInsertion = true;
+            editQuantity(v, visit.recordNo, m, at, ctx);
+        };
     };
-    return runComponentScreen(screen, lineIndex, ctx) == ComponentEnd::Esc ? ItemScreenEnd::Esc
-                                                                              : ItemScreenEnd::Again;
+    LineInsert ingredient;
+    ingredient.key = kKeyF3;
+    ingredient.pick = [&] {
+        IngredientSelection& sel = ctx.kept.ingredientSelection;
+        prepareIngredientSelection(sel, ctx);
+        std::optional<int32_t> chosen = runIngredientSelection(sel, {"menu-ingredient-select", 14, 5, 23}, ctx);
+        v.bufferValid = false;
+        return chosen;
+    };
+    ingredient.insert = insertOf(kLineIngredient);
+    LineInsert recipe;
+    recipe.key = kKeyF9;
+    // Without a recipe the window goes on as it was, highlight and all.
+    recipe.ready = [&] {
+        if (prepareRecipeSelection(ctx.kept.recipeSelection, ctx)) return true;
+        showNotice(ctx.con, 11, "No recipes exist.", 54, ctx.colors);
+        return false;
+    };
+    recipe.pick = [&] {
+        std::optional<int32_t> chosen = runRecipeSelection(ctx.kept.recipeSelection, ctx);
+        v.bufferValid = false;
+        return chosen;
+    };
+    recipe.insert = insertOf(kLineRecipe);
+    screen.inserts = {ingredient, recipe};
+    screen.editItem = [&] { editItemForm(kMenuItemKind, cost.total, visit, v, ctx); };
+    return runItemLines(screen, ctx.kept.menuItemLine, ctx);
+}
+
+ItemScreenRun newMenuItemVisit() {
+    return newItemVisit<MenuItem, runMenuItemScreen>();
 }

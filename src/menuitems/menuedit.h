@@ -6,24 +6,20 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/itemcat.h"
+#include "catalog/catalogue.h"
 #include "catalog/context.h"
+#include "catalog/itemscreen.h"
 #include "kitchen/records.h"
 
 struct CostingFiles;
 struct MenuCost;
 
-// One visit of a menu item from the listing.
-struct MenuItemVisit {
-    MenuBytes buffer{};
-    bool bufferValid = false;    // the buffer holds the record as stored
-    bool freshInsertion = false; // a line inserted, its quantity not yet saved
-};
-
-// The caller has shown the stored "MENU ITEM" screen. lineIndex is the
-// highlighted component line (in/out).
-ItemScreenEnd runMenuItemScreen(ItemVisit& visit, MenuItemVisit& item, int& lineIndex,
-                                int displayMode, const CatalogContext& ctx);
+// The caller has shown the stored "MENU ITEM" screen. A new item starts in
+// the form; the highlighted component line is kept for the run
+// (CatalogMemory).
+ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& item, const CatalogContext& ctx);
+// A fresh visit of the item screen, reading its item afresh.
+ItemScreenRun newMenuItemVisit();
 
 // The text of line slot (1..30) in the window: "I  " or "R  ", then the
 // component's description, department, quantity, usage unit, unit cost and

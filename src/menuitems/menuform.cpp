@@ -111,17 +111,9 @@ void setDesiredPercent(ItemForm& f, float total, const CatalogContext& ctx) {
 
 } // namespace
 
-MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew,
-                            int displayMode, const CatalogContext& ctx) {
+bool runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew, const CatalogContext& ctx) {
     ItemForm f;
     loadItemForm(f, "menuitem");
-    if (isNew) {
-        for (int i = 0; i < kMenuLines; ++i) {
-            store<&MenuItem::lineSrc>(buffer.data(), i, 0);
-            store<&MenuItem::lineNum>(buffer.data(), i, 0);
-            store<&MenuItem::lineQty>(buffer.data(), i, 0);
-        }
-    }
     fill(f, buffer, totalCost, isNew);
     // The total food cost goes into the formula as a number: it does not
     // change while the form runs.
@@ -129,7 +121,6 @@ MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo
 
     ItemFormSpec how;
     how.screenName = "menu-item-form";
-    how.displayMode = displayMode;
     how.descrField = kDescrip;
     how.noDescription = "The menu item must have a description before saving.";
     how.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
@@ -147,14 +138,6 @@ MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo
         init = kFormDraw;
         return true;
     };
-    how.save = [&](const ItemForm& form) {
-        MenuBytes next = buffer;
-        takeTexts(form, next, recordNo);
-        if (!saveItemRecord(kRecordFile<MenuItem>, recordNo, next.data(),
-                            "The menu item was NOT saved: MENU.DAT could not be written.", ctx))
-            return false;
-        buffer = next;
-        return true;
-    };
-    return runItemForm(how, f, ctx) ? MenuFormEnd::Saved : MenuFormEnd::Left;
+    return runRecordForm<MenuItem>(how, f, buffer, recordNo, takeTexts,
+                         "The menu item was NOT saved: MENU.DAT could not be written.", ctx);
 }

@@ -8,14 +8,9 @@
 #include "catalog/context.h"
 #include "kitchen/records.h"
 
-enum class MenuFormEnd {
-    Saved, // the record is on disk; the buffer must be read again
-    Left,  // Esc: nothing written
-};
-
 // Saves the screen, shows the form over it and runs it until a save or Esc,
 // then restores the screen. totalCost is T as the item screen computed it;
-// it stays fixed while the form runs. For a new item the buffer's lines are
-// cleared first. The selling price's date follows a changed price only.
-MenuFormEnd runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew,
-                            int displayMode, const CatalogContext& ctx);
+// it stays fixed while the form runs. The selling price's date follows a
+// changed price only. True when the record is on disk (and in buffer); Esc
+// writes nothing.
+bool runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew, const CatalogContext& ctx);

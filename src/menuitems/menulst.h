@@ -1,18 +1,11 @@
-// The menu item catalogue: its listing, and the loop behind main-menu choice
-// 3 that runs it, the item screen and the empty-file question.
+// The menu item catalogue behind main-menu choice 3: its listing by
+// department and description, its keys, and the item screen each menu item
+// opens on.
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "catalog/context.h"
-
-struct Listing;
-struct RecordFile;
-
-// 64-byte entries: MDescrip at 0, MDept at 25, the record number at 60.
-namespace menulst {
-constexpr int kDescrAt = 0, kDeptAt = 25, kNumAt = 60;
-}
+#include "catalog/catalogue.h"
 
 extern const RecordFile kMenuItemRecords;
 
@@ -23,12 +16,8 @@ bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing);
 // description and dept, by the order).
 std::string menuItemListingLine(const uint8_t* entry, int order);
 
-// F4 of the listing: the question, then the record blanked in place. True
-// when deleted (position is then one less).
-bool deleteMenuItem(const Listing& listing, int& position, const CatalogContext& ctx);
-
-// The highlighted menu item, component line and recipe selection entry, kept
-// for the whole run, start on entry 1.
-
-// Main-menu choice 3, once the ingredient file holds an ingredient.
+// What the menu item catalogue is.
+Catalogue menuItemCatalogue();
+// Runs it (once the ingredient file holds an ingredient) with the
+// highlighted menu item kept for the run.
 void runMenuItemCatalogue(const CatalogContext& ctx);

@@ -152,10 +152,9 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
     return lines;
 }
 
-void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entries, int& position, int choice,
+void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entries, int highlighted, int choice,
                     std::string_view selection, bool detail, bool notes) {
     if (choice < kMenuReportOne || choice > kMenuReportAll) return;
-    const int highlighted = position;
     const std::string dept = entryDepartment(entries, highlighted);
     MenuReader menu(files);
     CostingFiles costing(files);
@@ -177,10 +176,9 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
     }
     MenuItem m;
     std::vector<std::string> block;
-    auto print = [&](int i, const uint8_t* rec) {
+    auto print = [&](const uint8_t* rec) {
         decodeRecord(rec, m);
         const MenuCost cost = costMenuItem(rec, costing);
-        position = i;
         if (detail) {
             run.line = 1;
             printTopMargin(run);
@@ -193,16 +191,16 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
         sendReportLines(run, block);
     };
     if (choice == kMenuReportOne) {
-        if (const uint8_t* rec = menu.find(entryNumber(entries, highlighted))) print(highlighted, rec);
+        if (const uint8_t* rec = menu.find(entryNumber(entries, highlighted))) print(rec);
     } else {
         // Read a batch at a time in file order, printed in the listing's.
         const int h = fileExists(files, kMenuFile) ? openFile(files, kMenuFile) : -1;
         gatherRecords(files,
             h, kMenuRecordLen, entryCount(entries),
             [&](int i) { return selected(i) ? entryNumber(entries, i) : 0; },
-            [&](int i, const uint8_t* rec) {
+            [&](int, const uint8_t* rec) {
                 // A free slot is no menu item.
-                if (rec && ownNumberOf<MenuItem>(rec) != 0) print(i, rec);
+                if (rec && ownNumberOf<MenuItem>(rec) != 0) print(rec);
                 return !run.cancelled;
             });
         if (h >= 0) closeFile(files, h);
@@ -211,12 +209,11 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
         if (choice == kMenuReportOne) endSingleItemReport(run);
         else endReportPage(run);
     }
-    position = highlighted;
 }
 
 // ---- The "Menu Item Printing" screen -------------------------------------------
 
-void printMenuItemReport(std::span<const uint8_t> entries, int& position, int displayMode,
+void printMenuItemReport(std::span<const uint8_t> entries, int position, int displayMode,
                          const CatalogContext& ctx) {
     auto choices = menuReportChoices(entries, position);
     PrintScreenSpec how;

@@ -15,10 +15,9 @@
 
 // entries: the menu item listing's 64-byte entries in its current order
 // (description at 0, department at 25, record number as int32 at 60);
-// position: the highlighted entry (1-based). While a report prints, position
-// follows the item being printed; it is put back before returning. Returns
-// to the listing with the screen as it was on entry.
-void printMenuItemReport(std::span<const uint8_t> entries, int& position, int displayMode,
+// position: the highlighted entry (1-based). Returns to the listing with the
+// screen as it was on entry.
+void printMenuItemReport(std::span<const uint8_t> entries, int position, int displayMode,
                          const CatalogContext& ctx);
 
 // ---- Pieces of the reports ---------------------------------------------------
@@ -46,7 +45,7 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
                                         CostingFiles& costing, bool notes);
 
 // Prints the chosen report on a begun run (margins, page length and
-// headings already set in run). selection is the choice field's text;
-// position follows the item being printed and is put back at the end.
-void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entries, int& position, int choice,
+// headings already set in run) for the highlighted entry. selection is the
+// choice field's text.
+void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entries, int highlighted, int choice,
                     std::string_view selection, bool detail, bool notes);

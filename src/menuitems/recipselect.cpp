@@ -40,7 +40,7 @@ bool prepareRecipeSelection(Selection& sel, const CatalogContext& ctx) {
     return sel.list.count() > 0;
 }
 
-bool runRecipeSelection(Selection& sel, int bottomLimit, int32_t& num, const CatalogContext& ctx) {
+std::optional<int32_t> runRecipeSelection(Selection& sel, const CatalogContext& ctx) {
     static const SelectionView view{&kRecipeSorts, kTextWidth, entryText};
-    return runSelection(sel, view, bottomLimit, num, ctx);
+    return runSelection(sel, view, {"menu-recipe-select", 14, 10, 23}, ctx);
 }

@@ -3,6 +3,7 @@
 // current ingredient records, in the recipe sort order of SETUP.DAT.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "catalog/selection.h"
 #include "catalog/context.h"
@@ -21,6 +22,7 @@ bool buildRecipeSelection(const CatalogContext& ctx, Listing& list);
 // and Sorting ....." at row 11 while it is built. True when it holds a recipe.
 bool prepareRecipeSelection(Selection& sel, const CatalogContext& ctx);
 
-// The list at the cursor (its frame's top-left corner), text 57 columns
-// wide. True when a recipe was chosen: num is its record number.
-bool runRecipeSelection(Selection& sel, int bottomLimit, int32_t& num, const CatalogContext& ctx);
+// The list over its screen ("Select recipe to insert"), its frame at row 14,
+// column 10, text 57 columns wide: the chosen recipe's record number, or
+// nothing.
+std::optional<int32_t> runRecipeSelection(Selection& sel, const CatalogContext& ctx);

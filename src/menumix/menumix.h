@@ -9,4 +9,4 @@
 void mixFileList(const CatalogContext& ctx);
 
 // The mix editor on one file, until Esc (the screen is saved and restored).
-void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int displayMode);
+void runMixEditor(std::string_view fileName, const CatalogContext& ctx);

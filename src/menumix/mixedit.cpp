@@ -7,6 +7,7 @@
 
 #include "catalog/complines.h"
 #include "catalog/listing.h"
+#include "catalog/itemscreen.h"
 #include "catalog/listrun.h"
 #include "catalog/selection.h"
 #include "catalog/sortorders.h"
@@ -54,17 +55,13 @@ ShownMix loadAndCost(const CatalogContext& ctx, std::string_view fileName) {
     return m;
 }
 
-void showMixScreen(std::string_view fileName, const ShownMix& m, const CatalogContext& ctx, int displayMode) {
-    showNamedScreen(ctx.con, "menu-mix-editor", displayMode);
+void showMixScreen(std::string_view fileName, const ShownMix& m, const CatalogContext& ctx) {
+    showNamedScreen(ctx.con, "menu-mix-editor", ctx.displayMode);
     // The name stands out from the white "Current file =" before it.
     writeAt(ctx.con, fileName, 1, 42, ctx.colors.accentAttr);
     // The whole row inside the box: "$ TOTALS:" where the screen has it, the
     // totals from column 42 (further left when one is too wide for its picture).
     writeAt(ctx.con, mixTableTotals(m.totals), 22, 2, 255);
-}
-
-void noEntriesNotice(const CatalogContext& ctx) {
-    showWarning(ctx.con, 11, "There are no menu items in this file.", 54, ctx.colors);
 }
 
 // Writes the changed list over the file shown; what could not be read is
@@ -95,131 +92,106 @@ std::string pickerLine(const uint8_t* e, int order) {
     return menuItemListingLine(e, order) + formatPicture(singleText(getF32(e + kPickerCostAt)), "$$####,.####");
 }
 
-// The picker window under the "Escape" bar; true with the chosen menu item.
-bool pickMenuItem(Selection& picker, int32_t& num, const CatalogContext& ctx, int displayMode) {
+// The picker window under the "Escape" bar: the chosen menu item.
+std::optional<int32_t> pickMenuItem(Selection& picker, const CatalogContext& ctx) {
     prepareSelection(
         picker, "Calculating and Sorting .....", [&](Listing& l) { buildPicker(ctx, l); }, ctx);
-    std::vector<Cell> bar;
-    saveRect(ctx.con, 25, 1, 25, kScreenCols, bar);
-    showNamedScreen(ctx.con, "menu-mix-escape", displayMode);
     const int width = int(selectionHeadingOf(kMenuItemSorts, storedSortOrder(ctx, kMenuItemSorts)).size());
     const SelectionView view{&kMenuItemSorts, width, pickerLine, true};
-    locate(ctx.con, 13, 15, false);
     // Bottom limit 23, as the other pickers: the shadow stops above the bar.
-    bool chosen = runSelection(picker, view, 23, num, ctx);
-    restoreRect(ctx.con, 25, 1, 25, kScreenCols, bar);
-    return chosen;
+    return runSelection(picker, view, {"menu-mix-escape", 13, 15, 23}, ctx);
 }
 
 // The quantity window for one entry of the mix; F6 stores the quantity and
 // the menu item's current description, true. Esc: false, nothing changes.
-bool editQuantity(MixEntry& e, const CatalogContext& ctx, int displayMode) {
+bool editQuantity(MixEntry& e, const CatalogContext& ctx) {
     MenuBytes rec{};
     if (readRecordInUse<MenuItem>(ctx.files, e.menuNum, rec) != RecordFault::None) return false;
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     paintAttr(ctx.con, 16, 74, 23, 75, 0x08);
     paintAttr(ctx.con, 23, 9, 23, 75, 0x08);
-    showNamedScreen(ctx.con, "menu-mix-hint", displayMode);
+    showNamedScreen(ctx.con, "menu-mix-hint", ctx.displayMode);
 
-    QuantityForm form;
-    form.screenName = "menu-mix-quantity";
-    form.displayMode = displayMode;
-    form.formName = "mixqty";
+    QuantityForm form{.screenName = "menu-mix-quantity",
+                      .formName = "mixqty",
+                      .qtyHelp = "Input the usage quantity of this menu item.",
+                      .saveHelp = "Save the mix file with any changes."};
     form.descr = stored<&MenuItem::descrip>(rec.data());
     form.usedBy = stored<&MenuItem::dept>(rec.data());
-    form.qtyHelp = "Input the usage quantity of this menu item.";
-    form.saveHelp = "Save the mix file with any changes.";
-    form.escHelp = "Return to the previous screen.";
-    float qty = e.qty;
-    bool kept = runQuantityForm(form, qty, ctx);
+    const std::optional<float> qty = runQuantityForm(form, e.qty, ctx);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    if (!kept) return false;
-    e.qty = qty;
+    if (!qty) return false;
+    e.qty = *qty;
     e.descrip = form.descr; // the marker of a reused record goes with it
     return true;
 }
 
 } // namespace
 
-void runMixEditor(std::string_view fileName, const CatalogContext& ctx, int displayMode) {
+void runMixEditor(std::string_view fileName, const CatalogContext& ctx) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     Selection picker;
     int position = 1;
-    for (bool leave = false; !leave;) {
+    for (;;) {
         ShownMix m = loadAndCost(ctx, fileName);
         // A mix that cannot be read is never shown empty: back to the list.
         if (!m.readable) {
             unreadableFileNotice(fileName, ctx);
             break;
         }
-        showMixScreen(fileName, m, ctx, displayMode);
+        showMixScreen(fileName, m, ctx);
+        const int count = int(m.entries.size());
+        // The changed mix written; what could not be read is never written over.
+        auto change = [&](const MixList& mix) { saveChange(m, mix, fileName, ctx); };
 
-        ListBox box;
-        box.cfg.top = 4;
-        box.cfg.left = 1;
-        box.cfg.width = 76;
-        box.cfg.textIndent = 1;
-        box.cfg.bottomLimit = 19;
-        box.cfg.saveUnder = false;
-        box.cfg.count = int(m.entries.size());
-        box.cfg.rowText = [&](int i) { return mixTableLine(m.entries[size_t(i - 1)], m.lines[size_t(i - 1)]); };
-        box.cfg.searchChar = [&](int i) { return m.entries[size_t(i - 1)].descrip[0]; };
-        box.cfg.keyBar = keyBarOf("menu-mix-editor");
-        // The same place in the list; after the last entry was deleted, the new last one.
-        position = std::clamp(position, 1, std::max(1, box.cfg.count));
-        box.current = position;
-        openListBox(ctx.con, box, ctx.colors);
-
-        for (bool changed = false; !changed && !leave;) {
-            ListKey k = runListBox(ctx.con, box, ctx.colors);
-            const bool empty = m.entries.empty();
-            if (!empty) position = box.current;
-            switch (k.key) {
-            case kKeyEnter: {
-                if (empty) {
-                    noEntriesNotice(ctx);
-                    break;
-                }
-                MixList mix = m.entries;
-                if (editQuantity(mix[size_t(position - 1)], ctx, displayMode)) {
-                    saveChange(m, mix, fileName, ctx);
-                    changed = true;
-                }
-                break;
-            }
+        ComponentScreen screen;
+        screen.top = 4;
+        screen.left = 1;
+        screen.width = 76;
+        screen.textIndent = 1;
+        screen.bottomLimit = 19;
+        screen.caption = "";
+        screen.count = count;
+        screen.rowText = [&](int i) { return mixTableLine(m.entries[size_t(i - 1)], m.lines[size_t(i - 1)]); };
+        screen.searchChar = [&](int i) { return m.entries[size_t(i - 1)].descrip[0]; };
+        screen.screenName = "menu-mix-editor";
+        screen.helpScreen = "menu-mix-editor-help";
+        screen.noLinesEnter = screen.noLinesDelete = "There are no menu items in this file.";
+        screen.deleteQuestion = "Delete the highlighted menu item? (Y / N)";
+        // The quantity window leaves the list as it is.
+        screen.unlightToEdit = false;
+        screen.editLine = [&](int line) {
+            MixList mix = m.entries;
+            if (!editQuantity(mix[size_t(line - 1)], ctx)) return false;
+            change(mix);
+            return true;
+        };
+        screen.removeLine = [&](int line) {
+            MixList mix = m.entries;
+            mix.erase(mix.begin() + std::ptrdiff_t(line - 1));
+            change(mix);
+        };
+        screen.onKey = [&](int key, int line, const ListBox&) {
+            switch (key) {
             case kKeyF3: {
-                int32_t num = 0;
-                if (!pickMenuItem(picker, num, ctx, displayMode)) break;
+                const std::optional<int32_t> num = pickMenuItem(picker, ctx);
+                if (!num) return false;
                 MixList mix = m.entries;
-                size_t at = empty ? 0 : size_t(position - 1);
-                mix.insert(mix.begin() + std::ptrdiff_t(at), MixEntry{"", 0, num});
-                if (editQuantity(mix[at], ctx, displayMode)) saveChange(m, mix, fileName, ctx);
-                changed = true;
-                break;
+                const size_t at = count == 0 ? 0 : size_t(line - 1);
+                mix.insert(mix.begin() + std::ptrdiff_t(at), MixEntry{"", 0, *num});
+                if (editQuantity(mix[at], ctx)) change(mix);
+                return true;
             }
-            case kKeyF4:
-                if (empty) {
-                    noEntriesNotice(ctx);
-                    break;
-                }
-                if (askYesNo(ctx.con, 13, "Delete the highlighted menu item? (Y / N)", ctx.colors)) {
-                    MixList mix = m.entries;
-                    mix.erase(mix.begin() + std::ptrdiff_t(position - 1));
-                    saveChange(m, mix, fileName, ctx);
-                    changed = true;
-                }
-                break;
-            case kKeyF10:
-                printMix(m.entries, fileName, m.totals, ctx, displayMode);
-                break;
-            case kKeyF1: showHelpPage(ctx, "menu-mix-editor-help", displayMode); break;
-            case kKeyEsc: leave = true; break;
-            default: break;
+            case kKeyF10: printMix(m.entries, fileName, m.totals, ctx, ctx.displayMode); return false;
+            default: return false;
             }
-        }
-        closeListBox(ctx.con, box);
+        };
+        // The same place in the list; after the last entry was deleted, the new last one.
+        const ComponentRun run = runComponentScreen(screen, std::clamp(position, 1, std::max(1, count)), ctx);
+        position = run.line;
+        if (run.end == ComponentEnd::Esc) break;
     }
     locate(ctx.con, 1, 1, false);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);

@@ -26,12 +26,12 @@ void noMenuItemsNotice(const CatalogContext& ctx) {
 }
 
 // Opens the editor when there are menu items to put in a mix.
-void openMix(const std::string& name, const CatalogContext& ctx, int displayMode) {
+void openMix(const std::string& name, const CatalogContext& ctx) {
     if (!menuItemsExist(ctx.files)) {
         if (readableOrSaid(kMenuFile, ctx)) noMenuItemsNotice(ctx);
         return;
     }
-    runMixEditor(name, ctx, displayMode);
+    runMixEditor(name, ctx);
 }
 
 // The window's field and buttons.
@@ -72,7 +72,7 @@ void newMixFile(const CatalogContext& ctx, int displayMode) {
             showWarning(ctx.con, 10, {"The file " + name + " could not be created.", 40}, 72, ctx.colors);
             continue;
         }
-        openMix(name, ctx, displayMode); // the window closes afterwards
+        openMix(name, ctx); // the window closes afterwards
         if (fileSize(ctx.files, name) < kMixRecordLen) deleteFile(ctx.files, name);
         break;
     }
@@ -113,7 +113,7 @@ void mixFileList(const CatalogContext& ctx) {
             case kKeyEnter:
                 // The whole name of the entry: a longer name is never cut to another file's.
                 if (none) break;
-                openMix(names[size_t(current - 1)], ctx, displayMode);
+                openMix(names[size_t(current - 1)], ctx);
                 rebuild = true;
                 break;
             case kKeyF1: showHelpPage(ctx, "menu-mix-help", displayMode); break;

@@ -93,16 +93,9 @@ void takeTexts(const Form& f, RecipeBytes& buffer, int32_t recordNo) {
 
 } // namespace
 
-RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t recordNo, bool isNew,
-                            int displayMode, const CatalogContext& ctx) {
+bool runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t recordNo, bool isNew, const CatalogContext& ctx) {
     Form f;
     loadItemForm(f, "recipe");
-    if (isNew) {
-        for (int i = 0; i < kRecipeLines; ++i) {
-            store<&Recipe::ingrNum>(buffer.data(), i, 0);
-            store<&Recipe::ingrQty>(buffer.data(), i, 0);
-        }
-    }
     fill(f, buffer, batchCost, isNew);
     // The batch cost goes into the formula as a number: it does not change
     // while the form runs.
@@ -110,7 +103,6 @@ RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t record
 
     ItemFormSpec how;
     how.screenName = "recipe-form";
-    how.displayMode = displayMode;
     how.descrField = kDescrip;
     how.noDescription = "The recipe must have a description before saving.";
     how.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
@@ -124,15 +116,6 @@ RecipeFormEnd runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t record
         }
         return false;
     };
-    how.save = [&](const ItemForm& form) {
-        RecipeBytes next = buffer;
-        takeTexts(form, next, recordNo);
-        if (!saveItemRecord(kRecordFile<Recipe>, recordNo,
-                            next.data(), "The recipe was NOT saved: RECIPE.DAT could not be written.",
-                            ctx))
-            return false;
-        buffer = next;
-        return true;
-    };
-    return runItemForm(how, f, ctx) ? RecipeFormEnd::Saved : RecipeFormEnd::Left;
+    return runRecordForm<Recipe>(how, f, buffer, recordNo, takeTexts, "The recipe was NOT saved: RECIPE.DAT could not be written.",
+                         ctx);
 }

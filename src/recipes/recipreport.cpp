@@ -124,7 +124,7 @@ struct Entries {
     bool valid(int i) const { return i >= 1 && i <= count(); }
     int32_t recipNum(int i) const { return getI32(at(i) + kListingNumAt); }
     std::string descr(int i) const { return getText(at(i) + kListingDescrAt, kListingDescrLen); }
-    std::string dept(int i) const { return getText(at(i) + reclst::kDeptAt, kField<&Recipe::dept>.width); }
+    std::string dept(int i) const { return getText(at(i) + kListingDeptAt, kField<&Recipe::dept>.width); }
 };
 
 } // namespace

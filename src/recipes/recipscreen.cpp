@@ -15,6 +15,7 @@
 #include "ingredients/ingrselect.h"
 #include "kitchen/costing.h"
 #include "recipes/recipform.h"
+#include "recipes/reciplst.h"
 #include "recipes/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
@@ -28,20 +29,15 @@ std::string picture(float v, std::string_view mask) {
     return formatPicture(singleText(v), mask);
 }
 
-// Writes the whole record; on failure says so and the record must be read
-// again, so the screen shows what the file holds.
-bool writeRecipe(RecipeVisit& v, const Recipe& r, const CatalogContext& ctx) {
-    RecipeBytes bytes = encodeRecord(r);
-    store<&Recipe::recipNum>(bytes.data(), v.recordNo); // a damaged own number is mended
-    v.bufferValid = false;
-    if (saveRecord(ctx.files, kRecipeFile, v.recordNo, bytes.data(), kRecipeRecordLen)) {
-        v.buffer = bytes;
-        return true;
-    }
-    chirp(ctx.con);
-    showNotice(ctx.con, 11, {"The change was NOT saved: RECIPE.DAT could not be written.", 40}, 90, ctx.colors);
-    return false;
-}
+const ItemScreenKind<Recipe> kRecipeKind{
+    runRecipeForm,
+    {"This recipe could not be read from RECIPE.DAT.", 40},
+    "The change was NOT saved: RECIPE.DAT could not be written.",
+    {.screenName = "ingredient-quantity",
+     .formName = "ingrqty",
+     .qtyHelp = "Input the usage quantity of this ingredient.",
+     .saveHelp = "Save the recipe with any changes."},
+};
 
 void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx) {
     const int a = ctx.colors.textAttr;
@@ -64,27 +60,10 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
 }
 
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
-void editQuantity(RecipeVisit& v, Recipe& r, int line, int displayMode,
-                  const CatalogContext& ctx) {
+void editQuantity(int32_t recordNo, ItemRecord<Recipe>& v, Recipe& r, int line, const CatalogContext& ctx) {
     IngredientReader ingredients(ctx.files);
-    const ComponentTexts t = ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients);
-    QuantityForm form;
-    form.screenName = "ingredient-quantity";
-    form.displayMode = displayMode;
-    form.formName = "ingrqty";
-    form.descr = t.descr;
-    form.usedBy = t.unit;
-    form.qtyHelp = "Input the usage quantity of this ingredient.";
-    form.saveHelp = "Save the recipe with any changes.";
-    form.escHelp = "Return to the previous screen.";
-    float qty = r.ingrQty[size_t(line - 1)];
-    if (runQuantityForm(form, qty, ctx)) {
-        r.ingrQty[size_t(line - 1)] = qty;
-        writeRecipe(v, r, ctx);
-    } else if (v.freshInsertion) {
-        v.bufferValid = false; // the insertion is dropped: read the file again
-    }
-    v.freshInsertion = false;
+    editItemLineQuantity(kRecipeKind, recordNo, v, r, r.ingrQty[size_t(line - 1)],
+                         ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients), ctx);
 }
 
 // A line's text in the window (74 characters). A line that names no
@@ -98,26 +77,8 @@ std::string recipeLineText(const RecipeCost& cost, int slot, CostingFiles& costi
 
 } // namespace
 
-RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int displayMode,
-                                const CatalogContext& ctx) {
-    if (isNew) {
-        v.recordNo = newRecordSlot<Recipe>(ctx.files);
-        v.buffer = freeRecord<Recipe>();
-        if (runRecipeForm(v.buffer, 0, v.recordNo, true, displayMode, ctx) ==
-            RecipeFormEnd::Left)
-            return RecipeScreenEnd::NewAbandoned;
-        v.formSaved = true;
-        v.bufferValid = false;
-        return RecipeScreenEnd::Again;
-    }
-    if (!v.bufferValid) {
-        if (readRecordInUse<Recipe>(ctx.files, v.recordNo, v.buffer) != RecordFault::None) {
-            chirp(ctx.con);
-            showNotice(ctx.con, 11, {"This recipe could not be read from RECIPE.DAT.", 40}, 54, ctx.colors);
-            return RecipeScreenEnd::Esc;
-        }
-        v.bufferValid = true;
-    }
+ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const CatalogContext& ctx) {
+    if (std::optional<ItemScreenEnd> end = openItemRecord(kRecipeKind, visit, v, ctx)) return *end;
     Recipe r = decodeRecord<Recipe>(v.buffer);
     packLineSlots(r.ingrNum, r.ingrQty); // lines stay packed from slot 1
 
@@ -133,56 +94,41 @@ RecipeScreenEnd runRecipeScreen(RecipeVisit& v, bool isNew, int& lineIndex, int 
     screen.bottomLimit = 11;
     screen.count = lines;
     screen.rowText = [&](int i) { return recipeLineText(cost, i, costing); };
-    screen.keyBar = keyBarOf("recipe");
+    screen.screenName = "recipe";
     screen.helpScreen = "recipe-help";
-    screen.displayMode = displayMode;
     screen.noLinesEnter = kNoLines;
     screen.noLinesDelete = kNoLines;
     screen.deleteQuestion = "Delete the highlighted ingredient? (Y / N)";
-    screen.editLine = [&](int line) { editQuantity(v, r, line, displayMode, ctx); };
+    screen.editLine = [&](int line) {
+        editQuantity(visit.recordNo, v, r, line, ctx);
+        return true;
+    };
     screen.removeLine = [&](int line) {
         removeLineSlot(line, lines, r.ingrNum, r.ingrQty);
-        writeRecipe(v, r, ctx);
+        writeItemRecord(kRecipeKind, visit.recordNo, v, r, ctx);
     };
-    screen.onKey = [&](int key, int line, ListBox& box) {
-        switch (key) {
-        case kKeyF3: {
-            if (lines >= kRecipeLines) {
-                showWarning(ctx.con, 11, "This recipe contains the maximum 30 ingredients.", 54,
-                            ctx.colors);
-                return false;
-            }
-            const int pos = lines == 0 ? 1 : line;
-            insertLineSlot(pos, lines, r.ingrNum, r.ingrQty);
-            IngredientSelection& sel = ctx.kept.ingredientSelection;
-            prepareIngredientSelection(sel, ctx);
-            if (sel.highlight < 1) sel.highlight = 1;
-            int32_t chosen = 0;
-            bool picked = pickOnScreen(ctx, "recipe-ingredient-select", displayMode, 16, 5,
-                                       [&] { return runIngredientSelection(sel, 23, chosen, ctx); });
-            v.bufferValid = false;
-            if (!picked) {
-                discardMousePresses(ctx.con);
-                return true;
-            }
-            r.ingrNum[size_t(pos - 1)] = chosen;
-            r.ingrQty[size_t(pos - 1)] = 0;
-            v.freshInsertion = true;
-            unlightListBox(box, ctx);
-            editQuantity(v, r, pos, displayMode, ctx);
-            return true;
-        }
-        case kKeyF7:
-            unlightListBox(box, ctx);
-            if (runRecipeForm(v.buffer, cost.batch, v.recordNo, false, displayMode, ctx) ==
-                RecipeFormEnd::Saved) {
-                v.formSaved = true;
-                v.bufferValid = false;
-            }
-            return true;
-        default: return false; // other keys do nothing here
-        }
+    screen.fullText = "This recipe contains the maximum 30 ingredients.";
+    LineInsert ingredient;
+    ingredient.key = kKeyF3;
+    ingredient.pick = [&] {
+        IngredientSelection& sel = ctx.kept.ingredientSelection;
+        prepareIngredientSelection(sel, ctx);
+        std::optional<int32_t> chosen = runIngredientSelection(sel, {"recipe-ingredient-select", 16, 5, 23}, ctx);
+        v.bufferValid = false;
+        return chosen;
     };
-    return runComponentScreen(screen, lineIndex, ctx) == ComponentEnd::Esc ? RecipeScreenEnd::Esc
-                                                                              : RecipeScreenEnd::Again;
+    ingredient.insert = [&](int at, int32_t num) {
+        insertLineSlot(at, lines, r.ingrNum, r.ingrQty);
+        r.ingrNum[size_t(at - 1)] = num;
+        r.ingrQty[size_t(at - 1)] = 0;
+        v.freshInsertion = true;
+        editQuantity(visit.recordNo, v, r, at, ctx);
+    };
+    screen.inserts = {ingredient};
+    screen.editItem = [&] { editItemForm(kRecipeKind, cost.batch, visit, v, ctx); };
+    return runItemLines(screen, ctx.kept.recipeLine, ctx);
+}
+
+ItemScreenRun newRecipeVisit() {
+    return newItemVisit<Recipe, runRecipeScreen>();
 }

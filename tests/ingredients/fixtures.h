@@ -6,7 +6,6 @@
 #include "console/screen/screencolors.h"
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
-#include "ingredients/ingruse.h"
 #include "kitchen/records.h"
 #include "kitchen/costing.h"
 #include "support/harness.h"

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "catalog/catalogue.h"
 #include "catalog/listing.h"
-#include "recipes/recipuse.h"
+#include "console/platform/keys.h"
+#include "recipes/reciplst.h"
 #include "storage/bytes.h"
 #include "support/costfiles.h"
 #include "support/harness.h"
@@ -24,6 +26,11 @@ std::vector<uint8_t> recipes(const TempDir& dir, int n) {
         putI32(e + kListingNumAt, i);
     }
     return entries;
+}
+
+// A key of the recipe listing on entry position: what the listing does next.
+ListingStep listingKey(int key, const std::vector<uint8_t>& entries, int position, const CatalogContext& ctx) {
+    return catalogueKey(recipeCatalogue(), key, Listing{entries}, position, ctx);
 }
 
 MenuItem item(int32_t num, std::vector<MenuLineSpec> lines) {
@@ -68,10 +75,10 @@ TEST(RecipeDelete, RefusedWhileAMenuItemUsesItAcceptedAfterwards) {
                 refused || row12.find("This recipe is needed in one or more") != std::string::npos;
         };
         h.hb.type("y");
-        int position = 2;
-        bool deleted = false;
-        EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, h.ctx(kColors)); })) << c.what;
+        ListingStep step = ListingStep::Stay;
+        EXPECT_TRUE(h.run([&] { step = listingKey(kKeyF4, entries, 2, h.ctx(kColors)); })) << c.what;
         EXPECT_TRUE(asked) << c.what;
+        const bool deleted = step == ListingStep::Deleted; // the listing then moves the highlight up
         EXPECT_EQ(deleted, c.deleted) << c.what;
         EXPECT_EQ(refused, !c.deleted) << c.what;
         std::string after = dir.read("RECIPE.DAT");
@@ -79,10 +86,9 @@ TEST(RecipeDelete, RefusedWhileAMenuItemUsesItAcceptedAfterwards) {
             RecipeBytes blank = freeRecord<Recipe>();
             EXPECT_EQ(after, before.substr(0, 514) + std::string(blank.begin(), blank.end()) +
                                  before.substr(1028));
-            EXPECT_EQ(position, 1);
         } else {
             EXPECT_EQ(after, before) << c.what;
-            EXPECT_EQ(position, 2);
+            EXPECT_EQ(step, ListingStep::Stay) << c.what;
             EXPECT_GE(h.hb.now, 90 * 1000 / 18) << "the refusal stays about 5 seconds";
         }
     }
@@ -102,13 +108,11 @@ TEST(RecipeDelete, RefusedWhileMenuDatCannotBeRead) {
         said = said || row12.find("MENU.DAT could not be read") != std::string::npos;
     };
     h.hb.type("y");
-    int position = 2;
-    bool deleted = false;
-    EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, h.ctx(kColors)); }));
-    EXPECT_FALSE(deleted);
+    ListingStep step = ListingStep::Deleted;
+    EXPECT_TRUE(h.run([&] { step = listingKey(kKeyF4, entries, 2, h.ctx(kColors)); }));
+    EXPECT_EQ(step, ListingStep::Stay);
     EXPECT_TRUE(said);
     EXPECT_EQ(dir.read("RECIPE.DAT"), before);
-    EXPECT_EQ(position, 2);
 }
 
 TEST(RecipeDelete, TheYOfTheQuestionCanBeClicked) {
@@ -121,10 +125,9 @@ TEST(RecipeDelete, TheYOfTheQuestionCanBeClicked) {
             h.hb.click(11, 48);
         else
             h.hb.type("n");
-        int position = 1;
-        bool deleted = false;
-        EXPECT_TRUE(h.run([&] { deleteRecipe(entries, position, deleted, h.ctx(kColors)); }));
-        EXPECT_EQ(deleted, click);
+        ListingStep step = ListingStep::Stay;
+        EXPECT_TRUE(h.run([&] { step = listingKey(kKeyF4, entries, 1, h.ctx(kColors)); }));
+        EXPECT_EQ(step == ListingStep::Deleted, click);
     }
 }
 
@@ -155,7 +158,7 @@ TEST(RecipeUses, PagesOfFifteenEachItemOnce) {
         Headless h;
         resetMouse(h.con);
         for (int k = 0; k < keys; ++k) h.hb.type(" ");
-        bool done = h.run([&] { showRecipeUses(entries, 2, 0, h.ctx(kColors)); });
+        bool done = h.run([&] { listingKey(kKeyF5, entries, 2, h.ctx(kColors)); });
         EXPECT_EQ(done, keys == 2);
         if (keys == 0) {
             EXPECT_EQ(h.text(2, 22, 18), "Recipe 2 used in: ");
@@ -191,7 +194,7 @@ TEST(RecipeUses, MessagesWhenNothingUsesIt) {
         if (c.file) dir.write("MENU.DAT", menuFile({item(1, {{kLineRecipe, 1, 1}})}));
         Headless h;
         resetMouse(h.con);
-        EXPECT_FALSE(h.run([&] { showRecipeUses(entries, 2, 0, h.ctx(kColors)); })) << "waits for a key";
+        EXPECT_FALSE(h.run([&] { listingKey(kKeyF5, entries, 2, h.ctx(kColors)); })) << "waits for a key";
         EXPECT_NE(h.rowText(12).find(c.message), std::string::npos) << c.what << "\n" << h.dump();
     }
 }
