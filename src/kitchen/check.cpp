@@ -212,13 +212,14 @@ bool unitCostDiffers(const uint8_t* rec, double kept) {
 template <auto M> std::string nameOf() { return std::string(kField<M>.name); }
 
 // The description a fault names the record by, and its own number.
-template <class Rec, auto Descr> void atRecord(const CheckedFile& f, int32_t n, const uint8_t* rec, Checker& c) {
-    c.at(f.name, n, rec + kField<Descr>.at, kField<Descr>.width);
+template <class Rec> void atRecord(const CheckedFile& f, int32_t n, const uint8_t* rec, Checker& c) {
+    constexpr const auto& descr = kField<RecordLayout<Rec>::description>;
+    c.at(f.name, n, rec + descr.at, descr.width);
     ownNumber(f, n, rec, kField<RecordLayout<Rec>::ownNumber>.name.data(), c);
 }
 
 void checkIngredient(const CheckedFile& f, int32_t n, const uint8_t* rec, Checker& c) {
-    atRecord<Ingredient, &Ingredient::descr>(f, n, rec, c);
+    atRecord<Ingredient>(f, n, rec, c);
     c.texts<Ingredient>(rec);
     const bool usable = c.numbers<Ingredient>(rec);
     const int16_t date = stored<&Ingredient::costDate>(rec);
@@ -236,7 +237,7 @@ void checkIngredient(const CheckedFile& f, int32_t n, const uint8_t* rec, Checke
 }
 
 void checkRecipe(const CheckedFile& f, int32_t n, const uint8_t* rec, const CheckedFile& ingredients, Checker& c) {
-    atRecord<Recipe, &Recipe::descrip>(f, n, rec, c);
+    atRecord<Recipe>(f, n, rec, c);
     c.texts<Recipe>(rec);
     c.numbers<Recipe>(rec);
     for (int line = 1; line <= kRecipeLines; ++line) {
@@ -251,7 +252,7 @@ void checkRecipe(const CheckedFile& f, int32_t n, const uint8_t* rec, const Chec
 
 void checkMenuItem(const CheckedFile& f, int32_t n, const uint8_t* rec, const CheckedFile& ingredients,
                    const CheckedFile& recipes, Checker& c) {
-    atRecord<MenuItem, &MenuItem::descrip>(f, n, rec, c);
+    atRecord<MenuItem>(f, n, rec, c);
     c.texts<MenuItem>(rec);
     c.numbers<MenuItem>(rec);
     for (int line = 1; line <= kMenuLines; ++line) {
