@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/text/numtext.h"
+#include "kitchen/costtables.h"
 #include "storage/fields.h"
 
 // ---- Ingredients -------------------------------------------------------------
@@ -70,12 +71,14 @@ void CostingFiles::remember() {
 }
 
 IngredientCost CostingFiles::ingredient(int32_t num) {
+    if (tables_) return tables_->ingredient(num);
     IngredientCost c;
     if (const uint8_t* in = ingredients.find(num, &c.fault)) c.unitCost = stored<&Ingredient::unitCost>(in);
     return c;
 }
 
 RecipeSum CostingFiles::recipe(int32_t num) {
+    if (tables_) return tables_->recipe(num);
     bool memo = remembering_ && num >= 1 && num <= recipes.count();
     if (memo && summed_.empty()) {
         summed_.assign(size_t(recipes.count()) + 1, false);

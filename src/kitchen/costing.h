@@ -30,6 +30,7 @@
 #include "kitchen/usable.h"
 #include "storage/recreader.h"
 
+struct CostTables;
 struct Files;
 
 // ---- Ingredients -------------------------------------------------------------
@@ -68,13 +69,17 @@ struct RecipeSum {
 
 // The files a costing pass reads. For passes over many items call
 // remember(): records and recipe sums are then kept for the pass, so each
-// is read and summed once. The readers also give what a line shows of its
-// component (its description, department, unit).
+// is read and summed once; or give the pass cost tables
+// (kitchen/costtables.h), which answer both questions without a read. The
+// readers also give what a line shows of its component (its description,
+// department, unit).
 struct CostingFiles {
     IngredientReader ingredients;
     RecipeReader recipes;
 
     explicit CostingFiles(Files& files) : ingredients(files), recipes(files) {}
+    // Costs answered by tables the caller keeps while this lives.
+    CostingFiles(Files& files, const CostTables& tables) : ingredients(files), recipes(files), tables_(&tables) {}
     // With an INGRED.DAT the caller has open (it stays open).
     CostingFiles(Files& files, int ingredHandle) : ingredients(files, ingredHandle), recipes(files) {}
     // With INGRED.DAT's bytes in memory (kept by the caller): how costs come
@@ -87,6 +92,7 @@ struct CostingFiles {
     RecipeSum recipe(int32_t num);
 
   private:
+    const CostTables* tables_ = nullptr;
     bool remembering_ = false;
     std::vector<RecipeSum> sums_;
     std::vector<bool> summed_;

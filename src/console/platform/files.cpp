@@ -213,6 +213,18 @@ int64_t fileSize(Files& files, std::string_view name) {
     return S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
 }
 
+FileStamp fileStampOf(Files& files, std::string_view name) {
+    std::string n = resolveName(files, name);
+    struct stat st;
+    FileStamp s;
+    if (n.empty() || files.fs.stat(n.c_str(), &st, true) != 0) return s;
+    s.size = S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
+    s.changedSec = int64_t(st.st_mtim.tv_sec);
+    s.changedNsec = int64_t(st.st_mtim.tv_nsec);
+    s.inode = uint64_t(st.st_ino);
+    return s;
+}
+
 int openFile(Files& files, std::string_view name) {
     std::string n = resolveName(files, name);
     if (n.empty()) return -1;

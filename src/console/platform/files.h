@@ -60,6 +60,14 @@ bool nameTaken(Files& files, std::string_view name);
 // itself when there is none).
 std::string storedFileName(Files& files, std::string_view name);
 int64_t fileSize(Files& files, std::string_view name); // -1 when missing; 0 for a device
+// What tells one state of a file from the next: its size, last change time
+// and inode (a file replaced is a new one). All -1/0 when it is missing.
+struct FileStamp {
+    int64_t size = -1, changedSec = 0, changedNsec = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStampOf(Files& files, std::string_view name);
 // A plain file, the only kind that can hold data (not a device or pipe).
 bool isRegularFile(Files& files, std::string_view name);
 // Read/write, created if missing; -1 on failure and for anything that is

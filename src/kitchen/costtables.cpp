@@ -1,0 +1,177 @@
+#include "kitchen/costtables.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "console/platform/workers.h"
+#include "kitchen/records.h"
+#include "storage/randomio.h"
+
+IngredientCost CostTables::ingredient(int32_t num) const {
+    IngredientCost c;
+    if (num < 1 || num > ingredientCount()) {
+        c.fault = RecordFault::OutOfRange;
+        return c;
+    }
+    c.unitCost = unitCost[size_t(num - 1)];
+    c.fault = ingredientFault[size_t(num - 1)];
+    return c;
+}
+
+RecipeSum CostTables::recipe(int32_t num) const {
+    if (num < 1 || num > recipeCount()) {
+        RecipeSum s;
+        s.fault = RecordFault::OutOfRange;
+        return s;
+    }
+    return recipes[size_t(num - 1)];
+}
+
+namespace {
+
+void setIngredient(CostTables& t, size_t i, const uint8_t* rec) {
+    const bool inUse = ownNumberOf<Ingredient>(rec) != 0;
+    t.unitCost[i] = inUse ? stored<&Ingredient::unitCost>(rec) : 0.0;
+    t.ingredientFault[i] = inUse ? RecordFault::None : RecordFault::FreeSlot;
+}
+
+RecipeSum freeRecipe() {
+    RecipeSum s;
+    s.fault = RecordFault::FreeSlot;
+    return s;
+}
+
+// Recipes summed this many at a time, the parts of a batch on all cores.
+constexpr int32_t kRecipeBatch = 16384;
+constexpr int32_t kRecipePart = 1024;
+
+} // namespace
+
+void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t) {
+    const size_t count = bytes / size_t(kIngredRecordLen);
+    t.unitCost.assign(count, 0.0);
+    t.ingredientFault.assign(count, RecordFault::FreeSlot);
+    for (size_t i = 0; i < count; ++i) setIngredient(t, i, image + i * size_t(kIngredRecordLen));
+    t.ingredientsMade = true;
+    ++t.ingredientGeneration;
+}
+
+namespace {
+
+void buildIngredientsFromFile(Files& files, CostTables& t) {
+    t.ingredientStamp = fileStampOf(files, kIngredFile);
+    t.unitCost.clear();
+    t.ingredientFault.clear();
+    const int32_t expected = recordCount(files, kIngredFile, kIngredRecordLen);
+    t.unitCost.reserve(size_t(std::max(expected, 0)));
+    t.ingredientFault.reserve(size_t(std::max(expected, 0)));
+    scanRecords(files, kIngredFile, kIngredRecordLen, [&](int32_t, const uint8_t* rec) {
+        t.unitCost.push_back(0);
+        t.ingredientFault.push_back(RecordFault::FreeSlot);
+        setIngredient(t, t.unitCost.size() - 1, rec);
+        return true;
+    });
+    t.ingredientsMade = true;
+    ++t.ingredientGeneration;
+}
+
+} // namespace
+
+void buildRecipeTable(Files& files, CostTables& t) {
+    t.recipeStamp = fileStampOf(files, kRecipeFile);
+    t.recipes.clear();
+    const int32_t count = recordCount(files, kRecipeFile, kRecipeRecordLen);
+    t.recipes.reserve(size_t(std::max(count, 0)));
+    // Read in file order a batch at a time; the batch summed on all cores,
+    // each part with its own reader of the ingredient table.
+    std::vector<uint8_t> batch;
+    auto sumBatch = [&] {
+        const int32_t n = int32_t(batch.size() / kRecipeRecordLen);
+        const size_t first = t.recipes.size();
+        t.recipes.resize(first + size_t(n));
+        const CostTables& tables = t;
+        runParts((n + kRecipePart - 1) / kRecipePart, [&](int part) {
+            CostingFiles costing(files, tables);
+            const int32_t from = part * kRecipePart, to = std::min(n, from + kRecipePart);
+            for (int32_t j = from; j < to; ++j) {
+                const uint8_t* rec = batch.data() + size_t(j) * kRecipeRecordLen;
+                t.recipes[first + size_t(j)] = ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
+            }
+        });
+        batch.clear();
+    };
+    batch.reserve(size_t(kRecipeBatch) * kRecipeRecordLen);
+    scanRecords(files, kRecipeFile, kRecipeRecordLen, [&](int32_t, const uint8_t* rec) {
+        batch.insert(batch.end(), rec, rec + kRecipeRecordLen);
+        if (batch.size() >= size_t(kRecipeBatch) * kRecipeRecordLen) sumBatch();
+        return true;
+    });
+    sumBatch();
+    t.recipesMade = true;
+    t.recipesFrom = t.ingredientGeneration;
+}
+
+void buildCostTables(Files& files, CostTables& t) {
+    buildIngredientsFromFile(files, t);
+    buildRecipeTable(files, t);
+}
+
+CostTables costTablesOf(Files& files) {
+    CostTables t;
+    buildCostTables(files, t);
+    return t;
+}
+
+CostTables& currentCostTables(Files& files, CostTables& t) {
+    if (!t.ingredientsMade || fileStampOf(files, kIngredFile) != t.ingredientStamp) buildIngredientsFromFile(files, t);
+    if (!t.recipesMade || t.recipesFrom != t.ingredientGeneration || fileStampOf(files, kRecipeFile) != t.recipeStamp)
+        buildRecipeTable(files, t);
+    return t;
+}
+
+namespace {
+
+// A table of count records after a write of record num: the file holds
+// exactly that many whole records, else it changed some other way too.
+bool fileHolds(const FileStamp& s, int32_t count, int recLen) {
+    return s.size >= 0 && s.size / recLen == count;
+}
+
+} // namespace
+
+void noteIngredientWritten(Files& files, CostTables& t, int32_t num, const uint8_t* rec) {
+    if (!t.ingredientsMade || num < 1) return;
+    const int32_t before = t.ingredientCount();
+    if (num > before) {
+        // A record written past the end: the slots between hold nothing.
+        t.unitCost.resize(size_t(num), 0.0);
+        t.ingredientFault.resize(size_t(num), RecordFault::FreeSlot);
+    }
+    const size_t i = size_t(num - 1);
+    const double cost = t.unitCost[i];
+    const RecordFault fault = t.ingredientFault[i];
+    setIngredient(t, i, rec);
+    // Bit for bit: a cost that is stored anew as the same value changes nothing.
+    const bool same = num <= before && fault == t.ingredientFault[i] &&
+                      std::bit_cast<uint64_t>(cost) == std::bit_cast<uint64_t>(t.unitCost[i]);
+    if (!same) ++t.ingredientGeneration;
+    t.ingredientStamp = fileStampOf(files, kIngredFile);
+    if (!fileHolds(t.ingredientStamp, t.ingredientCount(), kIngredRecordLen)) t.ingredientsMade = false;
+}
+
+void noteRecipeWritten(Files& files, CostTables& t, int32_t num, const uint8_t* rec) {
+    if (!t.recipesMade || num < 1) return;
+    if (!t.ingredientsMade) {
+        t.recipesMade = false;
+        return;
+    }
+    if (num > t.recipeCount()) t.recipes.resize(size_t(num), freeRecipe());
+    if (ownNumberOf<Recipe>(rec) == 0) {
+        t.recipes[size_t(num - 1)] = freeRecipe();
+    } else {
+        CostingFiles costing(files, t);
+        t.recipes[size_t(num - 1)] = recipeSumOf(rec, costing);
+    }
+    t.recipeStamp = fileStampOf(files, kRecipeFile);
+    if (!fileHolds(t.recipeStamp, t.recipeCount(), kRecipeRecordLen)) t.recipesMade = false;
+}

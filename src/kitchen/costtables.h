@@ -1,0 +1,64 @@
+// Cost tables: the two things costing asks of the kitchen (an ingredient's
+// unit cost, a recipe line's sum of its recipe), worked out for every record
+// at once. One sequential pass over INGRED.DAT gives every ingredient's
+// UNITCOST; one over RECIPE.DAT then sums every recipe from those, with the
+// same functions the record-by-record costing uses, so every figure comes
+// out bit for bit the same. A pass over many menu items or a mix then costs
+// each item from its own record alone: memory holds figures, never records.
+//
+// The tables know what they were made from (each file's size and change
+// time). A command or a read-only copy builds them for one pass; the program
+// that holds the kitchen keeps them for the run and tells them of its own
+// saves: a recipe saved is summed again at once, an ingredient saved changes
+// its unit cost and moves the ingredient generation on, and the recipe sums
+// made from an older generation are summed again - lazily, in one pass over
+// RECIPE.DAT, the next time a sum is asked for. A file changed in any other
+// way (its size or change time differs) has its table made anew.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "console/platform/files.h"
+#include "kitchen/costing.h"
+
+struct CostTables {
+    // By record number from 1 (at index num - 1).
+    std::vector<double> unitCost;           // UNITCOST as stored; 0 for a free slot
+    std::vector<RecordFault> ingredientFault; // None or FreeSlot
+    std::vector<RecipeSum> recipes;
+
+    bool ingredientsMade = false, recipesMade = false;
+    uint64_t ingredientGeneration = 0; // moves on with every change of a unit cost
+    uint64_t recipesFrom = 0;          // the generation the sums were made from
+    FileStamp ingredientStamp, recipeStamp;
+
+    int32_t ingredientCount() const { return int32_t(unitCost.size()); }
+    int32_t recipeCount() const { return int32_t(recipes.size()); }
+    // As CostingFiles reads them from the files.
+    IngredientCost ingredient(int32_t num) const;
+    RecipeSum recipe(int32_t num) const;
+};
+
+// ---- Made in one pass ----------------------------------------------------------
+
+// Both tables from the files as they are now.
+void buildCostTables(Files& files, CostTables& t);
+CostTables costTablesOf(Files& files);
+// The ingredient table from INGRED.DAT's bytes held in memory (records not
+// yet written); the recipe sums then from RECIPE.DAT over it.
+void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t);
+void buildRecipeTable(Files& files, CostTables& t);
+
+// ---- Kept for a run ------------------------------------------------------------
+
+// Brings kept tables up to date: a table whose file changed behind them is
+// made anew, recipe sums of an older ingredient generation are summed again.
+// Returns t.
+CostTables& currentCostTables(Files& files, CostTables& t);
+
+// What a save of this program did, with the record as now written (a free
+// slot after a delete); the file's new stamp is taken, so the change is not
+// mistaken for someone else's. Tables not yet made are left alone.
+void noteIngredientWritten(Files& files, CostTables& t, int32_t num, const uint8_t* rec);
+void noteRecipeWritten(Files& files, CostTables& t, int32_t num, const uint8_t* rec);
