@@ -3,6 +3,7 @@
 // each change added to the price history, and what the new costs do to the
 // recipes and menu items.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "storage/kitchenlock.h"
 #include "storage/dates.h"
 #include "kitchen/costing.h"
+#include "kitchen/costtables.h"
 #include "kitchen/pricelog.h"
 #include "storage/bytes.h"
 #include "storage/csvin.h"
@@ -39,6 +41,7 @@ struct IngredientChange {
 struct RecipeChange {
     int32_t num = 0;
     float oldCost = 0, newCost = 0; // per net usable unit
+    std::string name;
 };
 
 struct ItemChange {
@@ -47,6 +50,7 @@ struct ItemChange {
     MenuFigures oldFig, newFig;
     double price = 0;
     float dgpPrcnt = 0;
+    std::string name;
 };
 
 std::string storedText(std::string_view field) { return trimRight(field); }
@@ -187,32 +191,46 @@ void applyChanges(Plan& plan) {
         store<&Ingredient::unitCost>(r, ingredientUnitCostOf(r));
 }
 
-// What the changes reach: one pass over the recipes, then one over the
-// menu items, each costed before and after.
+// What the changes reach: one pass over the recipes, summing each with the
+// unit costs before and after, then one over the menu items, each item that
+// names a changed ingredient or recipe costed both ways from those sums.
 void findWhatChanges(Files& files, Plan& plan, Problems& p) {
     std::vector<uint8_t> changed(size_t(plan.count) + 1, 0);
     for (const auto& c : plan.ingredients) changed[size_t(c.num)] = 1;
     auto isChanged = [&](int32_t n) { return n >= 1 && n <= plan.count && changed[size_t(n)]; };
     const size_t whole = size_t(plan.count) * kIngredRecordLen;
-    CostingFiles before(files, reinterpret_cast<const uint8_t*>(plan.image.data()), whole);
-    CostingFiles after(files, reinterpret_cast<const uint8_t*>(plan.next.data()), whole);
-    before.remember();
-    after.remember();
+    CostTables before, after;
+    buildIngredientTable(reinterpret_cast<const uint8_t*>(plan.image.data()), whole, before);
+    after.unitCost = before.unitCost;
+    after.ingredientFault = before.ingredientFault;
+    after.ingredientsMade = true;
+    for (const auto& c : plan.ingredients) setIngredientCost(after, c.num, plan.rec(plan.next, c.num));
 
-    std::vector<uint8_t> touched(
-        size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0)) + 1, 0);
-    eachInUse<Recipe>(files, p, [&](int32_t recNo, const uint8_t* rec) {
-                  bool uses = false;
-                  for (int l = 1; l <= kRecipeLines && !uses; ++l)
-                      uses = isChanged(stored<&Recipe::ingrNum>(rec, l - 1));
-                  if (!uses) return;
-                  if (size_t(recNo) < touched.size()) touched[size_t(recNo)] = 1;
-                  // Summed once each way and kept for the menu items that use it.
-                  RecipeSum o = before.recipe(recNo), n = after.recipe(recNo);
-                  float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
-                  float newCost = recipeNetUnitCost(n.batch, n.qty, n.yield);
-                  if (oldCost != newCost) plan.recipes.push_back({recNo, oldCost, newCost});
-              });
+    // The names of what is listed are taken as the pass meets them.
+    std::vector<std::string> names(size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0)) + 1);
+    CostTables* both[] = {&before, &after};
+    buildRecipeTables(files, both, [&](int32_t recNo, const uint8_t* rec) {
+        const int32_t own = ownNumberOf<Recipe>(rec);
+        if (own == 0) return;
+        if (own != recNo)
+            p.add(std::string(kRecipeFile) + ": record " + std::to_string(recNo) + " holds the number " +
+                  std::to_string(own) + "; read as record " + std::to_string(recNo));
+        bool uses = false;
+        for (int l = 1; l <= kRecipeLines && !uses; ++l) uses = isChanged(stored<&Recipe::ingrNum>(rec, l - 1));
+        if (uses && size_t(recNo) < names.size()) names[size_t(recNo)] = storedText(stored<&Recipe::descrip>(rec));
+    });
+    std::vector<uint8_t> touched(size_t(before.recipeCount()) + 1, 0);
+    for (int32_t n = 1; n <= before.recipeCount(); ++n) {
+        const RecipeSum &o = before.recipes[size_t(n - 1)], &a = after.recipes[size_t(n - 1)];
+        if (o.fault == RecordFault::FreeSlot) continue;
+        touched[size_t(n)] = std::bit_cast<uint32_t>(o.batch) != std::bit_cast<uint32_t>(a.batch) ||
+                             o.broken != a.broken || o.fault != a.fault;
+        const float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
+        const float newCost = recipeNetUnitCost(a.batch, a.qty, a.yield);
+        if (oldCost != newCost) plan.recipes.push_back({n, oldCost, newCost, std::move(names[size_t(n)])});
+    }
+
+    CostingFiles costBefore(files, before), costAfter(files, after);
     eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
         bool uses = false;
         for (int l = 1; l <= kMenuLines && !uses; ++l) {
@@ -225,34 +243,22 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
         if (!uses) return;
         ItemChange c;
         c.num = recNo;
-        c.oldTotal = costMenuItem(rec, before).total;
-        c.newTotal = costMenuItem(rec, after).total;
+        c.oldTotal = costMenuItem(rec, costBefore).total;
+        c.newTotal = costMenuItem(rec, costAfter).total;
         if (c.oldTotal == c.newTotal) return;
         c.oldFig = menuFigures(c.oldTotal, rec);
         c.newFig = menuFigures(c.newTotal, rec);
         c.price = usableOrZero(stored<&MenuItem::currPrc>(rec), StoredNumber::Price);
         c.dgpPrcnt = usableOrZero(stored<&MenuItem::dgpPrcnt>(rec), StoredNumber::DesiredGPPct);
-        plan.items.push_back(c);
+        c.name = storedText(stored<&MenuItem::descrip>(rec));
+        plan.items.push_back(std::move(c));
     });
     std::stable_sort(plan.items.begin(), plan.items.end(), [](const ItemChange& a, const ItemChange& b) {
         return a.newFig.foodCostPct - a.oldFig.foodCostPct > b.newFig.foodCostPct - b.oldFig.foodCostPct;
     });
 }
 
-void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output& out) {
-    std::vector<std::string> recipeNames, itemNames;
-    {
-        RecipeReader recipes(files);
-        for (const auto& c : plan.recipes) {
-            const uint8_t* rec = recipes.find(c.num);
-            recipeNames.push_back(rec ? storedText(stored<&Recipe::descrip>(rec)) : "");
-        }
-        MenuReader items(files);
-        for (const auto& c : plan.items) {
-            const uint8_t* rec = items.find(c.num);
-            itemNames.push_back(rec ? storedText(stored<&MenuItem::descrip>(rec)) : "");
-        }
-    }
+void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
     const std::string& img = plan.next;
     if (r.csv) {
         out.put(csvHeader({"Kind", "Number", "Description", "Vendor", "Purchase unit", "Old", "New", "Change %",
@@ -272,7 +278,7 @@ void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output&
         }
         for (size_t k = 0; k < plan.recipes.size(); ++k) {
             const auto& c = plan.recipes[k];
-            row.text("recipe").integer(c.num).text(recipeNames[k]).empty().empty();
+            row.text("recipe").integer(c.num).text(c.name).empty().empty();
             row.single(c.oldCost, 4).single(c.newCost, 4);
             putPercent(row, c.oldCost, c.newCost);
             row.empty().empty().empty().empty().empty().empty().empty();
@@ -280,7 +286,7 @@ void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output&
         }
         for (size_t k = 0; k < plan.items.size(); ++k) {
             const auto& c = plan.items[k];
-            row.text("menu item").integer(c.num).text(itemNames[k]).empty().empty();
+            row.text("menu item").integer(c.num).text(c.name).empty().empty();
             row.single(c.oldTotal, 4).single(c.newTotal, 4);
             putPercent(row, c.oldTotal, c.newTotal);
             row.empty().empty();
@@ -329,7 +335,7 @@ void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output&
             const auto& c = plan.recipes[k];
             t += tableLine({{std::to_string(c.num), 5},
                             {"", 1},
-                            {utf8Text(recipeNames[k]), -26},
+                            {utf8Text(c.name), -26},
                             {fixedSingleText(c.oldCost, 4), 10},
                             {fixedSingleText(c.newCost, 4), 10},
                             {percentChangeText(c.oldCost, c.newCost), 8}});
@@ -344,7 +350,7 @@ void report(Files& files, const Plan& plan, const PriceImportRequest& r, Output&
             const auto& c = plan.items[k];
             t += tableLine({{std::to_string(c.num), 5},
                             {"", 1},
-                            {utf8Text(itemNames[k]), -26},
+                            {utf8Text(c.name), -26},
                             {fixedText(c.price, 2), 8},
                             {fixedSingleText(c.oldTotal, 4), 10},
                             {fixedSingleText(c.newTotal, 4), 10},
@@ -428,7 +434,7 @@ int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::ve
         if (!writeChanges(files, plan, r))
             return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");
     }
-    report(files, plan, r, out);
+    report(plan, r, out);
     for (auto& n : p.notes) said.push_back(n);
     return p.notes.empty() ? 0 : 1;
 }

@@ -211,6 +211,9 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
     locate(con, 1, 1, false);
     Settings settings;
     CatalogMemory kept;
+    // Nobody else writes a kitchen this program holds: its cost tables are
+    // kept for the run.
+    kept.keepCosts = kitchen.take == KitchenTake::Held;
     const CatalogContext ctx{con, p.printers, p.files, settings, kept, s.colors, s.displayMode};
 
     CellBuffer title;

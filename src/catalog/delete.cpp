@@ -1,5 +1,7 @@
 #include "catalog/delete.h"
 
+#include "catalog/costs.h"
+
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"
 #include "storage/randomio.h"
@@ -17,6 +19,7 @@ bool deleteItem(const DeleteSpec& how, int32_t recordNo, const CatalogContext& c
             showWarning(ctx.con, 11, how.neededText, 90, ctx.colors);
         } else if (blankUsedRecord(ctx.files, how.file.name, recordNo, how.freeRecord, how.file.recordLen,
                                    how.file.numOffset)) {
+            noteRecordWritten(ctx, how.file.name, recordNo, how.freeRecord);
             deleted = true;
         } else if (!how.failedText.text.empty()) {
             showWarning(ctx.con, 11, how.failedText, 90, ctx.colors);

@@ -1,5 +1,7 @@
 #include "catalog/itemform.h"
 
+#include "catalog/costs.h"
+
 #include <vector>
 
 #include "console/platform/console.h"
@@ -62,7 +64,10 @@ bool runItemForm(const ItemFormSpec& how, ItemForm& form, const CatalogContext& 
 
 bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* record,
                     std::string_view failedText, const CatalogContext& ctx) {
-    if (saveRecord(ctx.files, file.name, recordNo, record, file.recordLen)) return true;
+    if (saveRecord(ctx.files, file.name, recordNo, record, file.recordLen)) {
+        noteRecordWritten(ctx, file.name, recordNo, record);
+        return true;
+    }
     showWarning(ctx.con, 11, {failedText, 40}, 90, ctx.colors);
     return false;
 }

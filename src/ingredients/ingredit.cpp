@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/costs.h"
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"
 #include "forms/conversions.h"
@@ -82,7 +83,12 @@ SaveResult saveWithHistory(const CatalogContext& ctx, int32_t recordNo, Ingredie
     }
     int64_t logSize = 0;
     if (change && !appendPriceChanges(ctx.files, {*change}, logSize)) return SaveResult::HistoryFailed;
-    if (writeFormRecord(ctx.files, recordNo, f.values, f.table)) return SaveResult::Saved;
+    if (writeFormRecord(ctx.files, recordNo, f.values, f.table)) {
+        std::string written = rec;
+        written.resize(size_t(kIngredRecordLen), ' ');
+        noteRecordWritten(ctx, kIngredFile, recordNo, reinterpret_cast<const uint8_t*>(written.data()));
+        return SaveResult::Saved;
+    }
     if (change) takeBackPriceChanges(ctx.files, logSize);
     return SaveResult::RecordFailed;
 }

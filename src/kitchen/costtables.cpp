@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 
 #include "console/platform/workers.h"
 #include "kitchen/records.h"
@@ -77,38 +78,52 @@ void buildIngredientsFromFile(Files& files, CostTables& t) {
 
 } // namespace
 
-void buildRecipeTable(Files& files, CostTables& t) {
-    t.recipeStamp = fileStampOf(files, kRecipeFile);
-    t.recipes.clear();
-    const int32_t count = recordCount(files, kRecipeFile, kRecipeRecordLen);
-    t.recipes.reserve(size_t(std::max(count, 0)));
+void buildRecipeTables(Files& files, std::span<CostTables* const> tables,
+                       const std::function<void(int32_t, const uint8_t*)>& seen) {
+    const FileStamp stamp = fileStampOf(files, kRecipeFile);
+    const int32_t count = std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0);
+    for (CostTables* t : tables) {
+        t->recipeStamp = stamp;
+        t->recipes.clear();
+        t->recipes.reserve(size_t(count));
+    }
     // Read in file order a batch at a time; the batch summed on all cores,
-    // each part with its own reader of the ingredient table.
+    // each part with its own reader of each table.
     std::vector<uint8_t> batch;
     auto sumBatch = [&] {
         const int32_t n = int32_t(batch.size() / kRecipeRecordLen);
-        const size_t first = t.recipes.size();
-        t.recipes.resize(first + size_t(n));
-        const CostTables& tables = t;
-        runParts((n + kRecipePart - 1) / kRecipePart, [&](int part) {
-            CostingFiles costing(files, tables);
-            const int32_t from = part * kRecipePart, to = std::min(n, from + kRecipePart);
-            for (int32_t j = from; j < to; ++j) {
-                const uint8_t* rec = batch.data() + size_t(j) * kRecipeRecordLen;
-                t.recipes[first + size_t(j)] = ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
-            }
-        });
+        for (CostTables* t : tables) {
+            const size_t first = t->recipes.size();
+            t->recipes.resize(first + size_t(n));
+            runParts((n + kRecipePart - 1) / kRecipePart, [&](int part) {
+                CostingFiles costing(files, *t);
+                const int32_t from = part * kRecipePart, to = std::min(n, from + kRecipePart);
+                for (int32_t j = from; j < to; ++j) {
+                    const uint8_t* rec = batch.data() + size_t(j) * kRecipeRecordLen;
+                    t->recipes[first + size_t(j)] =
+                        ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
+                }
+            });
+        }
         batch.clear();
     };
     batch.reserve(size_t(kRecipeBatch) * kRecipeRecordLen);
-    scanRecords(files, kRecipeFile, kRecipeRecordLen, [&](int32_t, const uint8_t* rec) {
+    scanRecords(files, kRecipeFile, kRecipeRecordLen, [&](int32_t recNo, const uint8_t* rec) {
+        if (seen) seen(recNo, rec);
         batch.insert(batch.end(), rec, rec + kRecipeRecordLen);
         if (batch.size() >= size_t(kRecipeBatch) * kRecipeRecordLen) sumBatch();
         return true;
     });
     sumBatch();
-    t.recipesMade = true;
-    t.recipesFrom = t.ingredientGeneration;
+    for (CostTables* t : tables) {
+        t->recipesMade = true;
+        t->recipesFrom = t->ingredientGeneration;
+    }
+}
+
+void buildRecipeTable(Files& files, CostTables& t) {
+    CostTables* one[] = {&t};
+    buildRecipeTables(files, one, {});
 }
 
 void buildCostTables(Files& files, CostTables& t) {
@@ -139,8 +154,8 @@ bool fileHolds(const FileStamp& s, int32_t count, int recLen) {
 
 } // namespace
 
-void noteIngredientWritten(Files& files, CostTables& t, int32_t num, const uint8_t* rec) {
-    if (!t.ingredientsMade || num < 1) return;
+void setIngredientCost(CostTables& t, int32_t num, const uint8_t* rec) {
+    if (num < 1) return;
     const int32_t before = t.ingredientCount();
     if (num > before) {
         // A record written past the end: the slots between hold nothing.
@@ -155,6 +170,11 @@ void noteIngredientWritten(Files& files, CostTables& t, int32_t num, const uint8
     const bool same = num <= before && fault == t.ingredientFault[i] &&
                       std::bit_cast<uint64_t>(cost) == std::bit_cast<uint64_t>(t.unitCost[i]);
     if (!same) ++t.ingredientGeneration;
+}
+
+void noteIngredientWritten(Files& files, CostTables& t, int32_t num, const uint8_t* rec) {
+    if (!t.ingredientsMade || num < 1) return;
+    setIngredientCost(t, num, rec);
     t.ingredientStamp = fileStampOf(files, kIngredFile);
     if (!fileHolds(t.ingredientStamp, t.ingredientCount(), kIngredRecordLen)) t.ingredientsMade = false;
 }

@@ -16,6 +16,8 @@
 // way (its size or change time differs) has its table made anew.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +51,13 @@ CostTables costTablesOf(Files& files);
 // yet written); the recipe sums then from RECIPE.DAT over it.
 void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t);
 void buildRecipeTable(Files& files, CostTables& t);
+// The recipe sums of several tables in the same one pass (the costs before
+// and after a change); seen(recNo, record) gets every record in file order.
+void buildRecipeTables(Files& files, std::span<CostTables* const> tables,
+                       const std::function<void(int32_t, const uint8_t*)>& seen);
+// Ingredient num as the record rec now holds it (in memory, not yet
+// written); the generation moves on when its cost changed.
+void setIngredientCost(CostTables& t, int32_t num, const uint8_t* rec);
 
 // ---- Kept for a run ------------------------------------------------------------
 

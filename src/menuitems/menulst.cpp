@@ -38,6 +38,14 @@ bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing) {
     return buildListing(ctx, listing, kMenuItemRecords, kFill, kMenuItemSorts);
 }
 
+bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing, const ListingFill& more) {
+    auto fill = [&](uint8_t* e, const uint8_t* r) {
+        kFill(e, r);
+        more(e, r);
+    };
+    return buildListing(ctx, listing, kMenuItemRecords, fill, kMenuItemSorts);
+}
+
 std::string menuItemListingLine(const uint8_t* entry, int order) {
     return leadingColumns(kMenuItemSorts, order, entry);
 }

@@ -12,6 +12,8 @@ extern const RecordFile kMenuItemRecords;
 // Reads MENU.DAT and sorts by the menu item sort order; true when a menu
 // item in use exists.
 bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing);
+// The same, with more put into each entry from its record in the same pass.
+bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing, const ListingFill& more);
 // The text of an entry in the listing box (dept and description, or
 // description and dept, by the order).
 std::string menuItemListingLine(const uint8_t* entry, int order);

@@ -1,11 +1,13 @@
 // The mix editor: the entries of one mix file with their figures and the
 // totals of the whole mix; insert, change, delete and print. Every change is
-// saved at once and the mix is loaded and costed afresh from the file.
+// saved at once; the entry it touched is costed again and the totals added
+// up anew.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "catalog/complines.h"
+#include "catalog/costs.h"
 #include "catalog/listing.h"
 #include "catalog/itemscreen.h"
 #include "catalog/listrun.h"
@@ -40,19 +42,30 @@ struct ShownMix {
     bool readable = true; // false: the file is kept as it is, never saved over
 };
 
-ShownMix loadAndCost(const CatalogContext& ctx, std::string_view fileName) {
+MixTotals totalsOf(const std::vector<MixLine>& lines) {
+    MixTotals t;
+    for (const MixLine& l : lines) t.add(l);
+    return t;
+}
+
+// Each entry costed from its menu item record and the cost tables.
+ShownMix loadAndCost(const CatalogContext& ctx, std::string_view fileName, const CostTables& tables) {
     ShownMix m;
     m.entries = loadMix(ctx.files, fileName, m.readable);
     MenuReader items(ctx.files);
-    items.remember();
-    CostingFiles costing(ctx.files);
-    costing.remember();
+    CostingFiles costing(ctx.files, tables);
     m.lines.reserve(m.entries.size());
-    for (const MixEntry& e : m.entries) {
-        m.lines.push_back(mixLine(e, items, costing));
-        m.totals.add(m.lines.back());
-    }
+    for (const MixEntry& e : m.entries) m.lines.push_back(mixLine(e, items, costing));
+    m.totals = totalsOf(m.lines);
     return m;
+}
+
+// The line of entry i costed again, after a change of that entry alone.
+void recostLine(ShownMix& m, size_t i, const CatalogContext& ctx, const CostTables& tables) {
+    MenuReader items(ctx.files);
+    CostingFiles costing(ctx.files, tables);
+    m.lines[i] = mixLine(m.entries[i], items, costing);
+    m.totals = totalsOf(m.lines);
 }
 
 void showMixScreen(std::string_view fileName, const ShownMix& m, const CatalogContext& ctx) {
@@ -64,28 +77,27 @@ void showMixScreen(std::string_view fileName, const ShownMix& m, const CatalogCo
     writeAt(ctx.con, mixTableTotals(m.totals), 22, 2, 255);
 }
 
-// Writes the changed list over the file shown; what could not be read is
-// never written over.
-void saveChange(const ShownMix& shown, const MixList& mix, std::string_view fileName,
-                const CatalogContext& ctx) {
-    if (!shown.readable)
+// Writes the changed list over the file shown, true once it is there; what
+// could not be read is never written over.
+bool saveChange(const ShownMix& shown, std::string_view fileName, const CatalogContext& ctx) {
+    if (!shown.readable) {
         unreadableFileNotice(fileName, ctx);
-    else if (!saveMix(ctx.files, mix, fileName))
-        showWarning(ctx.con, 11, {"The mix file could not be saved.  It keeps what it held before.", 36}, 90, ctx.colors);
+        return false;
+    }
+    if (saveMix(ctx.files, shown.entries, fileName)) return true;
+    showWarning(ctx.con, 11, {"The mix file could not be saved.  It keeps what it held before.", 36}, 90, ctx.colors);
+    return false;
 }
 
-// The menu items to insert from: built on the first F3, kept while the
-// editor runs; each item's food cost is kept beside its listing fields.
-void buildPicker(const CatalogContext& ctx, Listing& list) {
-    buildMenuItemListing(ctx, list);
+// The menu items to insert from: built on the first F3 from one read of
+// MENU.DAT, kept while the editor runs; each item's food cost is kept
+// beside its listing fields.
+void buildPicker(const CatalogContext& ctx, Listing& list, const CostTables& tables) {
+    CostingFiles costing(ctx.files, tables);
     // Summed in double, kept as a single.
-    MenuReader items(ctx.files);
-    CostingFiles costing(ctx.files);
-    costing.remember();
-    for (int i = 1; i <= list.count(); ++i) {
-        const uint8_t* rec = items.find(list.recordNo(i));
-        putF32(list.entry(i) + kPickerCostAt, rec ? float(costMenuItem(rec, costing).totalDouble) : 0.0f);
-    }
+    buildMenuItemListing(ctx, list, [&](uint8_t* e, const uint8_t* rec) {
+        putF32(e + kPickerCostAt, float(costMenuItem(rec, costing).totalDouble));
+    });
 }
 
 std::string pickerLine(const uint8_t* e, int order) {
@@ -93,9 +105,9 @@ std::string pickerLine(const uint8_t* e, int order) {
 }
 
 // The picker window under the "Escape" bar: the chosen menu item.
-std::optional<int32_t> pickMenuItem(Selection& picker, const CatalogContext& ctx) {
+std::optional<int32_t> pickMenuItem(Selection& picker, const CatalogContext& ctx, const CostTables& tables) {
     prepareSelection(
-        picker, "Calculating and Sorting .....", [&](Listing& l) { buildPicker(ctx, l); }, ctx);
+        picker, "Calculating and Sorting .....", [&](Listing& l) { buildPicker(ctx, l, tables); }, ctx);
     const int width = int(selectionHeadingOf(kMenuItemSorts, storedSortOrder(ctx, kMenuItemSorts)).size());
     const SelectionView view{&kMenuItemSorts, width, pickerLine, true};
     // Bottom limit 23, as the other pickers: the shadow stops above the bar.
@@ -133,18 +145,20 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     Selection picker;
+    // Nothing the editor does changes a cost: the tables serve the whole visit.
+    CostTables visit;
+    const CostTables& tables = screenCostTables(ctx, visit);
+    // Loaded and costed once; every change after that is saved and costs
+    // again only the entry it touched.
+    ShownMix m = loadAndCost(ctx, fileName, tables);
     int position = 1;
-    for (;;) {
-        ShownMix m = loadAndCost(ctx, fileName);
-        // A mix that cannot be read is never shown empty: back to the list.
-        if (!m.readable) {
-            unreadableFileNotice(fileName, ctx);
-            break;
-        }
+    // A mix that cannot be read is never shown empty: back to the list.
+    if (!m.readable) unreadableFileNotice(fileName, ctx);
+    while (m.readable) {
         showMixScreen(fileName, m, ctx);
         const int count = int(m.entries.size());
         // The changed mix written; what could not be read is never written over.
-        auto change = [&](const MixList& mix) { saveChange(m, mix, fileName, ctx); };
+        auto change = [&] { return saveChange(m, fileName, ctx); };
 
         ComponentScreen screen;
         screen.top = 4;
@@ -163,25 +177,40 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx) {
         // The quantity window leaves the list as it is.
         screen.unlightToEdit = false;
         screen.editLine = [&](int line) {
-            MixList mix = m.entries;
-            if (!editQuantity(mix[size_t(line - 1)], ctx)) return false;
-            change(mix);
+            const size_t at = size_t(line - 1);
+            MixEntry e = m.entries[at];
+            if (!editQuantity(e, ctx)) return false;
+            std::swap(m.entries[at], e);
+            if (change()) recostLine(m, at, ctx, tables);
+            else std::swap(m.entries[at], e); // the file keeps what it held, and so does the screen
             return true;
         };
         screen.removeLine = [&](int line) {
-            MixList mix = m.entries;
-            mix.erase(mix.begin() + std::ptrdiff_t(line - 1));
-            change(mix);
+            const auto at = m.entries.begin() + std::ptrdiff_t(line - 1);
+            MixEntry gone = std::move(*at);
+            m.entries.erase(at);
+            if (change()) {
+                m.lines.erase(m.lines.begin() + std::ptrdiff_t(line - 1));
+                m.totals = totalsOf(m.lines);
+            } else {
+                m.entries.insert(m.entries.begin() + std::ptrdiff_t(line - 1), std::move(gone));
+            }
         };
         screen.onKey = [&](int key, int line, const ListBox&) {
             switch (key) {
             case kKeyF3: {
-                const std::optional<int32_t> num = pickMenuItem(picker, ctx);
+                const std::optional<int32_t> num = pickMenuItem(picker, ctx, tables);
                 if (!num) return false;
-                MixList mix = m.entries;
                 const size_t at = count == 0 ? 0 : size_t(line - 1);
-                mix.insert(mix.begin() + std::ptrdiff_t(at), MixEntry{"", 0, *num});
-                if (editQuantity(mix[at], ctx)) change(mix);
+                MixEntry e{"", 0, *num};
+                if (!editQuantity(e, ctx)) return true;
+                m.entries.insert(m.entries.begin() + std::ptrdiff_t(at), std::move(e));
+                if (change()) {
+                    m.lines.insert(m.lines.begin() + std::ptrdiff_t(at), MixLine{});
+                    recostLine(m, at, ctx, tables);
+                } else {
+                    m.entries.erase(m.entries.begin() + std::ptrdiff_t(at));
+                }
                 return true;
             }
             case kKeyF10: printMix(m.entries, fileName, m.totals, ctx, ctx.displayMode); return false;
