@@ -10,6 +10,7 @@
 #include "app/csv.h"
 #include "kitchen/records.h"
 #include "kitchen/costing.h"
+#include "kitchen/costtables.h"
 #include "storage/bytes.h"
 
 void Output::flush() {
@@ -100,8 +101,10 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
         out.put(csvHeader({"Number", "Description", "Department", "Usage unit", "Gross quantity",
                            "Yield %", "Net quantity", "Batch cost", "Cost per net usable unit",
                            "Lines", "Broken lines", "Note 1", "Note 2", "Note 3"}));
-    CostingFiles costing(files);
-    costing.remember();
+    // Costs from one pass over INGRED.DAT; a line's texts read by blocks kept for the pass.
+    const CostTables tables = costTablesOf(files, false);
+    CostingFiles costing(files, tables);
+    if (lines) costing.remember();
     CsvRow row;
     eachInUse<Recipe>(files, p, [&](int32_t recNo, const uint8_t* rec) {
             using enum StoredNumber;
@@ -168,8 +171,11 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
                            "Desired gross profit $", "Required price for gross profit $",
                            "Desired gross profit %", "Required price for gross profit %", "Lines",
                            "Broken lines", "Note 1", "Note 2", "Note 3"}));
-    CostingFiles costing(files);
-    costing.remember();
+    // Costs from one pass over INGRED.DAT and one over RECIPE.DAT; a line's
+    // texts read by blocks kept for the pass.
+    const CostTables tables = costTablesOf(files);
+    CostingFiles costing(files, tables);
+    if (lines) costing.remember();
     CsvRow row;
     eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
             using enum StoredNumber;

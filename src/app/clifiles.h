@@ -55,13 +55,20 @@ void noteMenuItemProblems(Problems& p, int32_t recNo, const uint8_t* rec, const 
 
 // The records of Rec's file in use, in file order; a record whose own
 // number is not its slot is noted and still used.
+// A record in use whose own number is not its place is named, and read as
+// the record it is.
+template <class Rec> void noteOwnNumber(Problems& p, int32_t recNo, const uint8_t* rec) {
+    constexpr RecordFile f = kRecordFile<Rec>;
+    const int32_t own = ownNumber(rec, f.numOffset);
+    if (own != recNo)
+        p.add(std::string(f.name) + ": record " + std::to_string(recNo) + " holds the number " +
+              std::to_string(own) + "; read as record " + std::to_string(recNo));
+}
+
 template <class Rec, class Visit> void eachInUse(Files& files, Problems& p, Visit&& visit) {
     constexpr RecordFile f = kRecordFile<Rec>;
     scanActiveRecords(files, f.name, f.recordLen, f.numOffset, [&](int32_t recNo, const uint8_t* rec) {
-        int32_t own = ownNumber(rec, f.numOffset);
-        if (own != recNo)
-            p.add(std::string(f.name) + ": record " + std::to_string(recNo) + " holds the number " +
-                  std::to_string(own) + "; read as record " + std::to_string(recNo));
+        noteOwnNumber<Rec>(p, recNo, rec);
         visit(recNo, rec);
     });
 }

@@ -11,6 +11,7 @@
 #include "console/platform/files.h"
 #include "kitchen/usable.h"
 #include "kitchen/costing.h"
+#include "kitchen/costtables.h"
 #include "kitchen/mixcost.h"
 #include "kitchen/mixfile.h"
 #include "storage/bytes.h"
@@ -29,10 +30,11 @@ void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problem
     if (!loadNamedMix(files, mixFile, mix, p)) return;
     out.put(csvHeader({"Entry", "Menu item", "Description", "Quantity", "Price", "Revenue",
                        "Unit food cost", "Food cost", "Gross profit", "Problem"}));
+    // Each entry's record read alone (a mix names few of the menu items),
+    // costed from the tables.
     MenuReader items(files);
-    items.remember();
-    CostingFiles costing(files);
-    costing.remember();
+    const CostTables tables = costTablesOf(files);
+    CostingFiles costing(files, tables);
     MixTotals totals;
     int64_t qtyTenths = 0;
     CsvRow row;
@@ -72,10 +74,11 @@ void exportMixCsv(Files& files, const std::string& mixFile, Output& out, Problem
 bool loadMixWorksheet(Files& files, const std::string& given, MixWorksheet& ws, Problems& p) {
     LoadedMix mix;
     if (!loadNamedMix(files, given, mix, p)) return false;
+    // Each entry's record read alone (a mix names few of the menu items),
+    // costed from the tables.
     MenuReader items(files);
-    items.remember();
-    CostingFiles costing(files);
-    costing.remember();
+    const CostTables tables = costTablesOf(files);
+    CostingFiles costing(files, tables);
     std::vector<WorksheetInput> in;
     for (size_t i = 0; i < mix.entries.size(); ++i) {
         const MixEntry& e = mix.entries[i];

@@ -208,13 +208,10 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
 
     // The names of what is listed are taken as the pass meets them.
     std::vector<std::string> names(size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0)) + 1);
-    CostTables* both[] = {&before, &after};
-    buildRecipeTables(files, both, [&](int32_t recNo, const uint8_t* rec) {
-        const int32_t own = ownNumberOf<Recipe>(rec);
-        if (own == 0) return;
-        if (own != recNo)
-            p.add(std::string(kRecipeFile) + ": record " + std::to_string(recNo) + " holds the number " +
-                  std::to_string(own) + "; read as record " + std::to_string(recNo));
+    CostTables* summed[] = {&before, &after};
+    buildRecipeTables(files, summed, [&](int32_t recNo, const uint8_t* rec) {
+        if (ownNumberOf<Recipe>(rec) == 0) return;
+        noteOwnNumber<Recipe>(p, recNo, rec);
         bool uses = false;
         for (int l = 1; l <= kRecipeLines && !uses; ++l) uses = isChanged(stored<&Recipe::ingrNum>(rec, l - 1));
         if (uses && size_t(recNo) < names.size()) names[size_t(recNo)] = storedText(stored<&Recipe::descrip>(rec));
@@ -230,22 +227,26 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
         if (oldCost != newCost) plan.recipes.push_back({n, oldCost, newCost, std::move(names[size_t(n)])});
     }
 
-    CostingFiles costBefore(files, before), costAfter(files, after);
-    eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
-        bool uses = false;
-        for (int l = 1; l <= kMenuLines && !uses; ++l) {
+    // The menu items a batch at a time, each that names a change costed both ways.
+    auto usesChange = [&](const uint8_t* rec) {
+        for (int l = 1; l <= kMenuLines; ++l) {
             int32_t num = stored<&MenuItem::lineNum>(rec, l - 1);
             if (num == 0) continue;
-            uses = stored<&MenuItem::lineSrc>(rec, l - 1) == kLineIngredient
-                       ? isChanged(num)
-                       : num >= 1 && size_t(num) < touched.size() && touched[size_t(num)];
+            if (stored<&MenuItem::lineSrc>(rec, l - 1) == kLineIngredient ? isChanged(num)
+                                                                           : num >= 1 && size_t(num) < touched.size() &&
+                                                                                 touched[size_t(num)])
+                return true;
         }
-        if (!uses) return;
+        return false;
+    };
+    const CostTables* both[] = {&before, &after};
+    costMenuItemsWith(files, both, usesChange, [&](int32_t recNo, const uint8_t* rec, std::span<const float> totals) {
+        noteOwnNumber<MenuItem>(p, recNo, rec);
+        if (totals.empty() || totals[0] == totals[1]) return;
         ItemChange c;
         c.num = recNo;
-        c.oldTotal = costMenuItem(rec, costBefore).total;
-        c.newTotal = costMenuItem(rec, costAfter).total;
-        if (c.oldTotal == c.newTotal) return;
+        c.oldTotal = totals[0];
+        c.newTotal = totals[1];
         c.oldFig = menuFigures(c.oldTotal, rec);
         c.newFig = menuFigures(c.newTotal, rec);
         c.price = usableOrZero(stored<&MenuItem::currPrc>(rec), StoredNumber::Price);

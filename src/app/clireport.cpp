@@ -14,6 +14,7 @@
 #include "console/text/html.h"
 #include "kitchen/pricelog.h"
 #include "kitchen/costing.h"
+#include "kitchen/costtables.h"
 #include "storage/bytes.h"
 #include "storage/dates.h"
 
@@ -182,8 +183,8 @@ void reportMenuHtml(Files& files, Output& out, Problems& p) {
         bool hasDesired, over;
     };
     std::vector<Item> items;
-    CostingFiles costing(files);
-    costing.remember();
+    const CostTables tables = costTablesOf(files);
+    CostingFiles costing(files, tables);
     eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
                   MenuCost c = costMenuItem(rec, costing);
                   noteMenuItemProblems(p, recNo, rec, c, "counted as 0");

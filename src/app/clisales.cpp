@@ -15,6 +15,7 @@
 #include "console/platform/files.h"
 #include "kitchen/usable.h"
 #include "kitchen/costing.h"
+#include "kitchen/costtables.h"
 #include "kitchen/mixcost.h"
 #include "kitchen/mixfile.h"
 #include "storage/bytes.h"
@@ -205,10 +206,11 @@ enum class Outcome { Written, Created, DryRun, Nothing };
 
 void report(Files& files, const Plan& plan, const SalesImportRequest& r, Outcome outcome,
             Output& out, Problems& p) {
+    // Each entry's record read alone (a mix names few of the menu items),
+    // costed from the tables.
     MenuReader items(files);
-    items.remember();
-    CostingFiles costing(files);
-    costing.remember();
+    const CostTables tables = costTablesOf(files);
+    CostingFiles costing(files, tables);
     // The mix as it is now (or would be), for what is said of its lines.
     LoadedMix now{plan.name, plan.after, {}};
     for (size_t k = 0; k < plan.after.size(); ++k) now.fileEntry.push_back(int64_t(k + 1));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <optional>
 
 #include "console/platform/workers.h"
 #include "kitchen/records.h"
@@ -89,36 +90,56 @@ void buildRecipeTables(Files& files, std::span<CostTables* const> tables,
     }
     // Read in file order a batch at a time; the batch summed on all cores,
     // each part with its own reader of each table.
-    std::vector<uint8_t> batch;
-    auto sumBatch = [&] {
-        const int32_t n = int32_t(batch.size() / kRecipeRecordLen);
+    scanBatches(files, kRecipeFile, kRecipeRecordLen, kRecipeBatch, [&](int32_t first, int32_t n, const uint8_t* batch) {
+        if (seen)
+            for (int32_t j = 0; j < n; ++j) seen(first + j, batch + size_t(j) * kRecipeRecordLen);
         for (CostTables* t : tables) {
-            const size_t first = t->recipes.size();
-            t->recipes.resize(first + size_t(n));
+            const size_t at = t->recipes.size();
+            t->recipes.resize(at + size_t(n));
             runParts((n + kRecipePart - 1) / kRecipePart, [&](int part) {
                 CostingFiles costing(files, *t);
                 const int32_t from = part * kRecipePart, to = std::min(n, from + kRecipePart);
                 for (int32_t j = from; j < to; ++j) {
-                    const uint8_t* rec = batch.data() + size_t(j) * kRecipeRecordLen;
-                    t->recipes[first + size_t(j)] =
+                    const uint8_t* rec = batch + size_t(j) * kRecipeRecordLen;
+                    t->recipes[at + size_t(j)] =
                         ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
                 }
             });
         }
-        batch.clear();
-    };
-    batch.reserve(size_t(kRecipeBatch) * kRecipeRecordLen);
-    scanRecords(files, kRecipeFile, kRecipeRecordLen, [&](int32_t recNo, const uint8_t* rec) {
-        if (seen) seen(recNo, rec);
-        batch.insert(batch.end(), rec, rec + kRecipeRecordLen);
-        if (batch.size() >= size_t(kRecipeBatch) * kRecipeRecordLen) sumBatch();
-        return true;
     });
-    sumBatch();
     for (CostTables* t : tables) {
         t->recipesMade = true;
         t->recipesFrom = t->ingredientGeneration;
     }
+}
+
+void costMenuItemsWith(Files& files, std::span<const CostTables* const> tables,
+                       const std::function<bool(const uint8_t* rec)>& wanted,
+                       const std::function<void(int32_t recNo, const uint8_t* rec, std::span<const float> totals)>& seen) {
+    constexpr int32_t kPart = 256, kBatch = 16 * kPart;
+    const size_t k = tables.size();
+    std::vector<float> totals;
+    std::vector<uint8_t> costed;
+    scanBatches(files, kMenuFile, kMenuRecordLen, kBatch, [&](int32_t first, int32_t n, const uint8_t* batch) {
+        totals.assign(size_t(n) * k, 0.0f);
+        costed.assign(size_t(n), 0);
+        runParts((n + kPart - 1) / kPart, [&](int part) {
+            std::vector<std::optional<CostingFiles>> costing(k);
+            for (size_t t = 0; t < k; ++t) costing[t].emplace(files, *tables[t]);
+            for (int32_t j = part * kPart; j < std::min(n, (part + 1) * kPart); ++j) {
+                const uint8_t* rec = batch + size_t(j) * kMenuRecordLen;
+                if (ownNumberOf<MenuItem>(rec) == 0 || !wanted(rec)) continue;
+                costed[size_t(j)] = 1;
+                for (size_t t = 0; t < k; ++t) totals[size_t(j) * k + t] = costMenuItem(rec, *costing[t]).total;
+            }
+        });
+        for (int32_t j = 0; j < n; ++j) {
+            const uint8_t* rec = batch + size_t(j) * kMenuRecordLen;
+            if (ownNumberOf<MenuItem>(rec) == 0) continue;
+            const std::span<const float> all(totals.data() + size_t(j) * k, costed[size_t(j)] ? k : 0);
+            seen(first + j, rec, all);
+        }
+    });
 }
 
 void buildRecipeTable(Files& files, CostTables& t) {
@@ -126,21 +147,29 @@ void buildRecipeTable(Files& files, CostTables& t) {
     buildRecipeTables(files, one, {});
 }
 
-void buildCostTables(Files& files, CostTables& t) {
+void buildCostTables(Files& files, CostTables& t, bool recipes) {
     buildIngredientsFromFile(files, t);
-    buildRecipeTable(files, t);
+    t.recipes.clear();
+    t.recipesMade = false;
+    if (recipes) buildRecipeTable(files, t);
 }
 
-CostTables costTablesOf(Files& files) {
+CostTables costTablesOf(Files& files, bool recipes) {
     CostTables t;
-    buildCostTables(files, t);
+    buildCostTables(files, t, recipes);
     return t;
 }
 
-CostTables& currentCostTables(Files& files, CostTables& t) {
+CostTables& currentCostTables(Files& files, CostTables& t, bool recipes) {
     if (!t.ingredientsMade || fileStampOf(files, kIngredFile) != t.ingredientStamp) buildIngredientsFromFile(files, t);
-    if (!t.recipesMade || t.recipesFrom != t.ingredientGeneration || fileStampOf(files, kRecipeFile) != t.recipeStamp)
-        buildRecipeTable(files, t);
+    const bool stale = !t.recipesMade || t.recipesFrom != t.ingredientGeneration ||
+                       fileStampOf(files, kRecipeFile) != t.recipeStamp;
+    if (stale && recipes) buildRecipeTable(files, t);
+    else if (stale) {
+        // Not made now: nothing may read sums that no longer hold.
+        t.recipes.clear();
+        t.recipesMade = false;
+    }
     return t;
 }
 

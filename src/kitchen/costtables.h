@@ -44,9 +44,10 @@ struct CostTables {
 
 // ---- Made in one pass ----------------------------------------------------------
 
-// Both tables from the files as they are now.
-void buildCostTables(Files& files, CostTables& t);
-CostTables costTablesOf(Files& files);
+// Both tables from the files as they are now; without recipes only the
+// ingredients' (for passes over recipes, which sum them themselves).
+void buildCostTables(Files& files, CostTables& t, bool recipes = true);
+CostTables costTablesOf(Files& files, bool recipes = true);
 // The ingredient table from INGRED.DAT's bytes held in memory (records not
 // yet written); the recipe sums then from RECIPE.DAT over it.
 void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t);
@@ -59,12 +60,20 @@ void buildRecipeTables(Files& files, std::span<CostTables* const> tables,
 // written); the generation moves on when its cost changed.
 void setIngredientCost(CostTables& t, int32_t num, const uint8_t* rec);
 
+// The menu items in use in file order, a batch at a time: each one wanted(rec)
+// picks is costed with every table given, on all cores; then seen(recNo,
+// rec, totals) gets every item in use on the calling thread, in file order,
+// with its total food cost T by each table (empty when not wanted).
+void costMenuItemsWith(Files& files, std::span<const CostTables* const> tables,
+                       const std::function<bool(const uint8_t* rec)>& wanted,
+                       const std::function<void(int32_t recNo, const uint8_t* rec, std::span<const float> totals)>& seen);
+
 // ---- Kept for a run ------------------------------------------------------------
 
 // Brings kept tables up to date: a table whose file changed behind them is
 // made anew, recipe sums of an older ingredient generation are summed again.
 // Returns t.
-CostTables& currentCostTables(Files& files, CostTables& t);
+CostTables& currentCostTables(Files& files, CostTables& t, bool recipes = true);
 
 // What a save of this program did, with the record as now written (a free
 // slot after a delete); the file's new stamp is taken, so the change is not

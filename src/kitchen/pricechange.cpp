@@ -1,6 +1,7 @@
 #include "kitchen/pricechange.h"
 
 #include <cmath>
+#include <optional>
 
 #include "console/text/numtext.h"
 #include "storage/settings.h"
@@ -31,21 +32,29 @@ PriceComparison comparePrices(const MenuItem& m, float total, int64_t minPercent
 
 struct PriceComparer::Readers {
     MenuReader menu;
-    CostingFiles costing;
-    explicit Readers(Files& files) : menu(files), costing(files) {}
+    std::optional<CostingFiles> costing;
+    explicit Readers(Files& files) : menu(files) {}
 };
 
-PriceComparer::PriceComparer(Files& files, int64_t minPercent, int64_t minDollars)
+PriceComparer::PriceComparer(Files& files, int64_t minPercent, int64_t minDollars, const CostTables* tables)
     : readers_(std::make_unique<Readers>(files)), minPercent_(minPercent), minDollars_(minDollars) {
+    if (tables) {
+        readers_->costing.emplace(files, *tables);
+        return;
+    }
+    readers_->costing.emplace(files);
     readers_->menu.remember();
-    readers_->costing.remember();
+    readers_->costing->remember();
 }
 
 PriceComparer::~PriceComparer() = default;
 
 bool PriceComparer::compare(int32_t num, PriceComparison& out) {
-    const uint8_t* rec = num > 0 ? readers_->menu.find(num) : nullptr;
-    if (!rec) return false;
+    return compareRecord(num, num > 0 ? readers_->menu.find(num) : nullptr, out);
+}
+
+bool PriceComparer::compareRecord(int32_t num, const uint8_t* rec, PriceComparison& out) {
+    if (!rec || ownNumberOf<MenuItem>(rec) == 0) return false;
     // Only what the comparison shows and needs; notes and lines stay unread.
     item_.descrip = stored<&MenuItem::descrip>(rec);
     item_.dept = stored<&MenuItem::dept>(rec);
@@ -53,7 +62,7 @@ bool PriceComparer::compare(int32_t num, PriceComparison& out) {
     item_.dgpDllar = stored<&MenuItem::dgpDllar>(rec);
     item_.currPrc = stored<&MenuItem::currPrc>(rec);
     item_.menuNum = num;
-    MenuCost cost = costMenuItem(rec, readers_->costing);
+    MenuCost cost = costMenuItem(rec, *readers_->costing);
     out = comparePrices(item_, cost.total, minPercent_, minDollars_);
     return true;
 }

@@ -24,16 +24,20 @@ struct PriceComparison {
 // Minimums in ten-thousandths; total is the item's food cost T.
 PriceComparison comparePrices(const MenuItem& m, float total, int64_t minPercent, int64_t minDollars);
 
-// Compares items one after the other from the current files; each record
-// and recipe is read once for the whole pass.
+// Compares items one after the other from the current files. With cost
+// tables (kitchen/costtables.h) each item's record is read alone and costed
+// from them; without, each record and recipe is read once for the whole pass.
+struct CostTables;
 class PriceComparer {
 public:
-    PriceComparer(Files& files, int64_t minPercent, int64_t minDollars);
+    PriceComparer(Files& files, int64_t minPercent, int64_t minDollars, const CostTables* tables = nullptr);
     ~PriceComparer();
     PriceComparer(const PriceComparer&) = delete;
     PriceComparer& operator=(const PriceComparer&) = delete;
     // Menu item num compared into out; false when no such item is in use.
     bool compare(int32_t num, PriceComparison& out);
+    // The same from its record's bytes, read by the caller (nullptr: none).
+    bool compareRecord(int32_t num, const uint8_t* rec, PriceComparison& out);
     // The item last compared: its description, department and prices.
     const MenuItem& item() const { return item_; }
 

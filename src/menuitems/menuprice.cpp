@@ -11,7 +11,10 @@
 #include "storage/dates.h"
 #include "forms/formedit.h"
 #include "forms/formload.h"
+#include "catalog/costs.h"
 #include "kitchen/costing.h"
+#include "kitchen/costtables.h"
+#include "storage/recgather.h"
 #include "menuitems/menurepcommon.h"
 #include "storage/bytes.h"
 
@@ -62,24 +65,33 @@ std::vector<std::string> priceChangeHeadings(Console& con, std::string_view comp
 }
 
 bool printPriceChanges(Files& files, PrintRun& run, std::span<const uint8_t> entries,
-                       std::string_view compare1, std::string_view compare2) {
+                       std::string_view compare1, std::string_view compare2, const CostTables* tables) {
     run.columnHeadings = priceChangeHeadings(run.con, compare1, compare2);
     run.headingsOnAllPages = true;
     printTopMargin(run);
     printColumnHeadings(run);
-    PriceComparer cmp(files, criterionOfText(compare1), criterionOfText(compare2));
-    bool listed = false;
-    int n = entryCount(entries);
-    for (int i = 1; i <= n && !run.cancelled; ++i) {
-        PriceComparison c;
-        int32_t num = entryNumber(entries, i);
-        if (num == 0 || !cmp.compare(num, c) || !c.listed()) continue;
-        sendReportLine(run, priceChangePrintLine(cmp.item(), c));
-        listed = true;
-        // Checked after the line: a page filled by the last item is
-        // followed by one holding only the headings.
-        pageCheck(run, 1);
+    CostTables own;
+    if (!tables) {
+        buildCostTables(files, own);
+        tables = &own;
     }
+    PriceComparer cmp(files, criterionOfText(compare1), criterionOfText(compare2), tables);
+    bool listed = false;
+    // Read a batch at a time in file order, printed in the listing's.
+    const int h = fileExists(files, kMenuFile) ? openFile(files, kMenuFile) : -1;
+    gatherRecords(
+        files, h, kMenuRecordLen, entryCount(entries), [&](int i) { return entryNumber(entries, i); },
+        [&](int i, const uint8_t* rec) {
+            PriceComparison c;
+            if (!cmp.compareRecord(entryNumber(entries, i), rec, c) || !c.listed()) return true;
+            sendReportLine(run, priceChangePrintLine(cmp.item(), c));
+            listed = true;
+            // Checked after the line: a page filled by the last item is
+            // followed by one holding only the headings.
+            pageCheck(run, 1);
+            return !run.cancelled;
+        });
+    if (h >= 0) closeFile(files, h);
     endReportPage(run);
     return listed;
 }
@@ -119,7 +131,8 @@ void displayPriceChanges(std::span<const uint8_t> entries, const FieldValues& va
     defineWindow(ctx.con, 9, 5, 21, 75);
     // Nothing stands in the window while the first items are costed.
     refreshScreen(ctx.con);
-    PriceComparer cmp(ctx.files, criterionOfText(c1), criterionOfText(c2));
+    CostTables visit;
+    PriceComparer cmp(ctx.files, criterionOfText(c1), criterionOfText(c2), passCostTables(ctx, visit, true));
     int n = shownEntryCount(entries);
     int onPage = 0;
     bool any = false;
@@ -166,9 +179,11 @@ void printFromCriteria(std::span<const uint8_t> entries, const FieldValues& valu
                        const CatalogContext& ctx) {
     PrintRun run = priceChangeRun(ctx);
     bool listed = false;
-    if (!beginPrintRun(run))
-        listed = printPriceChanges(ctx.files, run, entries, values.text[kCompare1],
-                                   values.text[kCompare2]);
+    if (!beginPrintRun(run)) {
+        CostTables visit;
+        listed = printPriceChanges(ctx.files, run, entries, values.text[kCompare1], values.text[kCompare2],
+                                   passCostTables(ctx, visit, true));
+    }
     bool cancelled = run.cancelled;
     endPrintRun(run);
     if (!listed && !cancelled) {

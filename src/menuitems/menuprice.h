@@ -33,8 +33,11 @@ std::string priceChangePrintLine(const MenuItem& m, const PriceComparison& c);
 std::vector<std::string> priceChangeHeadings(Console& con, std::string_view compare1,
                                              std::string_view compare2);
 
+struct CostTables;
+
 // The printout on a begun run (margins and page length set in run): the
 // headings on every page, one line per listed item. True when an item was
-// listed.
+// listed. Items are costed from the cost tables (made for the printout when
+// none are given).
 bool printPriceChanges(Files& files, PrintRun& run, std::span<const uint8_t> entries,
-                       std::string_view compare1, std::string_view compare2);
+                       std::string_view compare1, std::string_view compare2, const CostTables* tables = nullptr);

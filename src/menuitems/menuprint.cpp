@@ -1,13 +1,16 @@
 #include "menuitems/menuprint.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "catalog/costs.h"
 #include "catalog/printscreen.h"
 #include "console/text/numtext.h"
 #include "forms/conversions.h"
 #include "storage/dates.h"
 #include "kitchen/records.h"
 #include "kitchen/costing.h"
+#include "kitchen/costtables.h"
 #include "menuitems/menurepcommon.h"
 #include "recipes/linetexts.h"
 #include "storage/bytes.h"
@@ -153,12 +156,21 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
 }
 
 void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entries, int highlighted, int choice,
-                    std::string_view selection, bool detail, bool notes) {
+                    std::string_view selection, bool detail, bool notes, const CostTables* tables) {
     if (choice < kMenuReportOne || choice > kMenuReportAll) return;
     const std::string dept = entryDepartment(entries, highlighted);
     MenuReader menu(files);
-    CostingFiles costing(files);
-    costing.remember();
+    CostTables own;
+    if (!tables && choice != kMenuReportOne) {
+        buildCostTables(files, own);
+        tables = &own;
+    }
+    std::optional<CostingFiles> pass;
+    if (tables) pass.emplace(files, *tables);
+    else pass.emplace(files);
+    CostingFiles& costing = *pass;
+    // A detail report shows each line's texts: each part of the files read once.
+    if (detail || !tables) costing.remember();
 
     auto selected = [&](int i) {
         if (choice == kMenuReportOne) return i == highlighted;
@@ -234,7 +246,9 @@ void printMenuItemReport(std::span<const uint8_t> entries, int position, int dis
     how.saveOnEsc = true;
     how.redrawAfterPrint = true;
     how.print = [&](PrintRun& run, const PrintChoice& c) {
-        printMenuItems(ctx.files, run, entries, position, c.choice, c.selection, c.detail(), c.notes());
+        CostTables visit;
+        printMenuItems(ctx.files, run, entries, position, c.choice, c.selection, c.detail(), c.notes(),
+                       passCostTables(ctx, visit, c.choice != kMenuReportOne));
     };
     runPrintScreen(how, ctx);
 }

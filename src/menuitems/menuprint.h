@@ -38,6 +38,7 @@ std::vector<std::string> menuSummaryBlock(const MenuItem& m, float total, bool n
 void menuSummaryBlock(const MenuItem& m, float total, bool notes, std::vector<std::string>& lines);
 
 struct MenuCost;
+struct CostTables;
 struct CostingFiles;
 // The detail page of one item: its heading, every component line, the
 // totals and the notes. cost comes from costing the item with files.
@@ -47,5 +48,7 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
 // Prints the chosen report on a begun run (margins, page length and
 // headings already set in run) for the highlighted entry. selection is the
 // choice field's text.
+// Items are costed from the cost tables when they are given (a report of a
+// department or of all items makes them for itself otherwise).
 void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entries, int highlighted, int choice,
-                    std::string_view selection, bool detail, bool notes);
+                    std::string_view selection, bool detail, bool notes, const CostTables* tables = nullptr);

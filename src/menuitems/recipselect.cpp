@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "catalog/costs.h"
 #include "catalog/sortorders.h"
 #include "console/text/numtext.h"
 #include "kitchen/costing.h"
@@ -20,9 +21,9 @@ std::string entryText(const uint8_t* e, int order) {
 } // namespace
 
 bool buildRecipeSelection(const CatalogContext& ctx, Listing& list) {
-    // Recipes share ingredients: each ingredient record is read once.
-    CostingFiles costing(ctx.files);
-    costing.remember();
+    // Recipes share ingredients: their costs come from one pass over INGRED.DAT.
+    CostTables visit;
+    CostingFiles costing(ctx.files, screenCostTables(ctx, visit, false));
     auto fill = [&](uint8_t* e, const uint8_t* r) {
         copyStored<&Recipe::descrip>(e + recsel::kDescrAt, r);
         copyStored<&Recipe::dept>(e + recsel::kDeptAt, r);

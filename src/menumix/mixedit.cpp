@@ -213,7 +213,7 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx) {
                 }
                 return true;
             }
-            case kKeyF10: printMix(m.entries, fileName, m.totals, ctx, ctx.displayMode); return false;
+            case kKeyF10: printMix(m.entries, fileName, m.totals, ctx, ctx.displayMode, tables); return false;
             default: return false;
             }
         };

@@ -48,11 +48,12 @@ int fieldInt(const std::string& text) {
 } // namespace
 
 void printMixReport(Files& files, PrintRun& run, const MixList& mix, std::string_view fileName,
-                    const MixTotals& totals) {
+                    const MixTotals& totals, const CostTables* tables) {
+    CostTables own;
+    if (!tables) buildCostTables(files, own);
+    // Each entry's record read alone: a mix names few of the menu items.
     MenuReader items(files);
-    items.remember();
-    CostingFiles costing(files);
-    costing.remember();
+    CostingFiles costing(files, tables ? *tables : own);
     printHeader(run, fileName);
     for (const MixEntry& e : mix) {
         if (run.cancelled) return;
@@ -66,7 +67,7 @@ void printMixReport(Files& files, PrintRun& run, const MixList& mix, std::string
 }
 
 void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals,
-              const CatalogContext& ctx, int displayMode) {
+              const CatalogContext& ctx, int displayMode, const CostTables& tables) {
     // The page length of the menu item reports (66 when not set) and the shared port.
     const int port = loadPrintSettings(ctx, ReportKind::MenuItem).port;
     const int linesPerPage = menuMixLinesPerPage(ctx.settings);
@@ -100,7 +101,7 @@ void printMix(const MixList& mix, std::string_view fileName, const MixTotals& to
         run.cancelButton = kEscButton;
         run.linesPerPage = fieldInt(values.text[kMPL]);
         run.colors = ctx.colors;
-        if (!beginPrintRun(run)) printMixReport(ctx.files, run, mix, fileName, totals);
+        if (!beginPrintRun(run)) printMixReport(ctx.files, run, mix, fileName, totals, &tables);
         endPrintRun(run);
     }
     locate(ctx.con, 1, 1, false);

@@ -7,14 +7,17 @@
 #include "console/screen/report.h"
 #include "catalog/context.h"
 #include "menumix/mixfigures.h"
+#include "kitchen/costtables.h"
 #include "kitchen/mixfile.h"
 
 // F10 of the editor: the window, then on F10 the report; the editor's screen
 // comes back in every case.
+// The entries are costed from tables (kitchen/costtables.h).
 void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals,
-              const CatalogContext& ctx, int displayMode);
+              const CatalogContext& ctx, int displayMode, const CostTables& tables);
 
 // The report on a begun run (run.linesPerPage is P); entries are costed again
-// line by line, the totals are the editor's.
+// line by line from the tables (made for the report when none are given),
+// the totals are the editor's.
 void printMixReport(Files& files, PrintRun& run, const MixList& mix, std::string_view fileName,
-                    const MixTotals& totals);
+                    const MixTotals& totals, const CostTables* tables = nullptr);

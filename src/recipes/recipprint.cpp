@@ -1,5 +1,6 @@
 #include "recipes/recipprint.h"
 
+#include "catalog/costs.h"
 #include "catalog/printscreen.h"
 #include "recipes/recipreport.h"
 
@@ -22,7 +23,9 @@ void printRecipeReport(std::span<const uint8_t> entries, int position, int displ
     how.escButton = {22, 45, 49};
     how.choices = recipeReportChoices(entries, position);
     how.print = [&](PrintRun& run, const PrintChoice& choice) {
-        printRecipes(ctx.files, run, entries, position, choice);
+        CostTables visit;
+        printRecipes(ctx.files, run, entries, position, choice,
+                     passCostTables(ctx, visit, choice.choice != kRecipeReportOne, false));
     };
     runPrintScreen(how, ctx);
 }

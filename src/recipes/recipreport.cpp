@@ -1,12 +1,14 @@
 #include "recipes/recipreport.h"
 
 #include <array>
+#include <optional>
 
 #include "catalog/listing.h"
 #include "console/text/numtext.h"
 #include "storage/dates.h"
 #include "recipes/linetexts.h"
 #include "kitchen/costing.h"
+#include "kitchen/costtables.h"
 #include "recipes/reciplst.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
@@ -179,11 +181,21 @@ void summaryBlockTo(std::vector<std::string>& lines, const uint8_t* r, float m,
 } // namespace
 
 void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries, int position,
-                  const PrintChoice& c) {
+                  const PrintChoice& c, const CostTables* tables) {
     Entries e{entries};
     if (c.choice < kRecipeReportOne || c.choice > kRecipeReportAll) return;
-    CostingFiles costing(files);
-    costing.remember(); // recipes share ingredients: each part of the file is read once
+    // Recipes share ingredients: their costs come from one pass over INGRED.DAT.
+    CostTables own;
+    if (!tables && c.choice != kRecipeReportOne) {
+        buildCostTables(files, own, false);
+        tables = &own;
+    }
+    std::optional<CostingFiles> pass;
+    if (tables) pass.emplace(files, *tables);
+    else pass.emplace(files);
+    CostingFiles& costing = *pass;
+    // A detail report shows each ingredient's texts: each part of the file read once.
+    if (c.detail() || !tables) costing.remember();
     RecipeReader recipes(files);
     const std::string today = todayShortDateText(run.con);
     const float m = c.settings.multiplier;

@@ -13,6 +13,7 @@
 #include "console/screen/report.h"
 #include "kitchen/records.h"
 
+struct CostTables;
 struct Files;
 
 // What a report prints: the highlighted recipe, its department, or all.
@@ -30,5 +31,8 @@ const std::vector<std::string>& recipeSummaryHeadings();
 // highlighted one (1-based), whose recipe a report of one prints and whose
 // department (all 8 characters, any case) a department report matches.
 // Entries with record number 0 are skipped.
+// Lines are costed from the ingredients' cost table when one is given
+// (kitchen/costtables.h), which a report of a department or of all recipes
+// makes for itself otherwise.
 void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries, int position,
-                  const PrintChoice& choice);
+                  const PrintChoice& choice, const CostTables* tables = nullptr);

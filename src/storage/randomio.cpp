@@ -51,6 +51,26 @@ int32_t scanHandleRaw(Files& files, int handle, int recLen, int numOffset, Recor
     return count;
 }
 
+int32_t scanBatches(Files& files, std::string_view name, int recLen, int32_t batchRecords,
+                    const std::function<void(int32_t first, int32_t n, const uint8_t* bytes)>& batch) {
+    if (recLen <= 0 || batchRecords <= 0 || !fileExists(files, name)) return 0;
+    const int h = openFile(files, name);
+    if (h < 0) return 0;
+    const int32_t count = recordCountOf(files, h, recLen);
+    const int32_t chunk = std::max(1, std::min({batchRecords, count, INT_MAX / recLen}));
+    std::vector<uint8_t> buf(count > 0 ? size_t(chunk) * size_t(recLen) : 0);
+    for (int32_t first = 1; first <= count;) {
+        const int32_t k = std::min(chunk, count - first + 1);
+        const int got = readAt(files, h, buf.data(), int64_t(first - 1) * recLen, k * recLen);
+        const int32_t whole = std::max(got, 0) / recLen;
+        if (whole > 0) batch(first, whole, buf.data());
+        if (whole < k) break; // the file ended early: nothing more to trust
+        first += k;
+    }
+    closeFile(files, h);
+    return count;
+}
+
 int32_t scanFileRaw(Files& files, std::string_view name, int recLen, int numOffset,
                     RecordVisitFn fn, void* ctx) {
     // Looking must not create the file.

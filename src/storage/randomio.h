@@ -8,6 +8,7 @@
 // free slot, reading whole records and saving them so that they are on disk.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -47,6 +48,12 @@ int32_t scanActiveRecords(Files& files, std::string_view name, int recLen, int n
 // The same on a file that is already open; it stays open.
 template <class Visit>
 int32_t scanRecordsOf(Files& files, int handle, int recLen, int numOffset, Visit&& visit);
+// Every record in file order, many at a time, for passes that work on a
+// batch at once (on all cores): batch(first, n, bytes) gets records first ..
+// first + n - 1 one after the other, free slots too, the bytes valid during
+// the call. Returns the record count.
+int32_t scanBatches(Files& files, std::string_view name, int recLen, int32_t batchRecords,
+                    const std::function<void(int32_t first, int32_t n, const uint8_t* bytes)>& batch);
 
 // The slot for a new item: the first free record, else count + 1 (1 for a
 // missing file).
