@@ -60,7 +60,7 @@ ListingStep catalogueKey(const Catalogue& cat, int key, const Listing& listing, 
                    : ListingStep::Stay;
     case kKeyF5:
         if (!cat.uses.empty() && listing.valid(position))
-            showWhereUsed({cat.whereUsedScreen, ctx.displayMode, listing.descr(position)},
+            showWhereUsed({cat.whereUsedScreen, listing.descr(position)},
                           listing.recordNo(position), cat.uses, ctx);
         return ListingStep::Stay;
     case kKeyF10:
@@ -86,7 +86,6 @@ int runCatalogue(const Catalogue& cat, int position, const CatalogContext& ctx) 
     };
     screen.keyBar = keyBarOf(cat.listingScreen);
     screen.helpScreen = cat.helpScreen;
-    screen.displayMode = ctx.displayMode;
     screen.onKey = [&](int key, int pos) { return catalogueKey(cat, key, listing, pos, ctx); };
 
     bool found = false;

@@ -94,7 +94,7 @@ ComponentRun runComponentScreen(const ComponentScreen& s, int line, const Catalo
             if (s.unlightToEdit) unlightListBox(box, ctx);
             if (s.editLine(box.current)) return again();
             break;
-        case kKeyF1: showHelpPage(ctx, s.helpScreen, ctx.displayMode); break;
+        case kKeyF1: showHelpPage(ctx, s.helpScreen); break;
         case kKeyF7:
             if (!s.editItem) break;
             unlightListBox(box, ctx);

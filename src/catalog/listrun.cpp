@@ -6,10 +6,10 @@
 #include "console/screen/msgbox.h"
 #include "console/screen/scrndisp.h"
 
-void showHelpPage(const CatalogContext& ctx, std::string_view screenName, int displayMode) {
+void showHelpPage(const CatalogContext& ctx, std::string_view screenName) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, screenName, displayMode);
+    showNamedScreen(ctx.con, screenName, ctx.displayMode);
     int row, col;
     waitKeyOrClick(ctx.con, row, col);
     discardMousePresses(ctx.con);
@@ -62,7 +62,7 @@ ListingEnd runListing(const ListingScreen& screen, const Listing& listing, int p
         case kKeyEnter: return finish(ListingAction::Edit, box.current);
         case kKeyEsc: return finish(ListingAction::Leave, box.current);
         case kKeyF1:
-            if (!screen.helpScreen.empty()) showHelpPage(ctx, screen.helpScreen, screen.displayMode);
+            if (!screen.helpScreen.empty()) showHelpPage(ctx, screen.helpScreen);
             break;
         case kKeyF2:
             if (chooseSortOrder(*screen.sorts, ctx)) return finish(ListingAction::Resort, box.current);

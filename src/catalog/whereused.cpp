@@ -69,7 +69,7 @@ void showWhereUsed(const WhereUsedScreen& screen, int32_t num, std::span<const U
                    const CatalogContext& ctx) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, screen.screenName, screen.displayMode);
+    showNamedScreen(ctx.con, screen.screenName, ctx.displayMode);
     defineWindow(ctx.con, 2, 21, 2, 59);
     windowLocate(ctx.con, 1, 2);
     windowWrite(ctx.con, trimRight(screen.itemDescr) + " used in:", ctx.colors.screenAttr);

@@ -34,7 +34,7 @@ enum : int {
     kNote3,
 };
 
-void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
+void fill(ScreenForm& f, const MenuBytes& buffer, float total, bool isNew) {
     if (isNew) {
         for (int field : {kDescrip, kDept, kNote1, kNote2, kNote3}) f.set(field, "");
         for (int field = kPrice; field <= kReqPct; ++field) f.set(field, singleText(0, true));
@@ -65,7 +65,7 @@ void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
 }
 
 // The record as the form's texts say; the lines stay as they are.
-void takeTexts(const ItemForm& f, MenuBytes& buffer, int32_t recordNo) {
+void takeTexts(const ScreenForm& f, MenuBytes& buffer, int32_t recordNo) {
     MenuItem m = decodeRecord<MenuItem>(buffer);
     m.descrip = f.text(kDescrip);
     m.dept = f.text(kDept);
@@ -82,7 +82,7 @@ void takeTexts(const ItemForm& f, MenuBytes& buffer, int32_t recordNo) {
 }
 
 // F8: the desired gross profit $ becomes the actual one.
-void setDesiredDollars(ItemForm& f, float total, const CatalogContext& ctx) {
+void setDesiredDollars(ScreenForm& f, float total, const CatalogContext& ctx) {
     const float price = float(f.number(kPrice));
     const float profit = price - total;
     if (profit < 0) {
@@ -94,7 +94,7 @@ void setDesiredDollars(ItemForm& f, float total, const CatalogContext& ctx) {
 }
 
 // F9: the desired gross profit % becomes the actual one, at most 99 %.
-void setDesiredPercent(ItemForm& f, float total, const CatalogContext& ctx) {
+void setDesiredPercent(ScreenForm& f, float total, const CatalogContext& ctx) {
     const float price = float(f.number(kPrice));
     if (price == 0) return;
     const float share = (price - total) / price;
@@ -112,8 +112,7 @@ void setDesiredPercent(ItemForm& f, float total, const CatalogContext& ctx) {
 } // namespace
 
 bool runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew, const CatalogContext& ctx) {
-    ItemForm f;
-    loadItemForm(f, "menuitem");
+    ScreenForm f("menuitem");
     fill(f, buffer, totalCost, isNew);
     // The total food cost goes into the formula as a number: it does not
     // change while the form runs.
@@ -123,19 +122,20 @@ bool runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool 
     how.screenName = "menu-item-form";
     how.descrField = kDescrip;
     how.noDescription = "The menu item must have a description before saving.";
-    how.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
+    how.afterStep = [&](ScreenForm& form) {
+        const FormState& state = form.state;
         if (state.fieldChanged) {
             // A changed price dates itself when it is left, or when a key
             // ends the form while the cursor is still in it.
             const bool left = state.current != state.previous;
             const int field = left ? state.previous : state.current;
             if (field == kPrice && (left || state.key != 0)) form.set(kPriceDate, todayDateText(ctx.con));
-            if (left) init = kFormDraw;
+            if (left) form.init = kFormDraw;
         }
         if (state.key != kKeyF8 && state.key != kKeyF9) return false;
         if (state.key == kKeyF8) setDesiredDollars(form, totalCost, ctx);
         else setDesiredPercent(form, totalCost, ctx);
-        init = kFormDraw;
+        form.init = kFormDraw;
         return true;
     };
     return runRecordForm<MenuItem>(how, f, buffer, recordNo, takeTexts,

@@ -54,10 +54,10 @@ Catalogue menuItemCatalogue() {
                          31};
     cat.remove = removal();
     cat.print = [](const CatalogContext& ctx, const Listing& listing, int position) {
-        printMenuItemReport(listing.bytes, position, ctx.displayMode, ctx);
+        printMenuItemReport(listing.bytes, position, ctx);
     };
     cat.otherKey = [](const CatalogContext& ctx, int key, const Listing& listing, int) {
-        if (key == kKeyF9) runPriceChanges(listing.bytes, ctx.displayMode, ctx);
+        if (key == kKeyF9) runPriceChanges(listing.bytes, ctx);
     };
     cat.itemScreen = "menu-item";
     cat.newVisit = newMenuItemVisit;

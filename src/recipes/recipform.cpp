@@ -32,7 +32,7 @@ enum : int {
     kNote3,
 };
 
-using Form = ItemForm;
+using Form = ScreenForm;
 
 void setText(Form& f, int field, std::string_view s) {
     f.set(field, s);
@@ -94,8 +94,7 @@ void takeTexts(const Form& f, RecipeBytes& buffer, int32_t recordNo) {
 } // namespace
 
 bool runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t recordNo, bool isNew, const CatalogContext& ctx) {
-    Form f;
-    loadItemForm(f, "recipe");
+    Form f("recipe");
     fill(f, buffer, batchCost, isNew);
     // The batch cost goes into the formula as a number: it does not change
     // while the form runs.
@@ -105,14 +104,15 @@ bool runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t recordNo, bool 
     how.screenName = "recipe-form";
     how.descrField = kDescrip;
     how.noDescription = "The recipe must have a description before saving.";
-    how.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
+    how.afterStep = [&](ScreenForm& form) {
+        const FormState& state = form.state;
         if (state.fieldChanged && state.current != state.previous) {
             if (state.previous == kUsedBy) {
                 setLabels(form, trimBoth(text(form, kUsedBy)));
                 for (int row : {14, 16, 17})
                     writeAt(ctx.con, std::string(30, ' '), row, 34, ctx.colors.screenAttr);
             }
-            init = kFormDraw;
+            form.init = kFormDraw;
         }
         return false;
     };

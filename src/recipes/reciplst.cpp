@@ -45,7 +45,7 @@ Catalogue recipeCatalogue() {
     cat.whereUsedScreen = "recipe-where-used";
     cat.uses = {{menuItemsUsingRecipe, "", 24, "No menu items are defined.", "Recipe is not used in menu items."}};
     cat.print = [](const CatalogContext& ctx, const Listing& listing, int position) {
-        printRecipeReport(listing.bytes, position, ctx.displayMode, ctx);
+        printRecipeReport(listing.bytes, position, ctx);
     };
     cat.itemScreen = "recipe";
     cat.newVisit = newRecipeVisit;
