@@ -81,6 +81,21 @@ struct Catalogue {
     std::function<void(const CatalogContext&)> onLeave;
 };
 
+// A catalogue listed by department and description (recipes, menu items):
+// its listing screen and help page, the narrow box, the sort orders, and the
+// entries of the Rec records, description and department as stored.
+template <class Rec, auto Descr, auto Dept>
+Catalogue catalogueByDept(std::string_view listingScreen, std::string_view helpScreen, const SortOrderTable& sorts) {
+    Catalogue cat;
+    cat.listingScreen = listingScreen;
+    cat.box = kDeptListingBox;
+    cat.sorts = &sorts;
+    cat.helpScreen = helpScreen;
+    cat.file = kRecordFile<Rec>;
+    cat.fill = fillDescrDept<Descr, Dept>;
+    return cat;
+}
+
 // Saves the screen, runs the catalogue until it is left and restores the
 // screen. position is the highlighted entry, kept by the caller for the run;
 // the one in effect when the section was left is returned.

@@ -10,19 +10,20 @@
 #include "storage/fields.h"
 #include "storage/randomio.h"
 
-bool runItemForm(const ItemFormSpec& how, ScreenForm& form, const CatalogContext& ctx) {
+bool runItemForm(const ItemFormSpec& how, ScreenForm& form, const FormStepHook& afterStep,
+                 const std::function<bool(const ScreenForm&)>& save, const CatalogContext& ctx) {
     bool saved = false;
     runScreenForm(
         form, how.screenName,
         [&](ScreenForm& f) {
-            if (how.afterStep && how.afterStep(f)) return FormNext::Go;
+            if (afterStep && afterStep(f)) return FormNext::Go;
             if (f.state.key == kKeyEsc) return FormNext::Done;
             if (f.state.key != kKeyF6) return FormNext::Go;
-            if (trimBoth(f.text(how.descrField)).empty()) {
+            if (trimBoth(f.text(1)).empty()) {
                 showWarning(ctx.con, 11, how.noDescription, 54, ctx.colors);
                 return FormNext::Go;
             }
-            saved = how.save(f);
+            saved = save(f);
             return saved ? FormNext::Done : FormNext::Go;
         },
         ctx);

@@ -146,11 +146,8 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const
     LineInsert ingredient;
     ingredient.key = kKeyF3;
     ingredient.pick = [&] {
-        IngredientSelection& sel = ctx.kept.ingredientSelection;
-        prepareIngredientSelection(sel, ctx);
-        std::optional<int32_t> chosen = runIngredientSelection(sel, {"menu-ingredient-select", 14, 5, 23}, ctx);
-        v.bufferValid = false;
-        return chosen;
+        v.bufferValid = false; // whatever is picked, the item is read again
+        return pickIngredient({"menu-ingredient-select", 14, 5, 23}, ctx);
     };
     ingredient.insert = insertOf(kLineIngredient);
     LineInsert recipe;
@@ -162,9 +159,8 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const
         return false;
     };
     recipe.pick = [&] {
-        std::optional<int32_t> chosen = runRecipeSelection(ctx.kept.recipeSelection, ctx);
         v.bufferValid = false;
-        return chosen;
+        return runRecipeSelection(ctx.kept.recipeSelection, ctx);
     };
     recipe.insert = insertOf(kLineRecipe);
     screen.inserts = {ingredient, recipe};

@@ -12,34 +12,23 @@ const RecordFile kRecipeRecords = kRecordFile<Recipe>;
 
 namespace {
 
-const RecipeBytes kFreeRecord = freeRecord<Recipe>();
-
 DeleteSpec removal() {
-    DeleteSpec how;
-    how.file = kRecipeRecords;
-    how.freeRecord = kFreeRecord.data();
-    how.question = "Delete this recipe? (Y / N)";
-    how.questionRow = 10;
-    how.inUse = recipeInUse;
-    how.checkedFiles = {kMenuFile};
-    how.unreadableText = {"MENU.DAT could not be read, so the recipe was not deleted.", 40};
-    how.neededText = {"This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
-                      "list all uses of this recipe.",
-                      40};
-    how.failedText = {"The recipe could not be deleted: RECIPE.DAT could not be written.", 40};
+    DeleteSpec how = deleteOf<Recipe>("Delete this recipe? (Y / N)", 10,
+                                      {"The recipe could not be deleted: RECIPE.DAT could not be written.", 40});
+    how.uses = {recipeInUse,
+                {kMenuFile},
+                {"MENU.DAT could not be read, so the recipe was not deleted.", 40},
+                {"This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will list all "
+                 "uses of this recipe.",
+                 40}};
     return how;
 }
 
 } // namespace
 
 Catalogue recipeCatalogue() {
-    Catalogue cat;
-    cat.listingScreen = "recipe-listing";
-    cat.box = kDeptListingBox;
-    cat.sorts = &kRecipeSorts;
-    cat.helpScreen = "recipe-listing-help";
-    cat.file = kRecipeRecords;
-    cat.fill = fillDescrDept<&Recipe::descrip, &Recipe::dept>;
+    Catalogue cat = catalogueByDept<Recipe, &Recipe::descrip, &Recipe::dept>("recipe-listing", "recipe-listing-help",
+                                                                             kRecipeSorts);
     cat.emptyQuestion = {"There are no recipies in the file.  Would you like to define a new recipe? (Y / N)", 31};
     cat.remove = removal();
     cat.whereUsedScreen = "recipe-where-used";

@@ -111,11 +111,8 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const Cat
     LineInsert ingredient;
     ingredient.key = kKeyF3;
     ingredient.pick = [&] {
-        IngredientSelection& sel = ctx.kept.ingredientSelection;
-        prepareIngredientSelection(sel, ctx);
-        std::optional<int32_t> chosen = runIngredientSelection(sel, {"recipe-ingredient-select", 16, 5, 23}, ctx);
-        v.bufferValid = false;
-        return chosen;
+        v.bufferValid = false; // whatever is picked, the recipe is read again
+        return pickIngredient({"recipe-ingredient-select", 16, 5, 23}, ctx);
     };
     ingredient.insert = [&](int at, int32_t num) {
         insertLineSlot(at, lines, r.ingrNum, r.ingrQty);
