@@ -65,5 +65,5 @@ Catalogue ingredientCatalogue() {
 }
 
 void runIngredientCatalogue(const CatalogContext& ctx) {
-    ctx.kept.ingredientPosition = runCatalogue(ingredientCatalogue(), ctx.kept.ingredientPosition, ctx);
+    runCatalogue(ingredientCatalogue(), ctx);
 }

@@ -4,6 +4,7 @@
 
 #include "catalog/memory.h"
 #include "catalog/sortorders.h"
+#include "ingredients/ingrlist.h"
 #include "console/platform/console.h"
 #include "console/text/numtext.h"
 #include "kitchen/records.h"

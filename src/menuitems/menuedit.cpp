@@ -165,7 +165,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const
     recipe.insert = insertOf(kLineRecipe);
     screen.inserts = {ingredient, recipe};
     screen.editItem = [&] { editItemForm(kMenuItemKind, cost.total, visit, v, ctx); };
-    return runItemLines(screen, ctx.kept.menuItemLine, ctx);
+    return runItemLines(screen, visit.line, ctx);
 }
 
 ItemScreenRun newMenuItemVisit() {

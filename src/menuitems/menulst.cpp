@@ -8,8 +8,24 @@
 #include "menuitems/menuedit.h"
 #include "menuitems/menuprice.h"
 #include "menuitems/menuprint.h"
+#include "storage/settings.h"
 
 const RecordFile kMenuItemRecords = kRecordFile<MenuItem>;
+
+namespace {
+
+// The mix editor's menu item picker.
+constexpr std::string_view kSelectionHeadings[] = {
+    "    DEPT           DESCRIPTION            UNIT COST  ",
+    "         DESCRIPTION           DEPT       UNIT COST  ",
+};
+
+} // namespace
+
+const SortOrderTable kMenuItemSorts{"menu item",       kMenuItemSortOffset, kDeptDescrOrders,
+                                    kDeptDescrLayouts, {kListingDescrAt, 25}, {kListingDeptAt, 8},
+                                    {0, 0},            kDeptDescrListingHeadings, kSelectionHeadings,
+                                    10,                31,                  16};
 
 namespace {
 
@@ -57,5 +73,5 @@ Catalogue menuItemCatalogue() {
 }
 
 void runMenuItemCatalogue(const CatalogContext& ctx) {
-    ctx.kept.menuItemPosition = runCatalogue(menuItemCatalogue(), ctx.kept.menuItemPosition, ctx);
+    runCatalogue(menuItemCatalogue(), ctx);
 }

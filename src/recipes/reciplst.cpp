@@ -7,8 +7,24 @@
 #include "kitchen/whereused.h"
 #include "recipes/recipprint.h"
 #include "recipes/recipscreen.h"
+#include "storage/settings.h"
 
 const RecordFile kRecipeRecords = kRecordFile<Recipe>;
+
+namespace {
+
+// Menu item insertion's recipe list.
+constexpr std::string_view kSelectionHeadings[] = {
+    "    DEPT           DESCRIPTION          UNIT      UNIT COST  ",
+    "         DESCRIPTION           DEPT     UNIT      UNIT COST  ",
+};
+
+} // namespace
+
+const SortOrderTable kRecipeSorts{"recipe",         kRecipeSortOffset,  kDeptDescrOrders,
+                                  kDeptDescrLayouts, {kListingDescrAt, 25}, {kListingDeptAt, 8},
+                                  {0, 0},            kDeptDescrListingHeadings, kSelectionHeadings,
+                                  10,                31,                 16};
 
 namespace {
 
@@ -43,5 +59,5 @@ Catalogue recipeCatalogue() {
 }
 
 void runRecipeCatalogue(const CatalogContext& ctx) {
-    ctx.kept.recipePosition = runCatalogue(recipeCatalogue(), ctx.kept.recipePosition, ctx);
+    runCatalogue(recipeCatalogue(), ctx);
 }

@@ -123,7 +123,7 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const Cat
     };
     screen.inserts = {ingredient};
     screen.editItem = [&] { editItemForm(kRecipeKind, cost.batch, visit, v, ctx); };
-    return runItemLines(screen, ctx.kept.recipeLine, ctx);
+    return runItemLines(screen, visit.line, ctx);
 }
 
 ItemScreenRun newRecipeVisit() {
