@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "console/platform/files.h"
-#include "ingredients/sample.h"
-#include "menuitems/menusample.h"
-#include "menumix/mixsample.h"
-#include "recipes/recipsample.h"
+#include "kitchen/sample.h"
 
 namespace {
 

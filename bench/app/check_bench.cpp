@@ -3,7 +3,7 @@
 // check should stay within four times the reading.
 #include <benchmark/benchmark.h>
 
-#include "menumix/kitchencheck.h"
+#include "kitchen/check.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"
 #include "support/screen.h"

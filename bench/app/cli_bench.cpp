@@ -4,7 +4,7 @@
 #include <fcntl.h>
 
 #include "app/clicmds.h"
-#include "menuitems/menucost.h"
+#include "kitchen/costing.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"
 #include "support/screen.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/clicmds.h"
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 #include "storage/bytes.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 #include "kitchen/records.h"
 #include "support/benchdir.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/platform/console.h"
-#include "menuitems/menucost.h"
+#include "kitchen/costing.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"
 #include "support/screen.h"

@@ -8,7 +8,7 @@
 #include "console/platform/headless.h"
 #include "support/screen.h"
 #include "console/platform/printer.h"
-#include "menuitems/menucost.h"
+#include "kitchen/costing.h"
 #include "menuitems/menuprice.h"
 #include "menuitems/menuprint.h"
 #include "menuitems/menurepcommon.h"
@@ -76,7 +76,7 @@ static void BM_PriceChangeScan(benchmark::State& state) {
         PriceComparer cmp(screen.files, 100, 100);
         int listed = 0;
         for (int i = 1; i <= int(state.range(0)); ++i) {
-            PriceChange c;
+            PriceComparison c;
             if (cmp.compare(getI32(entries.data() + size_t(i - 1) * kListingEntryLen + kListingNumAt), c) &&
                 c.listed())
                 listed += int(priceChangeScreenLine(cmp.item(), c).size());

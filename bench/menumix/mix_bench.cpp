@@ -6,9 +6,9 @@
 #include "console/platform/console.h"
 #include "console/platform/headless.h"
 #include "support/screen.h"
-#include "menuitems/menucost.h"
+#include "kitchen/costing.h"
 #include "menumix/menumix.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 #include "storage/recreader.h"
 #include "support/kitchen.h"
 
@@ -46,7 +46,7 @@ void BM_CostMixItems(benchmark::State& state) {
     makeMixKitchen(int(state.range(0)));
     for (auto _ : state) {
         MixList mix = loadMix(screen.files, "BENCH.MMX");
-        RecordReader items(screen.files, kMenuFile, kMenuRecordLen, kField<&MenuItem::menuNum>.at);
+        MenuReader items(screen.files);
         items.remember();
         CostingFiles costing(screen.files);
         costing.remember();

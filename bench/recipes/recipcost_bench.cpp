@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/platform/console.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "storage/randomio.h"
 #include "support/kitchen.h"
 #include "support/screen.h"
@@ -16,8 +16,8 @@ static void BM_CostRecipe(benchmark::State& state) {
     loadRecord(screen.files, kRecipeFile, 1, rec.data(), kRecipeRecordLen);
     (void)state.range(0);
     for (auto _ : state) {
-        IngredientReader ingredients(screen.files);
-        benchmark::DoNotOptimize(costRecipe(rec.data(), ingredients).batch);
+        CostingFiles costing(screen.files);
+        benchmark::DoNotOptimize(costRecipe(rec.data(), costing).batch);
     }
 }
 BENCHMARK(BM_CostRecipe)->Arg(30);

@@ -9,7 +9,7 @@
 #include "console/platform/headless.h"
 #include "support/screen.h"
 #include "console/platform/printer.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "recipes/recipreport.h"
 #include "kitchen/whereused.h"
 #include "storage/bytes.h"
@@ -77,13 +77,13 @@ static void BM_CostAllRecipes(benchmark::State& state) {
     BenchDir dir;
     auto entries = makeRecipes(int32_t(state.range(0)));
     for (auto _ : state) {
-        IngredientReader ingredients(screen.files);
-        ingredients.remember();
+        CostingFiles costing(screen.files);
+        costing.ingredients.remember();
         RecipeReader recipes(screen.files);
         float sum = 0;
         for (size_t i = 0; i < entries.size(); i += kListingEntryLen)
             if (const uint8_t* r = recipes.find(getI32(entries.data() + i + kListingNumAt)))
-                sum += costRecipe(r, ingredients).batch;
+                sum += costRecipe(r, costing).batch;
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 #include "kitchen/records.h"
-#include "menuitems/menucost.h"
 #include "storage/randomio.h"
 #include "support/benchdir.h"
 #include "support/screen.h"

@@ -19,9 +19,9 @@
 #include "app/clicmds.h"
 #include "app/clioutput.h"
 #include "app/clitable.h"
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "console/text/localetext.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "storage/kitchenlock.h"
 
 #ifndef ZARVO_VERSION

@@ -7,7 +7,7 @@
 
 #include "app/clicmds.h"
 #include "app/clifiles.h"
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "storage/kitchenarchive.h"
 #include "storage/kitchenfiles.h"
 #include "storage/kitchenlock.h"

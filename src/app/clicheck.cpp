@@ -2,7 +2,7 @@
 #include "app/clicmds.h"
 #include "app/clifiles.h"
 #include "app/csv.h"
-#include "menumix/kitchencheck.h"
+#include "kitchen/check.h"
 #include "storage/kitchenfiles.h"
 
 namespace {

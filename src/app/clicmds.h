@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/menueng.h"
-#include "ingredients/pricelog.h"
+#include "kitchen/menueng.h"
+#include "kitchen/pricelog.h"
 #include "storage/csvin.h"
 
 struct Files;

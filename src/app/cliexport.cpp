@@ -9,8 +9,7 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "kitchen/records.h"
-#include "menuitems/menucost.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "storage/bytes.h"
 
 void Output::flush() {
@@ -101,12 +100,12 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
         out.put(csvHeader({"Number", "Description", "Department", "Usage unit", "Gross quantity",
                            "Yield %", "Net quantity", "Batch cost", "Cost per net usable unit",
                            "Lines", "Broken lines", "Note 1", "Note 2", "Note 3"}));
-    IngredientReader ingredients(files);
-    ingredients.remember();
+    CostingFiles costing(files);
+    costing.remember();
     CsvRow row;
     eachInUse<Recipe>(files, p, [&](int32_t recNo, const uint8_t* rec) {
             using enum StoredNumber;
-            RecipeCost c = costRecipe(rec, ingredients);
+            RecipeCost c = costRecipe(rec, costing);
             std::string descr = std::string(stored<&Recipe::descrip>(rec));
             Recipe r = decodeRecord<Recipe>(rec);
             const std::string_view then = lines ? "its lines are costed without it" : kExportedEmpty;
@@ -126,7 +125,7 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
                           std::to_string(shown) + ": " +
                           faultText(l.fault, l.damaged, "ingredient", l.ingrNum, kIngredFile) + "; costed 0");
                 if (!lines) continue;
-                const uint8_t* in = ingredients.find(l.ingrNum);
+                const uint8_t* in = costing.ingredients.find(l.ingrNum);
                 row.integer(recNo).text(descr).integer(shown).integer(l.ingrNum);
                 if (in)
                     row.text(std::string(stored<&Ingredient::descr>(in)))

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/csv.h"
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "kitchen/records.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
@@ -149,7 +149,7 @@ bool loadNamedMix(Files& files, const std::string& given, LoadedMix& mix, Proble
     return true;
 }
 
-void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, RecordReader& items,
+void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, MenuReader& items,
                 CostingFiles& costing, const std::string& then) {
     const std::string entry = mix.name + " entry " + std::to_string(mix.fileEntry[i]);
     const uint8_t* rec = items.find(mix.entries[i].menuNum);

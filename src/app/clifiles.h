@@ -9,9 +9,9 @@
 
 #include "app/clicmds.h"
 #include "kitchen/usable.h"
-#include "menuitems/menucost.h"
-#include "menumix/mixfigures.h"
-#include "menumix/mixfile.h"
+#include "kitchen/costing.h"
+#include "kitchen/mixcost.h"
+#include "kitchen/mixfile.h"
 #include "storage/randomio.h"
 #include "storage/recreader.h"
 #include "kitchen/records.h"
@@ -111,5 +111,5 @@ struct LoadedMix {
 // False (fatal) when there is no such file or it cannot be read.
 bool loadNamedMix(Files& files, const std::string& given, LoadedMix& mix, Problems& p);
 // Names why entry i's line has no figures; then: what became of it.
-void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, RecordReader& items,
+void noteBroken(Problems& p, const LoadedMix& mix, size_t i, const MixLine& l, MenuReader& items,
                 CostingFiles& costing, const std::string& then);

@@ -8,9 +8,9 @@
 
 #include "app/clicmds.h"
 #include "app/csv.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "kitchen/records.h"
-#include "ingredients/pricelog.h"
+#include "kitchen/pricelog.h"
 #include "storage/csvin.h"
 #include "storage/randomio.h"
 

@@ -7,17 +7,17 @@
 #include "app/clicmds.h"
 #include "app/clifiles.h"
 #include "app/csv.h"
-#include "app/menueng.h"
-#include "console/platform/console.h"
+#include "kitchen/menueng.h"
+#include "console/platform/files.h"
 #include "kitchen/usable.h"
-#include "menuitems/menucost.h"
-#include "menumix/mixfigures.h"
-#include "menumix/mixfile.h"
+#include "kitchen/costing.h"
+#include "kitchen/mixcost.h"
+#include "kitchen/mixfile.h"
 #include "storage/bytes.h"
 
 namespace {
 
-std::string currentDescription(RecordReader& items, int32_t num) {
+std::string currentDescription(MenuReader& items, int32_t num) {
     const uint8_t* rec = items.find(num);
     return rec ? std::string(stored<&MenuItem::descrip>(rec)) : std::string();
 }

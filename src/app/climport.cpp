@@ -12,14 +12,11 @@
 #include "app/clifiles.h"
 #include "app/csv.h"
 #include "app/importrows.h"
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "storage/kitchenlock.h"
-#include "console/platform/workers.h"
-#include "forms/datenum.h"
-#include "ingredients/ingrcost.h"
-#include "ingredients/pricelog.h"
-#include "menuitems/menucost.h"
-#include "recipes/recipcost.h"
+#include "storage/dates.h"
+#include "kitchen/costing.h"
+#include "kitchen/pricelog.h"
 #include "storage/bytes.h"
 #include "storage/csvin.h"
 #include "storage/fields.h"
@@ -186,20 +183,8 @@ void applyChanges(Plan& plan) {
         store<&Ingredient::purcCost>(r, c.newCost);
         priced.push_back(r);
     }
-    // The form's formula is slow to evaluate, and each record's is its own:
-    // they are worked out on all cores (the first alone, which lets the
-    // evaluator settle what it keeps).
-    auto unitCost = [](uint8_t* r) {
-        store<&Ingredient::unitCost>(r,
-               ingredientUnitCost(stored<&Ingredient::purcCost>(r), stored<&Ingredient::packCnt>(r),
-                                  stored<&Ingredient::cntPerPk>(r), stored<&Ingredient::yield>(r)));
-    };
-    if (priced.empty()) return;
-    unitCost(priced[0]);
-    const int parts = int(std::min<size_t>(priced.size() / 256 + 1, size_t(workerThreads())));
-    runParts(parts, [&](int part) {
-        for (size_t k = 1 + size_t(part); k < priced.size(); k += size_t(parts)) unitCost(priced[k]);
-    });
+    for (uint8_t* r : priced)
+        store<&Ingredient::unitCost>(r, ingredientUnitCostOf(r));
 }
 
 // What the changes reach: one pass over the recipes, then one over the
@@ -223,7 +208,7 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
                   if (!uses) return;
                   if (size_t(recNo) < touched.size()) touched[size_t(recNo)] = 1;
                   // Summed once each way and kept for the menu items that use it.
-                  CostingFiles::RecipeSum o = before.recipe(recNo), n = after.recipe(recNo);
+                  RecipeSum o = before.recipe(recNo), n = after.recipe(recNo);
                   float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
                   float newCost = recipeNetUnitCost(n.batch, n.qty, n.yield);
                   if (oldCost != newCost) plan.recipes.push_back({recNo, oldCost, newCost});

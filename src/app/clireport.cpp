@@ -12,9 +12,10 @@
 #include "app/csv.h"
 #include "console/text/charts.h"
 #include "console/text/html.h"
-#include "ingredients/pricelog.h"
-#include "menuitems/menucost.h"
+#include "kitchen/pricelog.h"
+#include "kitchen/costing.h"
 #include "storage/bytes.h"
+#include "storage/dates.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "app/clicmds.h"
 #include "app/clifiles.h"
 #include "app/csv.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "kitchen/records.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "storage/bytes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/clifiles.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "storage/csvin.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "console/text/cp437.h"
 #include "console/text/numtext.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "storage/fields.h"
 
 std::string fixedText(double v, int decimals) {
@@ -17,34 +17,6 @@ std::string fixedText(double v, int decimals) {
 
 std::string fixedSingleText(float v, int decimals) {
     return fixedPointText(v, decimals, true);
-}
-
-namespace {
-
-// yyyy-mm-dd into out (room for 24); 0 when it is no date.
-size_t isoDateTo(int dayNo, char* out) {
-    int y, m, d;
-    if (!splitDayNumber(dayNo, y, m, d)) return 0;
-    char year[12];
-    const size_t n = size_t(std::to_chars(year, year + sizeof year, y).ptr - year);
-    char* o = out;
-    for (size_t k = n; k < 4; ++k) *o++ = '0';
-    std::memcpy(o, year, n);
-    o += n;
-    *o++ = '-';
-    *o++ = char('0' + m / 10);
-    *o++ = char('0' + m % 10);
-    *o++ = '-';
-    *o++ = char('0' + d / 10);
-    *o++ = char('0' + d % 10);
-    return size_t(o - out);
-}
-
-} // namespace
-
-std::string isoDate(int dayNo) {
-    char buf[24];
-    return std::string(buf, isoDateTo(dayNo, buf));
 }
 
 std::string moneyText(int64_t cents) {

@@ -58,5 +58,3 @@ std::string tableLine(const std::vector<std::pair<std::string, int>>& columns);
 // The change from one amount to another in percent, signed, one decimal
 // ("+6.0%"); "" when the first is 0 or either is no number.
 std::string percentChangeText(double from, double to);
-// yyyy-mm-dd of a day number, "" when it is no date.
-std::string isoDate(int dayNo);

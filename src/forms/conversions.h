@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/text/numtext.h"
 #include "forms/formdefs.h"
 
 struct Console;
@@ -24,18 +25,6 @@ void redisplayFields(Console& con, int first, int last, const FieldValues& value
 
 // The display text of a number for field f, exactly as wide as the field.
 void formatNumber(double value, const FieldDef& f, std::string& text);
-
-// Reads a number from a typed or displayed text, ignoring "$", "," and blanks
-// ("$1,234.50" is 1234.5, "12 kg" 12, "1.2.3" 1.2). error is set, with 0, for
-// a value beyond the double range.
-double parseNumber(std::string_view text, bool& error);
-
-// Reads the number at the start of text: [sign] digits [. digits] [D or E
-// [sign] digits]. 0 when there is none; error (with 0) beyond the double
-// range. used, when given, receives the number of characters read.
-double readLeadingNumber(std::string_view text, bool& error, size_t* used = nullptr);
-// How many characters that number takes (0 when text does not start with one).
-size_t leadingNumberLength(std::string_view text);
 
 // Completes a typed date text in place before it is converted: one-digit
 // month and day groups get a leading 0, "-" goes to positions 3 and 6 and a

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/text/numtext.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 
 namespace {
 

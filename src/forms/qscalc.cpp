@@ -10,7 +10,7 @@
 #include "console/platform/console.h"
 #include "console/text/numtext.h"
 #include "forms/conversions.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 
 namespace {
 

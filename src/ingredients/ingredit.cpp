@@ -13,9 +13,9 @@
 #include "forms/formfile.h"
 #include "forms/formload.h"
 #include "console/screen/scrndisp.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "kitchen/records.h"
-#include "ingredients/pricelog.h"
+#include "kitchen/pricelog.h"
 #include "storage/randomio.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "storage/recgather.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ingredients/ingrlist.h"
 
 #include "console/text/numtext.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "kitchen/records.h"
 #include "storage/bytes.h"
 

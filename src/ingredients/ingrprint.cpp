@@ -10,7 +10,7 @@
 #include "console/text/numtext.h"
 #include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "storage/randomio.h"
 #include "storage/recgather.h"
 #include "storage/bytes.h"

@@ -158,22 +158,31 @@ template <class Rec> constexpr bool layoutTiles() { return layout_detail::tiles<
 
 // ---- Whole records -----------------------------------------------------------
 
-// Texts are cut or blank-padded to their width; numbers stored bit for bit.
-template <class Rec> void encodeRecordInto(const Rec& r, uint8_t* out) {
+namespace layout_detail {
+
+// Every stored value of a record: visit(at, width, value) for each single
+// field and for each line of a line array, in table order.
+template <class Rec, class R, class Visit> void eachValue(R& r, Visit&& visit) {
     std::apply(
         [&](const auto&... f) {
-            auto put = [&](const auto& field) {
-                const auto& v = r.*(field.member);
+            auto one = [&](const auto& field) {
+                auto& v = r.*(field.member);
                 if constexpr (std::remove_cvref_t<decltype(field)>::isLines) {
-                    for (int i = 0; i < field.count; ++i)
-                        layout_detail::putValue(out + field.at + i * field.width, field.width, v[size_t(i)]);
+                    for (int i = 0; i < field.count; ++i) visit(field.at + i * field.width, field.width, v[size_t(i)]);
                 } else {
-                    layout_detail::putValue(out + field.at, field.width, v);
+                    visit(field.at, field.width, v);
                 }
             };
-            (put(f), ...);
+            (one(f), ...);
         },
         RecordLayout<Rec>::fields);
+}
+
+} // namespace layout_detail
+
+// Texts are cut or blank-padded to their width; numbers stored bit for bit.
+template <class Rec> void encodeRecordInto(const Rec& r, uint8_t* out) {
+    layout_detail::eachValue<Rec>(r, [&](int at, int width, const auto& v) { layout_detail::putValue(out + at, width, v); });
 }
 
 template <class Rec> RecordBytes<Rec> encodeRecord(const Rec& r) {
@@ -185,20 +194,7 @@ template <class Rec> RecordBytes<Rec> encodeRecord(const Rec& r) {
 // Into r, reusing its texts' room (a pass decodes every record). Texts come
 // back at their stored width, padding and all; numbers bit for bit.
 template <class Rec> void decodeRecord(const uint8_t* p, Rec& r) {
-    std::apply(
-        [&](const auto&... f) {
-            auto get = [&](const auto& field) {
-                auto& v = r.*(field.member);
-                if constexpr (std::remove_cvref_t<decltype(field)>::isLines) {
-                    for (int i = 0; i < field.count; ++i)
-                        layout_detail::getValue(p + field.at + i * field.width, field.width, v[size_t(i)]);
-                } else {
-                    layout_detail::getValue(p + field.at, field.width, v);
-                }
-            };
-            (get(f), ...);
-        },
-        RecordLayout<Rec>::fields);
+    layout_detail::eachValue<Rec>(r, [&](int at, int width, auto& v) { layout_detail::getValue(p + at, width, v); });
 }
 
 template <class Rec> Rec decodeRecord(const uint8_t* p) {

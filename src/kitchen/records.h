@@ -36,6 +36,7 @@ template <> struct RecordLayout<Ingredient> {
     static constexpr const char* file = "INGRED.DAT";
     static constexpr int length = 257;
     static constexpr auto ownNumber = &Ingredient::ingrNum;
+    static constexpr auto description = &Ingredient::descr;
     using N = StoredNumber;
     static constexpr auto fields = std::tuple{
         textField("ITMDESCR", 0, 25, &Ingredient::descr),
@@ -79,6 +80,7 @@ template <> struct RecordLayout<Recipe> {
     static constexpr const char* file = "RECIPE.DAT";
     static constexpr int length = 514;
     static constexpr auto ownNumber = &Recipe::recipNum;
+    static constexpr auto description = &Recipe::descrip;
     using N = StoredNumber;
     static constexpr auto fields = std::tuple{
         textField("RDescrip", 0, 25, &Recipe::descrip),
@@ -124,6 +126,7 @@ template <> struct RecordLayout<MenuItem> {
     static constexpr const char* file = "MENU.DAT";
     static constexpr int length = 581;
     static constexpr auto ownNumber = &MenuItem::menuNum;
+    static constexpr auto description = &MenuItem::descrip;
     using N = StoredNumber;
     static constexpr auto fields = std::tuple{
         textField("MDescrip", 0, 25, &MenuItem::descrip),
@@ -159,6 +162,7 @@ struct MixEntry {
 
 template <> struct RecordLayout<MixEntry> {
     static constexpr int length = 33;
+    static constexpr auto description = &MixEntry::descrip;
     static constexpr auto fields = std::tuple{
         textField("description", 0, 25, &MixEntry::descrip),
         numberField("quantity", 25, &MixEntry::qty, StoredNumber::MixQty),

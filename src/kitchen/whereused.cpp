@@ -25,13 +25,8 @@ template <class Rec> UseScan scanOf(int32_t item, bool (*uses)(const uint8_t*, i
     s.file = kRecordFile<Rec>;
     s.item = item;
     s.uses = uses;
-    if constexpr (std::is_same_v<Rec, Recipe>) {
-        s.descr = [](const uint8_t* r) { return stored<&Recipe::descrip>(r); };
-        s.dept = [](const uint8_t* r) { return stored<&Recipe::dept>(r); };
-    } else {
-        s.descr = [](const uint8_t* r) { return stored<&MenuItem::descrip>(r); };
-        s.dept = [](const uint8_t* r) { return stored<&MenuItem::dept>(r); };
-    }
+    s.descr = [](const uint8_t* r) { return stored<RecordLayout<Rec>::description>(r); };
+    s.dept = [](const uint8_t* r) { return stored<&Rec::dept>(r); };
     return s;
 }
 

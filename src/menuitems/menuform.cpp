@@ -8,8 +8,8 @@
 #include "console/platform/keys.h"
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
-#include "forms/datenum.h"
-#include "menuitems/menucost.h"
+#include "storage/dates.h"
+#include "kitchen/costing.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 

@@ -10,31 +10,13 @@
 #include "console/text/numtext.h"
 #include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
-#include "forms/datenum.h"
-#include "menuitems/menucost.h"
+#include "storage/dates.h"
+#include "forms/formedit.h"
+#include "kitchen/costing.h"
 #include "menuitems/menurepcommon.h"
 #include "storage/bytes.h"
 
 // ---- The comparison --------------------------------------------------------
-
-PriceChange comparePrices(const MenuItem& m, float total, int64_t minPercent, int64_t minDollars) {
-    const MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
-    PriceChange c{.price = m.currPrc, .reqPercent = f.reqPricePercent, .reqDollars = f.reqPriceDollars,
-                  .priceBroken = f.priceBroken, .percentBroken = f.percentBroken, .dollarsBroken = f.dollarsBroken};
-    // A price that is no price is one to change: both prices asked are shown.
-    if (c.priceBroken) {
-        c.percent = c.dollars = true;
-        return c;
-    }
-    // Rounded first, so that 4.0004 against 4.0001 is no change at all.
-    double p3 = roundToThreeDecimals(c.price);
-    auto counts = [&](bool broken, double required, int64_t minimum) {
-        return broken || minimum <= currencyFromDouble(std::fabs(p3 - roundToThreeDecimals(required)));
-    };
-    c.percent = counts(c.percentBroken, c.reqPercent, minPercent);
-    c.dollars = counts(c.dollarsBroken, c.reqDollars, minDollars);
-    return c;
-}
 
 int64_t criterionOfText(std::string_view text) {
     bool error = false;
@@ -47,7 +29,7 @@ namespace {
 // The item's columns with the gaps of the screen or the paper; a required
 // price whose desired gross profit is no usable number is marked in its
 // column.
-std::string priceChangeLine(const MenuItem& m, const PriceChange& c, std::string_view lead,
+std::string priceChangeLine(const MenuItem& m, const PriceComparison& c, std::string_view lead,
                             std::string_view afterDescr, std::string_view afterDept, std::string_view gap) {
     std::string line = std::string(lead) + fitText(m.descrip, 25) + std::string(afterDescr) + fitText(m.dept, 8) +
                        std::string(afterDept);
@@ -60,11 +42,11 @@ std::string priceChangeLine(const MenuItem& m, const PriceChange& c, std::string
 
 } // namespace
 
-std::string priceChangeScreenLine(const MenuItem& m, const PriceChange& c) {
+std::string priceChangeScreenLine(const MenuItem& m, const PriceComparison& c) {
     return priceChangeLine(m, c, "", " ", "  ", " ");
 }
 
-std::string priceChangePrintLine(const MenuItem& m, const PriceChange& c) {
+std::string priceChangePrintLine(const MenuItem& m, const PriceComparison& c) {
     return priceChangeLine(m, c, "    ", "  ", " ", "  ");
 }
 
@@ -80,35 +62,6 @@ std::vector<std::string> priceChangeHeadings(Console& con, std::string_view comp
             "    " + std::string(74, '-')};
 }
 
-struct PriceComparer::Readers {
-    MenuReader menu;
-    CostingFiles costing;
-    explicit Readers(Files& files) : menu(files), costing(files) {}
-};
-
-PriceComparer::PriceComparer(Files& files, int64_t minPercent, int64_t minDollars)
-    : readers_(std::make_unique<Readers>(files)), minPercent_(minPercent), minDollars_(minDollars) {
-    readers_->menu.remember();
-    readers_->costing.remember();
-}
-
-PriceComparer::~PriceComparer() = default;
-
-bool PriceComparer::compare(int32_t num, PriceChange& out) {
-    const uint8_t* rec = num > 0 ? readers_->menu.find(num) : nullptr;
-    if (!rec) return false;
-    // Only what the comparison shows and needs; notes and lines stay unread.
-    item_.descrip = stored<&MenuItem::descrip>(rec);
-    item_.dept = stored<&MenuItem::dept>(rec);
-    item_.dgpPrcnt = stored<&MenuItem::dgpPrcnt>(rec);
-    item_.dgpDllar = stored<&MenuItem::dgpDllar>(rec);
-    item_.currPrc = stored<&MenuItem::currPrc>(rec);
-    item_.menuNum = num;
-    MenuCost cost = costMenuItem(rec, readers_->costing);
-    out = comparePrices(item_, cost.total, minPercent_, minDollars_);
-    return true;
-}
-
 bool printPriceChanges(Files& files, PrintRun& run, std::span<const uint8_t> entries,
                        std::string_view compare1, std::string_view compare2) {
     run.columnHeadings = priceChangeHeadings(run.con, compare1, compare2);
@@ -119,7 +72,7 @@ bool printPriceChanges(Files& files, PrintRun& run, std::span<const uint8_t> ent
     bool listed = false;
     int n = entryCount(entries);
     for (int i = 1; i <= n && !run.cancelled; ++i) {
-        PriceChange c;
+        PriceComparison c;
         int32_t num = entryNumber(entries, i);
         if (num == 0 || !cmp.compare(num, c) || !c.listed()) continue;
         sendReportLine(run, priceChangePrintLine(cmp.item(), c));
@@ -172,7 +125,7 @@ void displayPriceChanges(std::span<const uint8_t> entries, const FieldValues& va
     int onPage = 0;
     bool any = false;
     for (int i = 1; i <= n; ++i) {
-        PriceChange c;
+        PriceComparison c;
         if (cmp.compare(entryNumber(entries, i), c) && c.listed()) {
             ++onPage;
             any = true;

@@ -6,7 +6,7 @@
 #include "catalog/sortorders.h"
 #include "recipes/reciplst.h"
 #include "console/text/numtext.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "storage/bytes.h"
 
 namespace {
@@ -22,13 +22,13 @@ std::string entryText(const uint8_t* e, int order) {
 
 bool buildRecipeSelection(const CatalogContext& ctx, Listing& list) {
     // Recipes share ingredients: each ingredient record is read once.
-    IngredientReader ingredients(ctx.files);
-    ingredients.remember();
+    CostingFiles costing(ctx.files);
+    costing.remember();
     auto fill = [&](uint8_t* e, const uint8_t* r) {
         copyStored<&Recipe::descrip>(e + recsel::kDescrAt, r);
         copyStored<&Recipe::dept>(e + recsel::kDeptAt, r);
         copyStored<&Recipe::usedBy>(e + recsel::kUsedByAt, r);
-        putF64(e + recsel::kUnitCostAt, recipeNetUnitCostOf(r, ingredients));
+        putF64(e + recsel::kUnitCostAt, recipeNetUnitCostOf(r, costing));
         std::memset(e + recsel::kBlanksAt, ' ', 12);
     };
     return buildListing(ctx, list, kRecordFile<Recipe>, fill,

@@ -11,7 +11,7 @@
 #include "console/screen/scrndisp.h"
 #include "menumix/menumix.h"
 #include "kitchen/records.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 #include "storage/fields.h"
 
 namespace {

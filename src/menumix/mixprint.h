@@ -7,7 +7,7 @@
 #include "console/screen/report.h"
 #include "catalog/context.h"
 #include "menumix/mixfigures.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 
 // F10 of the editor: the window, then on F10 the report; the editor's screen
 // comes back in every case.

@@ -3,26 +3,29 @@
 #include <cmath>
 
 #include "kitchen/usable.h"
-#include "storage/bytes.h"
+
+namespace {
+
+// An ingredient's or a recipe's description, department and usage unit.
+template <class Rec> ComponentTexts lineTexts(bool recipe, int32_t num, bool broken, ReaderOf<Rec>& reader) {
+    const uint8_t* r = reader.find(num);
+    ComponentTexts t;
+    if (r)
+        t = {std::string(stored<RecordLayout<Rec>::description>(r)), std::string(stored<&Rec::dept>(r)),
+             std::string(stored<&Rec::usedBy>(r))};
+    return shownComponent(recipe, num, broken, r ? &t : nullptr);
+}
+
+} // namespace
 
 ComponentTexts ingredientLineTexts(int32_t num, bool broken, IngredientReader& ingredients) {
-    const uint8_t* in = ingredients.find(num);
-    ComponentTexts t;
-    if (in)
-        t = {std::string(stored<&Ingredient::descr>(in)), std::string(stored<&Ingredient::dept>(in)),
-             std::string(stored<&Ingredient::usedBy>(in))};
-    return shownComponent(false, num, broken, in ? &t : nullptr);
+    return lineTexts(false, num, broken, ingredients);
+}
+
+ComponentTexts recipeLineTexts(int32_t num, bool broken, RecipeReader& recipes) {
+    return lineTexts(true, num, broken, recipes);
 }
 
 float shownLineQty(float qty) {
     return usableNumber(qty, StoredNumber::LineQty) ? qty : std::nanf("");
-}
-
-ComponentTexts recipeLineTexts(int32_t num, bool broken, RecipeReader& recipes) {
-    const uint8_t* r = recipes.find(num);
-    ComponentTexts t;
-    if (r)
-        t = {std::string(stored<&Recipe::descrip>(r)), std::string(stored<&Recipe::dept>(r)),
-             std::string(stored<&Recipe::usedBy>(r))};
-    return shownComponent(true, num, broken, r ? &t : nullptr);
 }

@@ -6,7 +6,7 @@
 
 #include "catalog/itemscreen.h"
 #include "kitchen/records.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 
 ComponentTexts ingredientLineTexts(int32_t num, bool broken, IngredientReader& ingredients);
 // A line's quantity for componentLineText: NaN (a blank column) when it is

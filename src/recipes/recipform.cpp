@@ -8,7 +8,7 @@
 #include "console/platform/console.h"
 #include "console/text/numtext.h"
 #include "forms/conversions.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 

@@ -4,9 +4,9 @@
 
 #include "catalog/listing.h"
 #include "console/text/numtext.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "recipes/linetexts.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "recipes/reciplst.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
@@ -59,10 +59,10 @@ Scaled scaledFigures(const uint8_t* r, float batch, float m) {
 // One recipe's detail page without its top margin and form feed. A line
 // ending in a carriage return is printed over by the next one.
 std::vector<std::string> detailLines(const uint8_t* r, float m, bool notes,
-                                     std::string_view today, IngredientReader& ingredients) {
+                                     std::string_view today, CostingFiles& costing) {
     std::vector<std::string> out;
     // Each line's quantity is scaled as it is costed; the file is never touched.
-    RecipeCost cost = costRecipe(r, ingredients, m);
+    RecipeCost cost = costRecipe(r, costing, m);
     Scaled s = scaledFigures(r, cost.batch, m);
 
     out.push_back("     Report date: " + std::string(today));
@@ -78,7 +78,7 @@ std::vector<std::string> detailLines(const uint8_t* r, float m, bool notes,
         " ------------------------------------------------------------------------------");
     for (const RecipeLineCost& l : cost.line) {
         if (!l.present()) continue;
-        const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), ingredients);
+        const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), costing.ingredients);
         std::string line = " ";
         line += padTo(t.descr, 25) + "  " + padTo(t.dept, 8) + "  " + pic(l.qty, "####,.##") + "  " +
                 padTo(t.unit, 7) + "  " + pic(l.unitCost, "$$###.####") + pic(l.cost, "$$####,.####");
@@ -153,9 +153,9 @@ namespace {
 // The block into lines, reusing their room: a report makes one for every
 // recipe. mText: the multiplier as every block of a report shows it, made once.
 void summaryBlockTo(std::vector<std::string>& lines, const uint8_t* r, float m,
-                    const std::string& mText, bool notes, IngredientReader& ingredients) {
+                    const std::string& mText, bool notes, CostingFiles& costing) {
     // The batch cost of the stored quantities, then scaled as a single.
-    Scaled s = scaledFigures(r, float(double(costRecipe(r, ingredients).batch) * double(m)), m);
+    Scaled s = scaledFigures(r, float(double(costRecipe(r, costing).batch) * double(m)), m);
     std::string_view shown[3];
     size_t noteLines = 0;
     if (notes)
@@ -182,8 +182,8 @@ void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries,
                   const PrintChoice& c) {
     Entries e{entries};
     if (c.choice < kRecipeReportOne || c.choice > kRecipeReportAll) return;
-    IngredientReader ingredients(files);
-    ingredients.remember(); // recipes share ingredients: each part of the file is read once
+    CostingFiles costing(files);
+    costing.remember(); // recipes share ingredients: each part of the file is read once
     RecipeReader recipes(files);
     const std::string today = todayShortDateText(run.con);
     const float m = c.settings.multiplier;
@@ -215,7 +215,7 @@ void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries,
     if (c.detail()) {
         each([&](const uint8_t* r) {
             printTopMargin(run);
-            for (const auto& l : detailLines(r, m, notes, today, ingredients)) send(run, l);
+            for (const auto& l : detailLines(r, m, notes, today, costing)) send(run, l);
             endSingleItemReport(run);
         });
         return;
@@ -227,7 +227,7 @@ void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries,
     printColumnHeadings(run);
     std::vector<std::string> block;
     each([&](const uint8_t* r) {
-        summaryBlockTo(block, r, m, mText, notes, ingredients);
+        summaryBlockTo(block, r, m, mText, notes, costing);
         if (c.choice != kRecipeReportOne) pageCheck(run, int(block.size()));
         sendReportLines(run, block);
     });

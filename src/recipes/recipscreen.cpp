@@ -13,7 +13,7 @@
 #include "console/screen/scrndisp.h"
 #include "kitchen/records.h"
 #include "ingredients/ingrselect.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "recipes/recipform.h"
 #include "recipes/reciplst.h"
 #include "recipes/linetexts.h"
@@ -69,9 +69,9 @@ void editQuantity(int32_t recordNo, ItemRecord<Recipe>& v, Recipe& r, int line, 
 // A line's text in the window (74 characters). A line that names no
 // ingredient shows "Missing ingredient #n"; one that cannot be costed has
 // "*BROKEN*" in the department column and costs 0.
-std::string recipeLineText(const RecipeCost& cost, int slot, IngredientReader& ingredients) {
+std::string recipeLineText(const RecipeCost& cost, int slot, CostingFiles& costing) {
     const RecipeLineCost& l = cost.line[size_t(slot - 1)];
-    const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), ingredients);
+    const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), costing.ingredients);
     return componentLineText(t.descr, t.dept, shownLineQty(l.qty), t.unit, l.unitCost, l.cost);
 }
 
@@ -82,9 +82,9 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const Cat
     Recipe r = decodeRecord<Recipe>(v.buffer);
     packLineSlots(r.ingrNum, r.ingrQty); // lines stay packed from slot 1
 
-    IngredientReader ingredients(ctx.files);
-    ingredients.remember(); // each ingredient is read once for costs and texts
-    const RecipeCost cost = costRecipe(r, ingredients);
+    CostingFiles costing(ctx.files);
+    costing.remember(); // each ingredient is read once for costs and texts
+    const RecipeCost cost = costRecipe(r, costing);
     const int lines = usedLineCount(r.ingrNum);
     showFigures(r, cost, ctx);
 
@@ -93,7 +93,7 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const Cat
     screen.width = 74;
     screen.bottomLimit = 11;
     screen.count = lines;
-    screen.rowText = [&](int i) { return recipeLineText(cost, i, ingredients); };
+    screen.rowText = [&](int i) { return recipeLineText(cost, i, costing); };
     screen.screenName = "recipe";
     screen.helpScreen = "recipe-help";
     screen.noLinesEnter = kNoLines;

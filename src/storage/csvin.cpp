@@ -1,12 +1,14 @@
 #include "storage/csvin.h"
 
+#include "storage/dates.h"
+
 #include <csv.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "console/text/cp437.h"
 #include "storage/randomio.h"
 
@@ -181,13 +183,6 @@ bool stripCurrency(std::string_view& s) {
         }
     }
     return false;
-}
-
-bool leapYear(int y) { return y % 4 == 0; } // the program's calendar: every fourth year
-
-int daysIn(int y, int m) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && leapYear(y) ? 29 : kDays[m - 1];
 }
 
 // A run of 1..maxDigits digits read as a number; false when the run is
@@ -488,5 +483,5 @@ bool parseCsvDate(std::string_view text, CsvDate& out) {
             return false;
         out = {c, a, b};
     }
-    return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= daysIn(out.year, out.month);
+    return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= daysInMonth(out.year, out.month);
 }

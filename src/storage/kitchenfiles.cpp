@@ -1,6 +1,6 @@
 #include "storage/kitchenfiles.h"
 
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "storage/bytes.h"
 #include "storage/sortkeyed.h"
 

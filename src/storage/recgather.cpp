@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "console/platform/workers.h"
+#include "storage/kitchenlock.h"
 
 namespace {
 // Entries per batch (32 MB of ingredients), and the most bytes one read
@@ -67,6 +68,9 @@ void RecordGather::load() {
     // Few records are quicker read than handed out to threads.
     constexpr size_t kPerPart = 8192;
     const int parts = int(std::clamp<size_t>(order_.size() / kPerPart, 1, size_t(workerThreads())));
+    // Held here for the helpers' reads, so that none of them changes the
+    // guard's counts.
+    DataPass moment(files_);
     runParts(parts, [&](int p) {
         std::vector<uint8_t> chunk;
         loadRange(order_.size() * size_t(p) / size_t(parts), order_.size() * size_t(p + 1) / size_t(parts), chunk);

@@ -21,11 +21,11 @@
 #include "app/cli.h"
 #include "app/clifiles.h"
 #include "app/csv.h"
-#include "app/menueng.h"
+#include "kitchen/menueng.h"
 #include "console/text/html.h"
-#include "forms/datenum.h"
-#include "menuitems/menucost.h"
-#include "menumix/mixfile.h"
+#include "storage/dates.h"
+#include "kitchen/costing.h"
+#include "kitchen/mixfile.h"
 #include "storage/randomio.h"
 #include "support/costfiles.h"
 #include "support/csvtable.h"
@@ -895,62 +895,6 @@ TEST(CommandLine, MarginsAtTheAverageAreHigh) {
             EXPECT_EQ(cell(t, r, "Classification"), "Star") << c.file << " " << r;
         }
     }
-}
-
-TEST(MenuEngineering, Boundaries) {
-    struct Case {
-        const char* what;
-        std::vector<int64_t> soldTenths;
-        std::vector<bool> highMm;
-    };
-    // Four items: 70 % of an equal share is 17.5 % of the plates.
-    const Case cases[] = {
-        {"exactly at the share", {350, 1000, 500, 150}, {true, true, true, false}},
-        {"a tenth of a plate below", {349, 1001, 500, 150}, {false, true, true, false}},
-        {"nothing sold", {0, 0, 0, 0}, {false, false, false, false}},
-    };
-    for (const auto& c : cases) {
-        std::vector<WorksheetInput> in;
-        for (size_t i = 0; i < c.soldTenths.size(); ++i)
-            in.push_back({"Item", int32_t(i + 1), c.soldTenths[i], 2.0, 500, c.soldTenths[i] * 50,
-                          c.soldTenths[i] * 20});
-        Worksheet w = menuWorksheet(in);
-        ASSERT_EQ(w.rows.size(), c.highMm.size());
-        for (size_t i = 0; i < w.rows.size(); ++i)
-            EXPECT_EQ(w.rows[i].highMm, c.highMm[i]) << c.what << " " << i;
-        EXPECT_DOUBLE_EQ(w.mmThresholdPct, 17.5);
-    }
-    // Margins against the average: equal margins are high, whatever the
-    // plates' food cost rounds to; entries none of which were sold are
-    // judged by one plate's margin.
-    struct CmCase {
-        const char* what;
-        std::vector<WorksheetInput> in;
-        std::vector<bool> highCm;
-    };
-    const CmCase cmCases[] = {
-        {"two equal plates", {{"A", 1, 10, 1.2345, 450, 450, 123}, {"B", 2, 10, 1.2345, 450, 450, 123}},
-         {true, true}},
-        {"one plate", {{"A", 1, 10, 1.2345, 450, 450, 123}}, {true}},
-        {"a cent below", {{"A", 1, 10, 1.0, 450, 450, 101}, {"B", 2, 10, 1.0, 450, 450, 100}}, {false, true}},
-        {"none sold", {{"A", 1, 0, 1.2345, 450, 0, 0}, {"B", 2, 10, 1.2345, 450, 450, 123}}, {true, true}},
-        {"none sold, thinner", {{"A", 1, 0, 1.30, 450, 0, 0}, {"B", 2, 10, 1.2345, 450, 450, 123}}, {false, true}},
-    };
-    for (const auto& c : cmCases) {
-        Worksheet cw = menuWorksheet(c.in);
-        ASSERT_EQ(cw.rows.size(), c.highCm.size()) << c.what;
-        for (size_t i = 0; i < cw.rows.size(); ++i)
-            EXPECT_EQ(cw.rows[i].highCm, c.highCm[i]) << c.what << " " << i;
-    }
-
-    // The same item twice counts as one item.
-    Worksheet w = menuWorksheet({{"A", 1, 10, 1, 300, 300, 100},
-                                 {"A", 1, 20, 1, 300, 600, 200},
-                                 {"B", 2, 30, 2, 300, 900, 600}});
-    ASSERT_EQ(w.rows.size(), 2u);
-    EXPECT_EQ(w.rows[0].in.soldTenths, 30);
-    EXPECT_TRUE(w.rows[0].highCm);
-    EXPECT_FALSE(w.rows[1].highCm);
 }
 
 // A stored number that is no usable number - no number at all, or beyond

@@ -6,11 +6,9 @@
 
 #include "app/csv.h"
 #include "clirun.h"
-#include "forms/datenum.h"
-#include "ingredients/ingrcost.h"
+#include "storage/dates.h"
+#include "kitchen/costing.h"
 #include "kitchen/records.h"
-#include "menuitems/menucost.h"
-#include "recipes/recipcost.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "support/costfiles.h"
@@ -269,7 +267,7 @@ TEST(ImportPrices, ReportOfWhatChanges) {
     auto before = filesOf(dir.path());
     float oldRecipe, oldItem1, oldItem2;
     {
-        IngredientReader in(disk.files);
+        CostingFiles in(disk.files);
         RecipeReader recipes(disk.files);
         oldRecipe = recipeNetUnitCostOf(recipes.find(1), in);
         CostingFiles files(disk.files);
@@ -286,7 +284,7 @@ TEST(ImportPrices, ReportOfWhatChanges) {
     EXPECT_EQ(cell(done, 1, "New"), "33.00");
     EXPECT_EQ(cell(done, 1, "Change %"), "10.0");
     EXPECT_EQ(cell(done, 1, "New cost date"), isoDate(today()));
-    IngredientReader in(disk.files);
+    CostingFiles in(disk.files);
     RecipeReader recipes(disk.files);
     EXPECT_EQ(cell(done, 3, "Kind"), "recipe");
     EXPECT_EQ(cell(done, 3, "Number"), "1");

@@ -4,7 +4,7 @@
 
 #include "clirun.h"
 #include "console/text/html.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "kitchen/records.h"
 #include "support/costfiles.h"
 #include "support/harness.h"

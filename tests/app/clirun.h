@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "support/csvtable.h"
 #include "support/process.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "forms/conversions.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "forms/formload.h"
 #include "forms/qscalc.h"
 #include "support/harness.h"

@@ -16,12 +16,11 @@
 
 #include "catalog/itemscreen.h"
 #include "fuzzkit.h"
-#include "menuitems/menucost.h"
+#include "kitchen/costing.h"
 #include "menuitems/menuedit.h"
 #include "menuitems/menuprint.h"
 #include "menumix/mixfigures.h"
 #include "recipes/linetexts.h"
-#include "recipes/recipcost.h"
 #include "storage/recreader.h"
 #include "console/platform/files.h"
 
@@ -39,20 +38,20 @@ using namespace fuzzkit;
     } while (0)
 
 void recipes(Files& files, const std::string& bytes) {
-    IngredientReader ingredients(files);
-    ingredients.remember();
+    CostingFiles costing(files);
+    costing.remember();
     for (size_t at = 0; at + kRecipeRecordLen <= bytes.size(); at += kRecipeRecordLen) {
         const auto* rec = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
         const Recipe r = decodeRecord<Recipe>(rec);
         const RecipeBytes again = encodeRecord(r);
         check(decodeRecord<Recipe>(again).recipNum == r.recipNum);
         for (float m : {1.0f, 50.0f}) {
-            const RecipeCost c = costRecipe(rec, ingredients, m);
+            const RecipeCost c = costRecipe(rec, costing, m);
             check(std::isfinite(c.batch) && std::isfinite(c.netQty) && std::isfinite(c.netUnitCost));
             for (const RecipeLineCost& l : c.line) {
                 if (!l.present()) continue;
                 check(!l.broken() || (l.cost == 0 && l.unitCost == 0));
-                const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), ingredients);
+                const ComponentTexts t = ingredientLineTexts(l.ingrNum, l.broken(), costing.ingredients);
                 check(!l.broken() || t.dept == kBrokenMark);
                 check(componentLineText(t.descr, t.dept, shownLineQty(l.qty), t.unit, l.unitCost, l.cost).size() ==
                       74);
@@ -88,7 +87,7 @@ void mix(Files& files, const std::string& bytes) {
     MixLoadNotes notes;
     const MixList list = loadMix(files, "WEEK.MMX", readable, &notes);
     check(readable && notes.kept.size() == list.size());
-    RecordReader items(files, kMenuFile, kMenuRecordLen, kField<&MenuItem::menuNum>.at);
+    MenuReader items(files);
     items.remember();
     CostingFiles costing(files);
     costing.remember();

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 #include "kitchen/records.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 
 namespace fuzzkit {
 

@@ -2,7 +2,7 @@
 
 #include "fixtures.h"
 #include "ingredients/ingrlist.h"
-#include "ingredients/pricelog.h"
+#include "kitchen/pricelog.h"
 #include "storage/bytes.h"
 #include "support/harness.h"
 

@@ -7,7 +7,7 @@
 #include "ingredients/ingrcat.h"
 #include "ingredients/ingrlist.h"
 #include "kitchen/records.h"
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 #include "support/harness.h"
 
 inline const ScreenColors kColors = colourScreenColors(7);

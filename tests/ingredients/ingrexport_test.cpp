@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include "console/screen/msgbox.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "fixtures.h"
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 #include "ingredients/ingrexport.h"
 #include "listingfix.h"
 #include "support/harness.h"

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "storage/settings.h"
 #include "fixtures.h"
-#include "ingredients/ingrcost.h"
+#include "kitchen/costing.h"
 #include "ingredients/ingrprint.h"
 #include "listingfix.h"
 #include "support/harness.h"

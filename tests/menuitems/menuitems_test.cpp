@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "kitchen/records.h"
 #include "storage/settings.h"
 #include "support/costfiles.h"

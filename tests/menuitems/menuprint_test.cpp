@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "forms/datenum.h"
-#include "menuitems/menucost.h"
+#include "storage/dates.h"
+#include "kitchen/costing.h"
 #include "menuitems/menuprint.h"
 #include "reportfix.h"
 #include "storage/fields.h"

@@ -25,39 +25,14 @@ bool runSection(Headless& h, const std::vector<uint8_t>& entries) {
 
 } // namespace
 
-TEST(PriceChanges, Comparison) {
-    struct Case {
-        const char* what;
-        double price;
-        float total, dgpPrcnt;
-        double dgpDllar, min1, min2;
-        bool percent, dollars;
-    };
-    const Case cases[] = {
-        {"R% exactly the minimum away", 4, 2.25f, 50, 0, 0.5, 1000, true, false},
-        {"R% just short of the minimum", 4, 2.25f, 50, 0, 0.501, 1000, false, false},
-        {"R% 4.80 and R$ 4.10 against 4.00", 4, 2.4f, 50, 1.7, 0.5, 1000, true, false},
-        {"4.0004 against 4.0001 is no change", 4.0004, 2, 0, 2.0001, 1000, 0.001, false, false},
-        {"4.0004 against 4.0011 is 0.001", 4.0004, 2, 0, 2.0011, 1000, 0.001, false, true},
-        {"R$ only", 4, 2, 50, 1, 0.01, 0.5, false, true},
-        {"both", 10, 2, 50, 1, 1, 1, true, true},
-        {"neither", 4, 2, 50, 2, 0.01, 0.01, false, false},
-        {"a gross profit of 100% asks 0 for R%", 4, 2, 100, 2, 4, 0.01, true, false},
-    };
-    for (const auto& c : cases) {
-        MenuItem m = plate(1, "Plate", c.price, c.dgpPrcnt, c.dgpDllar);
-        PriceChange p = comparePrices(m, c.total, units(c.min1), units(c.min2));
-        EXPECT_EQ(p.percent, c.percent) << c.what;
-        EXPECT_EQ(p.dollars, c.dollars) << c.what;
-        EXPECT_EQ(p.listed(), c.percent || c.dollars) << c.what;
-    }
+TEST(PriceChanges, CriteriaTexts) {
     EXPECT_EQ(criterionOfText("    $0.500"), 5000);
     EXPECT_EQ(criterionOfText(" .01"), 100);
 }
 
 TEST(PriceChanges, LinesKeepTheDollarColumn) {
     MenuItem m = plate(1, "Chili", 4, 50, 1, "SOUP");
-    PriceChange c;
+    PriceComparison c;
     c.price = 4;
     c.reqPercent = 4.8;
     c.reqDollars = 4.1;

@@ -4,7 +4,7 @@
 
 #include "catalog/listing.h"
 #include "menuitems/recipselect.h"
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "storage/bytes.h"
 #include "storage/settings.h"
 #include "support/costfiles.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "menuitems/menuprice.h"
 #include "menuitems/menuprint.h"
 #include "reportfix.h"

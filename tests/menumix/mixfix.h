@@ -6,7 +6,7 @@
 
 #include "console/screen/screencolors.h"
 #include "kitchen/records.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 #include "support/harness.h"
 
 inline const ScreenColors kMixColors = colourScreenColors(7);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kitchen/records.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 #include "support/harness.h"
 
 // A unit cost of NAN makes a free slot.

@@ -119,7 +119,9 @@ void applyGuard(Files& files) {
     g.applied = r == LockResult::Taken ? want : RangeLock::None;
 }
 
-// The guard held for one read or change of the file behind fd. A run that
+// The guard held for one read or change of the file behind fd. A read
+// inside a pass that already holds it leaves the counts alone, so helper
+// threads reading for a pass their caller holds never touch them. A run that
 // only reads never asks for it exclusively: only the kitchen's holder does,
 // so two copies can never each wait for the other to let go.
 struct GuardScope {
@@ -128,7 +130,8 @@ struct GuardScope {
     bool on;
     GuardScope(Files& f, RangeLock k, int fd)
         : files(f), kind(k),
-          on(f.guard.handle >= 0 && fd != f.guard.handle && !(k == RangeLock::Exclusive && f.readOnly)) {
+          on(f.guard.handle >= 0 && fd != f.guard.handle && !(k == RangeLock::Exclusive && f.readOnly) &&
+             !(k == RangeLock::Shared && (f.guard.shared > 0 || f.guard.exclusive > 0))) {
         if (on) holdDataGuard(files, kind);
     }
     ~GuardScope() {

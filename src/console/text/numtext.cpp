@@ -758,3 +758,117 @@ bool shownProductUnits(float a, double b, int decimals, int64_t& units) {
 bool shownProductUnits(float a, float b, int decimals, int64_t& units) {
     return productUnits(a, true, b, true, decimals, units);
 }
+
+// ---- Reading numbers ---------------------------------------------------------
+
+namespace {
+
+bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+} // namespace
+
+double parseNumber(std::string_view in, bool& error) {
+    error = false;
+    std::string s(in);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    // Clean from the left; a third sign, a second point or a second exponent
+    // letter stops the cleaning and leaves the rest as it is.
+    std::string out;
+    int signs = 0, points = 0, exps = 0;
+    bool digitSeen = false;
+    size_t i = 0;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        const bool isExp = isExponentLetter(c);
+        if (c == ' ' || !(isDigit(c) || c == '+' || c == '-' || c == '.' || isExp)) continue;
+        if (isExp && !digitSeen) continue;
+        if ((c == '+' || c == '-') && ++signs == 3) break;
+        if (c == '.' && ++points == 2) break;
+        if (isExp && ++exps == 2) break;
+        if (isDigit(c)) digitSeen = true;
+        out += c;
+    }
+    out.append(s, i, std::string::npos);
+
+    // More integer digits than any double has.
+    size_t p = out.empty() || (out[0] != '+' && out[0] != '-') ? 0 : 1;
+    size_t intDigits = 0;
+    while (p < out.size() && isDigit(out[p])) ++p, ++intDigits;
+    if (intDigits > 308) {
+        error = true;
+        return 0;
+    }
+    return readLeadingNumber(out, error);
+}
+
+namespace {
+
+// Whether a number too large or too small for a double lies beyond the
+// doubles (an error) or is only too close to 0 to tell from it: the decimal
+// magnitude of its first significant digit plus its exponent decides.
+bool beyondDoubles(std::string_view num) {
+    long magnitude = 0;
+    size_t k = num[0] == '-' ? 1 : 0;
+    while (k < num.size() && num[k] == '0') ++k;
+    if (k < num.size() && isDigit(num[k])) {
+        while (k < num.size() && isDigit(num[k])) ++k, ++magnitude;
+    } else if (k < num.size() && num[k] == '.') {
+        ++k;
+        while (k < num.size() && num[k] == '0') ++k, --magnitude;
+    }
+    long exp10 = 0;
+    const size_t e = num.find('e');
+    if (e != std::string_view::npos) {
+        k = e + 1;
+        const bool neg = k < num.size() && num[k] == '-';
+        if (k < num.size() && (num[k] == '+' || num[k] == '-')) ++k;
+        for (; k < num.size(); ++k) exp10 = std::min(exp10 * 10 + (num[k] - '0'), 100000L);
+        if (neg) exp10 = -exp10;
+    }
+    return exp10 + magnitude > 0;
+}
+
+} // namespace
+
+size_t leadingNumberLength(std::string_view s) {
+    size_t p = 0;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+    size_t digits = 0;
+    while (p < s.size() && isDigit(s[p])) ++p, ++digits;
+    if (p < s.size() && s[p] == '.') {
+        ++p;
+        while (p < s.size() && isDigit(s[p])) ++p, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (p < s.size() && isExponentLetter(s[p])) {
+        size_t q = p + 1;
+        if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
+        if (q < s.size() && isDigit(s[q])) {
+            while (q < s.size() && isDigit(s[q])) ++q;
+            p = q;
+        }
+    }
+    return p;
+}
+
+double readLeadingNumber(std::string_view s, bool& error, size_t* used) {
+    error = false;
+    const size_t end = leadingNumberLength(s);
+    if (used) *used = end;
+    if (end == 0) return 0;
+    const size_t from = s[0] == '+' ? 1 : 0;
+    std::string num(s.substr(from, end - from));
+    for (char& c : num) // one exponent letter for the reader and for the range check
+        if (isExponentLetter(c)) c = 'e';
+    double value = 0;
+    auto r = std::from_chars(num.data(), num.data() + num.size(), value);
+    if (r.ec == std::errc::result_out_of_range) {
+        error = beyondDoubles(num); // tiny numbers read as 0
+        return 0;
+    }
+    if (r.ec != std::errc() || !std::isfinite(value)) {
+        error = true;
+        return 0;
+    }
+    return value;
+}

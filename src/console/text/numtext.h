@@ -78,3 +78,17 @@ bool shownProductUnits(float a, float b, int decimals, int64_t& units);
 // (so 4.0005 gives 4.001 although its binary value lies just below):
 // fixedPointText with three decimals, read back. NaN and infinities pass.
 double roundToThreeDecimals(double v);
+
+// ---- Reading numbers ---------------------------------------------------------
+
+// Reads a number from a typed or displayed text, ignoring "$", "," and blanks
+// ("$1,234.50" is 1234.5, "12 kg" 12, "1.2.3" 1.2). error is set, with 0, for
+// a value beyond the double range.
+double parseNumber(std::string_view text, bool& error);
+
+// Reads the number at the start of text: [sign] digits [. digits] [D or E
+// [sign] digits]. 0 when there is none; error (with 0) beyond the double
+// range. used, when given, receives the number of characters read.
+double readLeadingNumber(std::string_view text, bool& error, size_t* used = nullptr);
+// How many characters that number takes (0 when text does not start with one).
+size_t leadingNumberLength(std::string_view text);

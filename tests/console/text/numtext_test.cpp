@@ -197,3 +197,39 @@ TEST(NumberText, ShownUnits) {
     EXPECT_EQ(none, 999999999999999);
     EXPECT_FALSE(shownProductUnits(3e38f, 1e300, 2, none));
 }
+
+TEST(NumberTexts, ParseNumber) {
+    struct Case { const char* text; double value; bool error; };
+    const Case cases[] = {
+        {"$1,234.50", 1234.5, false}, {"12 kg", 12, false}, {"1.2.3", 1.2, false},   {"1e5", 100000, false},
+        {"e5", 5, false},             {"9D400", 0, true},   {"", 0, false},          {"  -3  ", -3, false},
+        {"1D-400", 0, false},         {"1E-400", 0, false},  {"+-+5", 0, false},   {"1.5D+2", 150, false},  {"abc", 0, false},
+    };
+    for (const auto& c : cases) {
+        bool err = !c.error;
+        EXPECT_DOUBLE_EQ(parseNumber(c.text, err), c.value) << c.text;
+        EXPECT_EQ(err, c.error) << c.text;
+    }
+    bool err = false;
+    parseNumber(std::string(309, '1'), err);
+    EXPECT_TRUE(err);
+}
+
+TEST(NumberTexts, LeadingNumber) {
+    struct Case { const char* text; double value; bool error; size_t used; };
+    const Case cases[] = {
+        {"12abc", 12, false, 2},      {"+1.5e2x", 150, false, 6}, {"-.5", -0.5, false, 3},
+        {"1E", 1, false, 1},          {"1E+", 1, false, 1},       {"1d-2", 0.01, false, 4},
+        {".", 0, false, 0},           {"+", 0, false, 0},         {"", 0, false, 0},
+        {"1E-400", 0, false, 6},      {"0.001E-330", 0, false, 10}, {"10E308", 0, true, 6},
+        {"0.01E309", 1e307, false, 8}, {"-1D999", 0, true, 6},    {"5.", 5, false, 2},
+    };
+    for (const auto& c : cases) {
+        bool err = !c.error;
+        size_t used = 99;
+        EXPECT_DOUBLE_EQ(readLeadingNumber(c.text, err, &used), c.value) << c.text;
+        EXPECT_EQ(err, c.error) << c.text;
+        EXPECT_EQ(used, c.used) << c.text;
+        EXPECT_EQ(leadingNumberLength(c.text), c.used) << c.text;
+    }
+}

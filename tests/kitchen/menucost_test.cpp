@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "menuitems/menucost.h"
+#include "kitchen/costing.h"
 #include "kitchen/records.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"

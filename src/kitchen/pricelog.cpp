@@ -1,4 +1,4 @@
-#include "ingredients/pricelog.h"
+#include "kitchen/pricelog.h"
 
 #include <csv.h>
 
@@ -10,7 +10,7 @@
 
 #include "console/platform/console.h"
 #include "console/text/cp437.h"
-#include "forms/datenum.h"
+#include "storage/dates.h"
 #include "kitchen/records.h"
 #include "storage/bytes.h"
 #include "storage/csvin.h"
@@ -42,14 +42,6 @@ std::string costText(const std::optional<double>& v) {
     if (dot == std::string::npos) s += ".00";
     else if (s.size() - dot == 2) s += '0';
     return s;
-}
-
-std::string dateText(int day) {
-    int y, m, d;
-    if (!splitDayNumber(day, y, m, d)) return {};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
 }
 
 bool usableCost(double v) { return std::isfinite(v) && !isBlankDouble(v); }
@@ -115,8 +107,8 @@ std::string priceLogLines(const std::vector<PriceChange>& changes, bool withHead
         putText(out, cp437TextToUtf8(c.vendor));
         out += ',';
         putText(out, cp437TextToUtf8(c.purcUnit));
-        out += ',' + costText(c.oldCost) + ',' + costText(c.newCost) + ',' + dateText(c.oldDate) + ',' +
-               dateText(c.newDate) + ',';
+        out += ',' + costText(c.oldCost) + ',' + costText(c.newCost) + ',' + isoDate(c.oldDate) + ',' +
+               isoDate(c.newDate) + ',';
         putText(out, c.source);
         out += '\n';
     }

@@ -1,8 +1,8 @@
 // The soundness of a kitchen's files: every fault of every file, as zarvo
 // check lists them. It reads INGRED.DAT, RECIPE.DAT, MENU.DAT, SETUP.DAT,
-// the mix files and PRICELOG.CSV at one moment and changes nothing. It sits
-// with the mix files because a mix is the one record that reaches every
-// other file (menu items, their recipes, their ingredients).
+// the mix files and PRICELOG.CSV at one moment and changes nothing. Each
+// record is judged field by field from its layout table, its numbers by the
+// usable-number rules every screen and command costs with.
 #pragma once
 #include <cstdint>
 #include <string>

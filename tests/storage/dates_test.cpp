@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "forms/datenum.h"
+#include "storage/dates.h"
 
 TEST(DayNumbers, RoundTripOverTheWholeRange) {
     for (int d = kFirstDay; d <= kLastDay; ++d) {

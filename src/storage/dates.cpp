@@ -1,4 +1,4 @@
-#include "forms/datenum.h"
+#include "storage/dates.h"
 
 #include <array>
 #include <cstdint>
@@ -113,6 +113,33 @@ int dateToDay(std::string_view s, bool dayFirst) {
     int n = dayFirst ? dayNumber(year, second, first) : dayNumber(year, first, second);
     if (n < kFirstDay || n > kLastDay) return kUnreadableDate;
     return n;
+}
+
+size_t isoDateTo(int dayNo, char* out) {
+    int y, m, d;
+    if (!splitDayNumber(dayNo, y, m, d)) return 0;
+    // The range holds four-digit years only: 1900 to 2065.
+    auto two = [](char* p, int v) {
+        p[0] = char('0' + v / 10 % 10);
+        p[1] = char('0' + v % 10);
+    };
+    two(out, y / 100);
+    two(out + 2, y);
+    out[4] = '-';
+    two(out + 5, m);
+    out[7] = '-';
+    two(out + 8, d);
+    return 10;
+}
+
+std::string isoDate(int dayNo) {
+    char buf[10];
+    return std::string(buf, isoDateTo(dayNo, buf));
+}
+
+int daysInMonth(int year, int month) {
+    if (month < 1 || month > 12) return 0;
+    return month == 12 ? 31 : monthStart(month + 1, leap(year)) - monthStart(month, leap(year));
 }
 
 std::string shortDateText(int dayNo) {

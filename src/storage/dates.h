@@ -24,6 +24,13 @@ std::string dayToDate(int dayNo, bool dayFirst = false);
 // falls outside the range.
 int dateToDay(std::string_view text, bool dayFirst = false);
 
+// yyyy-mm-dd of a day number, "" when it is no date (outside the range).
+std::string isoDate(int dayNo);
+// The same into out (room for 10); returns the length, 0 for no date.
+size_t isoDateTo(int dayNo, char* out);
+// Days in a month of the calendar above (every fourth year a leap year).
+int daysInMonth(int year, int month);
+
 // mm-dd-yy of a day number: the first six characters of its mm-dd-yyyy text
 // and the last two (a day number of 0 is 12-31-79).
 std::string shortDateText(int dayNo);

@@ -1,17 +1,17 @@
-#include "menumix/kitchencheck.h"
+#include "kitchen/check.h"
 
 #include <cmath>
 #include <cstdio>
 #include <span>
 #include <string_view>
 
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "console/platform/workers.h"
-#include "ingredients/ingrcost.h"
-#include "ingredients/pricelog.h"
+#include "kitchen/costing.h"
+#include "kitchen/pricelog.h"
 #include "kitchen/records.h"
 #include "kitchen/usable.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/kitchenlock.h"
@@ -190,39 +190,36 @@ std::string referenceFault(const CheckedFile& target, const char* kind, int32_t 
     return {};
 }
 
-double ownUnitCost(const uint8_t* rec) {
-    return ingredientUnitCost(stored<&Ingredient::purcCost>(rec), stored<&Ingredient::packCnt>(rec),
-                              stored<&Ingredient::cntPerPk>(rec), stored<&Ingredient::yield>(rec));
-}
-
 // A stored cost per usable unit differs from the one its fields give when
 // it is off by more than a millionth (a difference the form's rounding of
 // its singles to text never makes).
 bool differs(double kept, double own) { return std::fabs(kept - own) > 1e-6 * std::fabs(own) + 1e-9; }
 
 bool unitCostDiffers(const uint8_t* rec, double kept) {
-    // The form's formula goes through its evaluator, a thousand times
-    // slower than the plain division. The division differs from it by less
-    // than a ten-millionth (the singles are put in as their shortest text),
-    // so a stored cost within half the margin of it is within the margin of
-    // the form's; any other is judged by the form's own working.
+    // The form's working writes every step as text and reads it back, far
+    // slower than the plain division. The division differs
+    // from it by less than a ten-millionth (the singles are put in as their
+    // shortest text), so a stored cost within half the margin of it is
+    // within the margin of the form's; any other is judged by the form's
+    // own working.
     const double quick = stored<&Ingredient::purcCost>(rec) / double(stored<&Ingredient::packCnt>(rec)) /
                          double(stored<&Ingredient::cntPerPk>(rec)) / (double(stored<&Ingredient::yield>(rec)) / 100.0);
     if (std::isfinite(quick) && std::fabs(kept - quick) <= 0.5e-6 * std::fabs(quick)) return false;
-    return differs(kept, ownUnitCost(rec));
+    return differs(kept, ingredientUnitCostOf(rec));
 }
 
 // The name of a field of the layout.
 template <auto M> std::string nameOf() { return std::string(kField<M>.name); }
 
 // The description a fault names the record by, and its own number.
-template <class Rec, auto Descr> void atRecord(const CheckedFile& f, int32_t n, const uint8_t* rec, Checker& c) {
-    c.at(f.name, n, rec + kField<Descr>.at, kField<Descr>.width);
+template <class Rec> void atRecord(const CheckedFile& f, int32_t n, const uint8_t* rec, Checker& c) {
+    constexpr const auto& descr = kField<RecordLayout<Rec>::description>;
+    c.at(f.name, n, rec + descr.at, descr.width);
     ownNumber(f, n, rec, kField<RecordLayout<Rec>::ownNumber>.name.data(), c);
 }
 
 void checkIngredient(const CheckedFile& f, int32_t n, const uint8_t* rec, Checker& c) {
-    atRecord<Ingredient, &Ingredient::descr>(f, n, rec, c);
+    atRecord<Ingredient>(f, n, rec, c);
     c.texts<Ingredient>(rec);
     const bool usable = c.numbers<Ingredient>(rec);
     const int16_t date = stored<&Ingredient::costDate>(rec);
@@ -236,11 +233,11 @@ void checkIngredient(const CheckedFile& f, int32_t n, const uint8_t* rec, Checke
     if (unitCostDiffers(rec, unitCost))
         c.fault(nameOf<&Ingredient::unitCost>(), "is " + numText(unitCost) +
                                                      "; its purchase cost, pack count, count per pack and "
-                                                     "yield give " + numText(ownUnitCost(rec)));
+                                                     "yield give " + numText(ingredientUnitCostOf(rec)));
 }
 
 void checkRecipe(const CheckedFile& f, int32_t n, const uint8_t* rec, const CheckedFile& ingredients, Checker& c) {
-    atRecord<Recipe, &Recipe::descrip>(f, n, rec, c);
+    atRecord<Recipe>(f, n, rec, c);
     c.texts<Recipe>(rec);
     c.numbers<Recipe>(rec);
     for (int line = 1; line <= kRecipeLines; ++line) {
@@ -255,7 +252,7 @@ void checkRecipe(const CheckedFile& f, int32_t n, const uint8_t* rec, const Chec
 
 void checkMenuItem(const CheckedFile& f, int32_t n, const uint8_t* rec, const CheckedFile& ingredients,
                    const CheckedFile& recipes, Checker& c) {
-    atRecord<MenuItem, &MenuItem::descrip>(f, n, rec, c);
+    atRecord<MenuItem>(f, n, rec, c);
     c.texts<MenuItem>(rec);
     c.numbers<MenuItem>(rec);
     for (int line = 1; line <= kMenuLines; ++line) {

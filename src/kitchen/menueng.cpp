@@ -1,9 +1,9 @@
-#include "app/menueng.h"
+#include "kitchen/menueng.h"
 
 #include <cmath>
 
 #include "console/text/numtext.h"
-#include "menumix/mixfigures.h"
+#include "kitchen/mixcost.h"
 
 const char* menuClassName(MenuClass c) {
     switch (c) {

@@ -1,8 +1,8 @@
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 
 #include <cmath>
 
-#include "console/platform/console.h"
+#include "console/platform/files.h"
 #include "kitchen/usable.h"
 #include "kitchen/records.h"
 #include "storage/bytes.h"

@@ -4,7 +4,7 @@
 
 #include "storage/fields.h"
 #include "kitchen/records.h"
-#include "menumix/mixfile.h"
+#include "kitchen/mixfile.h"
 #include "storage/bytes.h"
 #include "storage/randomio.h"
 #include "support/harness.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "recipes/recipcost.h"
+#include "kitchen/costing.h"
 #include "kitchen/records.h"
 #include "storage/randomio.h"
 #include "support/costfiles.h"
@@ -97,7 +97,7 @@ TEST(RecipeCosting, Table) {
     for (const auto& c : cases) {
         TempDir dir;
         if (!c.unitCosts.empty()) dir.write(kIngredFile, costedIngredientFile(c.unitCosts));
-        IngredientReader ingredients(disk.files);
+        CostingFiles ingredients(disk.files);
         RecipeCost r = costRecipe(makeRecipe(c.recipe), ingredients);
         EXPECT_EQ(r.batch, c.batch) << c.what;
         EXPECT_EQ(r.netQty, c.netQty) << c.what;
@@ -112,7 +112,7 @@ TEST(RecipeCosting, WorkedExample) {
     Disk disk;
     TempDir dir;
     dir.write(kIngredFile, costedIngredientFile({1.25, 0.10}));
-    IngredientReader ingredients(disk.files);
+    CostingFiles ingredients(disk.files);
     RecipeCost r = costRecipe(makeRecipe({1, 10, 95, {{1, 2}, {2, 3}}}), ingredients);
     EXPECT_NEAR(r.batch, 2.80, 1e-6);
     EXPECT_EQ(r.netQty, 9.5f);
@@ -127,7 +127,7 @@ TEST(RecipeCosting, BrokenLinesSayWhy) {
     Disk disk;
     TempDir dir;
     dir.write(kIngredFile, costedIngredientFile({kFree, blankDouble(), 2.0}));
-    IngredientReader ingredients(disk.files);
+    CostingFiles ingredients(disk.files);
     RecipeCost r =
         costRecipe(makeRecipe({1, 1, 100, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}}), ingredients);
     EXPECT_EQ(r.line[0].fault, RecordFault::FreeSlot);
@@ -146,11 +146,11 @@ TEST(RecipeCosting, FollowsTheIngredientFile) {
     dir.write(kIngredFile, costedIngredientFile({1.25, 0.10}));
     Recipe rec = makeRecipe({1, 10, 100, {{1, 2}, {2, 3}}});
     {
-        IngredientReader ingredients(disk.files);
+        CostingFiles ingredients(disk.files);
         EXPECT_NEAR(costRecipe(rec, ingredients).batch, 2.8, 1e-6);
     }
     dir.write(kIngredFile, costedIngredientFile({2.00, 0.10}));
-    IngredientReader ingredients(disk.files);
+    CostingFiles ingredients(disk.files);
     EXPECT_NEAR(costRecipe(rec, ingredients).batch, 4.3, 1e-6);
 }
 
@@ -159,12 +159,12 @@ TEST(RecipeCosting, OnAnOpenFileAndRemembered) {
     TempDir dir;
     dir.write(kIngredFile, costedIngredientFile({1.25, 0.10, kFree, 3.0}));
     Recipe rec = makeRecipe({1, 10, 95, {{1, 2}, {2, 3}, {3, 1}, {4, 1}}});
-    IngredientReader byName(disk.files);
+    CostingFiles byName(disk.files);
     RecipeCost want = costRecipe(rec, byName);
     int h = openFile(disk.files, kIngredFile);
     ASSERT_GE(h, 0);
     {
-        IngredientReader open(disk.files, h);
+        CostingFiles open(disk.files, h);
         RecipeCost got = costRecipe(rec, open);
         EXPECT_EQ(got.batch, want.batch);
         EXPECT_EQ(got.broken, 1);
@@ -172,7 +172,7 @@ TEST(RecipeCosting, OnAnOpenFileAndRemembered) {
     uint8_t b[kIngredRecordLen];
     EXPECT_EQ(readRecord(disk.files, h, b, 1, kIngredRecordLen), kIngredRecordLen); // still open
     closeFile(disk.files, h);
-    IngredientReader kept(disk.files);
+    CostingFiles kept(disk.files);
     kept.remember();
     for (int i = 0; i < 3; ++i) {
         RecipeCost got = costRecipe(rec, kept);

@@ -1,0 +1,59 @@
+#include "kitchen/pricechange.h"
+
+#include <cmath>
+
+#include "console/text/numtext.h"
+#include "storage/settings.h"
+
+PriceComparison comparePrices(const MenuItem& m, float total, int64_t minPercent, int64_t minDollars) {
+    MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
+    PriceComparison c;
+    c.price = m.currPrc;
+    c.reqPercent = f.reqPricePercent;
+    c.reqDollars = f.reqPriceDollars;
+    c.priceBroken = f.priceBroken;
+    c.percentBroken = f.percentBroken;
+    c.dollarsBroken = f.dollarsBroken;
+    // A price that is no price is one to change: both prices asked are shown.
+    if (c.priceBroken) {
+        c.percent = c.dollars = true;
+        return c;
+    }
+    // Rounded first, so that 4.0004 against 4.0001 is no change at all.
+    double p3 = roundToThreeDecimals(c.price);
+    auto counts = [&](bool broken, double required, int64_t minimum) {
+        return broken || minimum <= currencyFromDouble(std::fabs(p3 - roundToThreeDecimals(required)));
+    };
+    c.percent = counts(c.percentBroken, c.reqPercent, minPercent);
+    c.dollars = counts(c.dollarsBroken, c.reqDollars, minDollars);
+    return c;
+}
+
+struct PriceComparer::Readers {
+    MenuReader menu;
+    CostingFiles costing;
+    explicit Readers(Files& files) : menu(files), costing(files) {}
+};
+
+PriceComparer::PriceComparer(Files& files, int64_t minPercent, int64_t minDollars)
+    : readers_(std::make_unique<Readers>(files)), minPercent_(minPercent), minDollars_(minDollars) {
+    readers_->menu.remember();
+    readers_->costing.remember();
+}
+
+PriceComparer::~PriceComparer() = default;
+
+bool PriceComparer::compare(int32_t num, PriceComparison& out) {
+    const uint8_t* rec = num > 0 ? readers_->menu.find(num) : nullptr;
+    if (!rec) return false;
+    // Only what the comparison shows and needs; notes and lines stay unread.
+    item_.descrip = stored<&MenuItem::descrip>(rec);
+    item_.dept = stored<&MenuItem::dept>(rec);
+    item_.dgpPrcnt = stored<&MenuItem::dgpPrcnt>(rec);
+    item_.dgpDllar = stored<&MenuItem::dgpDllar>(rec);
+    item_.currPrc = stored<&MenuItem::currPrc>(rec);
+    item_.menuNum = num;
+    MenuCost cost = costMenuItem(rec, readers_->costing);
+    out = comparePrices(item_, cost.total, minPercent_, minDollars_);
+    return true;
+}
