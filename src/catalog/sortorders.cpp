@@ -34,9 +34,11 @@ FieldSpan spanOf(const SortOrderTable& t, ListField f) {
 
 } // namespace
 
-const std::span<const SortOrder> kDeptDescrOrders = kDeptDescrOrderList;
-const std::span<const ColumnLayout> kDeptDescrLayouts = kDeptDescrLayoutList;
-const std::span<const std::string_view> kDeptDescrListingHeadings = kDeptDescrHeadingList;
+SortOrderTable deptDescrSorts(std::string_view catalogue, int settingsOffset,
+                              std::span<const std::string_view> selectionHeadings) {
+    return {catalogue, settingsOffset, kDeptDescrOrderList, kDeptDescrLayoutList, {0, 25}, {25, 8}, {0, 0},
+            kDeptDescrHeadingList, selectionHeadings, 10, 31, 16};
+}
 
 int sortOrderCount(const SortOrderTable& t) {
     return int(t.orders.size());

@@ -54,9 +54,11 @@ struct SortOrderTable {
 // kMenuItemSorts). Those listed by department and description share their
 // orders "NO SORTING", "Dept/Description" and "Description/Dept", the two
 // layouts and the listing headings.
-extern const std::span<const SortOrder> kDeptDescrOrders;
-extern const std::span<const ColumnLayout> kDeptDescrLayouts;
-extern const std::span<const std::string_view> kDeptDescrListingHeadings;
+// The table of such a catalogue: its name, its order's place in SETUP.DAT
+// and the headings of the selection list built from it (the F2 menu opens
+// at row 10, column 31).
+SortOrderTable deptDescrSorts(std::string_view catalogue, int settingsOffset,
+                              std::span<const std::string_view> selectionHeadings);
 
 int sortOrderCount(const SortOrderTable& t);
 // The order's entry; nullptr outside 1..count.

@@ -20,15 +20,6 @@ constexpr std::string_view kSelectionHeadings[] = {
     "         DESCRIPTION           DEPT       UNIT COST  ",
 };
 
-} // namespace
-
-const SortOrderTable kMenuItemSorts{"menu item",       kMenuItemSortOffset, kDeptDescrOrders,
-                                    kDeptDescrLayouts, {kListingDescrAt, 25}, {kListingDeptAt, 8},
-                                    {0, 0},            kDeptDescrListingHeadings, kSelectionHeadings,
-                                    10,                31,                  16};
-
-namespace {
-
 // The box is 57 wide: the question, a blank line and the warning, with the
 // "Y" at row 11, column 49.
 DeleteSpec removal() {
@@ -42,6 +33,8 @@ DeleteSpec removal() {
 constexpr auto kFill = fillDescrDept<&MenuItem::descrip, &MenuItem::dept>;
 
 } // namespace
+
+const SortOrderTable kMenuItemSorts = deptDescrSorts("menu item", kMenuItemSortOffset, kSelectionHeadings);
 
 bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing) {
     return buildListing(ctx, listing, kMenuItemRecords, kFill, kMenuItemSorts);

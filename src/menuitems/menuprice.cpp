@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "catalog/formscreen.h"
-#include "forms/formedit.h"
 #include "storage/settings.h"
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "catalog/formscreen.h"
-#include "forms/formedit.h"
 #include "catalog/printscreen.h"
 #include "console/platform/console.h"
 #include "console/screen/scrndisp.h"

@@ -19,15 +19,6 @@ constexpr std::string_view kSelectionHeadings[] = {
     "         DESCRIPTION           DEPT     UNIT      UNIT COST  ",
 };
 
-} // namespace
-
-const SortOrderTable kRecipeSorts{"recipe",         kRecipeSortOffset,  kDeptDescrOrders,
-                                  kDeptDescrLayouts, {kListingDescrAt, 25}, {kListingDeptAt, 8},
-                                  {0, 0},            kDeptDescrListingHeadings, kSelectionHeadings,
-                                  10,                31,                 16};
-
-namespace {
-
 DeleteSpec removal() {
     DeleteSpec how = deleteOf<Recipe>("Delete this recipe? (Y / N)", 10,
                                       {"The recipe could not be deleted: RECIPE.DAT could not be written.", 40});
@@ -41,6 +32,8 @@ DeleteSpec removal() {
 }
 
 } // namespace
+
+const SortOrderTable kRecipeSorts = deptDescrSorts("recipe", kRecipeSortOffset, kSelectionHeadings);
 
 Catalogue recipeCatalogue() {
     Catalogue cat = catalogueByDept<Recipe, &Recipe::descrip, &Recipe::dept>("recipe-listing", "recipe-listing-help",
