@@ -14,7 +14,7 @@
 #include "storage/randomio.h"
 
 void ItemForm::set(int field, std::string_view s) {
-    values.text[size_t(field)] = fitText(s, displayWidth(table[size_t(field)]));
+    values.text[size_t(field)] = padTo(s, displayWidth(table[size_t(field)]));
 }
 
 double ItemForm::number(int field) const {
