@@ -4,6 +4,7 @@
 
 #include "console/platform/console.h"
 #include "console/screen/scrndisp.h"
+#include "console/text/trim.h"
 #include "forms/conversions.h"
 #include "forms/formedit.h"
 #include "forms/formload.h"
@@ -14,7 +15,7 @@ ScreenForm::ScreenForm(std::string_view formName) {
 }
 
 void ScreenForm::set(int field, std::string_view s) {
-    values.text[size_t(field)] = fitText(s, displayWidth(table[size_t(field)]));
+    values.text[size_t(field)] = padTo(s, displayWidth(table[size_t(field)]));
 }
 
 double ScreenForm::number(int field) const {

@@ -17,7 +17,7 @@ namespace {
 
 // A quantity that cannot be shown (see shownLineQty) leaves its column blank.
 std::string quantity(float qty) {
-    return std::isfinite(qty) ? formatPicture(singleText(qty), "####,.##") : std::string(8, ' ');
+    return std::isfinite(qty) ? picture(qty, "####,.##") : std::string(8, ' ');
 }
 
 } // namespace

@@ -25,7 +25,7 @@ void fillEntry(uint8_t* e, const uint8_t* r) {
 
 std::string entryText(const uint8_t* e, int order) {
     return leadingColumns(kIngredientSorts, order, e) + getText(e + ingrsel::kUsedByAt, 7) +
-           formatPicture(doubleText(getF64(e + ingrsel::kUnitCostAt)), "$$###.####") + "  ";
+           picture(getF64(e + ingrsel::kUnitCostAt), "$$###.####") + "  ";
 }
 
 } // namespace

@@ -30,7 +30,7 @@ namespace {
 // column.
 std::string priceChangeLine(const MenuItem& m, const PriceComparison& c, std::string_view lead,
                             std::string_view afterDescr, std::string_view afterDept, std::string_view gap) {
-    std::string line = std::string(lead) + fitText(m.descrip, 25) + std::string(afterDescr) + fitText(m.dept, 8) +
+    std::string line = std::string(lead) + padTo(m.descrip, 25) + std::string(afterDescr) + padTo(m.dept, 8) +
                        std::string(afterDept);
     appendFigure(line, c.price, "$$####,.##", storedFigure(c.priceBroken));
     if (c.percent) appendFigure(line.append(gap), c.reqPercent, "$$####,.###", storedFigure(c.percentBroken));

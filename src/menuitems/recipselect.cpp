@@ -15,7 +15,7 @@ constexpr int kTextWidth = 57;
 
 std::string entryText(const uint8_t* e, int order) {
     return leadingColumns(kRecipeSorts, order, e) + getText(e + recsel::kUsedByAt, kField<&Recipe::usedBy>.width) +
-           "  " + formatPicture(doubleText(getF64(e + recsel::kUnitCostAt)), "$$###.####") + "  ";
+           "  " + picture(getF64(e + recsel::kUnitCostAt), "$$###.####") + "  ";
 }
 
 } // namespace

@@ -89,7 +89,7 @@ void buildPicker(const CatalogContext& ctx, Listing& list) {
 }
 
 std::string pickerLine(const uint8_t* e, int order) {
-    return menuItemListingLine(e, order) + formatPicture(singleText(getF32(e + kPickerCostAt)), "$$####,.####");
+    return menuItemListingLine(e, order) + picture(getF32(e + kPickerCostAt), "$$####,.####");
 }
 
 // The picker window under the "Escape" bar: the chosen menu item.

@@ -25,10 +25,6 @@ namespace {
 
 constexpr const char* kNoLines = "There are no ingredients in this recipe.";
 
-std::string picture(float v, std::string_view mask) {
-    return formatPicture(singleText(v), mask);
-}
-
 const ItemScreenKind<Recipe> kRecipeKind{
     runRecipeForm,
     {"This recipe could not be read from RECIPE.DAT.", 40},
@@ -53,7 +49,7 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
     writeAt(ctx.con, picture(c.netQty, "####,.#"), 17, 68, a);
     writeAt(ctx.con, "Cost per net usable " + unit, 18, 38, a);
     bool none = !c.usableFigures || r.qty == 0 || r.yield == 0;
-    writeAt(ctx.con, none ? picture(0, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
+    writeAt(ctx.con, none ? picture(0.0f, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
     writeAt(ctx.con, r.note1, 20, 4, a);
     writeAt(ctx.con, r.note2, 21, 4, a);
     writeAt(ctx.con, r.note3, 22, 4, a);
