@@ -127,8 +127,8 @@ ComponentRun runComponentScreen(const ComponentScreen& s, int line, const Catalo
     }
 }
 
-ItemScreenEnd runItemLines(const ComponentScreen& screen, int& kept, const CatalogContext& ctx) {
-    const ComponentRun run = runComponentScreen(screen, kept, ctx);
-    kept = run.line;
+ItemScreenEnd runItemLines(const ComponentScreen& screen, ItemVisit& visit, const CatalogContext& ctx) {
+    const ComponentRun run = runComponentScreen(screen, visit.line, ctx);
+    visit.line = run.line;
     return run.end == ComponentEnd::Esc ? ItemScreenEnd::Esc : ItemScreenEnd::Again;
 }

@@ -10,8 +10,7 @@ void showHelpPage(const CatalogContext& ctx, std::string_view screenName) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     showNamedScreen(ctx.con, screenName, ctx.displayMode);
-    int row, col;
-    waitKeyOrClick(ctx.con, row, col);
+    waitKeyOrClick(ctx.con);
     discardMousePresses(ctx.con);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }

@@ -29,8 +29,7 @@ struct UsesPage {
             locate(ctx.con, 11, 1);
             messageBox(ctx.con, pass.notUsed, ctx.colors);
         }
-        int r, c;
-        waitKeyOrClick(ctx.con, r, c);
+        waitKeyOrClick(ctx.con);
         if (box) closeMessageBox(ctx.con);
         line = 0;
         defineWindow(ctx.con, screen.firstRow, screen.firstCol, screen.firstRow + screen.rows - 1,

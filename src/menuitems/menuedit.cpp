@@ -88,8 +88,8 @@ ComponentTexts componentOf(int16_t source, int32_t num, bool broken, CostingFile
 void editQuantity(ItemRecord<MenuItem>& v, int32_t recordNo, MenuItem& m, int line, const CatalogContext& ctx) {
     CostingFiles files(ctx.files);
     const size_t i = size_t(line - 1);
-    editItemLineQuantity(kMenuItemKind, recordNo, v, m, m.lineQty[i], componentOf(m.lineSrc[i], m.lineNum[i], false, files),
-                         ctx);
+    editItemLineQuantity(kMenuItemKind, recordNo, v, m, &MenuItem::lineQty, line,
+                         componentOf(m.lineSrc[i], m.lineNum[i], false, files), ctx);
 }
 
 } // namespace
@@ -165,7 +165,7 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const
     recipe.insert = insertOf(kLineRecipe);
     screen.inserts = {ingredient, recipe};
     screen.editItem = [&] { editItemForm(kMenuItemKind, cost.total, visit, v, ctx); };
-    return runItemLines(screen, visit.line, ctx);
+    return runItemLines(screen, visit, ctx);
 }
 
 ItemScreenRun newMenuItemVisit() {

@@ -101,8 +101,7 @@ void noRecordsBox(const CatalogContext& ctx) {
 // Waits between pages: any key or click goes on, Esc as well.
 void pagePause(bool nothingListed, const CatalogContext& ctx) {
     if (nothingListed) noRecordsBox(ctx);
-    int row = 0, col = 0;
-    waitKeyOrClick(ctx.con, row, col);
+    waitKeyOrClick(ctx.con);
     if (nothingListed) closeMessageBox(ctx.con);
     clearWindow(ctx.con, ctx.colors.screenAttr);
     windowLocate(ctx.con, 1, 1);
