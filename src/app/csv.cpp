@@ -73,10 +73,7 @@ char* CsvRow::field(size_t most) {
 }
 
 CsvRow& CsvRow::text(std::string_view s) {
-    size_t n = s.size();
-    // Empty note lines are all blanks: skip them eight at a time.
-    while (n >= 8 && std::memcmp(s.data() + n - 8, "        ", 8) == 0) n -= 8;
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    const size_t n = trimmedRight(s).size();
     // A byte gives at most three bytes of UTF-8; a quote gives two.
     char* o = field(3 * n + 2);
     *o++ = '"';

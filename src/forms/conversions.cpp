@@ -37,8 +37,7 @@ std::string numberText(double value, int effType) {
 
 // Puts the right-trimmed symbol in place of the picture's "$".
 void applyCurrencySymbol(const FieldDef& f, std::string& text) {
-    std::string sym = f.currencySymbol;
-    while (!sym.empty() && sym.back() == ' ') sym.pop_back();
+    const std::string sym = trimRight(f.currencySymbol, " ");
     if (sym.empty() || sym.find('$') != std::string::npos) return;
     size_t dollar = text.find('$');
     if (dollar == std::string::npos) return;
@@ -89,12 +88,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
 bool allBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string fitText(std::string_view text, int width) {
-    std::string s(text.substr(0, static_cast<size_t>(std::max(0, width))));
-    s.resize(static_cast<size_t>(std::max(0, width)), ' ');
-    return s;
-}
 
 double storedNumber(const std::string& rec, const FieldDef& f, bool& blank) {
     int t = effectiveType(f);
@@ -172,7 +165,7 @@ void formatNumber(double value, const FieldDef& f, std::string& text) {
         // Too wide for the field: the picture convention, "%" and the tail.
         if (static_cast<int>(valueText.size()) > w && w > 0)
             valueText = std::string(1, '%').append(valueText, valueText.size() - static_cast<size_t>(w - 1));
-        text = fitText(valueText, w);
+        text = padTo(valueText, w);
         return;
     }
     std::string pic(static_cast<size_t>(w), '#');
@@ -218,15 +211,15 @@ void loadFieldsFromRecord(int first, int last, FieldValues& v, const FieldTable&
         } else if (isDateType(t)) {
             bool blank;
             double day = storedNumber(rec, f, blank);
-            text = fitText(blank ? std::string(fieldTemplate(t)) : dayToDate(static_cast<int>(day), t == kFieldDateDayFirst), w);
+            text = padTo(blank ? std::string(fieldTemplate(t)) : dayToDate(static_cast<int>(day), t == kFieldDateDayFirst), w);
         } else if (isPatternType(t)) {
             std::string s(fieldTemplate(t));
             long off = fieldOffset(rec, f, fixedSize(t));
             if (off >= 0) placeGroups(s, rec.substr(static_cast<size_t>(off), static_cast<size_t>(fixedSize(t))), patternGroups(t));
-            text = fitText(s, w);
+            text = padTo(s, w);
         } else {
             long off = fieldOffset(rec, f, f.length);
-            text = fitText(off >= 0 ? std::string_view(rec).substr(static_cast<size_t>(off), static_cast<size_t>(f.length)) : "", w);
+            text = padTo(off >= 0 ? std::string_view(rec).substr(static_cast<size_t>(off), static_cast<size_t>(f.length)) : "", w);
         }
     }
 }
@@ -253,7 +246,7 @@ int storeFieldToRecord(int i, FieldValues& v, const FieldTable& table) {
     if (isDateType(t)) {
         normaliseDate(text);
         std::string date = text.substr(0, 10);
-        text = fitText(text, displayWidth(f));
+        text = padTo(text, displayWidth(f));
         if (date == fieldTemplate(t)) {
             storeBlank(rec, f);
             return kStoreOk;
@@ -285,7 +278,7 @@ int storeFieldToRecord(int i, FieldValues& v, const FieldTable& table) {
     case kFieldNotes:
     case kFieldButton: return kStoreOk;
     default:
-        if (f.length > 0) writeText(rec, f, fitText(text, f.length));
+        if (f.length > 0) writeText(rec, f, padTo(text, f.length));
         return kStoreOk;
     }
 }
@@ -298,7 +291,7 @@ void redisplayFields(Console& con, int first, int last, const FieldValues& v, co
         int t = effectiveType(f);
         if (isHeaderRow(f) || t == kFieldButton || t == kFieldNotes) continue;
         if (f.row < 1 || f.row > kScreenRows || f.firstColumn < 1 || f.firstColumn > kScreenCols) continue;
-        writeAt(con, fitText(v.text[i], displayWidth(f)), f.row, f.firstColumn, 255);
+        writeAt(con, padTo(v.text[i], displayWidth(f)), f.row, f.firstColumn, 255);
     }
 }
 
@@ -321,6 +314,6 @@ void normaliseDate(std::string& text) {
     year = a == std::string::npos ? "" : year.substr(a, year.find_last_not_of(' ') - a + 1);
     if (year.size() < 4 && year != "19" && year != "20") {
         std::string y = "19" + year;
-        text = text.substr(0, 6) + fitText(y, static_cast<int>(width - 6));
+        text = text.substr(0, 6) + padTo(y, static_cast<int>(width - 6));
     }
 }

@@ -44,5 +44,3 @@ void storeBlank(std::string& record, const FieldDef& f);
 
 // True when every character is a blank (also for "").
 bool allBlank(std::string_view text);
-// text left-aligned in exactly width characters (padded or cut).
-std::string fitText(std::string_view text, int width);

@@ -95,9 +95,7 @@ char toggleChoice(const FieldDef& f, int which) {
 bool toggleAccepts(const FieldDef& f, char c) { return c == toggleChoice(f, 1) || c == toggleChoice(f, 2); }
 
 std::string fieldName(const FieldDef& f) {
-    std::string n = f.name;
-    while (!n.empty() && n.back() == ' ') n.pop_back();
-    return n;
+    return trimRight(f.name, " ");
 }
 
 // Visits the header rows of the chain: 0, then every further non-zero

@@ -142,7 +142,7 @@ void showHelp(Console& con, FormEditor::Help& h, std::string_view text, int fiel
     const int frame = mono ? 0x70 : 0x31, textAttr = mono ? 0x70 : 0x3F;
     drawBox(con, top, left, bottom, right, 2, frame);
     for (int j = 0; j < n; ++j)
-        writeAt(con, fitText(lines[j], width - 2), top + 1 + j, left + 1, textAttr);
+        writeAt(con, padTo(lines[j], width - 2), top + 1 + j, left + 1, textAttr);
     paintAttr(con, top + 1, right + 1, bottom + 1, right + 1, 0x08);
     paintAttr(con, bottom + 1, left + 1, bottom + 1, right + 1, 0x08);
 }
@@ -230,7 +230,7 @@ void initialise(Console& con, FieldValues& v, const FieldTable& t, FormState& s,
         const int type = effectiveType(f);
         if (isHeaderRow(f) || type == kFieldNotes || type == kFieldButton) continue;
         std::string& text = v.text[i];
-        text = fitText(text, displayWidth(f));
+        text = padTo(text, displayWidth(f));
         putLiterals(type, text);
         if (isNumberType(type)) {
             // A number that already shows what the record holds keeps its
@@ -399,9 +399,7 @@ bool openList(Step& st) {
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     int current = 1;
     for (size_t k = 0; k < entries.size(); ++k) {
-        std::string entry = entries[k];
-        while (!entry.empty() && entry.back() == ' ') entry.pop_back();
-        if (entry == shown) {
+        if (trimmedRight(entries[k], " ") == shown) {
             current = static_cast<int>(k) + 1;
             break;
         }
@@ -422,7 +420,7 @@ Input listInput(Step& st, int listKey) {
     const MenuWindow& l = st.e.list;
     if (listKey == kKeyEnter) { // the highlighted entry goes into the field
         if (l.current() >= 1 && l.current() <= static_cast<int>(l.entries.size())) {
-            st.text = fitText(l.entries[size_t(l.current() - 1)], st.width);
+            st.text = padTo(l.entries[size_t(l.current() - 1)], st.width);
             changed(st);
         }
         closeList(st.con, st.s);
@@ -482,15 +480,13 @@ Input readInput(Step& st) {
     st.s.listOpen = 0;
     const std::string k = pollKey(st.con);
     if (!k.empty()) return keyInput(st, buttonKey(st, keyTextCode(k)));
-    int presses = 0, col = 0, row = 0;
-    mousePresses(st.con, 1, presses, col, row);
-    if (presses > 0) return rightClick(st);
-    mousePresses(st.con, 0, presses, col, row);
-    if (presses == 0) return done(over());
-    st.s.mousePressed = static_cast<int16_t>(presses);
-    st.s.mouseRow = static_cast<int16_t>(row);
-    st.s.mouseColumn = static_cast<int16_t>(col);
-    return {Input::Click, 0, row, col, {}};
+    if (mousePresses(st.con, 1).count > 0) return rightClick(st);
+    const Presses left = mousePresses(st.con, 0);
+    if (left.count == 0) return done(over());
+    st.s.mousePressed = static_cast<int16_t>(left.count);
+    st.s.mouseRow = static_cast<int16_t>(left.row);
+    st.s.mouseColumn = static_cast<int16_t>(left.col);
+    return {Input::Click, 0, left.row, left.col, {}};
 }
 
 // ---- The target of a click ------------------------------------------------------
@@ -722,7 +718,7 @@ Step stepOn(Console& con, FieldValues& v, const FieldTable& t, FormState& s,
     const int type = effectiveType(f);
     std::string& text = v.text[cur];
     if (static_cast<int>(text.size()) != displayWidth(f) && type != kFieldNotes)
-        text = fitText(text, displayWidth(f));
+        text = padTo(text, displayWidth(f));
     return Step{con,
                 v,
                 t,

@@ -481,11 +481,6 @@ namespace {
 
 bool isNumericTarget(int t) { return isNumberType(t) || isDateType(t); }
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // The value a numeric or date source contributes to a numeric formula.
 std::string sourceNumber(const FieldValues& v, const FieldDef& f) {
     bool blank;
@@ -544,7 +539,7 @@ void appendNumericSource(Substituted& sub, const std::string& formula, size_t to
 // then the quoted literal that follows before the next token, if any.
 void appendTextSource(Substituted& sub, const std::string& formula, size_t tokenEnd, const FieldValues& v, int row) {
     if (!sub.text.empty()) sub.pieces = true;
-    sub.text += rtrim(v.text[row]);
+    sub.text += trimRight(v.text[row], " ");
     const size_t open = formula.find('"', tokenEnd);
     const size_t next = formula.find("F ", tokenEnd);
     if (open != std::string::npos && (next == std::string::npos || open < next)) {
@@ -595,7 +590,7 @@ void storeCalculated(int t, Substituted& sub, bool numeric, FieldValues& v, cons
     } else if (sub.text.empty()) {
         loadFieldsFromRecord(t, t, v, table);
     } else {
-        if (sub.pieces || targetBlank(v, target)) v.text[t] = fitText(sub.text, displayWidth(target));
+        if (sub.pieces || targetBlank(v, target)) v.text[t] = padTo(sub.text, displayWidth(target));
         storeFieldToRecord(t, v, table);
     }
 }

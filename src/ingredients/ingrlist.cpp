@@ -24,6 +24,6 @@ std::string ingredientHeading(int order) {
 
 std::string ingredientLine(const uint8_t* e, int order) {
     return leadingColumns(kIngredientSorts, order, e) + getText(e + lst::kUnitAt, 7) +
-           formatPicture(doubleText(getF64(e + lst::kCostAt)), "$$###.##") + "  " +
+           picture(getF64(e + lst::kCostAt), "$$###.##") + "  " +
            shortDateText(getI16(e + lst::kDateAt));
 }

@@ -80,10 +80,10 @@ std::vector<std::string> ingredientColumnHeadings() {
 namespace {
 
 // The block's number columns, read once for the whole report.
-const NumberPicture kPurcCostPic = numberPicture("$$###.##");
-const NumberPicture kCountPic = numberPicture("####,.#");
-const NumberPicture kYieldPic = numberPicture("###.#");
-const NumberPicture kUnitCostPic = numberPicture("$$###.####");
+const NumberPicture kPurcCostPic = NumberPicture("$$###.##");
+const NumberPicture kCountPic = NumberPicture("####,.#");
+const NumberPicture kYieldPic = NumberPicture("###.#");
+const NumberPicture kUnitCostPic = NumberPicture("$$###.####");
 
 std::string_view noteOf(const uint8_t* rec, int k) {
     return k == 0 ? stored<&Ingredient::note1>(rec) : k == 1 ? stored<&Ingredient::note2>(rec) : stored<&Ingredient::note3>(rec);
@@ -116,22 +116,22 @@ void ingredientBlockTo(ReportText& t, const uint8_t* rec, bool notes) {
     gap(4);
     o += shortDateTextTo(stored<&Ingredient::costDate>(rec), o);
     endLine();
-    o += pictureOfDoubleTo(stored<&Ingredient::purcCost>(rec), kPurcCostPic, o);
+    o += pictureTo(o, stored<&Ingredient::purcCost>(rec), kPurcCostPic);
     gap(3);
     text(stored<&Ingredient::purcUnit>(rec));
     gap(3);
     text(stored<&Ingredient::packUnit>(rec));
     gap(4);
-    o += pictureOfSingleTo(stored<&Ingredient::packCnt>(rec), kCountPic, o);
+    o += pictureTo(o, stored<&Ingredient::packCnt>(rec), kCountPic);
     gap(3);
     text(stored<&Ingredient::usedBy>(rec));
     gap(3);
-    o += pictureOfSingleTo(stored<&Ingredient::cntPerPk>(rec), kCountPic, o);
+    o += pictureTo(o, stored<&Ingredient::cntPerPk>(rec), kCountPic);
     gap(4);
-    o += pictureOfSingleTo(stored<&Ingredient::yield>(rec), kYieldPic, o);
+    o += pictureTo(o, stored<&Ingredient::yield>(rec), kYieldPic);
     *o++ = '%';
     *o++ = ' ';
-    o += pictureOfDoubleTo(stored<&Ingredient::unitCost>(rec), kUnitCostPic, o);
+    o += pictureTo(o, stored<&Ingredient::unitCost>(rec), kUnitCostPic);
     endLine();
     for (int k = 0; notes && k < 3; ++k) {
         const std::string_view note = noteOf(rec, k);
@@ -214,7 +214,6 @@ void printIngredientReport(const IngredientListing& listing, int position, const
     auto choices = ingredientReportChoices(listing, position);
     PrintScreenSpec how;
     how.screenName = "ingredient-printing";
-    how.displayMode = ctx.displayMode;
     how.formName = "ingrprint";
     how.kind = ReportKind::Ingredient;
     how.escButton = {21, 45, 49};

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "catalog/memory.h"
 #include "catalog/sortorders.h"
+#include "ingredients/ingrlist.h"
 #include "console/platform/console.h"
 #include "console/text/numtext.h"
 #include "kitchen/records.h"
@@ -23,7 +25,7 @@ void fillEntry(uint8_t* e, const uint8_t* r) {
 
 std::string entryText(const uint8_t* e, int order) {
     return leadingColumns(kIngredientSorts, order, e) + getText(e + ingrsel::kUsedByAt, 7) +
-           formatPicture(doubleText(getF64(e + ingrsel::kUnitCostAt)), "$$###.####") + "  ";
+           picture(getF64(e + ingrsel::kUnitCostAt), "$$###.####") + "  ";
 }
 
 } // namespace
@@ -40,6 +42,12 @@ void prepareIngredientSelection(IngredientSelection& sel, const CatalogContext& 
 
 void discardIngredientSelection(IngredientSelection& sel) {
     discardSelection(sel);
+}
+
+std::optional<int32_t> pickIngredient(const SelectionPlace& at, const CatalogContext& ctx) {
+    IngredientSelection& sel = ctx.kept.ingredientSelection;
+    prepareIngredientSelection(sel, ctx);
+    return runIngredientSelection(sel, at, ctx);
 }
 
 std::optional<int32_t> runIngredientSelection(IngredientSelection& sel, const SelectionPlace& at,

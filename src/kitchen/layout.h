@@ -265,11 +265,7 @@ template <auto M> void copyStored(uint8_t* to, const uint8_t* rec) {
 }
 
 // A text field without its trailing padding (blanks and characters 0).
-template <auto M> std::string_view storedTrimmed(const uint8_t* rec) {
-    std::string_view t = stored<M>(rec);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.remove_suffix(1);
-    return t;
-}
+template <auto M> std::string_view storedTrimmed(const uint8_t* rec) { return trimmedRight(stored<M>(rec)); }
 
 // Visits every row of a record's layout: visit(field) with each LayoutField.
 template <class Rec, class Visit> void forEachField(Visit&& visit) {

@@ -17,12 +17,9 @@ struct SampleLine {
     std::vector<std::string> fields; // trimmed
 };
 
-std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
+// Fields and lines are taken without blanks, tabs and carriage returns
+// around them.
+std::string trim(std::string_view s) { return trimBoth(s, " \t\r"); }
 
 std::vector<std::string> splitBars(const std::string& line) {
     std::vector<std::string> out;

@@ -36,13 +36,13 @@ const ItemScreenKind<MenuItem> kMenuItemKind{
 };
 
 // Worked-out figures; a stored number goes through usableOrZero first.
-std::string picture(double v, std::string_view mask) {
-    return formatPicture(doubleText(std::isfinite(v) ? v : 0), mask);
+std::string finitePicture(double v, std::string_view mask) {
+    return picture(std::isfinite(v) ? v : 0.0, mask);
 }
 
 // Singles (T, the desired percent) show from their single-precision text.
-std::string picture(float v, std::string_view mask) {
-    return formatPicture(singleText(std::isfinite(v) ? v : 0), mask);
+std::string finitePicture(float v, std::string_view mask) {
+    return picture(std::isfinite(v) ? v : 0.0f, mask);
 }
 
 void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
@@ -61,18 +61,18 @@ void showFigures(const MenuItem& m, float total, const CatalogContext& ctx) {
     writeAt(ctx.con, m.descrip, 13, 17, a);
     writeAt(ctx.con, m.dept, 14, 17, a);
     writeAt(ctx.con, dayToDate(m.priceDate), 14, 38, a);
-    writeAt(ctx.con, picture(total, "$$####,.####"), 14, 66, a);
-    figure(15, 68, picture(f.foodCostPct, "####,.#") + "%", fromPrice);
-    figure(16, 66, picture(usableOrZero(m.currPrc, StoredNumber::Price), "$$####,.##"),
+    writeAt(ctx.con, finitePicture(total, "$$####,.####"), 14, 66, a);
+    figure(15, 68, finitePicture(f.foodCostPct, "####,.#") + "%", fromPrice);
+    figure(16, 66, finitePicture(usableOrZero(m.currPrc, StoredNumber::Price), "$$####,.##"),
            storedFigure(f.priceBroken));
-    figure(17, 13, picture(usableOrZero(m.dgpDllar, StoredNumber::DesiredGP), "$$####,.####"),
+    figure(17, 13, finitePicture(usableOrZero(m.dgpDllar, StoredNumber::DesiredGP), "$$####,.####"),
            storedFigure(f.dollarsBroken));
-    figure(17, 36, picture(f.reqPriceDollars, "$$####,.###"), workedOutFigure(f.dollarsBroken));
-    figure(17, 66, picture(f.grossProfit, "$$####,.####"), fromPrice);
-    figure(18, 17, picture(usableOrZero(m.dgpPrcnt, StoredNumber::DesiredGPPct), "###.#") + "%",
+    figure(17, 36, finitePicture(f.reqPriceDollars, "$$####,.###"), workedOutFigure(f.dollarsBroken));
+    figure(17, 66, finitePicture(f.grossProfit, "$$####,.####"), fromPrice);
+    figure(18, 17, finitePicture(usableOrZero(m.dgpPrcnt, StoredNumber::DesiredGPPct), "###.#") + "%",
            storedFigure(f.percentBroken));
-    figure(18, 36, picture(f.reqPricePercent, "$$####,.###"), workedOutFigure(f.percentBroken));
-    figure(18, 68, picture(f.grossProfitPct, "####,.#") + "%", fromPrice);
+    figure(18, 36, finitePicture(f.reqPricePercent, "$$####,.###"), workedOutFigure(f.percentBroken));
+    figure(18, 68, finitePicture(f.grossProfitPct, "####,.#") + "%", fromPrice);
     writeAt(ctx.con, m.note1, 20, 4, a);
     writeAt(ctx.con, m.note2, 21, 4, a);
     writeAt(ctx.con, m.note3, 22, 4, a);
@@ -88,8 +88,8 @@ ComponentTexts componentOf(int16_t source, int32_t num, bool broken, CostingFile
 void editQuantity(ItemRecord<MenuItem>& v, int32_t recordNo, MenuItem& m, int line, const CatalogContext& ctx) {
     CostingFiles files(ctx.files);
     const size_t i = size_t(line - 1);
-    editItemLineQuantity(kMenuItemKind, recordNo, v, m, m.lineQty[i], componentOf(m.lineSrc[i], m.lineNum[i], false, files),
-                         ctx);
+    editItemLineQuantity(kMenuItemKind, recordNo, v, m, &MenuItem::lineQty, line,
+                         componentOf(m.lineSrc[i], m.lineNum[i], false, files), ctx);
 }
 
 } // namespace
@@ -146,11 +146,8 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const
     LineInsert ingredient;
     ingredient.key = kKeyF3;
     ingredient.pick = [&] {
-        IngredientSelection& sel = ctx.kept.ingredientSelection;
-        prepareIngredientSelection(sel, ctx);
-        std::optional<int32_t> chosen = runIngredientSelection(sel, {"menu-ingredient-select", 14, 5, 23}, ctx);
-        v.bufferValid = false;
-        return chosen;
+        v.bufferValid = false; // whatever is picked, the item is read again
+        return pickIngredient({"menu-ingredient-select", 14, 5, 23}, ctx);
     };
     ingredient.insert = insertOf(kLineIngredient);
     LineInsert recipe;
@@ -162,14 +159,13 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const
         return false;
     };
     recipe.pick = [&] {
-        std::optional<int32_t> chosen = runRecipeSelection(ctx.kept.recipeSelection, ctx);
         v.bufferValid = false;
-        return chosen;
+        return runRecipeSelection(ctx.kept.recipeSelection, ctx);
     };
     recipe.insert = insertOf(kLineRecipe);
     screen.inserts = {ingredient, recipe};
     screen.editItem = [&] { editItemForm(kMenuItemKind, cost.total, visit, v, ctx); };
-    return runItemLines(screen, ctx.kept.menuItemLine, ctx);
+    return runItemLines(screen, visit, ctx);
 }
 
 ItemScreenRun newMenuItemVisit() {

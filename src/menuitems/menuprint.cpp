@@ -22,8 +22,8 @@ namespace {
 
 bool noteToPrint(const std::string& note) { return !isBlankText(note); }
 
-std::string pic(double v, std::string_view mask) { return pictureOfDouble(v, mask); }
-std::string picSingle(float v, std::string_view mask) { return pictureOfSingle(v, mask); }
+std::string pic(double v, std::string_view mask) { return picture(v, mask); }
+std::string picSingle(float v, std::string_view mask) { return picture(v, mask); }
 
 // A line whose last figure is blank ends before it, as a broken mix line
 // ends at its mark.
@@ -76,7 +76,7 @@ void menuSummaryBlock(const MenuItem& m, float total, bool notes, std::vector<st
     appendFigure(a, m.dgpDllar, "$$####,.####", storedFigure(f.dollarsBroken));
     std::string& b = lines[1];
     appendFigure(b.append("  "), m.currPrc, "$$####,.##", storedFigure(f.priceBroken)).append(" ");
-    appendPictureOfSingle(b, total, "$$####,.####").append("  ");
+    appendPicture(b, total, "$$####,.####").append("  ");
     appendFigure(b, f.foodCostPct, "###.#", fromPrice, "%");
     appendFigure(b, f.grossProfit, "$$####,.####", fromPrice).append("  ");
     appendFigure(b, f.grossProfitPct, "###.#", fromPrice, "%").append(" ");
@@ -98,8 +98,8 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
         "     Report date: " + todayShortDateText(con),
         "",
         "",
-        "     Description: " + fitText(m.descrip, 25),
-        "     Department : " + fitText(m.dept, 8),
+        "     Description: " + padTo(m.descrip, 25),
+        "     Department : " + padTo(m.dept, 8),
         "",
         "SRC       DESCRIPTION           DEPT       QTY     UNIT   @ UNIT COST =   TOTAL ",
         std::string(80, '-')};
@@ -149,7 +149,7 @@ std::vector<std::string> menuDetailPage(Console& con, const MenuItem& m, const M
     lines.push_back("");
     lines.push_back("");
     if (notes) {
-        for (const std::string* n : notesToPrint(m, notes)) lines.push_back("   " + fitText(*n, 74));
+        for (const std::string* n : notesToPrint(m, notes)) lines.push_back("   " + padTo(*n, 74));
         lines.push_back("");
     }
     return lines;
@@ -182,7 +182,7 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
     if (!detail) {
         printTopMargin(run);
         sendReportLine(run, "  Report date " + todayShortDateText(run.con) +
-                                "     Menu Item(s): " + fitText(selection, 33));
+                                "     Menu Item(s): " + padTo(selection, 33));
         sendReportLine(run, "");
         printColumnHeadings(run);
     }
@@ -225,12 +225,11 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
 
 // ---- The "Menu Item Printing" screen -------------------------------------------
 
-void printMenuItemReport(std::span<const uint8_t> entries, int position, int displayMode,
+void printMenuItemReport(std::span<const uint8_t> entries, int position,
                          const CatalogContext& ctx) {
     auto choices = menuReportChoices(entries, position);
     PrintScreenSpec how;
     how.screenName = "menu-item-printing";
-    how.displayMode = displayMode;
     how.formName = "menuprint";
     how.kind = ReportKind::MenuItem;
     how.fields.choice = 1;

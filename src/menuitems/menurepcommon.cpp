@@ -45,8 +45,7 @@ template <class Number>
 std::string& appendFigureOf(std::string& line, Number v, std::string_view mask, FigureShown how,
                             std::string_view suffix) {
     const size_t from = line.size();
-    if constexpr (std::is_same_v<Number, float>) appendPictureOfSingle(line, v, mask);
-    else appendPictureOfDouble(line, v, mask);
+    appendPicture(line, v, mask);
     line.append(suffix);
     showFigureAs(line, from, how);
     return line;

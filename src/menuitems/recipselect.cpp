@@ -5,6 +5,7 @@
 
 #include "catalog/costs.h"
 #include "catalog/sortorders.h"
+#include "recipes/reciplst.h"
 #include "console/text/numtext.h"
 #include "kitchen/costing.h"
 #include "storage/bytes.h"
@@ -15,7 +16,7 @@ constexpr int kTextWidth = 57;
 
 std::string entryText(const uint8_t* e, int order) {
     return leadingColumns(kRecipeSorts, order, e) + getText(e + recsel::kUsedByAt, kField<&Recipe::usedBy>.width) +
-           "  " + formatPicture(doubleText(getF64(e + recsel::kUnitCostAt)), "$$###.####") + "  ";
+           "  " + picture(getF64(e + recsel::kUnitCostAt), "$$###.####") + "  ";
 }
 
 } // namespace

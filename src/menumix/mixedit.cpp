@@ -101,7 +101,7 @@ void buildPicker(const CatalogContext& ctx, Listing& list, const CostTables& tab
 }
 
 std::string pickerLine(const uint8_t* e, int order) {
-    return menuItemListingLine(e, order) + formatPicture(singleText(getF32(e + kPickerCostAt)), "$$####,.####");
+    return menuItemListingLine(e, order) + picture(getF32(e + kPickerCostAt), "$$####,.####");
 }
 
 // The picker window under the "Escape" bar: the chosen menu item.
@@ -213,7 +213,7 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx) {
                 }
                 return true;
             }
-            case kKeyF10: printMix(m.entries, fileName, m.totals, ctx, ctx.displayMode, tables); return false;
+            case kKeyF10: printMix(m.entries, fileName, m.totals, ctx, tables); return false;
             default: return false;
             }
         };

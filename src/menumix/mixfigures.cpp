@@ -28,7 +28,7 @@ std::vector<RowColumn> figureColumns(const MixLine& l, int firstEnd) {
     add(figureText(double(l.qtyTenths) / 10.0, kQtyPic), kQtyPic);
     add(centsText(l.priceCents, kPricePic), kPricePic);
     add(centsText(l.revenueCents, kRevenuePic), kRevenuePic);
-    add(formatPicture(singleText(l.unitCost), kUnitPic), kUnitPic);
+    add(picture(l.unitCost, kUnitPic), kUnitPic);
     if (c.back().text.starts_with('%')) c.back().text = figureText(double(l.unitCost), kUnitPic);
     add(centsText(l.foodCostCents, kCostPic), kCostPic);
     add(centsText(l.profitCents, kProfitPic), kProfitPic);
@@ -99,7 +99,7 @@ std::string mixTableLine(const MixEntry& e, const MixLine& l) { return mixRow(""
 
 std::string mixReportLine(const MixEntry& e, const MixLine& l) {
     std::string line = mixRow(" ", 1, e, l, 79);
-    if (l.broken()) line.erase(line.find_last_not_of(' ') + 1); // paper needs no blanks after the mark
+    if (l.broken()) line.resize(trimmedRight(line, " ").size()); // paper needs no blanks after the mark
     return line;
 }
 

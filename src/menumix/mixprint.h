@@ -14,7 +14,7 @@
 // comes back in every case.
 // The entries are costed from tables (kitchen/costtables.h).
 void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals,
-              const CatalogContext& ctx, int displayMode, const CostTables& tables);
+              const CatalogContext& ctx, const CostTables& tables);
 
 // The report on a begun run (run.linesPerPage is P); entries are costed again
 // line by line from the tables (made for the report when none are given),

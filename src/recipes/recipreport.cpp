@@ -18,10 +18,10 @@
 namespace {
 
 std::string pic(float v, std::string_view mask) {
-    return pictureOfSingle(v, mask);
+    return picture(v, mask);
 }
 std::string pic(double v, std::string_view mask) {
-    return pictureOfDouble(v, mask);
+    return picture(v, mask);
 }
 
 // The three notes as stored.
@@ -170,11 +170,11 @@ void summaryBlockTo(std::vector<std::string>& lines, const uint8_t* r, float m,
     l.append("  ").append(stored<&Recipe::dept>(r));
     l.append("  ").append(stored<&Recipe::usedBy>(r));
     l.append("  ").append(mText).append("   ");
-    appendPictureOfSingle(l, s.qty, "####,.#").append("  ");
-    appendPictureOfSingle(l, s.yield, "###.#").append("%   ");
-    appendPictureOfSingle(l, s.netQty, "####,.#").append(" ");
-    appendPictureOfSingle(l, s.batch, "$$####,.####");
-    appendPictureOfSingle(l, s.netUnitCost, "$$####,.####");
+    appendPicture(l, s.qty, "####,.#").append("  ");
+    appendPicture(l, s.yield, "###.#").append("%   ");
+    appendPicture(l, s.netQty, "####,.#").append(" ");
+    appendPicture(l, s.batch, "$$####,.####");
+    appendPicture(l, s.netUnitCost, "$$####,.####");
     for (size_t i = 0; i < noteLines; ++i) lines[2 + i].append("   ").append(shown[i]);
 }
 

@@ -25,10 +25,6 @@ namespace {
 
 constexpr const char* kNoLines = "There are no ingredients in this recipe.";
 
-std::string picture(float v, std::string_view mask) {
-    return formatPicture(singleText(v), mask);
-}
-
 const ItemScreenKind<Recipe> kRecipeKind{
     runRecipeForm,
     {"This recipe could not be read from RECIPE.DAT.", 40},
@@ -53,7 +49,7 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
     writeAt(ctx.con, picture(c.netQty, "####,.#"), 17, 68, a);
     writeAt(ctx.con, "Cost per net usable " + unit, 18, 38, a);
     bool none = !c.usableFigures || r.qty == 0 || r.yield == 0;
-    writeAt(ctx.con, none ? picture(0, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
+    writeAt(ctx.con, none ? picture(0.0f, "$$###,.####") : picture(c.netUnitCost, "$$####,.####"), 18, 66, a);
     writeAt(ctx.con, r.note1, 20, 4, a);
     writeAt(ctx.con, r.note2, 21, 4, a);
     writeAt(ctx.con, r.note3, 22, 4, a);
@@ -62,7 +58,7 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
 void editQuantity(int32_t recordNo, ItemRecord<Recipe>& v, Recipe& r, int line, const CatalogContext& ctx) {
     IngredientReader ingredients(ctx.files);
-    editItemLineQuantity(kRecipeKind, recordNo, v, r, r.ingrQty[size_t(line - 1)],
+    editItemLineQuantity(kRecipeKind, recordNo, v, r, &Recipe::ingrQty, line,
                          ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients), ctx);
 }
 
@@ -111,11 +107,8 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const Cat
     LineInsert ingredient;
     ingredient.key = kKeyF3;
     ingredient.pick = [&] {
-        IngredientSelection& sel = ctx.kept.ingredientSelection;
-        prepareIngredientSelection(sel, ctx);
-        std::optional<int32_t> chosen = runIngredientSelection(sel, {"recipe-ingredient-select", 16, 5, 23}, ctx);
-        v.bufferValid = false;
-        return chosen;
+        v.bufferValid = false; // whatever is picked, the recipe is read again
+        return pickIngredient({"recipe-ingredient-select", 16, 5, 23}, ctx);
     };
     ingredient.insert = [&](int at, int32_t num) {
         insertLineSlot(at, lines, r.ingrNum, r.ingrQty);
@@ -126,7 +119,7 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const Cat
     };
     screen.inserts = {ingredient};
     screen.editItem = [&] { editItemForm(kRecipeKind, cost.batch, visit, v, ctx); };
-    return runItemLines(screen, ctx.kept.recipeLine, ctx);
+    return runItemLines(screen, visit, ctx);
 }
 
 ItemScreenRun newRecipeVisit() {

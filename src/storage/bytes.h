@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/text/trim.h"
+
 inline uint16_t getU16(const uint8_t* p) {
     return uint16_t(p[0] | unsigned(p[1]) << 8);
 }
@@ -71,6 +73,5 @@ inline void putText(uint8_t* p, int width, std::string_view s) {
 }
 // The text without the padding at its end (blanks and zero bytes).
 inline std::string getTrimmedText(const uint8_t* p, int width) {
-    while (width > 0 && (p[width - 1] == ' ' || p[width - 1] == 0)) --width;
-    return getText(p, width);
+    return trimRight(std::string_view(reinterpret_cast<const char*>(p), size_t(width > 0 ? width : 0)));
 }

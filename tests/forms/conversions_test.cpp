@@ -38,7 +38,7 @@ struct OneField {
         values.text[1] = std::string(static_cast<size_t>(displayWidth(f)), ' ');
     }
     int store(const std::string& text) {
-        values.text[1] = fitText(text, displayWidth(table[1]));
+        values.text[1] = padTo(text, displayWidth(table[1]));
         return storeFieldToRecord(1, values, table);
     }
     std::string load() {
@@ -76,7 +76,7 @@ TEST(Conversions, BlankNumbersRoundTrip) {
         EXPECT_EQ(f.store(blank), kStoreOk) << c.type;
         EXPECT_EQ(f.bytes(c.blankBytes.size()), c.blankBytes) << c.type;
         f.values.text[1] = "garbage";
-        EXPECT_EQ(f.load(), fitText(blank, 10)) << c.type;
+        EXPECT_EQ(f.load(), padTo(blank, 10)) << c.type;
     }
 }
 
@@ -119,7 +119,7 @@ TEST(Conversions, RangeChecks) {
         EXPECT_EQ(f.store(c.text), c.result) << c.text;
         if (c.result == kStoreRange) {
             EXPECT_EQ(f.values.record(), before) << c.text;
-            EXPECT_EQ(f.values.text[1], fitText(c.text, 7)) << c.text;
+            EXPECT_EQ(f.values.text[1], padTo(c.text, 7)) << c.text;
         }
     }
 }

@@ -591,7 +591,7 @@ TEST(FormEdit, KeysInsideAField) {
         Form f;
         f.state.current = static_cast<int16_t>(c.field);
         f.state.insertMode = c.insert ? -1 : 0;
-        if (*c.text) f.text(c.field) = fitText(c.text, displayWidth(f.table[c.field]));
+        if (*c.text) f.text(c.field) = padTo(c.text, displayWidth(f.table[c.field]));
         for (int k : c.keys) f.h.hb.key(k);
         f.drive();
         EXPECT_EQ(f.text(c.field), c.after);

@@ -110,7 +110,7 @@ TEST(FormLoad, RecordRoundTripsThroughDisplayTexts) {
         {13, ""}, {14, "note three"}, {15, "7"}, {16, "0.4629"},
     };
     for (auto [i, text] : typed) {
-        v.text[i] = fitText(text, displayWidth(f.table[i]));
+        v.text[i] = padTo(text, displayWidth(f.table[i]));
         ASSERT_EQ(storeFieldToRecord(i, v, f.table), kStoreOk) << i;
     }
     std::vector<std::string> shown(v.text.begin(), v.text.end());

@@ -158,7 +158,7 @@ struct Ingredient {
         for (int i = 1; i <= 21; ++i) storeFieldToRecord(i, v, table);
     }
     void type(int field, const char* text) {
-        v.text[field] = fitText(text, displayWidth(table[field]));
+        v.text[field] = padTo(text, displayWidth(table[field]));
         ASSERT_EQ(storeFieldToRecord(field, v, table), kStoreOk);
         recalculateDependents(h.con, st, field, v, table);
     }
@@ -189,11 +189,11 @@ TEST(Formulas, IngredientUnitCost) {
 TEST(Formulas, IngredientLabels) {
     Ingredient f;
     f.type(7, "cup");
-    EXPECT_EQ(f.v.text[18], fitText("cup(S) PER ", 23));
+    EXPECT_EQ(f.v.text[18], padTo("cup(S) PER ", 23));
     EXPECT_EQ(f.v.text[20], "cup    ");
     f.type(5, "#10 can");
-    EXPECT_EQ(f.v.text[18], fitText("cup(S) PER #10 can", 23));
-    EXPECT_EQ(f.h.text(12, 16, 23), fitText("cup(S) PER #10 can", 23));
+    EXPECT_EQ(f.v.text[18], padTo("cup(S) PER #10 can", 23));
+    EXPECT_EQ(f.h.text(12, 16, 23), padTo("cup(S) PER #10 can", 23));
     f.type(4, "Case");
     f.type(4, "Bag");
     for (int label : {17, 19, 21}) EXPECT_EQ(f.v.text[label], "Bag    ") << label;
@@ -234,7 +234,7 @@ struct Small {
         for (size_t i = 1; i < t.size(); ++i) storeFieldToRecord(static_cast<int>(i), v, t);
     }
     void type(int field, const char* text) {
-        v.text[field] = fitText(text, displayWidth(t[field]));
+        v.text[field] = padTo(text, displayWidth(t[field]));
         ASSERT_EQ(storeFieldToRecord(field, v, t), kStoreOk);
         recalculateDependents(h.con, st, field, v, t);
     }

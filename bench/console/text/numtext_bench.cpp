@@ -20,11 +20,11 @@ std::vector<double> prices() {
 
 template <bool Single> void pictures(benchmark::State& state, const char* mask) {
     const auto values = prices();
-    const NumberPicture pic = numberPicture(mask);
+    const NumberPicture pic = NumberPicture(mask);
     char out[16];
     for (auto _ : state)
         for (double v : values) {
-            benchmark::DoNotOptimize(Single ? pictureOfSingleTo(float(v), pic, out) : pictureOfDoubleTo(v / 7, pic, out));
+            benchmark::DoNotOptimize(Single ? pictureTo(out, float(v), pic) : pictureTo(out, v / 7, pic));
             benchmark::ClobberMemory();
         }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(values.size()));

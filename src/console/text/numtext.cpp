@@ -9,6 +9,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "console/text/trim.h"
+
 // Reports format these for every line, so nothing here allocates or goes
 // through streams unless a value is absurdly long: digits are read where
 // they stand and the result is written into the caller's buffer.
@@ -252,24 +254,24 @@ size_t pictureOfDigits(const Digits& d, const Picture& pic, size_t width, char* 
 
 } // namespace
 
-NumberPicture numberPicture(std::string_view mask) {
-    Picture pic;
-    if (mask.empty() || !parsePicture(mask, pic)) return Picture{};
-    pic.width = mask.size();
-    return pic;
+NumberPicture::NumberPicture(std::string_view mask) {
+    if (mask.empty() || !parsePicture(mask, *this)) {
+        *this = NumberPicture{};
+        return;
+    }
+    width = mask.size();
 }
 
-size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out) {
-    const Picture pic = numberPicture(mask);
+size_t formatPictureTo(std::string_view valueText, const NumberPicture& pic, char* out) {
     if (pic.width == 0) return 0;
     Digits d;
-    if (!parseDecimal(valueText, d)) return unreadable(mask.size(), out);
-    return pictureOfDigits(d, pic, mask.size(), out);
+    if (!parseDecimal(valueText, d)) return unreadable(pic.width, out);
+    return pictureOfDigits(d, pic, pic.width, out);
 }
 
-std::string formatPicture(std::string_view valueText, std::string_view mask) {
-    std::string out(mask.size(), ' ');
-    out.resize(formatPictureTo(valueText, mask, out.data()));
+std::string formatPicture(std::string_view valueText, const NumberPicture& pic) {
+    std::string out(pic.width, ' ');
+    out.resize(formatPictureTo(valueText, pic, out.data()));
     return out;
 }
 
@@ -603,13 +605,9 @@ template <typename T> size_t pictureOfTo(T v, int maxDigits, const Picture& pic,
     return pictureOfDigits(d, pic, pic.width, out);
 }
 
-template <typename T> size_t pictureOfTo(T v, int maxDigits, std::string_view mask, char* out) {
-    return pictureOfTo(v, maxDigits, numberPicture(mask), out);
-}
-
-template <typename T> std::string pictureOf(T v, int maxDigits, std::string_view mask) {
-    std::string out(mask.size(), ' ');
-    out.resize(pictureOfTo(v, maxDigits, mask, out.data()));
+template <typename T> std::string pictureOf(T v, int maxDigits, const Picture& pic) {
+    std::string out(pic.width, ' ');
+    out.resize(pictureOfTo(v, maxDigits, pic, out.data()));
     return out;
 }
 
@@ -622,38 +620,16 @@ template <typename T> std::string& appendPictureOf(std::string& line, T v, int m
 
 } // namespace
 
-std::string pictureOfDouble(double v, std::string_view mask) {
-    return pictureOf(v, 16, mask);
+std::string picture(double v, const NumberPicture& pic) { return pictureOf(v, 16, pic); }
+std::string picture(float v, const NumberPicture& pic) { return pictureOf(v, 7, pic); }
+std::string& appendPicture(std::string& line, double v, const NumberPicture& pic) {
+    return appendPictureOf(line, v, 16, pic);
 }
-
-std::string pictureOfSingle(float v, std::string_view mask) {
-    return pictureOf(v, 7, mask);
+std::string& appendPicture(std::string& line, float v, const NumberPicture& pic) {
+    return appendPictureOf(line, v, 7, pic);
 }
-
-size_t pictureOfDoubleTo(double v, std::string_view mask, char* out) {
-    return pictureOfTo(v, 16, mask, out);
-}
-
-size_t pictureOfSingleTo(float v, std::string_view mask, char* out) {
-    return pictureOfTo(v, 7, mask, out);
-}
-
-std::string& appendPictureOfDouble(std::string& line, double v, std::string_view mask) {
-    return appendPictureOf(line, v, 16, numberPicture(mask));
-}
-
-std::string& appendPictureOfSingle(std::string& line, float v, std::string_view mask) {
-    return appendPictureOf(line, v, 7, numberPicture(mask));
-}
-
-size_t pictureOfDoubleTo(double v, const NumberPicture& pic, char* out) {
-    return pictureOfTo(v, 16, pic, out);
-}
-
-size_t pictureOfSingleTo(float v, const NumberPicture& pic, char* out) {
-    return pictureOfTo(v, 7, pic, out);
-}
-
+size_t pictureTo(char* out, double v, const NumberPicture& pic) { return pictureOfTo(v, 16, pic, out); }
+size_t pictureTo(char* out, float v, const NumberPicture& pic) { return pictureOfTo(v, 7, pic, out); }
 
 double roundToThreeDecimals(double v) {
     if (!std::isfinite(v) || v == 0) return v;
@@ -769,8 +745,7 @@ bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 
 
 double parseNumber(std::string_view in, bool& error) {
     error = false;
-    std::string s(in);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    std::string s(trimmedRight(in, " "));
     // Clean from the left; a third sign, a second point or a second exponent
     // letter stops the cleaning and leaves the rest as it is.
     std::string out;

@@ -5,41 +5,44 @@
 #include <string>
 #include <string_view>
 
-// Formats a number given as its shortest decimal text (optional "-", "E"/"D"
-// exponent) to exactly the width of mask ("+", "$$", "**", "#", ",", ".").
-// Rounds half up on the decimal digits. Too wide: "%" leads, the most
-// significant digits are lost (a minus sign is kept when there is room for
-// it and a digit). A value rounding to zero shows no minus sign. A mask with
-// any other character gives ""; an unreadable value gives "%" and blanks.
-std::string formatPicture(std::string_view valueText, std::string_view mask);
-// The same into out, which has room for mask.size() characters; returns how
-// many were written. Allocates nothing for any value a number text gives.
-size_t formatPictureTo(std::string_view valueText, std::string_view mask, char* out);
-// formatPicture of the shortest decimal text of a double (doubleText) or a
-// single (singleText), without writing that text out first.
-std::string pictureOfDouble(double v, std::string_view mask);
-std::string pictureOfSingle(float v, std::string_view mask);
-// The same into out (room for mask.size()); returns the length.
-size_t pictureOfDoubleTo(double v, std::string_view mask, char* out);
-size_t pictureOfSingleTo(float v, std::string_view mask, char* out);
-// The same appended to a line; returns it.
-std::string& appendPictureOfDouble(std::string& line, double v, std::string_view mask);
-std::string& appendPictureOfSingle(std::string& line, float v, std::string_view mask);
-
-// A mask read once, for a report that lays out the same columns on every
-// line. A mask pictures refuse has width 0 and gives nothing.
+// ---- Number pictures ----------------------------------------------------------
+// A mask ("$$####,.##"): "+" a sign, "$$" a floating dollar sign, "**"
+// stars filling the left, "#" a digit, "," thousands separators, "." the
+// point. A picture rounds half up on the value's decimal digits and is
+// exactly as wide as its mask. Too wide: "%" leads and the most significant
+// digits are lost (a minus sign is kept when there is room for it and a
+// digit). A value rounding to zero shows no minus sign. A mask with any
+// other character gives ""; a value that cannot be read, "%" and blanks.
+//
+// A mask is read where it is given; a report that lays out the same
+// columns on every line reads each once into a NumberPicture.
 struct NumberPicture {
     bool plus = false, dollar = false, stars = false, commas = false, hasPoint = false;
     int field = 0;    // positions left of the point, prefix included
     int decimals = 0; // "#" after the point
-    size_t width = 0; // the mask's
+    size_t width = 0; // the mask's; 0 for a mask pictures refuse
+    NumberPicture() = default;
+    NumberPicture(std::string_view mask);
+    NumberPicture(const char* mask) : NumberPicture(std::string_view(mask)) {}
+    NumberPicture(const std::string& mask) : NumberPicture(std::string_view(mask)) {}
 };
-NumberPicture numberPicture(std::string_view mask);
-// pictureOfDoubleTo and pictureOfSingleTo of a mask read once: into out
-// (room for pic.width); returns the length.
-size_t pictureOfDoubleTo(double v, const NumberPicture& pic, char* out);
-size_t pictureOfSingleTo(float v, const NumberPicture& pic, char* out);
 
+// A number given as its decimal text (optional "-", "E"/"D" exponent).
+std::string formatPicture(std::string_view valueText, const NumberPicture& pic);
+// The same into out, which has room for pic.width characters; returns how
+// many were written. Allocates nothing for any value a number text gives.
+size_t formatPictureTo(std::string_view valueText, const NumberPicture& pic, char* out);
+// A single or a double from its shortest decimal text (singleText,
+// doubleText), without writing that text out first: as a text, appended to
+// a line, or into out (room for pic.width; returns the length).
+std::string picture(double v, const NumberPicture& pic);
+std::string picture(float v, const NumberPicture& pic);
+std::string& appendPicture(std::string& line, double v, const NumberPicture& pic);
+std::string& appendPicture(std::string& line, float v, const NumberPicture& pic);
+size_t pictureTo(char* out, double v, const NumberPicture& pic);
+size_t pictureTo(char* out, float v, const NumberPicture& pic);
+
+// ---- Number texts ---------------------------------------------------------------
 // Shortest decimal text of a single (7 significant digits) or double (16,
 // exponent with "D"); no "0" before the point (".5556"). signBlank puts a
 // blank before values that are not negative.

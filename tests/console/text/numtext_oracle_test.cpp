@@ -129,9 +129,9 @@ TEST(NumberTextOracle, PicturesOfNumberTexts) {
             ASSERT_EQ(formatPicture(singleText(float(ds[i])), mask),
                       oracle::formatPicture(oracle::singleText(float(ds[i])), mask))
                 << ds[i] << " " << mask;
-            ASSERT_EQ(pictureOfDouble(ds[i], mask), oracle::formatPicture(oracle::doubleText(ds[i]), mask))
+            ASSERT_EQ(picture(ds[i], mask), oracle::formatPicture(oracle::doubleText(ds[i]), mask))
                 << ds[i] << " " << mask;
-            ASSERT_EQ(pictureOfSingle(float(ds[i]), mask),
+            ASSERT_EQ(picture(float(ds[i]), mask),
                       oracle::formatPicture(oracle::singleText(float(ds[i])), mask))
                 << ds[i] << " " << mask;
         }
@@ -162,10 +162,10 @@ TEST(NumberTextOracle, ReportPicturesOfManyValues) {
                              (double(int64_t(rng() % 2000001) - 1000000) + 0.5) / std::pow(10.0, double(rng() % 5))};
         for (double d : vs)
             for (const std::string& mask : ms) {
-                ASSERT_EQ(std::string(buf, pictureOfDoubleTo(d, mask, buf)),
+                ASSERT_EQ(std::string(buf, pictureTo(buf, d, mask)),
                           oracle::formatPicture(oracle::doubleText(d), mask))
                     << d << " " << mask;
-                ASSERT_EQ(std::string(buf, pictureOfSingleTo(float(d), mask, buf)),
+                ASSERT_EQ(std::string(buf, pictureTo(buf, float(d), mask)),
                           oracle::formatPicture(oracle::singleText(float(d)), mask))
                     << d << " " << mask;
             }

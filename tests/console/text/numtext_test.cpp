@@ -118,8 +118,8 @@ TEST(NumberText, PictureOfAValueIsThePictureOfItsText) {
     const char* masks[] = {"$$####,.##", "$$####,.####", "###.#", "####,.#", "+##.###", "$$###.####", "#"};
     for (double v : values)
         for (const char* m : masks) {
-            EXPECT_EQ(pictureOfDouble(v, m), formatPicture(doubleText(v), m)) << v << " " << m;
-            EXPECT_EQ(pictureOfSingle(float(v), m), formatPicture(singleText(float(v)), m)) << v << " " << m;
+            EXPECT_EQ(picture(v, m), formatPicture(doubleText(v), m)) << v << " " << m;
+            EXPECT_EQ(picture(float(v), m), formatPicture(singleText(float(v)), m)) << v << " " << m;
         }
 }
 
@@ -136,8 +136,8 @@ TEST(NumberText, PictureOfManyValues) {
         for (double v : {wide, -small, small, any}) {
             float f = float(v);
             for (const char* m : {"$$####,.####", "###.#"}) {
-                ASSERT_EQ(pictureOfDouble(v, m), formatPicture(doubleText(v), m)) << v << " " << m;
-                ASSERT_EQ(pictureOfSingle(f, m), formatPicture(singleText(f), m)) << f << " " << m;
+                ASSERT_EQ(picture(v, m), formatPicture(doubleText(v), m)) << v << " " << m;
+                ASSERT_EQ(picture(f, m), formatPicture(singleText(f), m)) << f << " " << m;
             }
         }
     }
