@@ -9,6 +9,7 @@
 #include "catalog/sortorders.h"
 #include "console/platform/console.h"
 #include "menuitems/recipselect.h"
+#include "recipes/reciplst.h"
 #include "support/catalogbench.h"
 #include "support/kitchen.h"
 #include "support/screen.h"

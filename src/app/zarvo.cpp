@@ -85,8 +85,7 @@ void mainMenuHelp(const CatalogContext& ctx) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     showNamedScreen(ctx.con, "main-menu-help", ctx.displayMode);
-    int row, col;
-    waitKeyOrClick(ctx.con, row, col);
+    waitKeyOrClick(ctx.con);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }
 
@@ -104,8 +103,8 @@ bool mainMenuSelect(int items, int baseRow, int leftCol, int rightCol, int& choi
     for (;;) {
         const int barRow = baseRow + 2 * choice;
         paintAttr(ctx.con, barRow, leftCol, barRow, rightCol, reversed(barAttr));
-        int row = 0, col = 0;
-        const int k = waitKeyOrClick(ctx.con, row, col);
+        const KeyOrClick in = waitKeyOrClick(ctx.con);
+        const int k = in.code, row = in.row, col = in.col;
         paintAttr(ctx.con, barRow, leftCol, barRow, rightCol, barAttr);
         if (k >= '1' && k < '1' + items) {
             choice = k - '0';
@@ -217,8 +216,7 @@ int runProgram(Platform& p, int argc, char** argv, bool afterTitle, const Kitche
     int effect = expandScreen(screenImage("title"), title);
     showBuffer(con, title, s.displayMode, effect);
     showMouse(con);
-    int row = 0, col = 0;
-    int k = afterTitle ? 0 : waitKeyOrClick(con, row, col);
+    int k = afterTitle ? 0 : waitKeyOrClick(con).code;
     if (k == kKeyEsc || k == kClickRight) return 0;
 
     showNamedScreen(con, "main-menu", s.displayMode);

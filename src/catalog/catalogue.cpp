@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "catalog/memory.h"
 #include "console/platform/console.h"
 #include "console/screen/keybar.h"
 #include "console/screen/scrndisp.h"
@@ -16,7 +17,7 @@ struct Opened {
 
 // Enter or F3 on an item screen: shown afresh after every completed action
 // until it is left.
-Opened visitItem(const Catalogue& cat, ItemVisit& v, const CatalogContext& ctx) {
+Opened visitItem(const Catalogue& cat, ItemVisit& v, CataloguePlace& place, const CatalogContext& ctx) {
     locate(ctx.con, 3, 2);
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
@@ -24,7 +25,9 @@ Opened visitItem(const Catalogue& cat, ItemVisit& v, const CatalogContext& ctx) 
     ItemScreenEnd end;
     do {
         showNamedScreen(ctx.con, cat.itemScreen, ctx.displayMode);
+        v.line = place.line;
         end = run(v, ctx);
+        place.line = v.line;
         v.isNew = false;
         ++v.runs;
     } while (end == ItemScreenEnd::Again);
@@ -33,12 +36,13 @@ Opened visitItem(const Catalogue& cat, ItemVisit& v, const CatalogContext& ctx) 
     return v.formSaved ? Opened{Opened::Rebuild, v.recordNo} : Opened{};
 }
 
-Opened open(const Catalogue& cat, std::optional<int32_t> recordNo, const CatalogContext& ctx) {
+Opened open(const Catalogue& cat, std::optional<int32_t> recordNo, CataloguePlace& place,
+            const CatalogContext& ctx) {
     if (cat.editInForm) return {cat.editInForm(ctx, recordNo) ? Opened::Rebuild : Opened::Back};
     ItemVisit v;
     v.isNew = !recordNo;
     v.recordNo = recordNo.value_or(0);
-    return visitItem(cat, v, ctx);
+    return visitItem(cat, v, place, ctx);
 }
 
 // The entry of a record in the listing; 0 when it is not listed.
@@ -60,7 +64,7 @@ ListingStep catalogueKey(const Catalogue& cat, int key, const Listing& listing, 
                    : ListingStep::Stay;
     case kKeyF5:
         if (!cat.uses.empty() && listing.valid(position))
-            showWhereUsed({cat.whereUsedScreen, ctx.displayMode, listing.descr(position)},
+            showWhereUsed({cat.whereUsedScreen, listing.descr(position)},
                           listing.recordNo(position), cat.uses, ctx);
         return ListingStep::Stay;
     case kKeyF10:
@@ -72,7 +76,9 @@ ListingStep catalogueKey(const Catalogue& cat, int key, const Listing& listing, 
     }
 }
 
-int runCatalogue(const Catalogue& cat, int position, const CatalogContext& ctx) {
+void runCatalogue(const Catalogue& cat, const CatalogContext& ctx) {
+    CataloguePlace& place = ctx.kept.placeOf(cat.sorts->catalogue);
+    int& position = place.position;
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     showNamedScreen(ctx.con, cat.listingScreen, ctx.displayMode);
@@ -86,7 +92,6 @@ int runCatalogue(const Catalogue& cat, int position, const CatalogContext& ctx) 
     };
     screen.keyBar = keyBarOf(cat.listingScreen);
     screen.helpScreen = cat.helpScreen;
-    screen.displayMode = ctx.displayMode;
     screen.onKey = [&](int key, int pos) { return catalogueKey(cat, key, listing, pos, ctx); };
 
     bool found = false;
@@ -104,7 +109,7 @@ int runCatalogue(const Catalogue& cat, int position, const CatalogContext& ctx) 
         Opened end;
         if (!found) {
             if (!askDefineFirst(cat.emptyQuestion, ctx)) break;
-            end = open(cat, std::nullopt, ctx);
+            end = open(cat, std::nullopt, place, ctx);
             if (end.what == Opened::Leave) break;
             // A first item that was not kept leaves the section.
             build(cat.showScreenOnRebuild, end.follow);
@@ -121,12 +126,11 @@ int runCatalogue(const Catalogue& cat, int position, const CatalogContext& ctx) 
         }
         if (run.action == ListingAction::Edit && !listing.valid(position)) continue;
         end = open(cat, run.action == ListingAction::New ? std::nullopt : std::optional(listing.recordNo(position)),
-                   ctx);
+                   place, ctx);
         if (end.what == Opened::Leave) break;
         if (end.what == Opened::Rebuild) build(cat.showScreenOnRebuild, end.follow);
     }
     if (cat.onLeave) cat.onLeave(ctx);
     locate(ctx.con, 1, 1);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    return position;
 }

@@ -29,6 +29,7 @@ enum class ItemScreenEnd {
 // One visit of an item from the listing.
 struct ItemVisit {
     int32_t recordNo = 0;   // found on entry for a new item
+    int line = 1;           // the highlighted line, kept for the run
     bool isNew = false;     // the first run starts a new item in its form
     bool formSaved = false; // the item's form was saved during the visit
     int runs = 0;           // runs of the item screen so far in this visit
@@ -81,10 +82,25 @@ struct Catalogue {
     std::function<void(const CatalogContext&)> onLeave;
 };
 
+// A catalogue listed by department and description (recipes, menu items):
+// its listing screen and help page, the narrow box, the sort orders, and the
+// entries of the Rec records, description and department as stored.
+template <class Rec, auto Descr, auto Dept>
+Catalogue catalogueByDept(std::string_view listingScreen, std::string_view helpScreen, const SortOrderTable& sorts) {
+    Catalogue cat;
+    cat.listingScreen = listingScreen;
+    cat.box = kDeptListingBox;
+    cat.sorts = &sorts;
+    cat.helpScreen = helpScreen;
+    cat.file = kRecordFile<Rec>;
+    cat.fill = fillDescrDept<Descr, Dept>;
+    return cat;
+}
+
 // Saves the screen, runs the catalogue until it is left and restores the
-// screen. position is the highlighted entry, kept by the caller for the run;
-// the one in effect when the section was left is returned.
-int runCatalogue(const Catalogue& cat, int position, const CatalogContext& ctx);
+// screen. Its place (the highlighted entry and item line) is kept for the
+// run under its name (the sort table's) in CatalogMemory.
+void runCatalogue(const Catalogue& cat, const CatalogContext& ctx);
 
 // What a key other than the runner's own does on entry position, as the
 // listing does it: F3 asks for a new item, F4 deletes (Deleted), F5 shows the

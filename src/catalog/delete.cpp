@@ -9,13 +9,13 @@ bool deleteItem(const DeleteSpec& how, int32_t recordNo, const CatalogContext& c
     locate(ctx.con, how.questionRow, 1);
     if (askYesNo(ctx.con, how.questionRow, how.question, ctx.colors)) {
         std::string_view unreadable;
-        for (std::string_view f : how.checkedFiles)
+        for (std::string_view f : how.uses.files)
             if (unreadable.empty() && !recordFileReadable(ctx.files, f)) unreadable = f;
         if (!unreadable.empty()) {
-            showWarning(ctx.con, 11, how.unreadableText, 90, ctx.colors);
-        } else if (how.inUse && how.inUse(ctx.files, recordNo)) {
-            showWarning(ctx.con, 11, how.neededText, 90, ctx.colors);
-        } else if (blankUsedRecord(ctx.files, how.file.name, recordNo, how.freeRecord, how.file.recordLen,
+            showWarning(ctx.con, 11, how.uses.unreadable, 90, ctx.colors);
+        } else if (how.uses.inUse && how.uses.inUse(ctx.files, recordNo)) {
+            showWarning(ctx.con, 11, how.uses.needed, 90, ctx.colors);
+        } else if (blankUsedRecord(ctx.files, how.file.name, recordNo, how.freeRecord.data(), how.file.recordLen,
                                    how.file.numOffset)) {
             deleted = true;
         } else if (!how.failedText.text.empty()) {

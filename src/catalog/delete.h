@@ -3,30 +3,40 @@
 // elsewhere or could not be written.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "catalog/context.h"
 #include "catalog/listing.h"
 #include "console/screen/msgbox.h"
+#include "kitchen/records.h"
+
+// What may still need an item: the check (none: nothing does), the files it
+// reads, what is said when one of them exists but cannot be read (a use
+// there cannot be ruled out) and when a use is found, each for 90 ticks at
+// row 11.
+struct UseCheck {
+    bool (*inUse)(Files& files, int32_t recordNo) = nullptr;
+    std::vector<std::string_view> files;
+    MessageText unreadable = "", needed = "";
+};
 
 struct DeleteSpec {
     RecordFile file;
-    const uint8_t* freeRecord = nullptr; // the record type's free slot, file.recordLen bytes
+    std::vector<uint8_t> freeRecord; // the record type's free slot
     // The question and its top row.
     MessageText question = "";
     int questionRow = 11;
-    // Use check (empty: never in use) and the refusal shown for 90 ticks at row 11.
-    bool (*inUse)(Files& files, int32_t recordNo) = nullptr;
-    MessageText neededText = "";
-    // The files the use check reads: one that exists but cannot be read
-    // refuses the delete with unreadableText, as a use there cannot be ruled out.
-    std::vector<std::string_view> checkedFiles;
-    MessageText unreadableText = "";
     // Shown when the file cannot be written (the record is then unchanged).
     MessageText failedText = "";
+    UseCheck uses;
 };
+
+// The delete of a Rec record.
+template <class Rec> DeleteSpec deleteOf(MessageText question, int questionRow, MessageText failedText) {
+    const RecordBytes<Rec> blank = freeRecord<Rec>();
+    return {kRecordFile<Rec>, {blank.begin(), blank.end()}, question, questionRow, failedText, {}};
+}
 
 // Asks; on yes checks the uses and blanks record recordNo when it is still in
 // use. True when deleted. In every case the box is closed, and the program

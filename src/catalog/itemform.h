@@ -8,43 +8,43 @@
 #include <string_view>
 
 #include "catalog/context.h"
+#include "catalog/formscreen.h"
 #include "catalog/listing.h"
 #include "forms/formdefs.h"
 #include "forms/formstate.h"
 #include "kitchen/records.h"
 
-struct ItemForm {
-    FieldTable table;
-    FieldValues values;
-    // The field's text, fitted to its width.
-    void set(int field, std::string_view text);
-    const std::string& text(int field) const { return values.text[size_t(field)]; }
-    // The number its text reads as (parseNumber).
-    double number(int field) const;
-    // A formula given as text, prepared against the table.
-    void setFormula(int field, std::string formula);
-};
-
-// Loads the form definition into form.
-void loadItemForm(ItemForm& form, std::string_view formName);
-
+// What an item form is: its stored screen, and what is said when F6 finds
+// no description in field 1 (the chirp and the text at row 11 for 54 ticks)
+// and when the record cannot be written.
 struct ItemFormSpec {
-    std::string_view screenName;
-    int displayMode = 0;
-    int descrField = 1;
-    // F6 with a blank description: the chirp and this at row 11 for 54 ticks.
-    std::string_view noDescription;
-    // After every step of the form engine; may set init to redraw. True when
-    // it handled the key (the runner then ignores it).
-    std::function<bool(ItemForm&, FormState&, int16_t& init)> afterStep;
-    // F6 with a description: write the record; true when it is on disk (a
-    // failure is reported by the callback and the form goes on).
-    std::function<bool(const ItemForm&)> save;
+    std::string_view screenName, noDescription, notSaved;
 };
 
-// Saves the screen, shows the stored screen, runs the form (fully drawn
-// first) until a successful save or Esc, restores the screen. True when saved.
-bool runItemForm(const ItemFormSpec& how, ItemForm& form, const CatalogContext& ctx);
+// After every step of the form engine; may ask for the form drawn afresh
+// (form.init). True when it handled the key (the runner then ignores it).
+using FormStepHook = std::function<bool(ScreenForm&)>;
+
+// Runs the form over its stored screen (fully drawn first) until a
+// successful save or Esc. F6 with a description calls save, true when the
+// record is on disk (a failure is said by it and the form goes on). True
+// when saved.
+bool runItemForm(const ItemFormSpec& how, ScreenForm& form, const FormStepHook& afterStep,
+                 const std::function<bool(const ScreenForm&)>& save, const CatalogContext& ctx);
+
+// A text field of an item form and the member of the record it edits, as
+// stored (blank-padded to its width).
+template <class Rec> struct FormText {
+    int field = 0;
+    std::string Rec::*member = nullptr;
+};
+// The record's texts into their fields (all blank for a new item), and back.
+template <class Rec, class Table> void showTexts(ScreenForm& form, const Rec* record, const Table& texts) {
+    for (const FormText<Rec>& t : texts) form.set(t.field, record ? std::string_view(record->*t.member) : "");
+}
+template <class Rec, class Table> void takeTexts(const ScreenForm& form, Rec& record, const Table& texts) {
+    for (const FormText<Rec>& t : texts) record.*t.member = form.text(t.field);
+}
 
 // Writes record recordNo; on failure the chirp and failedText (row 11, 90
 // ticks) and false.
@@ -52,19 +52,18 @@ bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* rec
                     std::string_view failedText, const CatalogContext& ctx);
 
 // The form of an item stored as a Rec: a save puts the form's texts into a
-// copy of the record (take), writes it whole (when that fails notSaved is
-// said and the form goes on) and keeps it in buffer. True when saved.
+// copy of the record (take), writes it whole (when that fails how.notSaved
+// is said and the form goes on) and keeps it in buffer. True when saved.
 template <class Rec>
-bool runRecordForm(ItemFormSpec how, ItemForm& form, RecordBytes<Rec>& buffer, int32_t recordNo,
-                   void (*take)(const ItemForm&, RecordBytes<Rec>&, int32_t), std::string_view notSaved,
+bool runRecordForm(const ItemFormSpec& how, ScreenForm& form, RecordBytes<Rec>& buffer, int32_t recordNo,
+                   void (*take)(const ScreenForm&, RecordBytes<Rec>&, int32_t), const FormStepHook& afterStep,
                    const CatalogContext& ctx) {
-    how.displayMode = ctx.displayMode;
-    how.save = [&](const ItemForm& f) {
+    auto save = [&](const ScreenForm& f) {
         RecordBytes<Rec> next = buffer;
         take(f, next, recordNo);
-        if (!saveItemRecord(kRecordFile<Rec>, recordNo, next.data(), notSaved, ctx)) return false;
+        if (!saveItemRecord(kRecordFile<Rec>, recordNo, next.data(), how.notSaved, ctx)) return false;
         buffer = next;
         return true;
     };
-    return runItemForm(how, form, ctx);
+    return runItemForm(how, form, afterStep, save, ctx);
 }

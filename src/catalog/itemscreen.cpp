@@ -94,7 +94,7 @@ ComponentRun runComponentScreen(const ComponentScreen& s, int line, const Catalo
             if (s.unlightToEdit) unlightListBox(box, ctx);
             if (s.editLine(box.current)) return again();
             break;
-        case kKeyF1: showHelpPage(ctx, s.helpScreen, ctx.displayMode); break;
+        case kKeyF1: showHelpPage(ctx, s.helpScreen); break;
         case kKeyF7:
             if (!s.editItem) break;
             unlightListBox(box, ctx);
@@ -127,8 +127,8 @@ ComponentRun runComponentScreen(const ComponentScreen& s, int line, const Catalo
     }
 }
 
-ItemScreenEnd runItemLines(const ComponentScreen& screen, int& kept, const CatalogContext& ctx) {
-    const ComponentRun run = runComponentScreen(screen, kept, ctx);
-    kept = run.line;
+ItemScreenEnd runItemLines(const ComponentScreen& screen, ItemVisit& visit, const CatalogContext& ctx) {
+    const ComponentRun run = runComponentScreen(screen, visit.line, ctx);
+    visit.line = run.line;
     return run.end == ComponentEnd::Esc ? ItemScreenEnd::Esc : ItemScreenEnd::Again;
 }

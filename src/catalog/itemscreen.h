@@ -186,17 +186,20 @@ void writeItemRecord(const ItemScreenKind<Rec>& kind, int32_t recordNo, ItemReco
     saveItemRecord(kRecordFile<Rec>, recordNo, bytes.data(), kind.notSaved, ctx);
 }
 
-// Edit Quantity of one line, shown with its component's texts: F6 puts the
-// typed quantity into qty (a member of r) and writes r. Esc right after an
-// insertion drops the line, as the record is then read again.
+// Edit Quantity of line `line` (its quantity in the array qty of r), shown
+// with its component's texts: F6 stores the typed quantity and writes r.
+// Esc right after an insertion drops the line, as the record is then read
+// again.
 template <class Rec>
 void editItemLineQuantity(const ItemScreenKind<Rec>& kind, int32_t recordNo, ItemRecord<Rec>& v, Rec& r,
-                          float& qty, const ComponentTexts& shown, const CatalogContext& ctx) {
+                          std::array<float, kComponentSlots> Rec::*qty, int line, const ComponentTexts& shown,
+                          const CatalogContext& ctx) {
     QuantityForm form = kind.quantity;
     form.descr = shown.descr;
     form.usedBy = shown.unit;
-    if (const std::optional<float> typed = runQuantityForm(form, qty, ctx)) {
-        qty = *typed;
+    float& stored = (r.*qty)[size_t(line - 1)];
+    if (const std::optional<float> typed = runQuantityForm(form, stored, ctx)) {
+        stored = *typed;
         writeItemRecord(kind, recordNo, v, r, ctx);
     } else if (v.freshInsertion) {
         v.bufferValid = false;
@@ -214,9 +217,9 @@ void editItemForm(const ItemScreenKind<Rec>& kind, float cost, ItemVisit& visit,
     v.bufferValid = false;
 }
 
-// Runs the screen from the line kept for the whole run (kept is updated) and
+// Runs the screen from the visit's line, which follows the highlight, and
 // says how the run ended.
-ItemScreenEnd runItemLines(const ComponentScreen& screen, int& kept, const CatalogContext& ctx);
+ItemScreenEnd runItemLines(const ComponentScreen& screen, ItemVisit& visit, const CatalogContext& ctx);
 
 // A fresh visit whose runs are run(visit, record, ctx).
 template <class Rec, ItemScreenEnd (*run)(ItemVisit&, ItemRecord<Rec>&, const CatalogContext&)>

@@ -6,12 +6,11 @@
 #include "console/screen/msgbox.h"
 #include "console/screen/scrndisp.h"
 
-void showHelpPage(const CatalogContext& ctx, std::string_view screenName, int displayMode) {
+void showHelpPage(const CatalogContext& ctx, std::string_view screenName) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, screenName, displayMode);
-    int row, col;
-    waitKeyOrClick(ctx.con, row, col);
+    showNamedScreen(ctx.con, screenName, ctx.displayMode);
+    waitKeyOrClick(ctx.con);
     discardMousePresses(ctx.con);
     restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
 }
@@ -62,7 +61,7 @@ ListingEnd runListing(const ListingScreen& screen, const Listing& listing, int p
         case kKeyEnter: return finish(ListingAction::Edit, box.current);
         case kKeyEsc: return finish(ListingAction::Leave, box.current);
         case kKeyF1:
-            if (!screen.helpScreen.empty()) showHelpPage(ctx, screen.helpScreen, screen.displayMode);
+            if (!screen.helpScreen.empty()) showHelpPage(ctx, screen.helpScreen);
             break;
         case kKeyF2:
             if (chooseSortOrder(*screen.sorts, ctx)) return finish(ListingAction::Resort, box.current);

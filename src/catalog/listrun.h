@@ -49,7 +49,6 @@ struct ListingScreen {
     std::vector<KeyBarButton> keyBar;
     // F1: the stored help page shown over the whole screen ("" none).
     std::string_view helpScreen;
-    int displayMode = 0;
     // Catalogue keys (F3, F4, ...) on the highlighted entry. Keys it does
     // not want return Stay.
     std::function<ListingStep(int key, int position)> onKey;
@@ -71,7 +70,7 @@ ListingEnd runListing(const ListingScreen& screen, const Listing& listing, int p
 
 // A stored page over the whole screen until a key or click; pending mouse
 // presses are discarded and the screen comes back.
-void showHelpPage(const CatalogContext& ctx, std::string_view screenName, int displayMode);
+void showHelpPage(const CatalogContext& ctx, std::string_view screenName);
 
 // The question an empty catalogue asks: the chirp, then the message box at
 // row 10; "Y", "y" or a click on its "Y" is yes.

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "catalog/formscreen.h"
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"
 #include "console/text/numtext.h"
 #include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
-#include "forms/formedit.h"
-#include "forms/formload.h"
 #include "storage/fields.h"
 
 namespace {
@@ -123,18 +122,11 @@ PrintRun printRunFor(const PrintChoice& c, ButtonSpan cancelButton, const Catalo
 }
 
 void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx) {
-    std::vector<Cell> saved;
-    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, how.screenName, how.displayMode);
-
-    FieldTable table;
-    FieldValues values;
-    loadForm(formDefinitionText(how.formName), table, values);
-
+    ScreenForm form(how.formName);
     const PrintFormFields& f = how.fields;
     PrintSettings s = loadPrintSettings(ctx, how.kind);
     auto set = [&](int field, std::string text) {
-        if (field > 0 && size_t(field) < values.text.size()) values.text[size_t(field)] = std::move(text);
+        if (field > 0 && size_t(field) < form.values.text.size()) form.values.text[size_t(field)] = std::move(text);
     };
     set(f.choice, how.choices.empty() ? std::string() : how.choices[0]);
     set(f.topMargin, std::to_string(s.layout.topMargin));
@@ -145,25 +137,23 @@ void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx) {
     set(f.notes, std::string(1, s.layout.notes));
     set(f.headings, std::string(1, s.layout.headings));
     set(f.port, std::to_string(s.port));
+    form.state.choices.columns = {{"1"}};
+    for (const std::string& c : how.choices) form.state.choices.columns[0].push_back(c);
+    form.state.current = f.choice;
 
-    FormState state;
-    state.choices.columns = {{"1"}};
-    for (const std::string& c : how.choices) state.choices.columns[0].push_back(c);
-    state.current = f.choice;
-    int16_t init = kFormDraw;
-    for (;;) {
-        editFormStep(ctx.con, values, table, state, ctx.colors, init);
-        if (state.key == kKeyEsc) {
-            if (how.saveOnEsc) saveFromForm(how, values, ctx);
-            break;
-        }
-        // Values from a damaged SETUP.DAT are checked like typed ones first.
-        if (state.key == kKeyF10 && checkFormFields(ctx.con, values, table, state, ctx.colors) == 0) {
-            printFromForm(how, values, ctx);
-            if (how.redrawAfterPrint) init = kFormDraw;
-        }
-    }
-    resetFormEditor(ctx.con, state);
-    locate(ctx.con, 1, 1, false);
-    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    runScreenForm(
+        form, how.screenName,
+        [&](ScreenForm& fm) {
+            if (fm.state.key == kKeyEsc) {
+                if (how.saveOnEsc) saveFromForm(how, fm.values, ctx);
+                return FormNext::Done;
+            }
+            // Values from a damaged SETUP.DAT are checked like typed ones first.
+            if (fm.state.key == kKeyF10 && fm.fieldsValid(ctx)) {
+                printFromForm(how, fm.values, ctx);
+                if (how.redrawAfterPrint) fm.init = kFormDraw;
+            }
+            return FormNext::Go;
+        },
+        ctx);
 }

@@ -50,7 +50,6 @@ struct PrintChoice {
 
 struct PrintScreenSpec {
     std::string_view screenName; // stored screen
-    int displayMode = 0;
     std::string_view formName;   // form definition (data/forms)
     ReportKind kind = ReportKind::Ingredient;
     PrintFormFields fields;

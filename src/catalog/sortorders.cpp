@@ -13,67 +13,17 @@ namespace {
 using F = ListField;
 constexpr F D = F::Descr, P = F::Dept, V = F::Vendor;
 
-// ---- Ingredients: 16 orders over department, vendor and description ----------
-constexpr SortOrder kIngredientOrders[] = {
-    {"NO SORTING", {}, 0, 1},
-    {"Dept", {P}, 1, 1},
-    {"Dept/Vendor", {P, V}, 2, 2},
-    {"Dept/Description", {P, D}, 2, 1},
-    {"Dept/Vendor/Description", {P, V, D}, 3, 2},
-    {"Dept/Description/Vendor", {P, D, V}, 3, 1},
-    {"Vendor", {V}, 1, 3},
-    {"Vendor/Dept", {V, P}, 2, 3},
-    {"Vendor/Description", {V, D}, 2, 4},
-    {"Vendor/Dept/Description", {V, P, D}, 3, 3},
-    {"Vendor/Description/Dept", {V, D, P}, 3, 4},
-    {"Description", {D}, 1, 5},
-    {"Description/Dept", {D, P}, 2, 6},
-    {"Description/Vendor", {D, V}, 2, 5},
-    {"Description/Dept/Vendor", {D, P, V}, 3, 6},
-    {"Description/Vendor/Dept", {D, V, P}, 3, 5},
-};
-constexpr ColumnLayout kIngredientLayouts[] = {
-    {{P, D, V}, 3}, {{P, V, D}, 3}, {{V, P, D}, 3}, {{V, D, P}, 3}, {{D, V, P}, 3}, {{D, P, V}, 3},
-};
-constexpr std::string_view kIngredientListingHeadings[] = {
-    "    DEPT           DESCRIPTION           VENDOR     UNIT     COST     DATE    ",
-    "    DEPT      VENDOR           DESCRIPTION          UNIT     COST     DATE    ",
-    "    VENDOR      DEPT           DESCRIPTION          UNIT     COST     DATE    ",
-    "    VENDOR           DESCRIPTION           DEPT     UNIT     COST     DATE    ",
-    "         DESCRIPTION           VENDOR      DEPT     UNIT     COST     DATE    ",
-    "         DESCRIPTION           DEPT      VENDOR     UNIT     COST     DATE    ",
-};
-constexpr std::string_view kIngredientSelectionHeadings[] = {
-    "    DEPT           DESCRIPTION           VENDOR     UNIT    UNIT COST  ",
-    "    DEPT      VENDOR           DESCRIPTION          UNIT    UNIT COST  ",
-    "    VENDOR      DEPT           DESCRIPTION          UNIT    UNIT COST  ",
-    "    VENDOR           DESCRIPTION           DEPT     UNIT    UNIT COST  ",
-    "         DESCRIPTION           VENDOR      DEPT     UNIT    UNIT COST  ",
-    "         DESCRIPTION           DEPT      VENDOR     UNIT    UNIT COST  ",
-};
-
 // ---- Recipes and menu items: 3 orders over department and description ---------
-constexpr SortOrder kDeptDescrOrders[] = {
+constexpr SortOrder kDeptDescrOrderList[] = {
     {"NO SORTING", {}, 0, 1},
     {"Dept/Description", {P, D}, 2, 1},
     {"Description/Dept", {D, P}, 2, 2},
 };
-constexpr ColumnLayout kDeptDescrLayouts[] = {{{P, D}, 2}, {{D, P}, 2}};
-constexpr std::string_view kDeptDescrListingHeadings[] = {
+constexpr ColumnLayout kDeptDescrLayoutList[] = {{{P, D}, 2}, {{D, P}, 2}};
+constexpr std::string_view kDeptDescrHeadingList[] = {
     "    DEPT           DESCRIPTION         ",
     "         DESCRIPTION           DEPT    ",
 };
-// Menu item insertion's recipe list.
-constexpr std::string_view kRecipeSelectionHeadings[] = {
-    "    DEPT           DESCRIPTION          UNIT      UNIT COST  ",
-    "         DESCRIPTION           DEPT     UNIT      UNIT COST  ",
-};
-// The mix editor's menu item picker.
-constexpr std::string_view kMenuItemSelectionHeadings[] = {
-    "    DEPT           DESCRIPTION            UNIT COST  ",
-    "         DESCRIPTION           DEPT       UNIT COST  ",
-};
-
 FieldSpan spanOf(const SortOrderTable& t, ListField f) {
     switch (f) {
     case F::Dept: return t.dept;
@@ -84,15 +34,11 @@ FieldSpan spanOf(const SortOrderTable& t, ListField f) {
 
 } // namespace
 
-const SortOrderTable kIngredientSorts{
-    "ingredient", kIngredientSortOffset, kIngredientOrders, kIngredientLayouts, {0, 25}, {35, 8}, {25, 10},
-    kIngredientListingHeadings, kIngredientSelectionHeadings, 3, 27, 24};
-const SortOrderTable kRecipeSorts{
-    "recipe", kRecipeSortOffset, kDeptDescrOrders, kDeptDescrLayouts, {0, 25}, {25, 8}, {0, 0},
-    kDeptDescrListingHeadings, kRecipeSelectionHeadings, 10, 31, 16};
-const SortOrderTable kMenuItemSorts{
-    "menu item", kMenuItemSortOffset, kDeptDescrOrders, kDeptDescrLayouts, {0, 25}, {25, 8}, {0, 0},
-    kDeptDescrListingHeadings, kMenuItemSelectionHeadings, 10, 31, 16};
+SortOrderTable deptDescrSorts(std::string_view catalogue, int settingsOffset,
+                              std::span<const std::string_view> selectionHeadings) {
+    return {catalogue, settingsOffset, kDeptDescrOrderList, kDeptDescrLayoutList, {0, 25}, {25, 8}, {0, 0},
+            kDeptDescrHeadingList, selectionHeadings, 10, 31, 16};
+}
 
 int sortOrderCount(const SortOrderTable& t) {
     return int(t.orders.size());

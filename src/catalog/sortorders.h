@@ -1,7 +1,7 @@
-// The sort orders of every catalogue in one place: each order's name (the
-// F2 menu's text), its keys (offset and width in a 64-byte listing entry),
-// and the column layout that leads every line and heading with the fields
-// the order names first. The one sort chooser writes the choice to SETUP.DAT.
+// What a catalogue's sort orders are: each order's name (the F2 menu's
+// text), its keys (offset and width in a 64-byte listing entry), and the
+// column layout that leads every line and heading with the fields the order
+// names first. The one sort chooser writes the choice to SETUP.DAT.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -50,9 +50,15 @@ struct SortOrderTable {
     int menuRow = 0, menuCol = 0, menuWidth = 0;
 };
 
-extern const SortOrderTable kIngredientSorts; // 16 orders, settings offset 0
-extern const SortOrderTable kRecipeSorts;     // 3 orders, offset 10
-extern const SortOrderTable kMenuItemSorts;   // 3 orders, offset 25
+// Each catalogue keeps its own table (kIngredientSorts, kRecipeSorts,
+// kMenuItemSorts). Those listed by department and description share their
+// orders "NO SORTING", "Dept/Description" and "Description/Dept", the two
+// layouts and the listing headings.
+// The table of such a catalogue: its name, its order's place in SETUP.DAT
+// and the headings of the selection list built from it (the F2 menu opens
+// at row 10, column 31).
+SortOrderTable deptDescrSorts(std::string_view catalogue, int settingsOffset,
+                              std::span<const std::string_view> selectionHeadings);
 
 int sortOrderCount(const SortOrderTable& t);
 // The order's entry; nullptr outside 1..count.

@@ -29,8 +29,7 @@ struct UsesPage {
             locate(ctx.con, 11, 1);
             messageBox(ctx.con, pass.notUsed, ctx.colors);
         }
-        int r, c;
-        waitKeyOrClick(ctx.con, r, c);
+        waitKeyOrClick(ctx.con);
         if (box) closeMessageBox(ctx.con);
         line = 0;
         defineWindow(ctx.con, screen.firstRow, screen.firstCol, screen.firstRow + screen.rows - 1,
@@ -69,7 +68,7 @@ void showWhereUsed(const WhereUsedScreen& screen, int32_t num, std::span<const U
                    const CatalogContext& ctx) {
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, screen.screenName, screen.displayMode);
+    showNamedScreen(ctx.con, screen.screenName, ctx.displayMode);
     defineWindow(ctx.con, 2, 21, 2, 59);
     windowLocate(ctx.con, 1, 2);
     windowWrite(ctx.con, trimRight(screen.itemDescr) + " used in:", ctx.colors.screenAttr);

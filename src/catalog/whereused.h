@@ -27,7 +27,6 @@ struct UsesPass {
 
 struct WhereUsedScreen {
     std::string_view screenName; // the stored screen
-    int displayMode = 0;
     std::string itemDescr; // the title: without trailing blanks + " used in:"
     // The list window: rows 7..21, text from column 23, cleared over 22..58.
     int firstRow = 7, rows = 15, firstCol = 22, lastCol = 58;

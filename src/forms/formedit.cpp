@@ -480,15 +480,13 @@ Input readInput(Step& st) {
     st.s.listOpen = 0;
     const std::string k = pollKey(st.con);
     if (!k.empty()) return keyInput(st, buttonKey(st, keyTextCode(k)));
-    int presses = 0, col = 0, row = 0;
-    mousePresses(st.con, 1, presses, col, row);
-    if (presses > 0) return rightClick(st);
-    mousePresses(st.con, 0, presses, col, row);
-    if (presses == 0) return done(over());
-    st.s.mousePressed = static_cast<int16_t>(presses);
-    st.s.mouseRow = static_cast<int16_t>(row);
-    st.s.mouseColumn = static_cast<int16_t>(col);
-    return {Input::Click, 0, row, col, {}};
+    if (mousePresses(st.con, 1).count > 0) return rightClick(st);
+    const Presses left = mousePresses(st.con, 0);
+    if (left.count == 0) return done(over());
+    st.s.mousePressed = static_cast<int16_t>(left.count);
+    st.s.mouseRow = static_cast<int16_t>(left.row);
+    st.s.mouseColumn = static_cast<int16_t>(left.col);
+    return {Input::Click, 0, left.row, left.col, {}};
 }
 
 // ---- The target of a click ------------------------------------------------------

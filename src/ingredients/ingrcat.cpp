@@ -11,21 +11,15 @@
 
 namespace {
 
-const IngredBytes kFreeRecord = freeRecord<Ingredient>();
-
 DeleteSpec removal() {
-    DeleteSpec how;
-    how.file = kRecordFile<Ingredient>;
-    how.freeRecord = kFreeRecord.data();
-    how.question = "Delete this ingredient? (Y / N)";
-    how.questionRow = 11;
-    how.inUse = ingredientInUse;
-    how.checkedFiles = {kRecipeFile, kMenuFile};
-    how.unreadableText = {"RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.", 40};
-    how.neededText = {"This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function "
-                      "will list all uses of this ingredient.",
-                      61};
-    how.failedText = {"The ingredient could not be deleted: INGRED.DAT could not be written.", 40};
+    DeleteSpec how = deleteOf<Ingredient>("Delete this ingredient? (Y / N)", 11,
+                                          {"The ingredient could not be deleted: INGRED.DAT could not be written.", 40});
+    how.uses = {ingredientInUse,
+                {kRecipeFile, kMenuFile},
+                {"RECIPE.DAT or MENU.DAT could not be read, so the ingredient was not deleted.", 40},
+                {"This ingredient is needed in recipe(s) and or menu item(s).  The \"F5=Used\" function will list "
+                 "all uses of this ingredient.",
+                 61}};
     return how;
 }
 
@@ -71,5 +65,5 @@ Catalogue ingredientCatalogue() {
 }
 
 void runIngredientCatalogue(const CatalogContext& ctx) {
-    ctx.kept.ingredientPosition = runCatalogue(ingredientCatalogue(), ctx.kept.ingredientPosition, ctx);
+    runCatalogue(ingredientCatalogue(), ctx);
 }

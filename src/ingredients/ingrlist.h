@@ -5,6 +5,7 @@
 
 #include "catalog/context.h"
 #include "catalog/listing.h"
+#include "catalog/sortorders.h"
 
 // ---- Listing ----------------------------------------------------------------
 // 64-byte entries: description at 0, vendor 25, department 35, purchase
@@ -15,6 +16,9 @@ constexpr int kDescrAt = kListingDescrAt, kVendorAt = 25, kDeptAt = 35, kUnitAt 
               kNumAt = kListingNumAt;
 }
 using IngredientListing = Listing;
+
+// The 16 sort orders (settings offset 0) and their layouts.
+extern const SortOrderTable kIngredientSorts;
 
 // The listing's fields of one INGRED.DAT record.
 void fillIngredientEntry(uint8_t* entry, const uint8_t* record);

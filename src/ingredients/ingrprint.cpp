@@ -214,7 +214,6 @@ void printIngredientReport(const IngredientListing& listing, int position, const
     auto choices = ingredientReportChoices(listing, position);
     PrintScreenSpec how;
     how.screenName = "ingredient-printing";
-    how.displayMode = ctx.displayMode;
     how.formName = "ingrprint";
     how.kind = ReportKind::Ingredient;
     how.escButton = {21, 45, 49};

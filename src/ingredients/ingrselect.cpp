@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "catalog/memory.h"
 #include "catalog/sortorders.h"
+#include "ingredients/ingrlist.h"
 #include "console/platform/console.h"
 #include "console/text/numtext.h"
 #include "kitchen/records.h"
@@ -40,6 +42,12 @@ void prepareIngredientSelection(IngredientSelection& sel, const CatalogContext& 
 
 void discardIngredientSelection(IngredientSelection& sel) {
     discardSelection(sel);
+}
+
+std::optional<int32_t> pickIngredient(const SelectionPlace& at, const CatalogContext& ctx) {
+    IngredientSelection& sel = ctx.kept.ingredientSelection;
+    prepareIngredientSelection(sel, ctx);
+    return runIngredientSelection(sel, at, ctx);
 }
 
 std::optional<int32_t> runIngredientSelection(IngredientSelection& sel, const SelectionPlace& at,

@@ -26,7 +26,10 @@ void prepareIngredientSelection(IngredientSelection& sel, const CatalogContext& 
 // Forgets the list (leaving the section); the highlight stays.
 void discardIngredientSelection(IngredientSelection& sel);
 
-// The list over its screen (catalog/selection.h runSelection): the chosen
+// The list of the section (CatalogMemory), built first when it is not, run
+// over its screen (catalog/selection.h runSelection): the chosen
 // ingredient's record number, or nothing.
+std::optional<int32_t> pickIngredient(const SelectionPlace& at, const CatalogContext& ctx);
+// The same over a given list.
 std::optional<int32_t> runIngredientSelection(IngredientSelection& sel, const SelectionPlace& at,
                                               const CatalogContext& ctx);

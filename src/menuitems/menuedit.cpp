@@ -88,8 +88,8 @@ ComponentTexts componentOf(int16_t source, int32_t num, bool broken, CostingFile
 void editQuantity(ItemRecord<MenuItem>& v, int32_t recordNo, MenuItem& m, int line, const CatalogContext& ctx) {
     CostingFiles files(ctx.files);
     const size_t i = size_t(line - 1);
-    editItemLineQuantity(kMenuItemKind, recordNo, v, m, m.lineQty[i], componentOf(m.lineSrc[i], m.lineNum[i], false, files),
-                         ctx);
+    editItemLineQuantity(kMenuItemKind, recordNo, v, m, &MenuItem::lineQty, line,
+                         componentOf(m.lineSrc[i], m.lineNum[i], false, files), ctx);
 }
 
 } // namespace
@@ -146,11 +146,8 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const
     LineInsert ingredient;
     ingredient.key = kKeyF3;
     ingredient.pick = [&] {
-        IngredientSelection& sel = ctx.kept.ingredientSelection;
-        prepareIngredientSelection(sel, ctx);
-        std::optional<int32_t> chosen = runIngredientSelection(sel, {"menu-ingredient-select", 14, 5, 23}, ctx);
-        v.bufferValid = false;
-        return chosen;
+        v.bufferValid = false; // whatever is picked, the item is read again
+        return pickIngredient({"menu-ingredient-select", 14, 5, 23}, ctx);
     };
     ingredient.insert = insertOf(kLineIngredient);
     LineInsert recipe;
@@ -162,14 +159,13 @@ ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& v, const
         return false;
     };
     recipe.pick = [&] {
-        std::optional<int32_t> chosen = runRecipeSelection(ctx.kept.recipeSelection, ctx);
         v.bufferValid = false;
-        return chosen;
+        return runRecipeSelection(ctx.kept.recipeSelection, ctx);
     };
     recipe.insert = insertOf(kLineRecipe);
     screen.inserts = {ingredient, recipe};
     screen.editItem = [&] { editItemForm(kMenuItemKind, cost.total, visit, v, ctx); };
-    return runItemLines(screen, ctx.kept.menuItemLine, ctx);
+    return runItemLines(screen, visit, ctx);
 }
 
 ItemScreenRun newMenuItemVisit() {

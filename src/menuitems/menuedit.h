@@ -15,8 +15,7 @@ struct CostingFiles;
 struct MenuCost;
 
 // The caller has shown the stored "MENU ITEM" screen. A new item starts in
-// the form; the highlighted component line is kept for the run
-// (CatalogMemory).
+// the form; the window opens on the visit's line.
 ItemScreenEnd runMenuItemScreen(ItemVisit& visit, ItemRecord<MenuItem>& item, const CatalogContext& ctx);
 // A fresh visit of the item screen, reading its item afresh.
 ItemScreenRun newMenuItemVisit();

@@ -33,21 +33,27 @@ enum : int {
     kNote2,
     kNote3,
 };
+static_assert(kDescrip == 1, "the item form runner finds the description in field 1");
 
-void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
+constexpr ItemFormSpec kForm{"menu-item-form", "The menu item must have a description before saving.",
+                              "The menu item was NOT saved: MENU.DAT could not be written."};
+constexpr FormText<MenuItem> kTexts[] = {{kDescrip, &MenuItem::descrip}, {kDept, &MenuItem::dept},
+                                         {kNote1, &MenuItem::note1},     {kNote2, &MenuItem::note2},
+                                         {kNote3, &MenuItem::note3}};
+
+void fill(ScreenForm& f, const MenuBytes& buffer, float total, bool isNew) {
+    // The total food cost goes into the formula as a number: it does not
+    // change while the form runs.
+    f.setFormula(kReqPct, singleText(total, true) + "/ ((100 - DGPPrcnt) / 100)");
     if (isNew) {
-        for (int field : {kDescrip, kDept, kNote1, kNote2, kNote3}) f.set(field, "");
+        showTexts<MenuItem>(f, nullptr, kTexts);
         for (int field = kPrice; field <= kReqPct; ++field) f.set(field, singleText(0, true));
         // A price never set has no date: the marker of a day number that is none.
         f.set(kPriceDate, dayToDate(kUnreadableDate));
         return;
     }
     const MenuItem item = decodeRecord<MenuItem>(buffer);
-    f.set(kDescrip, item.descrip);
-    f.set(kDept, item.dept);
-    f.set(kNote1, item.note1);
-    f.set(kNote2, item.note2);
-    f.set(kNote3, item.note3);
+    showTexts(f, &item, kTexts);
     const double price = usableOrZero(item.currPrc, StoredNumber::Price);
     const double desDollar = usableOrZero(item.dgpDllar, StoredNumber::DesiredGP);
     const float desPct = usableOrZero(item.dgpPrcnt, StoredNumber::DesiredGPPct);
@@ -65,24 +71,20 @@ void fill(ItemForm& f, const MenuBytes& buffer, float total, bool isNew) {
 }
 
 // The record as the form's texts say; the lines stay as they are.
-void takeTexts(const ItemForm& f, MenuBytes& buffer, int32_t recordNo) {
+void take(const ScreenForm& f, MenuBytes& buffer, int32_t recordNo) {
     MenuItem m = decodeRecord<MenuItem>(buffer);
-    m.descrip = f.text(kDescrip);
-    m.dept = f.text(kDept);
+    takeTexts(f, m, kTexts);
     m.dgpPrcnt = float(f.number(kDesPct));
     m.dgpDllar = f.number(kDesDollar);
     m.currPrc = f.number(kPrice);
     // dateToDay gives the marker value for a text that is no date.
     m.priceDate = int16_t(dateToDay(trimBoth(f.text(kPriceDate))));
-    m.note1 = f.text(kNote1);
-    m.note2 = f.text(kNote2);
-    m.note3 = f.text(kNote3);
     m.menuNum = recordNo;
     buffer = encodeRecord(m);
 }
 
 // F8: the desired gross profit $ becomes the actual one.
-void setDesiredDollars(ItemForm& f, float total, const CatalogContext& ctx) {
+void setDesiredDollars(ScreenForm& f, float total, const CatalogContext& ctx) {
     const float price = float(f.number(kPrice));
     const float profit = price - total;
     if (profit < 0) {
@@ -94,7 +96,7 @@ void setDesiredDollars(ItemForm& f, float total, const CatalogContext& ctx) {
 }
 
 // F9: the desired gross profit % becomes the actual one, at most 99 %.
-void setDesiredPercent(ItemForm& f, float total, const CatalogContext& ctx) {
+void setDesiredPercent(ScreenForm& f, float total, const CatalogContext& ctx) {
     const float price = float(f.number(kPrice));
     if (price == 0) return;
     const float share = (price - total) / price;
@@ -112,32 +114,23 @@ void setDesiredPercent(ItemForm& f, float total, const CatalogContext& ctx) {
 } // namespace
 
 bool runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew, const CatalogContext& ctx) {
-    ItemForm f;
-    loadItemForm(f, "menuitem");
+    ScreenForm f("menuitem");
     fill(f, buffer, totalCost, isNew);
-    // The total food cost goes into the formula as a number: it does not
-    // change while the form runs.
-    f.setFormula(kReqPct, singleText(totalCost, true) + "/ ((100 - DGPPrcnt) / 100)");
-
-    ItemFormSpec how;
-    how.screenName = "menu-item-form";
-    how.descrField = kDescrip;
-    how.noDescription = "The menu item must have a description before saving.";
-    how.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
+    auto afterStep = [&](ScreenForm& form) {
+        const FormState& state = form.state;
         if (state.fieldChanged) {
             // A changed price dates itself when it is left, or when a key
             // ends the form while the cursor is still in it.
             const bool left = state.current != state.previous;
             const int field = left ? state.previous : state.current;
             if (field == kPrice && (left || state.key != 0)) form.set(kPriceDate, todayDateText(ctx.con));
-            if (left) init = kFormDraw;
+            if (left) form.init = kFormDraw;
         }
         if (state.key != kKeyF8 && state.key != kKeyF9) return false;
         if (state.key == kKeyF8) setDesiredDollars(form, totalCost, ctx);
         else setDesiredPercent(form, totalCost, ctx);
-        init = kFormDraw;
+        form.init = kFormDraw;
         return true;
     };
-    return runRecordForm<MenuItem>(how, f, buffer, recordNo, takeTexts,
-                         "The menu item was NOT saved: MENU.DAT could not be written.", ctx);
+    return runRecordForm<MenuItem>(kForm, f, buffer, recordNo, take, afterStep, ctx);
 }

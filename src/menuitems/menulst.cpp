@@ -8,31 +8,33 @@
 #include "menuitems/menuedit.h"
 #include "menuitems/menuprice.h"
 #include "menuitems/menuprint.h"
+#include "storage/settings.h"
 
 const RecordFile kMenuItemRecords = kRecordFile<MenuItem>;
 
 namespace {
 
-const MenuBytes kFreeRecord = freeRecord<MenuItem>();
+// The mix editor's menu item picker.
+constexpr std::string_view kSelectionHeadings[] = {
+    "    DEPT           DESCRIPTION            UNIT COST  ",
+    "         DESCRIPTION           DEPT       UNIT COST  ",
+};
 
+// The box is 57 wide: the question, a blank line and the warning, with the
+// "Y" at row 11, column 49.
 DeleteSpec removal() {
-    DeleteSpec how;
-    how.file = kMenuItemRecords;
-    how.freeRecord = kFreeRecord.data();
-    // The box is 57 wide: the question, a blank line and the warning, with
-    // the "Y" at row 11, column 49.
-    how.question = {"             Delete this menu item? (Y / N)                                    "
-                    "                                (This WILL also delete this item from all Menu "
-                    "Mix files)",
-                    57};
-    how.questionRow = 10;
-    how.failedText = {"The menu item was NOT deleted: MENU.DAT could not be written.", 40};
-    return how;
+    return deleteOf<MenuItem>({"             Delete this menu item? (Y / N)                                    "
+                               "                                (This WILL also delete this item from all "
+                               "Menu Mix files)",
+                               57},
+                              10, {"The menu item was NOT deleted: MENU.DAT could not be written.", 40});
 }
 
 constexpr auto kFill = fillDescrDept<&MenuItem::descrip, &MenuItem::dept>;
 
 } // namespace
+
+const SortOrderTable kMenuItemSorts = deptDescrSorts("menu item", kMenuItemSortOffset, kSelectionHeadings);
 
 bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing) {
     return buildListing(ctx, listing, kMenuItemRecords, kFill, kMenuItemSorts);
@@ -43,21 +45,16 @@ std::string menuItemListingLine(const uint8_t* entry, int order) {
 }
 
 Catalogue menuItemCatalogue() {
-    Catalogue cat;
-    cat.listingScreen = "menu-item-listing";
-    cat.box = kDeptListingBox;
-    cat.sorts = &kMenuItemSorts;
-    cat.helpScreen = "menu-item-listing-help";
-    cat.file = kMenuItemRecords;
-    cat.fill = kFill;
+    Catalogue cat = catalogueByDept<MenuItem, &MenuItem::descrip, &MenuItem::dept>(
+        "menu-item-listing", "menu-item-listing-help", kMenuItemSorts);
     cat.emptyQuestion = {"There are no menu items in the file.  Would you like to define a new menu item? (Y / N)",
                          31};
     cat.remove = removal();
     cat.print = [](const CatalogContext& ctx, const Listing& listing, int position) {
-        printMenuItemReport(listing.bytes, position, ctx.displayMode, ctx);
+        printMenuItemReport(listing.bytes, position, ctx);
     };
     cat.otherKey = [](const CatalogContext& ctx, int key, const Listing& listing, int) {
-        if (key == kKeyF9) runPriceChanges(listing.bytes, ctx.displayMode, ctx);
+        if (key == kKeyF9) runPriceChanges(listing.bytes, ctx);
     };
     cat.itemScreen = "menu-item";
     cat.newVisit = newMenuItemVisit;
@@ -69,5 +66,5 @@ Catalogue menuItemCatalogue() {
 }
 
 void runMenuItemCatalogue(const CatalogContext& ctx) {
-    ctx.kept.menuItemPosition = runCatalogue(menuItemCatalogue(), ctx.kept.menuItemPosition, ctx);
+    runCatalogue(menuItemCatalogue(), ctx);
 }

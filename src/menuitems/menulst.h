@@ -8,6 +8,9 @@
 #include "catalog/catalogue.h"
 
 extern const RecordFile kMenuItemRecords;
+// The 3 sort orders (settings offset 25), shared by the menu item reports,
+// the price changes and the mix editor's picker.
+extern const SortOrderTable kMenuItemSorts;
 
 // Reads MENU.DAT and sorts by the menu item sort order; true when a menu
 // item in use exists.

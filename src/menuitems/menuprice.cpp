@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/formscreen.h"
 #include "storage/settings.h"
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"
@@ -10,7 +11,6 @@
 #include "forms/conversions.h"
 #include "storage/dates.h"
 #include "forms/formedit.h"
-#include "forms/formload.h"
 #include "kitchen/costing.h"
 #include "menuitems/menurepcommon.h"
 #include "storage/bytes.h"
@@ -101,8 +101,7 @@ void noRecordsBox(const CatalogContext& ctx) {
 // Waits between pages: any key or click goes on, Esc as well.
 void pagePause(bool nothingListed, const CatalogContext& ctx) {
     if (nothingListed) noRecordsBox(ctx);
-    int row = 0, col = 0;
-    waitKeyOrClick(ctx.con, row, col);
+    waitKeyOrClick(ctx.con);
     if (nothingListed) closeMessageBox(ctx.con);
     clearWindow(ctx.con, ctx.colors.screenAttr);
     windowLocate(ctx.con, 1, 1);
@@ -110,11 +109,11 @@ void pagePause(bool nothingListed, const CatalogContext& ctx) {
 }
 
 // F6: the listed items in pages of 13.
-void displayPriceChanges(std::span<const uint8_t> entries, const FieldValues& values, int displayMode,
+void displayPriceChanges(std::span<const uint8_t> entries, const FieldValues& values,
                          const CatalogContext& ctx) {
     const std::string& c1 = values.text[kCompare1];
     const std::string& c2 = values.text[kCompare2];
-    showNamedScreen(ctx.con, "price-changes", displayMode);
+    showNamedScreen(ctx.con, "price-changes", ctx.displayMode);
     writeAt(ctx.con, c1 + "  " + c2, 4, 53, 255);
     defineWindow(ctx.con, 9, 5, 21, 75);
     // Nothing stands in the window while the first items are costed.
@@ -194,14 +193,8 @@ void saveCriteria(const FieldValues& values, const CatalogContext& ctx) {
 
 } // namespace
 
-void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const CatalogContext& ctx) {
-    std::vector<Cell> saved;
-    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, "price-change-criteria", displayMode);
-
-    FieldTable table;
-    FieldValues values;
-    loadForm(formDefinitionText("pricechg"), table, values);
+void runPriceChanges(std::span<const uint8_t> entries, const CatalogContext& ctx) {
+    ScreenForm form("pricechg");
     Settings& s = ctx.settings;
     if (fileExists(ctx.files, kSettingsFile)) {
         loadSettings(ctx.files, ctx.settings);
@@ -211,31 +204,25 @@ void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const Ca
     }
     s.percentPriceMinimum = percentPriceMinimum(s); // 0 is 0.01
     s.dollarPriceMinimum = dollarPriceMinimum(s);
-    values.text[kCompare1] = doubleText(currencyToDouble(s.percentPriceMinimum), true);
-    values.text[kCompare2] = doubleText(currencyToDouble(s.dollarPriceMinimum), true);
+    form.values.text[kCompare1] = doubleText(currencyToDouble(s.percentPriceMinimum), true);
+    form.values.text[kCompare2] = doubleText(currencyToDouble(s.dollarPriceMinimum), true);
+    form.state.current = kCompare1;
 
-    FormState state;
-    state.current = kCompare1;
-    int16_t init = kFormDraw;
-    for (;;) {
-        editFormStep(ctx.con, values, table, state, ctx.colors, init);
-        if (state.key == kKeyEsc) break;
-        // Criteria from a damaged SETUP.DAT are checked like typed ones first.
-        if ((state.key == kKeyF6 || state.key == kKeyF10) &&
-            checkFormFields(ctx.con, values, table, state, ctx.colors) != 0)
-            continue;
-        if (state.key == kKeyF6) {
-            saveCriteria(values, ctx);
-            resetFormEditor(ctx.con, state);
-            displayPriceChanges(entries, values, displayMode, ctx);
-            break;
-        }
-        if (state.key == kKeyF10) {
-            saveCriteria(values, ctx);
-            printFromCriteria(entries, values, ctx);
-        }
-    }
-    resetFormEditor(ctx.con, state);
-    locate(ctx.con, 1, 1);
-    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    runScreenForm(
+        form, "price-change-criteria",
+        [&](ScreenForm& f) {
+            const int key = f.state.key;
+            if (key == kKeyEsc) return FormNext::Done;
+            // Criteria from a damaged SETUP.DAT are checked like typed ones first.
+            if ((key != kKeyF6 && key != kKeyF10) || !f.fieldsValid(ctx)) return FormNext::Go;
+            saveCriteria(f.values, ctx);
+            if (key == kKeyF10) {
+                printFromCriteria(entries, f.values, ctx);
+                return FormNext::Go;
+            }
+            resetFormEditor(ctx.con, f.state);
+            displayPriceChanges(entries, f.values, ctx);
+            return FormNext::Done;
+        },
+        ctx);
 }

@@ -17,7 +17,7 @@
 // entries: the menu item listing's 64-byte entries in its current order
 // (description at 0, department at 25, record number as int32 at 60).
 // Returns to the listing with the screen as it was on entry.
-void runPriceChanges(std::span<const uint8_t> entries, int displayMode, const CatalogContext& ctx);
+void runPriceChanges(std::span<const uint8_t> entries, const CatalogContext& ctx);
 
 // ---- Pieces of the comparison ----------------------------------------------
 

@@ -213,12 +213,11 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
 
 // ---- The "Menu Item Printing" screen -------------------------------------------
 
-void printMenuItemReport(std::span<const uint8_t> entries, int position, int displayMode,
+void printMenuItemReport(std::span<const uint8_t> entries, int position,
                          const CatalogContext& ctx) {
     auto choices = menuReportChoices(entries, position);
     PrintScreenSpec how;
     how.screenName = "menu-item-printing";
-    how.displayMode = displayMode;
     how.formName = "menuprint";
     how.kind = ReportKind::MenuItem;
     how.fields.choice = 1;

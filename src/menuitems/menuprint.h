@@ -17,7 +17,7 @@
 // (description at 0, department at 25, record number as int32 at 60);
 // position: the highlighted entry (1-based). Returns to the listing with the
 // screen as it was on entry.
-void printMenuItemReport(std::span<const uint8_t> entries, int position, int displayMode,
+void printMenuItemReport(std::span<const uint8_t> entries, int position,
                          const CatalogContext& ctx);
 
 // ---- Pieces of the reports ---------------------------------------------------

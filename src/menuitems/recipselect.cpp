@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalog/sortorders.h"
+#include "recipes/reciplst.h"
 #include "console/text/numtext.h"
 #include "kitchen/costing.h"
 #include "storage/bytes.h"

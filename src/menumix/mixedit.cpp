@@ -184,7 +184,7 @@ void runMixEditor(std::string_view fileName, const CatalogContext& ctx) {
                 if (editQuantity(mix[at], ctx)) change(mix);
                 return true;
             }
-            case kKeyF10: printMix(m.entries, fileName, m.totals, ctx, ctx.displayMode); return false;
+            case kKeyF10: printMix(m.entries, fileName, m.totals, ctx); return false;
             default: return false;
             }
         };

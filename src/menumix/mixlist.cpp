@@ -2,14 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "catalog/formscreen.h"
 #include "catalog/listrun.h"
 #include "catalog/unreadable.h"
 #include "console/platform/console.h"
 #include "console/screen/listbox.h"
 #include "console/screen/msgbox.h"
 #include "console/screen/scrndisp.h"
-#include "forms/formedit.h"
-#include "forms/formload.h"
 #include "menumix/menumix.h"
 #include "kitchen/records.h"
 #include "kitchen/mixfile.h"
@@ -39,57 +38,48 @@ enum : int { kNameField = 1 };
 
 // F3: asks for a name, creates the file and opens it; a file that is still
 // without an entry afterwards is deleted again.
-void newMixFile(const CatalogContext& ctx, int displayMode) {
-    std::vector<Cell> saved;
-    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, "menu-mix-new", displayMode);
-    paintAttr(ctx.con, 9, 55, 15, 56, 0x08);
-    paintAttr(ctx.con, 15, 28, 15, 54, 0x08);
-
-    FieldTable table;
-    FieldValues values;
-    loadForm(formDefinitionText("mixnew"), table, values);
-    FormState state;
-    state.current = kNameField;
-    int16_t init = kFormDraw;
-    for (;;) {
-        editFormStep(ctx.con, values, table, state, ctx.colors, init);
-        if (state.key == kKeyEsc) break;
-        if (state.key != kKeyF6) continue;
-        std::string name = newMixFileName(values.text[kNameField]);
-        if (!isValidFileName(name)) {
-            showWarning(ctx.con, 9,
-                        {"Please use a valid DOS file name.  ZARVO will add the .MMX extension.", 33},
-                        72, ctx.colors);
-            continue;
-        }
-        if (fileExists(ctx.files, name)) {
-            std::string text = name + " already exists.";
-            showWarning(ctx.con, 10, text, 72, ctx.colors);
-            continue;
-        }
-        if (!createFile(ctx.files, name)) {
-            showWarning(ctx.con, 10, {"The file " + name + " could not be created.", 40}, 72, ctx.colors);
-            continue;
-        }
-        openMix(name, ctx); // the window closes afterwards
-        if (fileSize(ctx.files, name) < kMixRecordLen) deleteFile(ctx.files, name);
-        break;
-    }
-    resetFormEditor(ctx.con, state);
-    locate(ctx.con, 1, 1, false);
-    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+void newMixFile(const CatalogContext& ctx) {
+    ScreenForm form("mixnew");
+    form.state.current = kNameField;
+    auto shadow = [&] {
+        paintAttr(ctx.con, 9, 55, 15, 56, 0x08);
+        paintAttr(ctx.con, 15, 28, 15, 54, 0x08);
+    };
+    runScreenForm(
+        form, "menu-mix-new",
+        [&](ScreenForm& f) {
+            if (f.state.key == kKeyEsc) return FormNext::Done;
+            if (f.state.key != kKeyF6) return FormNext::Go;
+            std::string name = newMixFileName(f.values.text[kNameField]);
+            if (!isValidFileName(name)) {
+                showWarning(ctx.con, 9,
+                            {"Please use a valid DOS file name.  ZARVO will add the .MMX extension.", 33}, 72,
+                            ctx.colors);
+                return FormNext::Go;
+            }
+            if (fileExists(ctx.files, name)) {
+                showWarning(ctx.con, 10, name + " already exists.", 72, ctx.colors);
+                return FormNext::Go;
+            }
+            if (!createFile(ctx.files, name)) {
+                showWarning(ctx.con, 10, {"The file " + name + " could not be created.", 40}, 72, ctx.colors);
+                return FormNext::Go;
+            }
+            openMix(name, ctx); // the window closes afterwards
+            if (fileSize(ctx.files, name) < kMixRecordLen) deleteFile(ctx.files, name);
+            return FormNext::Done;
+        },
+        ctx, shadow);
 }
 
 } // namespace
 
 void mixFileList(const CatalogContext& ctx) {
-    const int displayMode = ctx.displayMode;
     std::vector<Cell> saved;
     saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
     int current = 1;
     for (bool leave = false; !leave;) {
-        showNamedScreen(ctx.con, "menu-mix", displayMode);
+        showNamedScreen(ctx.con, "menu-mix", ctx.displayMode);
         writeAt(ctx.con, " Select a file to display, edit or print.", 3, 21, ctx.colors.accentAttr);
         std::vector<std::string> names = listFiles(ctx.files, "*.mmx");
         const bool none = names.empty();
@@ -116,10 +106,10 @@ void mixFileList(const CatalogContext& ctx) {
                 openMix(names[size_t(current - 1)], ctx);
                 rebuild = true;
                 break;
-            case kKeyF1: showHelpPage(ctx, "menu-mix-help", displayMode); break;
+            case kKeyF1: showHelpPage(ctx, "menu-mix-help"); break;
             case kKeyF3:
                 // The list stays in sight under the window and the notices.
-                newMixFile(ctx, displayMode);
+                newMixFile(ctx);
                 rebuild = true;
                 break;
             case kKeyF4:

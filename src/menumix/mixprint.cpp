@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "catalog/formscreen.h"
 #include "catalog/printscreen.h"
 #include "console/platform/console.h"
 #include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
 #include "storage/dates.h"
 #include "forms/formedit.h"
-#include "forms/formload.h"
 #include "kitchen/costing.h"
 #include "kitchen/records.h"
 #include "storage/recreader.h"
@@ -65,44 +65,30 @@ void printMixReport(Files& files, PrintRun& run, const MixList& mix, std::string
     endReportPage(run);
 }
 
-void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals,
-              const CatalogContext& ctx, int displayMode) {
+void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals, const CatalogContext& ctx) {
     // The page length of the menu item reports (66 when not set) and the shared port.
     const int port = loadPrintSettings(ctx, ReportKind::MenuItem).port;
     const int linesPerPage = menuMixLinesPerPage(ctx.settings);
 
-    std::vector<Cell> saved;
-    saveRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
-    showNamedScreen(ctx.con, "menu-mix-print", displayMode);
-
-    FieldTable table;
-    FieldValues values;
-    loadForm(formDefinitionText("mixprint"), table, values);
-    values.text[kMPL] = std::to_string(linesPerPage);
-    values.text[kLPTPORT] = std::to_string(port);
-    FormState state;
-    state.current = kMPL;
-    int16_t init = kFormDraw;
-    bool print = false;
-    for (;;) {
-        editFormStep(ctx.con, values, table, state, ctx.colors, init);
-        if (state.key == kKeyEsc) break;
-        // Values from a damaged SETUP.DAT are checked like typed ones first.
-        if (state.key == kKeyF10 && checkFormFields(ctx.con, values, table, state, ctx.colors) == 0) {
-            print = true;
-            break;
-        }
-    }
-    resetFormEditor(ctx.con, state);
-    if (print) {
-        PrintRun run{ctx.con, ctx.printers};
-        run.port = fieldInt(values.text[kLPTPORT]);
-        run.cancelButton = kEscButton;
-        run.linesPerPage = fieldInt(values.text[kMPL]);
-        run.colors = ctx.colors;
-        if (!beginPrintRun(run)) printMixReport(ctx.files, run, mix, fileName, totals);
-        endPrintRun(run);
-    }
-    locate(ctx.con, 1, 1, false);
-    restoreRect(ctx.con, 1, 1, kScreenRows, kScreenCols, saved);
+    ScreenForm form("mixprint");
+    form.values.text[kMPL] = std::to_string(linesPerPage);
+    form.values.text[kLPTPORT] = std::to_string(port);
+    form.state.current = kMPL;
+    runScreenForm(
+        form, "menu-mix-print",
+        [&](ScreenForm& f) {
+            if (f.state.key == kKeyEsc) return FormNext::Done;
+            // Values from a damaged SETUP.DAT are checked like typed ones first.
+            if (f.state.key != kKeyF10 || !f.fieldsValid(ctx)) return FormNext::Go;
+            resetFormEditor(ctx.con, f.state);
+            PrintRun run{ctx.con, ctx.printers};
+            run.port = fieldInt(f.values.text[kLPTPORT]);
+            run.cancelButton = kEscButton;
+            run.linesPerPage = fieldInt(f.values.text[kMPL]);
+            run.colors = ctx.colors;
+            if (!beginPrintRun(run)) printMixReport(ctx.files, run, mix, fileName, totals);
+            endPrintRun(run);
+            return FormNext::Done;
+        },
+        ctx);
 }

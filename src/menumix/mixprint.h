@@ -12,7 +12,7 @@
 // F10 of the editor: the window, then on F10 the report; the editor's screen
 // comes back in every case.
 void printMix(const MixList& mix, std::string_view fileName, const MixTotals& totals,
-              const CatalogContext& ctx, int displayMode);
+              const CatalogContext& ctx);
 
 // The report on a begun run (run.linesPerPage is P); entries are costed again
 // line by line, the totals are the editor's.

@@ -31,62 +31,53 @@ enum : int {
     kNote2,
     kNote3,
 };
+static_assert(kDescrip == 1, "the item form runner finds the description in field 1");
 
-using Form = ItemForm;
+using Form = ScreenForm;
 
-void setText(Form& f, int field, std::string_view s) {
-    f.set(field, s);
-}
-
-const std::string& text(const Form& f, int field) {
-    return f.text(field);
-}
+constexpr ItemFormSpec kForm{"recipe-form", "The recipe must have a description before saving.",
+                              "The recipe was NOT saved: RECIPE.DAT could not be written."};
+constexpr FormText<Recipe> kTexts[] = {{kDescrip, &Recipe::descrip}, {kDept, &Recipe::dept},
+                                       {kUsedBy, &Recipe::usedBy},    {kNote1, &Recipe::note1},
+                                       {kNote2, &Recipe::note2},      {kNote3, &Recipe::note3}};
 
 // The three labels that name the usage unit.
 void setLabels(Form& f, const std::string& unit) {
-    setText(f, kUString, unit + "(s) per batch (gross)");
-    setText(f, kUStringNet, unit + "(s) per batch (net)");
-    setText(f, kCString, "Cost per net usable " + unit);
+    f.set(kUString, unit + "(s) per batch (gross)");
+    f.set(kUStringNet, unit + "(s) per batch (net)");
+    f.set(kCString, "Cost per net usable " + unit);
 }
 
 void fill(Form& f, const RecipeBytes& buffer, float batchCost, bool isNew) {
+    // The batch cost goes into the formula as a number: it does not change
+    // while the form runs.
+    f.setFormula(kUCost, singleText(batchCost, true) + "/ RQty / (RYield / 100.00)");
     const std::string zero = singleText(0, true);
     if (isNew) {
-        for (int field : {kDescrip, kDept, kUsedBy, kUString, kUStringNet, kCString, kNote1,
-                          kNote2, kNote3})
-            setText(f, field, "");
-        for (int field : {kTotl, kQty, kYield, kQtyNet, kUCost}) setText(f, field, zero);
+        showTexts<Recipe>(f, nullptr, kTexts);
+        for (int field : {kUString, kUStringNet, kCString}) f.set(field, "");
+        for (int field : {kTotl, kQty, kYield, kQtyNet, kUCost}) f.set(field, zero);
         return;
     }
     const Recipe r = decodeRecord<Recipe>(buffer);
-    setText(f, kDescrip, r.descrip);
-    setText(f, kDept, r.dept);
-    setText(f, kUsedBy, r.usedBy);
-    setText(f, kNote1, r.note1);
-    setText(f, kNote2, r.note2);
-    setText(f, kNote3, r.note3);
+    showTexts(f, &r, kTexts);
     const float qty = r.qty, yield = r.yield;
-    setText(f, kTotl, singleText(batchCost, true));
-    setText(f, kQty, singleText(usableOrZero(qty, StoredNumber::RecipeQty), true));
-    setText(f, kYield, singleText(usableOrZero(yield, StoredNumber::RecipeYield), true));
-    setText(f, kQtyNet, singleText(recipeNetQty(qty, yield), true));
-    setText(f, kUCost, singleText(recipeNetUnitCost(batchCost, qty, yield), true));
+    f.set(kTotl, singleText(batchCost, true));
+    f.set(kQty, singleText(usableOrZero(qty, StoredNumber::RecipeQty), true));
+    f.set(kYield, singleText(usableOrZero(yield, StoredNumber::RecipeYield), true));
+    f.set(kQtyNet, singleText(recipeNetQty(qty, yield), true));
+    f.set(kUCost, singleText(recipeNetUnitCost(batchCost, qty, yield), true));
     setLabels(f, trimRight(r.usedBy));
 }
 
 // The record as the form's texts say; the lines stay as they are.
-void takeTexts(const Form& f, RecipeBytes& buffer, int32_t recordNo) {
+void take(const Form& f, RecipeBytes& buffer, int32_t recordNo) {
     Recipe r = decodeRecord<Recipe>(buffer);
-    r.descrip = text(f, kDescrip);
-    r.dept = text(f, kDept);
-    r.usedBy = text(f, kUsedBy);
+    takeTexts(f, r, kTexts);
     bool error = false;
-    r.qty = float(parseNumber(text(f, kQty), error));
+    r.qty = float(parseNumber(f.text(kQty), error));
     error = false;
-    r.yield = float(readLeadingNumber(trimBoth(text(f, kYield)), error));
-    r.note1 = text(f, kNote1);
-    r.note2 = text(f, kNote2);
-    r.note3 = text(f, kNote3);
+    r.yield = float(readLeadingNumber(trimBoth(f.text(kYield)), error));
     r.recipNum = recordNo;
     buffer = encodeRecord(r);
 }
@@ -94,28 +85,18 @@ void takeTexts(const Form& f, RecipeBytes& buffer, int32_t recordNo) {
 } // namespace
 
 bool runRecipeForm(RecipeBytes& buffer, float batchCost, int32_t recordNo, bool isNew, const CatalogContext& ctx) {
-    Form f;
-    loadItemForm(f, "recipe");
+    Form f("recipe");
     fill(f, buffer, batchCost, isNew);
-    // The batch cost goes into the formula as a number: it does not change
-    // while the form runs.
-    f.setFormula(kUCost, singleText(batchCost, true) + "/ RQty / (RYield / 100.00)");
-
-    ItemFormSpec how;
-    how.screenName = "recipe-form";
-    how.descrField = kDescrip;
-    how.noDescription = "The recipe must have a description before saving.";
-    how.afterStep = [&](ItemForm& form, FormState& state, int16_t& init) {
-        if (state.fieldChanged && state.current != state.previous) {
-            if (state.previous == kUsedBy) {
-                setLabels(form, trimBoth(text(form, kUsedBy)));
-                for (int row : {14, 16, 17})
-                    writeAt(ctx.con, std::string(30, ' '), row, 34, ctx.colors.screenAttr);
-            }
-            init = kFormDraw;
+    // A changed field left draws the form afresh; the usage unit's three labels follow it.
+    auto afterStep = [&](ScreenForm& form) {
+        const FormState& s = form.state;
+        if (!s.fieldChanged || s.current == s.previous) return false;
+        if (s.previous == kUsedBy) {
+            setLabels(form, trimBoth(form.text(kUsedBy)));
+            for (int row : {14, 16, 17}) writeAt(ctx.con, std::string(30, ' '), row, 34, ctx.colors.screenAttr);
         }
+        form.init = kFormDraw;
         return false;
     };
-    return runRecordForm<Recipe>(how, f, buffer, recordNo, takeTexts, "The recipe was NOT saved: RECIPE.DAT could not be written.",
-                         ctx);
+    return runRecordForm<Recipe>(kForm, f, buffer, recordNo, take, afterStep, ctx);
 }

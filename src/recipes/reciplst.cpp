@@ -7,45 +7,43 @@
 #include "kitchen/whereused.h"
 #include "recipes/recipprint.h"
 #include "recipes/recipscreen.h"
+#include "storage/settings.h"
 
 const RecordFile kRecipeRecords = kRecordFile<Recipe>;
 
 namespace {
 
-const RecipeBytes kFreeRecord = freeRecord<Recipe>();
+// Menu item insertion's recipe list.
+constexpr std::string_view kSelectionHeadings[] = {
+    "    DEPT           DESCRIPTION          UNIT      UNIT COST  ",
+    "         DESCRIPTION           DEPT     UNIT      UNIT COST  ",
+};
 
 DeleteSpec removal() {
-    DeleteSpec how;
-    how.file = kRecipeRecords;
-    how.freeRecord = kFreeRecord.data();
-    how.question = "Delete this recipe? (Y / N)";
-    how.questionRow = 10;
-    how.inUse = recipeInUse;
-    how.checkedFiles = {kMenuFile};
-    how.unreadableText = {"MENU.DAT could not be read, so the recipe was not deleted.", 40};
-    how.neededText = {"This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will "
-                      "list all uses of this recipe.",
-                      40};
-    how.failedText = {"The recipe could not be deleted: RECIPE.DAT could not be written.", 40};
+    DeleteSpec how = deleteOf<Recipe>("Delete this recipe? (Y / N)", 10,
+                                      {"The recipe could not be deleted: RECIPE.DAT could not be written.", 40});
+    how.uses = {recipeInUse,
+                {kMenuFile},
+                {"MENU.DAT could not be read, so the recipe was not deleted.", 40},
+                {"This recipe is needed in one or more menu items.  The \"F5=Show Uses\" function will list all "
+                 "uses of this recipe.",
+                 40}};
     return how;
 }
 
 } // namespace
 
+const SortOrderTable kRecipeSorts = deptDescrSorts("recipe", kRecipeSortOffset, kSelectionHeadings);
+
 Catalogue recipeCatalogue() {
-    Catalogue cat;
-    cat.listingScreen = "recipe-listing";
-    cat.box = kDeptListingBox;
-    cat.sorts = &kRecipeSorts;
-    cat.helpScreen = "recipe-listing-help";
-    cat.file = kRecipeRecords;
-    cat.fill = fillDescrDept<&Recipe::descrip, &Recipe::dept>;
+    Catalogue cat = catalogueByDept<Recipe, &Recipe::descrip, &Recipe::dept>("recipe-listing", "recipe-listing-help",
+                                                                             kRecipeSorts);
     cat.emptyQuestion = {"There are no recipies in the file.  Would you like to define a new recipe? (Y / N)", 31};
     cat.remove = removal();
     cat.whereUsedScreen = "recipe-where-used";
     cat.uses = {{menuItemsUsingRecipe, "", 24, "No menu items are defined.", "Recipe is not used in menu items."}};
     cat.print = [](const CatalogContext& ctx, const Listing& listing, int position) {
-        printRecipeReport(listing.bytes, position, ctx.displayMode, ctx);
+        printRecipeReport(listing.bytes, position, ctx);
     };
     cat.itemScreen = "recipe";
     cat.newVisit = newRecipeVisit;
@@ -54,5 +52,5 @@ Catalogue recipeCatalogue() {
 }
 
 void runRecipeCatalogue(const CatalogContext& ctx) {
-    ctx.kept.recipePosition = runCatalogue(recipeCatalogue(), ctx.kept.recipePosition, ctx);
+    runCatalogue(recipeCatalogue(), ctx);
 }

@@ -4,6 +4,9 @@
 #include "catalog/catalogue.h"
 
 extern const RecordFile kRecipeRecords;
+// The 3 sort orders (settings offset 10), shared by the recipe reports and
+// the recipe list of the menu item screen.
+extern const SortOrderTable kRecipeSorts;
 
 // What the recipe catalogue is.
 Catalogue recipeCatalogue();

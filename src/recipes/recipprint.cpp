@@ -3,11 +3,10 @@
 #include "catalog/printscreen.h"
 #include "recipes/recipreport.h"
 
-void printRecipeReport(std::span<const uint8_t> entries, int position, int displayMode,
+void printRecipeReport(std::span<const uint8_t> entries, int position,
                        const CatalogContext& ctx) {
     PrintScreenSpec how;
     how.screenName = "recipe-printing";
-    how.displayMode = displayMode;
     how.formName = "recipprint";
     how.kind = ReportKind::Recipe;
     how.fields = {.choice = 1,

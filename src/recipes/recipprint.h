@@ -12,5 +12,5 @@
 // position: the highlighted entry (1-based), unchanged on return. Several
 // reports may be printed in one visit; the screen is as it was on entry
 // afterwards.
-void printRecipeReport(std::span<const uint8_t> entries, int position, int displayMode,
+void printRecipeReport(std::span<const uint8_t> entries, int position,
                        const CatalogContext& ctx);

@@ -58,7 +58,7 @@ void showFigures(const Recipe& r, const RecipeCost& c, const CatalogContext& ctx
 // Edit Ingredient Quantity for line `line`; writes the record on F6.
 void editQuantity(int32_t recordNo, ItemRecord<Recipe>& v, Recipe& r, int line, const CatalogContext& ctx) {
     IngredientReader ingredients(ctx.files);
-    editItemLineQuantity(kRecipeKind, recordNo, v, r, r.ingrQty[size_t(line - 1)],
+    editItemLineQuantity(kRecipeKind, recordNo, v, r, &Recipe::ingrQty, line,
                          ingredientLineTexts(r.ingrNum[size_t(line - 1)], false, ingredients), ctx);
 }
 
@@ -107,11 +107,8 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const Cat
     LineInsert ingredient;
     ingredient.key = kKeyF3;
     ingredient.pick = [&] {
-        IngredientSelection& sel = ctx.kept.ingredientSelection;
-        prepareIngredientSelection(sel, ctx);
-        std::optional<int32_t> chosen = runIngredientSelection(sel, {"recipe-ingredient-select", 16, 5, 23}, ctx);
-        v.bufferValid = false;
-        return chosen;
+        v.bufferValid = false; // whatever is picked, the recipe is read again
+        return pickIngredient({"recipe-ingredient-select", 16, 5, 23}, ctx);
     };
     ingredient.insert = [&](int at, int32_t num) {
         insertLineSlot(at, lines, r.ingrNum, r.ingrQty);
@@ -122,7 +119,7 @@ ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& v, const Cat
     };
     screen.inserts = {ingredient};
     screen.editItem = [&] { editItemForm(kRecipeKind, cost.batch, visit, v, ctx); };
-    return runItemLines(screen, ctx.kept.recipeLine, ctx);
+    return runItemLines(screen, visit, ctx);
 }
 
 ItemScreenRun newRecipeVisit() {

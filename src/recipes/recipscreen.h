@@ -7,8 +7,7 @@
 #include "kitchen/records.h"
 
 // The caller has shown the stored "RECIPE" screen. A new recipe starts in
-// the form; the highlighted ingredient line is kept for the run
-// (CatalogMemory).
+// the form; the window opens on the visit's line.
 ItemScreenEnd runRecipeScreen(ItemVisit& visit, ItemRecord<Recipe>& recipe, const CatalogContext& ctx);
 // A fresh visit of the recipe screen, reading its recipe afresh.
 ItemScreenRun newRecipeVisit();

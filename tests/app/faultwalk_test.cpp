@@ -249,3 +249,63 @@ TEST(FaultWalk, ACommandsOutputFileIsWholeOrAsItWas) {
         }
     }
 }
+
+// The imports: a failed write, sync or rename leaves every file as it was
+// (INGRED.DAT and PRICELOG.CSV together), says nothing was imported and
+// leaves no temporary; a run the fault does not reach makes the change.
+TEST(FaultWalk, AnImportChangesItsFilesTogetherOrNotAtAll) {
+    struct Import {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<const char*> changes; // the files a whole run changes
+    };
+    const Import imports[] = {
+        {"import prices", {"import", "prices", "prices.csv", "--date", "2026-03-16"}, {"INGRED.DAT", "PRICELOG.CSV"}},
+        {"import sales", {"import", "sales", "till.csv", "--mix", "WEEK.MMX"}, {"WEEK.MMX"}},
+    };
+    std::vector<Fault> faults = kReplaceFaults;
+    faults.push_back({Call::Write, EIO, false}); // the history's append
+    for (const Import& im : imports) {
+        for (const Fault& f : faults) {
+            const std::string what = std::string(im.what) + ", " + faultName(f);
+            int failed = 0;
+            for (int n = 1;; ++n) {
+                ASSERT_LT(n, 60) << what << ": the import never went through";
+                TempDir dir;
+                seed(dir);
+                dir.write("prices.csv", "number,price\n1,33.00\n3,12.00\n");
+                dir.write("till.csv", "Item,Sold\nChili,14\nBurger,3\n");
+                const auto before = kitchenBytes(dir);
+                Disk disk;
+                if (f.shortWrite) disk.fs.shortWriteAt(n);
+                else disk.fs.failAt(f.kind, n, f.err);
+                std::vector<std::string> args = im.args;
+                if (std::string(im.what) == "import sales") {
+                    args.insert(args.end(), {"--column", "description=Item", "--column", "quantity=Sold"});
+                }
+                const CaughtRun s = runCommandCaught(disk.files, args);
+                auto after = kitchenBytes(dir);
+                after.erase("ZARVO.LCK");
+                auto was = before;
+                const std::string at = what + " at call " + std::to_string(n);
+                if (!disk.fs.faultMet()) {
+                    EXPECT_GE(failed, 1) << what << ": no such call can make the import fail";
+                    EXPECT_EQ(s.status, 0) << at << s.err;
+                    for (const char* name : im.changes) EXPECT_NE(after[name], was[name]) << at << " " << name;
+                    break;
+                }
+                if (s.err.find("nothing imported") == std::string::npos) {
+                    // Made, whatever came after it (a report that could not
+                    // be written says so of itself).
+                    for (const char* name : im.changes) EXPECT_NE(after[name], was[name]) << at << " " << name << s.err;
+                    EXPECT_TRUE(s.status == 0 || s.err.find("standard output cannot be written") != std::string::npos)
+                        << at << s.err;
+                    continue;
+                }
+                ++failed;
+                EXPECT_EQ(s.status, 1) << at;
+                EXPECT_EQ(after, was) << at << ": a file changed or a temporary was left";
+            }
+        }
+    }
+}

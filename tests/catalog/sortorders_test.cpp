@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "catalog/sortorders.h"
+#include "ingredients/ingrlist.h"
+#include "menuitems/menulst.h"
+#include "recipes/reciplst.h"
 #include "storage/bytes.h"
 
 namespace {

@@ -35,7 +35,7 @@ std::string printed(const std::vector<std::string>& lines) {
 
 bool runScreen(Headless& h, const std::vector<uint8_t>& entries, int& position) {
     resetMouse(h.con);
-    return h.run([&] { printMenuItemReport(entries, position, 0, h.ctx(kReportColors)); });
+    return h.run([&] { printMenuItemReport(entries, position, h.ctx(kReportColors)); });
 }
 
 } // namespace

@@ -20,7 +20,7 @@ std::vector<MenuItem> platesListed(const std::vector<bool>& listed) {
 
 bool runSection(Headless& h, const std::vector<uint8_t>& entries) {
     resetMouse(h.con);
-    return h.run([&] { runPriceChanges(entries, 0, h.ctx(kReportColors)); });
+    return h.run([&] { runPriceChanges(entries, h.ctx(kReportColors)); });
 }
 
 } // namespace

@@ -259,3 +259,61 @@ TEST(MixEditor, ARenamedMenuItemAsksForConfirmationAndTheHelpSaysWhy) {
         EXPECT_NE(h.rowText(18).find("been renamed since the item was saved"), std::string::npos);
     }
 }
+
+// The editor's own keys on the line window: what the file holds afterwards,
+// which entry is highlighted and what the screen says.
+TEST(MixEditor, KeysOnTheEntries) {
+    const MixList start = {{"Chili", 1, 1}, {"Cobbler", 2, 2}, {"Pie", 3, 3}};
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        MixList file;     // what WEEK.MMX holds afterwards
+        int highlighted;  // the entry row lit, 0 for none
+        const char* says; // somewhere on the screen ("" nothing to look for)
+    };
+    const Case cases[] = {
+        {"Esc in the quantity window keeps the list as it was", {kKeyDown, kKeyEnter, kKeyEsc}, start, 2, ""},
+        {"a quantity saved", {kKeyDown, kKeyEnter, '7', kKeyF6},
+         {{"Chili", 1, 1}, {"Cobbler", 7, 2}, {"Pie", 3, 3}}, 2, "Cobbler                      7.0"},
+        {"the quantity window over the lit entry", {kKeyDown, kKeyEnter}, start, 2, "Edit Quantity"},
+        {"a delete answered no", {kKeyDown, kKeyF4, 'n'}, start, 2, ""},
+        {"a delete answered yes", {kKeyDown, kKeyF4, 'y'}, {{"Chili", 1, 1}, {"Pie", 3, 3}}, 2, "Pie"},
+        {"the question", {kKeyF4}, start, 1, "Delete the highlighted menu item? (Y / N)"},
+        {"a letter finds the next description", {'p'}, start, 3, ""},
+        {"F7 does nothing here", {kKeyEnd, kKeyF7}, start, 3, ""},
+        {"F1 shows the help page", {kKeyF1}, start, 0, "MENU MIX HELP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeKitchen(dir, kMenu);
+        dir.write("WEEK.MMX", mixBytes(start));
+        Headless h;
+        openWeek(h);
+        for (int k : c.keys) h.hb.key(k);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes(c.file));
+        if (c.highlighted) EXPECT_EQ(h.attr(4 + c.highlighted, 2), kMixColors.screenAttr) << h.dump();
+        if (*c.says) EXPECT_NE(h.dump().find(c.says), std::string::npos) << h.dump();
+    }
+}
+
+TEST(MixEditor, EmptyMixEnterAndDeleteSaySo) {
+    for (int key : {kKeyEnter, kKeyF4}) {
+        TempDir dir;
+        writeKitchen(dir, kMenu);
+        dir.write("WEEK.MMX", "");
+        Headless h;
+        openWeek(h);
+        bool said = false;
+        h.hb.onPresent = [&](const Grid& g) {
+            std::string row;
+            for (int col = 1; col <= 80; ++col) row += char(g.at(12, col).ch);
+            said |= row.find("There are no menu items in this file.") != std::string::npos;
+        };
+        h.hb.key(key);
+        EXPECT_FALSE(h.runProgram());
+        EXPECT_TRUE(said) << key;
+        EXPECT_EQ(dir.read("WEEK.MMX"), "");
+    }
+}

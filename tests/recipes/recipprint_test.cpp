@@ -30,7 +30,7 @@ struct PrintScreen {
     }
     bool run(Headless& h, int position = 1) {
         resetMouse(h.con);
-        return h.run([&] { printRecipeReport(entries, position, 0, h.ctx(colourScreenColors(7))); });
+        return h.run([&] { printRecipeReport(entries, position, h.ctx(colourScreenColors(7))); });
     }
 };
 

@@ -521,10 +521,7 @@ void waitButtonsReleased(Console& con) {
 }
 
 void dropMousePresses(Console& con) {
-    for (int b = 0; b < 3; ++b) {
-        int n, c, r;
-        mousePresses(con, b, n, c, r);
-    }
+    for (int b = 0; b < 3; ++b) mousePresses(con, b);
     con.wheelSteps = 0;
 }
 
@@ -540,9 +537,7 @@ void discardMousePresses(Console& con) {
     dropMousePresses(con);
 }
 
-int waitKeyOrClick(Console& con, int& row, int& col) { return waitKeyOrClick(con, row, col, true); }
-
-int waitKeyOrClick(Console& con, int& row, int& col, bool discardTyped) {
+KeyOrClick waitKeyOrClick(Console& con, bool discardTyped) {
     if (discardTyped) flushKeys(con);
     else service(con, 0); // the question is seen even when a kept key answers it
     if (con.mousePresent) waitButtonsReleased(con);
@@ -552,15 +547,13 @@ int waitKeyOrClick(Console& con, int& row, int& col, bool discardTyped) {
             int k = con.keys.front();
             con.keys.pop_front();
             con.wheelSteps = 0; // the wheel answers no question
-            return k;
+            return {k, con.mRow, con.mCol};
         }
         if (!con.clicks.empty()) {
             Console::Click c = con.clicks.front();
             con.clicks.clear();
             con.wheelSteps = 0;
-            row = c.row;
-            col = c.col;
-            return c.code;
+            return {c.code, c.row, c.col};
         }
         service(con, 100);
     }
@@ -591,28 +584,18 @@ std::string pollKey(Console& con) {
     return keyCodeText(k);
 }
 
-void mouseState(Console& con, int& col, int& row, int& buttons) {
+Pointer mouseState(Console& con) {
     if (!service(con, 0)) service(con, kNapMs, true);
-    if (!con.mousePresent) {
-        col = row = 1;
-        buttons = 0;
-        return;
-    }
-    col = con.mCol;
-    row = con.mRow;
-    buttons = con.mButtons;
+    if (!con.mousePresent) return {};
+    return {con.mRow, con.mCol, con.mButtons};
 }
 
-void mousePresses(Console& con, int button, int& pressCount, int& col, int& row) {
+Presses mousePresses(Console& con, int button) {
     service(con, 0);
-    pressCount = 0;
-    col = con.mCol;
-    row = con.mRow;
-    if (!con.mousePresent || button < 0 || button > 2) return;
-    pressCount = con.pressCount[button];
-    col = con.pressCol[button];
-    row = con.pressRow[button];
+    if (!con.mousePresent || button < 0 || button > 2) return {0, con.mRow, con.mCol};
+    const Presses p{con.pressCount[button], con.pressRow[button], con.pressCol[button]};
     con.pressCount[button] = 0;
+    return p;
 }
 
 MouseSaved saveMouseState(Console& con) {

@@ -146,15 +146,32 @@ void showMouse(Console& con);
 void hideMouse(Console& con);
 void setMouseTextCursor(Console& con, int fgMode, int bgMode);
 void confineMouse(Console& con, int row1, int col1, int row2, int col2);
-// Codes of keys.h; for clicks the pointer cell goes to row and col.
-int waitKeyOrClick(Console& con, int& row, int& col);
-// The same, but keys and clicks that came before the wait answer it when
-// discardTyped is false.
-int waitKeyOrClick(Console& con, int& row, int& col, bool discardTyped);
+// What answered a wait: a code of keys.h, and for a click (kClickLeft ...)
+// the pointer cell.
+struct KeyOrClick {
+    int code = 0;
+    int row = 1, col = 1;
+};
+// Waits for a key or click. Keys and clicks that came before the wait answer
+// it only when discardTyped is false.
+KeyOrClick waitKeyOrClick(Console& con, bool discardTyped = true);
 // "" when nothing waits; one character, or "\0" + scan code for extended keys.
 std::string pollKey(Console& con);
-void mouseState(Console& con, int& col, int& row, int& buttons);
-void mousePresses(Console& con, int button, int& pressCount, int& col, int& row);
+// The pointer's cell and the buttons held (kButtonLeft ...); cell 1, 1 and
+// none without a mouse.
+struct Pointer {
+    int row = 1, col = 1;
+    int buttons = 0;
+};
+Pointer mouseState(Console& con);
+// The presses of button (0 left, 1 right, 2 middle) since it was last asked,
+// and the cell of the last one (the pointer's when there was none); the
+// count starts again from 0.
+struct Presses {
+    int count = 0;
+    int row = 1, col = 1;
+};
+Presses mousePresses(Console& con, int button);
 void waitButtonsReleased(Console& con);
 // Notches the wheel turned since the last call, towards the user (down)
 // positive; reading clears them. Only lists use the wheel: waits for a key

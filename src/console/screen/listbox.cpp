@@ -435,15 +435,13 @@ std::optional<ListEvent> nextListEvent(Console& con, const ListBox& b) {
     if (!key.empty()) return ListEvent{ListEvent::Key, keyTextCode(key)};
     if (b.drag == kNoDrag)
         if (const int steps = mouseWheelSteps(con)) return ListEvent{ListEvent::Wheel, 0, 0, 0, steps};
-    int presses = 0, col = 0, row = 0;
-    mousePresses(con, 1, presses, col, row);
-    if (presses > 0) return ListEvent{ListEvent::RightPress, 0, row, col};
-    mousePresses(con, 0, presses, col, row);
-    if (presses > 0) return ListEvent{ListEvent::LeftPress, 0, row, col};
+    if (const Presses right = mousePresses(con, 1); right.count > 0)
+        return ListEvent{ListEvent::RightPress, 0, right.row, right.col};
+    if (const Presses left = mousePresses(con, 0); left.count > 0)
+        return ListEvent{ListEvent::LeftPress, 0, left.row, left.col};
     if (b.drag == kNoDrag) return std::nullopt;
-    int buttons = 0;
-    mouseState(con, col, row, buttons);
-    return ListEvent{buttons & kButtonLeft ? ListEvent::Held : ListEvent::Released, 0, row, col};
+    const Pointer p = mouseState(con);
+    return ListEvent{p.buttons & kButtonLeft ? ListEvent::Held : ListEvent::Released, 0, p.row, p.col};
 }
 
 std::optional<ListKey> listBoxEvent(Console& con, ListBox& b, const ListEvent& ev, const ScreenColors& colors) {

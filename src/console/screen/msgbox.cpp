@@ -95,10 +95,10 @@ bool messageBoxYesAt(const Console& con, int row, int col) {
 Answer askQuestion(Console& con, int row, MessageText question, const ScreenColors& colors) {
     locate(con, row, cursorCol(con));
     messageBox(con, question, colors);
-    int r = 0, c = 0;
-    int k = waitKeyOrClick(con, r, c);
+    const KeyOrClick in = waitKeyOrClick(con);
+    const int k = in.code;
     Answer a;
-    a.yes = k == 'Y' || k == 'y' || (k == kClickLeft && messageBoxYesAt(con, r, c));
+    a.yes = k == 'Y' || k == 'y' || (k == kClickLeft && messageBoxYesAt(con, in.row, in.col));
     a.clicked = k == kClickLeft || k == kClickRight || k == kClickMiddle;
     closeMessageBox(con);
     return a;
@@ -123,8 +123,7 @@ void showWarning(Console& con, int row, MessageText notice, int ticks, const Scr
 void showNoticeUntilKey(Console& con, int row, MessageText notice, const ScreenColors& colors) {
     locate(con, row, cursorCol(con));
     messageBox(con, notice, colors);
-    int r = 0, c = 0;
-    waitKeyOrClick(con, r, c);
+    waitKeyOrClick(con);
     closeMessageBox(con);
     discardMousePresses(con);
 }

@@ -29,12 +29,11 @@ bool resumeAfterNotReady(PrintRun& run) {
     closeBox(run);
     chirp(run.con);
     openBox(run, kNotReadyText);
-    int row = 0, col = 0;
     // A key typed while the printer stalled answers the question.
-    int code = waitKeyOrClick(run.con, row, col, false);
+    const KeyOrClick in = waitKeyOrClick(run.con, false);
     closeBox(run);
-    if (code == kKeyEsc || code == kClickRight ||
-        (code == kClickLeft && run.cancelButton.contains(row, col))) {
+    if (in.code == kKeyEsc || in.code == kClickRight ||
+        (in.code == kClickLeft && run.cancelButton.contains(in.row, in.col))) {
         dropMousePresses(run.con);
         run.cancelled = true;
         return false;

@@ -83,8 +83,7 @@ TEST(Screen, FlashKeyButtonPressedLookThenRestore) {
     h.hb.onPresent = [&](const Grid& g) { frames.push_back(g); };
     h.hb.press(25, 2).gapTicks(10).release(25, 2);
     ASSERT_TRUE(h.run([&] {
-        int c, r, b;
-        mouseState(h.con, c, r, b);
+        mouseState(h.con);
         int64_t t0 = h.hb.now;
         flashKeyButton(h.con, 25, 1, 4);
         EXPECT_GE(h.hb.now - t0, 400); // held until the button went up
@@ -112,12 +111,10 @@ TEST(Input, WaitKeyOrClickDiscardsTypeAheadAndWaitsForRelease) {
     resetMouse(h.con);
     queueKeys(h.con, "x");
     h.hb.press(3, 4).gapMs(100).release(3, 4).type("k");
-    int row = 0, col = 0, code = 0;
+    int code = 0;
     ASSERT_TRUE(h.run([&] {
-        int c, r, b;
-        mouseState(h.con, c, r, b); // the button is already down when the wait starts
-        ASSERT_EQ(b, kButtonLeft);
-        code = waitKeyOrClick(h.con, row, col);
+        ASSERT_EQ(mouseState(h.con).buttons, kButtonLeft); // already down when the wait starts
+        code = waitKeyOrClick(h.con).code;
     }));
     EXPECT_EQ(code, 'k'); // "x" discarded, the held button waited out
 }
@@ -128,11 +125,11 @@ TEST(Input, WaitKeyOrClickCodes) {
         Headless h;
         resetMouse(h.con);
         h.hb.click(7, 33, c.button);
-        int row = 0, col = 0, code = 0;
-        ASSERT_TRUE(h.run([&] { code = waitKeyOrClick(h.con, row, col); }));
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(row, 7);
-        EXPECT_EQ(col, 33);
+        KeyOrClick in;
+        ASSERT_TRUE(h.run([&] { in = waitKeyOrClick(h.con); }));
+        EXPECT_EQ(in.code, c.code);
+        EXPECT_EQ(in.row, 7);
+        EXPECT_EQ(in.col, 33);
     }
 }
 
@@ -140,9 +137,9 @@ TEST(Input, TwoButtonsReportNothingUntilOneIsReleased) {
     Headless h;
     resetMouse(h.con);
     h.hb.press(5, 5, kButtonLeft | kButtonRight).gapMs(500).release(5, 5, kButtonRight);
-    int row = 0, col = 0, code = 0;
+    int code = 0;
     int64_t before = h.hb.now;
-    ASSERT_TRUE(h.run([&] { code = waitKeyOrClick(h.con, row, col); }));
+    ASSERT_TRUE(h.run([&] { code = waitKeyOrClick(h.con).code; }));
     EXPECT_EQ(code, kClickLeft);
     EXPECT_GE(h.hb.now - before, 500);
 }
@@ -166,8 +163,8 @@ TEST(Input, NoMouseMeansKeysOnly) {
     h.hb.mouse = false;
     EXPECT_FALSE(resetMouse(h.con));
     h.hb.click(2, 2).type("q");
-    int row = 0, col = 0, code = 0;
-    ASSERT_TRUE(h.run([&] { code = waitKeyOrClick(h.con, row, col); }));
+    int code = 0;
+    ASSERT_TRUE(h.run([&] { code = waitKeyOrClick(h.con).code; }));
     EXPECT_EQ(code, 'q');
 }
 
@@ -177,19 +174,14 @@ TEST(Input, ConfinedPointerAndPressCounts) {
     confineMouse(h.con, 5, 10, 8, 20);
     h.hb.press(2, 40).gapMs(10).release(2, 40).gapMs(10).press(6, 12);
     h.run([&] {
-        int c, r, b;
-        for (int i = 0; i < 30; ++i) mouseState(h.con, c, r, b);
+        for (int i = 0; i < 30; ++i) mouseState(h.con);
     });
-    int count, col, row;
-    mousePresses(h.con, 0, count, col, row);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(row, 6);
-    EXPECT_EQ(col, 12);
-    mousePresses(h.con, 0, count, col, row);
-    EXPECT_EQ(count, 0);
-    int c, r, b;
-    mouseState(h.con, c, r, b);
-    EXPECT_EQ(b, kButtonLeft);
+    const Presses first = mousePresses(h.con, 0);
+    EXPECT_EQ(first.count, 2);
+    EXPECT_EQ(first.row, 6);
+    EXPECT_EQ(first.col, 12);
+    EXPECT_EQ(mousePresses(h.con, 0).count, 0);
+    EXPECT_EQ(mouseState(h.con).buttons, kButtonLeft);
 }
 
 TEST(Time, DelaysUseVirtualClock) {

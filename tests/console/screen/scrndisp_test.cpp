@@ -179,7 +179,7 @@ TEST(StoredImage, PointerNeverLandsInTheCells) {
     resetMouse(h.con);
     showMouse(h.con);
     h.hb.move(1, 2);
-    ASSERT_TRUE(h.run([&] { int c, r, b; mouseState(h.con, c, r, b); }));
+    ASSERT_TRUE(h.run([&] { mouseState(h.con); }));
     showScreen(h.con, img({1, 1, 1, 3, 'a', 0x1F, 'b', 0x1F, 'c', 0x1F}), 0);
     refreshScreen(h.con);
     EXPECT_TRUE(h.hb.pointer.shown);

@@ -213,14 +213,13 @@ TEST(VerticalMenu, PointerStaysInTheWindowWhileHeld) {
     resetMouse(h.con);
     h.hb.press(5, 15).gapTicks(1).move(1, 70).gapTicks(1).release(1, 70).gapTicks(1).key(kKeyEnter);
     ASSERT_TRUE(h.run([&] { runMenu(h.con, items(30), 1, kPlace, kColors); }));
-    int col, row, buttons;
-    mouseState(h.con, col, row, buttons);
-    EXPECT_EQ(row, 3);
-    EXPECT_EQ(col, 24);
+    Pointer p = mouseState(h.con);
+    EXPECT_EQ(p.row, 3);
+    EXPECT_EQ(p.col, 24);
     h.hb.move(1, 70);
-    ASSERT_TRUE(h.run([&] { mouseState(h.con, col, row, buttons); }));
-    EXPECT_EQ(row, 1); // let go once the button is up
-    EXPECT_EQ(col, 70);
+    ASSERT_TRUE(h.run([&] { p = mouseState(h.con); }));
+    EXPECT_EQ(p.row, 1); // let go once the button is up
+    EXPECT_EQ(p.col, 70);
     EXPECT_TRUE(cursorVisible(h.con));
 }
 
