@@ -111,26 +111,29 @@ void setDesiredPercent(ScreenForm& f, float total, const CatalogContext& ctx) {
     }
 }
 
+// After each step: a changed price dates itself when it is left, or when a
+// key ends the form while the cursor is still in it; F8 and F9 set the
+// desired gross profit to the actual one.
+bool afterStep(ScreenForm& form, float totalCost, const CatalogContext& ctx) {
+    const FormState& state = form.state;
+    if (state.fieldChanged) {
+        const bool left = state.current != state.previous;
+        const int field = left ? state.previous : state.current;
+        if (field == kPrice && (left || state.key != 0)) form.set(kPriceDate, todayDateText(ctx.con));
+        if (left) form.init = kFormDraw;
+    }
+    if (state.key != kKeyF8 && state.key != kKeyF9) return false;
+    if (state.key == kKeyF8) setDesiredDollars(form, totalCost, ctx);
+    else setDesiredPercent(form, totalCost, ctx);
+    form.init = kFormDraw;
+    return true;
+}
+
 } // namespace
 
 bool runMenuItemForm(MenuBytes& buffer, float totalCost, int32_t recordNo, bool isNew, const CatalogContext& ctx) {
     ScreenForm f("menuitem");
     fill(f, buffer, totalCost, isNew);
-    auto afterStep = [&](ScreenForm& form) {
-        const FormState& state = form.state;
-        if (state.fieldChanged) {
-            // A changed price dates itself when it is left, or when a key
-            // ends the form while the cursor is still in it.
-            const bool left = state.current != state.previous;
-            const int field = left ? state.previous : state.current;
-            if (field == kPrice && (left || state.key != 0)) form.set(kPriceDate, todayDateText(ctx.con));
-            if (left) form.init = kFormDraw;
-        }
-        if (state.key != kKeyF8 && state.key != kKeyF9) return false;
-        if (state.key == kKeyF8) setDesiredDollars(form, totalCost, ctx);
-        else setDesiredPercent(form, totalCost, ctx);
-        form.init = kFormDraw;
-        return true;
-    };
-    return runRecordForm<MenuItem>(kForm, f, buffer, recordNo, take, afterStep, ctx);
+    return runRecordForm<MenuItem>(
+        kForm, f, buffer, recordNo, take, [&](ScreenForm& form) { return afterStep(form, totalCost, ctx); }, ctx);
 }

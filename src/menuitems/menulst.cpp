@@ -10,8 +10,6 @@
 #include "menuitems/menuprint.h"
 #include "storage/settings.h"
 
-const RecordFile kMenuItemRecords = kRecordFile<MenuItem>;
-
 namespace {
 
 // The mix editor's menu item picker.
@@ -37,7 +35,7 @@ constexpr auto kFill = fillDescrDept<&MenuItem::descrip, &MenuItem::dept>;
 const SortOrderTable kMenuItemSorts = deptDescrSorts("menu item", kMenuItemSortOffset, kSelectionHeadings);
 
 bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing) {
-    return buildListing(ctx, listing, kMenuItemRecords, kFill, kMenuItemSorts);
+    return buildListing(ctx, listing, kRecordFile<MenuItem>, kFill, kMenuItemSorts);
 }
 
 std::string menuItemListingLine(const uint8_t* entry, int order) {

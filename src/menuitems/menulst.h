@@ -7,7 +7,6 @@
 
 #include "catalog/catalogue.h"
 
-extern const RecordFile kMenuItemRecords;
 // The 3 sort orders (settings offset 25), shared by the menu item reports,
 // the price changes and the mix editor's picker.
 extern const SortOrderTable kMenuItemSorts;

@@ -9,8 +9,6 @@
 #include "recipes/recipscreen.h"
 #include "storage/settings.h"
 
-const RecordFile kRecipeRecords = kRecordFile<Recipe>;
-
 namespace {
 
 // Menu item insertion's recipe list.

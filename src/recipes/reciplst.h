@@ -3,7 +3,6 @@
 #pragma once
 #include "catalog/catalogue.h"
 
-extern const RecordFile kRecipeRecords;
 // The 3 sort orders (settings offset 10), shared by the recipe reports and
 // the recipe list of the menu item screen.
 extern const SortOrderTable kRecipeSorts;
