@@ -124,20 +124,31 @@ float recipeNetUnitCost(float batch, float qty, float yield, float m) {
     return std::isfinite(v) ? v : 0.0f;
 }
 
-RecipeLineCost ingredientLineCost(int32_t ingrNum, float qty, const IngredientCost& in, float m) {
-    RecipeLineCost l;
-    l.ingrNum = ingrNum;
+namespace {
+
+// A quantity of an ingredient into a line of a recipe or a menu item (each
+// has its qty, unitCost, cost, fault and damaged), in place: a costing pass
+// fills many.
+template <class Line> void costQuantity(Line& l, float qty, const IngredientCost& in, float m) {
     l.qty = usableNumber(qty, StoredNumber::LineQty) ? scaled(qty, m) : qty;
     l.fault = in.fault;
-    if (in.fault != RecordFault::None) return l;
+    if (in.fault != RecordFault::None) return;
     // The line's own quantity first: it is the line's to mend.
     if (!usableNumber(qty, StoredNumber::LineQty) || !usableNumber(in.unitCost, StoredNumber::UnitCost)) {
         l.fault = RecordFault::Damaged;
         l.damaged = usableNumber(qty, StoredNumber::LineQty) ? StoredNumber::UnitCost : StoredNumber::LineQty;
-        return l;
+        return;
     }
     l.unitCost = in.unitCost;
     l.cost = double(l.qty) * in.unitCost;
+}
+
+} // namespace
+
+RecipeLineCost ingredientLineCost(int32_t ingrNum, float qty, const IngredientCost& in, float m) {
+    RecipeLineCost l;
+    l.ingrNum = ingrNum;
+    costQuantity(l, qty, in, m);
     return l;
 }
 
@@ -199,68 +210,45 @@ RecipeSum recipeSumOf(const uint8_t* r, CostingFiles& costing) {
 
 // ---- Menu items ------------------------------------------------------------------
 
-namespace {
-
-MenuLineCost itemLine(int16_t source, int32_t num, float qty) {
-    MenuLineCost l;
-    l.source = source;
-    l.num = num;
-    l.qty = qty;
-    return l;
-}
-
-} // namespace
-
-MenuLineCost recipeLineCost(int16_t source, int32_t num, float qty, const RecipeSum& r) {
-    MenuLineCost l = itemLine(source, num, qty);
+void costRecipeLine(MenuLineCost& l, const RecipeSum& r) {
     l.fault = r.fault;
     l.damaged = r.damaged;
     l.brokenInside = r.broken;
-    if (r.fault != RecordFault::None) return l;
+    if (r.fault != RecordFault::None) return;
     // The line's own quantity is the line's to mend.
     if (!usableNumber(l.qty, StoredNumber::LineQty)) {
         l.fault = RecordFault::Damaged;
         l.damaged = StoredNumber::LineQty;
-        return l;
+        return;
     }
     l.unitCost = recipeNetUnitCost(r.batch, r.qty, r.yield);
-    if (r.qty == 0 || r.yield == 0) return l;
+    if (r.qty == 0 || r.yield == 0) return;
     const float cost = float(double(l.qty) / (double(r.qty) * double(r.yield)) * double(r.batch) * 100.0);
     if (!std::isfinite(cost)) {
         // A batch so small that this much of it costs beyond a single.
         l.fault = RecordFault::Damaged;
         l.damaged = StoredNumber::RecipeQty;
         l.unitCost = 0;
-        return l;
+        return;
     }
     l.cost = cost;
-    return l;
 }
 
-namespace {
-
-MenuLineCost ingredientLineOfItem(int16_t source, int32_t num, float qty, CostingFiles& costing) {
-    const RecipeLineCost c = costIngredientLine(num, qty, costing);
-    MenuLineCost l = itemLine(source, num, qty);
-    l.unitCost = c.unitCost;
-    l.cost = c.cost;
-    l.fault = c.fault;
-    l.damaged = c.damaged;
-    return l;
-}
-
-} // namespace
+void costIngredientLine(MenuLineCost& l, const IngredientCost& ingredient) { costQuantity(l, l.qty, ingredient, 1); }
 
 MenuCost costMenuItem(const uint8_t* p, CostingFiles& costing) {
     MenuCost c;
     for (int i = 0; i < kMenuLines; ++i) {
         const int32_t num = stored<&MenuItem::lineNum>(p, i);
         if (num == 0) continue;
-        const int16_t source = stored<&MenuItem::lineSrc>(p, i);
-        const float qty = stored<&MenuItem::lineQty>(p, i);
         MenuLineCost& l = c.line[size_t(i)];
-        l = source != kLineIngredient ? recipeLineCost(source, num, qty, costing.recipe(num))
-                                      : ingredientLineOfItem(source, num, qty, costing);
+        l.source = stored<&MenuItem::lineSrc>(p, i);
+        l.num = num;
+        l.qty = stored<&MenuItem::lineQty>(p, i);
+        if (l.isRecipe())
+            costRecipeLine(l, costing.recipe(num));
+        else
+            costIngredientLine(l, costing.ingredient(num));
         ++c.lines;
         if (!l.broken() && !std::isfinite(float(double(c.total) + l.cost))) {
             // Beyond a single in all: this line cannot be added.

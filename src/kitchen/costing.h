@@ -165,8 +165,11 @@ struct MenuLineCost {
     bool broken() const { return num != 0 && fault != RecordFault::None; }
 };
 
-// A recipe line of a menu item costed from its recipe's sum.
-MenuLineCost recipeLineCost(int16_t source, int32_t num, float qty, const RecipeSum& recipe);
+// A line of a menu item (its source, number and quantity set) costed in
+// place: a recipe line from its recipe's sum, an ingredient line from its
+// ingredient's cost.
+void costRecipeLine(MenuLineCost& line, const RecipeSum& recipe);
+void costIngredientLine(MenuLineCost& line, const IngredientCost& ingredient);
 
 struct MenuCost {
     float total = 0;                             // T

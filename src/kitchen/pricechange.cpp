@@ -8,13 +8,12 @@
 
 PriceComparison comparePrices(const MenuItem& m, float total, int64_t minPercent, int64_t minDollars) {
     MenuFigures f = menuFigures(total, m.currPrc, m.dgpDllar, m.dgpPrcnt);
-    PriceComparison c;
-    c.price = m.currPrc;
-    c.reqPercent = f.reqPricePercent;
-    c.reqDollars = f.reqPriceDollars;
-    c.priceBroken = f.priceBroken;
-    c.percentBroken = f.percentBroken;
-    c.dollarsBroken = f.dollarsBroken;
+    PriceComparison c{.price = m.currPrc,
+                      .reqPercent = f.reqPricePercent,
+                      .reqDollars = f.reqPriceDollars,
+                      .priceBroken = f.priceBroken,
+                      .percentBroken = f.percentBroken,
+                      .dollarsBroken = f.dollarsBroken};
     // A price that is no price is one to change: both prices asked are shown.
     if (c.priceBroken) {
         c.percent = c.dollars = true;
