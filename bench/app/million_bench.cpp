@@ -26,6 +26,7 @@
 #include "console/platform/keys.h"
 #include "console/platform/printer.h"
 #include "console/screen/report.h"
+#include "kitchen/costtables.h"
 #include "kitchen/mixcost.h"
 #include "kitchen/mixfile.h"
 #include "menuitems/menulst.h"
@@ -293,3 +294,35 @@ MILLION_COMMAND(ReportMenu, "report", "menu");
 MILLION_COMMAND(ReportMix, "report", "mix", kMillionMix);
 MILLION_COMMAND(Check, "check");
 MILLION_COMMAND(ImportPricesDryRun, "import", "prices", "prices.csv", "--dry-run");
+
+// The cost tables alone: one pass over INGRED.DAT, one over RECIPE.DAT.
+static void BM_Million_CostTables(benchmark::State& state) {
+    InMillionKitchen in;
+    BenchScreen screen;
+    for (auto _ : state) benchmark::DoNotOptimize(costTablesOf(screen.files).recipeCount());
+    state.counters["yardstick_ms"] = yardstick(screen.files, {kIngredFile, kRecipeFile}, 0) * 1000;
+}
+BENCHMARK(BM_Million_CostTables)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same reports from the tables the program that holds the kitchen keeps.
+static void BM_Million_MenuItemSummaryKept(benchmark::State& state) {
+    InMillionKitchen in;
+    BenchScreen screen;
+    const Listing list = listingOf(screen, menuItemCatalogue());
+    const CostTables tables = costTablesOf(screen.files);
+    timeReport(state, {kIngredFile, kRecipeFile, kMenuFile}, [&](BenchScreen& s, PrintRun& run) {
+        printMenuItems(s.files, run, list.bytes, 1, kMenuReportAll, "All Menu Items", false, false, &tables);
+    });
+}
+BENCHMARK(BM_Million_MenuItemSummaryKept)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+static void BM_Million_PriceChangesKept(benchmark::State& state) {
+    InMillionKitchen in;
+    BenchScreen screen;
+    const Listing list = listingOf(screen, menuItemCatalogue());
+    const CostTables tables = costTablesOf(screen.files);
+    timeReport(state, {kIngredFile, kRecipeFile, kMenuFile}, [&](BenchScreen& s, PrintRun& run) {
+        printPriceChanges(s.files, run, list.bytes, "0.010", "0.010", &tables);
+    });
+}
+BENCHMARK(BM_Million_PriceChangesKept)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -201,8 +201,7 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
     const size_t whole = size_t(plan.count) * kIngredRecordLen;
     CostTables before, after;
     buildIngredientTable(reinterpret_cast<const uint8_t*>(plan.image.data()), whole, before);
-    after.unitCost = before.unitCost;
-    after.ingredientFault = before.ingredientFault;
+    after.ingredients = before.ingredients;
     after.ingredientsMade = true;
     for (const auto& c : plan.ingredients) setIngredientCost(after, c.num, plan.rec(plan.next, c.num));
 

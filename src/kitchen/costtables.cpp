@@ -10,14 +10,8 @@
 #include "storage/randomio.h"
 
 IngredientCost CostTables::ingredient(int32_t num) const {
-    IngredientCost c;
-    if (num < 1 || num > ingredientCount()) {
-        c.fault = RecordFault::OutOfRange;
-        return c;
-    }
-    c.unitCost = unitCost[size_t(num - 1)];
-    c.fault = ingredientFault[size_t(num - 1)];
-    return c;
+    if (num < 1 || num > ingredientCount()) return {0, RecordFault::OutOfRange};
+    return ingredients[size_t(num - 1)];
 }
 
 RecipeSum CostTables::recipe(int32_t num) const {
@@ -33,8 +27,7 @@ namespace {
 
 void setIngredient(CostTables& t, size_t i, const uint8_t* rec) {
     const bool inUse = ownNumberOf<Ingredient>(rec) != 0;
-    t.unitCost[i] = inUse ? stored<&Ingredient::unitCost>(rec) : 0.0;
-    t.ingredientFault[i] = inUse ? RecordFault::None : RecordFault::FreeSlot;
+    t.ingredients[i] = {inUse ? stored<&Ingredient::unitCost>(rec) : 0.0, inUse ? RecordFault::None : RecordFault::FreeSlot};
 }
 
 RecipeSum freeRecipe() {
@@ -51,8 +44,7 @@ constexpr int32_t kRecipePart = 1024;
 
 void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t) {
     const size_t count = bytes / size_t(kIngredRecordLen);
-    t.unitCost.assign(count, 0.0);
-    t.ingredientFault.assign(count, RecordFault::FreeSlot);
+    t.ingredients.assign(count, {0, RecordFault::FreeSlot});
     for (size_t i = 0; i < count; ++i) setIngredient(t, i, image + i * size_t(kIngredRecordLen));
     t.ingredientsMade = true;
     ++t.ingredientGeneration;
@@ -62,15 +54,12 @@ namespace {
 
 void buildIngredientsFromFile(Files& files, CostTables& t) {
     t.ingredientStamp = fileStampOf(files, kIngredFile);
-    t.unitCost.clear();
-    t.ingredientFault.clear();
+    t.ingredients.clear();
     const int32_t expected = recordCount(files, kIngredFile, kIngredRecordLen);
-    t.unitCost.reserve(size_t(std::max(expected, 0)));
-    t.ingredientFault.reserve(size_t(std::max(expected, 0)));
+    t.ingredients.reserve(size_t(std::max(expected, 0)));
     scanRecords(files, kIngredFile, kIngredRecordLen, [&](int32_t, const uint8_t* rec) {
-        t.unitCost.push_back(0);
-        t.ingredientFault.push_back(RecordFault::FreeSlot);
-        setIngredient(t, t.unitCost.size() - 1, rec);
+        t.ingredients.emplace_back();
+        setIngredient(t, t.ingredients.size() - 1, rec);
         return true;
     });
     t.ingredientsMade = true;
@@ -188,16 +177,15 @@ void setIngredientCost(CostTables& t, int32_t num, const uint8_t* rec) {
     const int32_t before = t.ingredientCount();
     if (num > before) {
         // A record written past the end: the slots between hold nothing.
-        t.unitCost.resize(size_t(num), 0.0);
-        t.ingredientFault.resize(size_t(num), RecordFault::FreeSlot);
+        t.ingredients.resize(size_t(num), {0, RecordFault::FreeSlot});
     }
     const size_t i = size_t(num - 1);
-    const double cost = t.unitCost[i];
-    const RecordFault fault = t.ingredientFault[i];
+    const IngredientCost was = t.ingredients[i];
     setIngredient(t, i, rec);
     // Bit for bit: a cost that is stored anew as the same value changes nothing.
-    const bool same = num <= before && fault == t.ingredientFault[i] &&
-                      std::bit_cast<uint64_t>(cost) == std::bit_cast<uint64_t>(t.unitCost[i]);
+    const IngredientCost& now = t.ingredients[i];
+    const bool same = num <= before && was.fault == now.fault &&
+                      std::bit_cast<uint64_t>(was.unitCost) == std::bit_cast<uint64_t>(now.unitCost);
     if (!same) ++t.ingredientGeneration;
 }
 

@@ -26,8 +26,9 @@
 
 struct CostTables {
     // By record number from 1 (at index num - 1).
-    std::vector<double> unitCost;           // UNITCOST as stored; 0 for a free slot
-    std::vector<RecordFault> ingredientFault; // None or FreeSlot
+    // UNITCOST as stored (0 for a free slot) beside its fault, None or
+    // FreeSlot: one look-up reads one place.
+    std::vector<IngredientCost> ingredients;
     std::vector<RecipeSum> recipes;
 
     bool ingredientsMade = false, recipesMade = false;
@@ -35,7 +36,7 @@ struct CostTables {
     uint64_t recipesFrom = 0;          // the generation the sums were made from
     FileStamp ingredientStamp, recipeStamp;
 
-    int32_t ingredientCount() const { return int32_t(unitCost.size()); }
+    int32_t ingredientCount() const { return int32_t(ingredients.size()); }
     int32_t recipeCount() const { return int32_t(recipes.size()); }
     // As CostingFiles reads them from the files.
     IngredientCost ingredient(int32_t num) const;

@@ -52,16 +52,22 @@ bool PriceComparer::compare(int32_t num, PriceComparison& out) {
     return compareRecord(num, num > 0 ? readers_->menu.find(num) : nullptr, out);
 }
 
-bool PriceComparer::compareRecord(int32_t num, const uint8_t* rec, PriceComparison& out) {
+bool compareMenuItem(const uint8_t* rec, CostingFiles& costing, int64_t minPercent, int64_t minDollars,
+                     MenuItem& item, PriceComparison& out) {
     if (!rec || ownNumberOf<MenuItem>(rec) == 0) return false;
     // Only what the comparison shows and needs; notes and lines stay unread.
-    item_.descrip = stored<&MenuItem::descrip>(rec);
-    item_.dept = stored<&MenuItem::dept>(rec);
-    item_.dgpPrcnt = stored<&MenuItem::dgpPrcnt>(rec);
-    item_.dgpDllar = stored<&MenuItem::dgpDllar>(rec);
-    item_.currPrc = stored<&MenuItem::currPrc>(rec);
+    item.descrip = stored<&MenuItem::descrip>(rec);
+    item.dept = stored<&MenuItem::dept>(rec);
+    item.dgpPrcnt = stored<&MenuItem::dgpPrcnt>(rec);
+    item.dgpDllar = stored<&MenuItem::dgpDllar>(rec);
+    item.currPrc = stored<&MenuItem::currPrc>(rec);
+    item.menuNum = ownNumberOf<MenuItem>(rec);
+    out = comparePrices(item, costMenuItem(rec, costing).total, minPercent, minDollars);
+    return true;
+}
+
+bool PriceComparer::compareRecord(int32_t num, const uint8_t* rec, PriceComparison& out) {
+    if (!compareMenuItem(rec, *readers_->costing, minPercent_, minDollars_, item_, out)) return false;
     item_.menuNum = num;
-    MenuCost cost = costMenuItem(rec, *readers_->costing);
-    out = comparePrices(item_, cost.total, minPercent_, minDollars_);
     return true;
 }

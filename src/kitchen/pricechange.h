@@ -24,6 +24,14 @@ struct PriceComparison {
 // Minimums in ten-thousandths; total is the item's food cost T.
 PriceComparison comparePrices(const MenuItem& m, float total, int64_t minPercent, int64_t minDollars);
 
+// One menu item's record compared: into item what the comparison shows of
+// it (description, department, prices), into out the comparison; false when
+// the record is no item in use. It reads only the record and what costing
+// answers, so passes over many items may compare on several threads with
+// costing that tables answer.
+bool compareMenuItem(const uint8_t* rec, CostingFiles& costing, int64_t minPercent, int64_t minDollars,
+                     MenuItem& item, PriceComparison& out);
+
 // Compares items one after the other from the current files. With cost
 // tables (kitchen/costtables.h) each item's record is read alone and costed
 // from them; without, each record and recipe is read once for the whole pass.

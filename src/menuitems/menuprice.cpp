@@ -1,5 +1,6 @@
 #include "menuitems/menuprice.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "catalog/formscreen.h"
@@ -12,6 +13,7 @@
 #include "storage/dates.h"
 #include "forms/formedit.h"
 #include "catalog/costs.h"
+#include "catalog/recordtexts.h"
 #include "kitchen/costing.h"
 #include "kitchen/costtables.h"
 #include "storage/recgather.h"
@@ -75,23 +77,26 @@ bool printPriceChanges(Files& files, PrintRun& run, std::span<const uint8_t> ent
         buildCostTables(files, own);
         tables = &own;
     }
-    PriceComparer cmp(files, criterionOfText(compare1), criterionOfText(compare2), tables);
-    bool listed = false;
-    // Read a batch at a time in file order, printed in the listing's.
+    CostingFiles costing(files, *tables);
+    const int64_t minPercent = criterionOfText(compare1), minDollars = criterionOfText(compare2);
+    std::atomic<bool> listed{false};
+    // The lines made on all cores from the records and the tables, sent in
+    // the listing's order, each with the page check before it.
     const int h = fileExists(files, kMenuFile) ? openFile(files, kMenuFile) : -1;
-    gatherRecords(
-        files, h, kMenuRecordLen, entryCount(entries), [&](int i) { return entryNumber(entries, i); },
-        [&](int i, const uint8_t* rec) {
+    printRecordBlocks(
+        files, run, h, kMenuRecordLen, entryCount(entries), [&](int i) { return entryNumber(entries, i); },
+        [&](const uint8_t* rec, ReportText& t) {
+            MenuItem item;
             PriceComparison c;
-            if (!cmp.compareRecord(entryNumber(entries, i), rec, c) || !c.listed()) return true;
-            sendReportLine(run, priceChangePrintLine(cmp.item(), c));
+            if (!compareMenuItem(rec, costing, minPercent, minDollars, item, c) || !c.listed()) return;
+            t.bytes += priceChangePrintLine(item, c);
+            t.endLine();
             listed = true;
-            // Checked after the line: a page filled by the last item is
-            // followed by one holding only the headings.
-            pageCheck(run, 1);
-            return !run.cancelled;
         });
     if (h >= 0) closeFile(files, h);
+    // The check after the last line: a page it filled is followed by one
+    // holding only the headings.
+    if (listed) pageCheck(run, 1);
     endReportPage(run);
     return listed;
 }

@@ -5,6 +5,7 @@
 
 #include "catalog/costs.h"
 #include "catalog/printscreen.h"
+#include "catalog/recordtexts.h"
 #include "console/text/numtext.h"
 #include "forms/conversions.h"
 #include "storage/dates.h"
@@ -204,6 +205,25 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
     };
     if (choice == kMenuReportOne) {
         if (const uint8_t* rec = menu.find(entryNumber(entries, highlighted))) print(rec);
+    } else if (!detail) {
+        // The blocks made on all cores from the records and the tables alone.
+        const int h = fileExists(files, kMenuFile) ? openFile(files, kMenuFile) : -1;
+        printRecordBlocks(
+            files, run, h, kMenuRecordLen, entryCount(entries),
+            [&](int i) { return selected(i) ? entryNumber(entries, i) : 0; },
+            [&](const uint8_t* rec, ReportText& t) {
+                // A free slot is no menu item.
+                if (ownNumberOf<MenuItem>(rec) == 0) return;
+                MenuItem item;
+                decodeRecord(rec, item);
+                std::vector<std::string> lines;
+                menuSummaryBlock(item, costMenuItem(rec, costing).total, notes, lines);
+                for (const std::string& l : lines) {
+                    t.bytes += l;
+                    t.endLine();
+                }
+            });
+        if (h >= 0) closeFile(files, h);
     } else {
         // Read a batch at a time in file order, printed in the listing's.
         const int h = fileExists(files, kMenuFile) ? openFile(files, kMenuFile) : -1;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "catalog/listing.h"
+#include "catalog/recordtexts.h"
 #include "console/text/numtext.h"
 #include "storage/dates.h"
 #include "recipes/linetexts.h"
@@ -238,11 +239,28 @@ void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries,
     sendReportLine(run, "");
     printColumnHeadings(run);
     std::vector<std::string> block;
-    each([&](const uint8_t* r) {
-        summaryBlockTo(block, r, m, mText, notes, costing);
-        if (c.choice != kRecipeReportOne) pageCheck(run, int(block.size()));
-        sendReportLines(run, block);
-    });
+    if (c.choice == kRecipeReportOne) {
+        each([&](const uint8_t* r) {
+            summaryBlockTo(block, r, m, mText, notes, costing);
+            sendReportLines(run, block);
+        });
+    } else {
+        // The blocks made on all cores from the records and the table alone.
+        const int h = fileExists(files, kRecipeFile) ? openFile(files, kRecipeFile) : -1;
+        printRecordBlocks(
+            files, run, h, kRecipeRecordLen, e.count(), [&](int i) { return e.recipNum(i); },
+            [&](const uint8_t* r, ReportText& t) {
+                // A free slot is no recipe.
+                if (ownNumberOf<Recipe>(r) == 0 || (c.choice != kRecipeReportAll && !sameDept(r, dept8))) return;
+                std::vector<std::string> lines;
+                summaryBlockTo(lines, r, m, mText, notes, costing);
+                for (const std::string& l : lines) {
+                    t.bytes += l;
+                    t.endLine();
+                }
+            });
+        if (h >= 0) closeFile(files, h);
+    }
     if (c.choice == kRecipeReportOne)
         endSingleItemReport(run);
     else
