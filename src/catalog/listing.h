@@ -49,11 +49,13 @@ template <auto Descr, auto Dept> void fillDescrDept(uint8_t* entry, const uint8_
 // Reads every record in use, in record order, into the listing (replacing
 // what it held); then, unless order is 1 or unknown, sorts the entries by
 // the order's keys. The record number stored is the slot read, so every
-// action reaches the record shown. True when an item in use exists.
+// action reaches the record shown. True when an item in use exists. With
+// fillOnAllCores the entries are filled on several threads at once: for a
+// fill that reads only its record and what nothing changes meanwhile.
 bool buildListing(Files& files, Listing& listing, const RecordFile& file, const ListingFill& fill,
-                  const SortOrderTable& sorts, int order);
+                  const SortOrderTable& sorts, int order, bool fillOnAllCores = false);
 // The same with the order stored in SETUP.DAT.
 bool buildListing(const CatalogContext& ctx, Listing& listing, const RecordFile& file,
-                  const ListingFill& fill, const SortOrderTable& sorts);
+                  const ListingFill& fill, const SortOrderTable& sorts, bool fillOnAllCores = false);
 // Sorts entries 1..count() by an order's keys (nothing for file order).
 void sortListing(Listing& listing, const SortOrderTable& sorts, int order);

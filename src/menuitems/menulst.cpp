@@ -43,7 +43,7 @@ bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing, const Lis
         kFill(e, r);
         more(e, r);
     };
-    return buildListing(ctx, listing, kRecordFile<MenuItem>, fill, kMenuItemSorts);
+    return buildListing(ctx, listing, kRecordFile<MenuItem>, fill, kMenuItemSorts, true);
 }
 
 std::string menuItemListingLine(const uint8_t* entry, int order) {

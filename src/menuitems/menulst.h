@@ -14,7 +14,8 @@ extern const SortOrderTable kMenuItemSorts;
 // Reads MENU.DAT and sorts by the menu item sort order; true when a menu
 // item in use exists.
 bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing);
-// The same, with more put into each entry from its record in the same pass.
+// The same, with more put into each entry from its record in the same pass,
+// on all cores (more may only read the record and what nothing changes).
 bool buildMenuItemListing(const CatalogContext& ctx, Listing& listing, const ListingFill& more);
 // The text of an entry in the listing box (dept and description, or
 // description and dept, by the order).

@@ -32,8 +32,8 @@ bool buildRecipeSelection(const CatalogContext& ctx, Listing& list) {
         putF64(e + recsel::kUnitCostAt, recipeNetUnitCostOf(r, costing));
         std::memset(e + recsel::kBlanksAt, ' ', 12);
     };
-    return buildListing(ctx, list, kRecordFile<Recipe>, fill,
-                        kRecipeSorts);
+    // Each entry costed on all cores from the table.
+    return buildListing(ctx, list, kRecordFile<Recipe>, fill, kRecipeSorts, true);
 }
 
 bool prepareRecipeSelection(Selection& sel, const CatalogContext& ctx) {
