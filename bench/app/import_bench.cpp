@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +40,14 @@ std::string slurp(const char* name) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// The kitchen as it was, on the disk: a file still being written back when
+// the import syncs its own would be timed with it.
 void restore(const std::string& ingredients) {
-    std::ofstream(kIngredFile, std::ios::binary) << ingredients;
+    std::FILE* f = std::fopen(kIngredFile, "wb");
+    std::fwrite(ingredients.data(), 1, ingredients.size(), f);
+    std::fflush(f);
+    fsync(fileno(f));
+    std::fclose(f);
     std::remove("PRICELOG.CSV");
 }
 
@@ -99,3 +106,19 @@ static void BM_ImportPricesPython(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportPricesPython)->Unit(benchmark::kMillisecond);
+
+// The import's floor: INGRED.DAT replaced whole and synced, as the import
+// writes it, with nothing else done.
+static void BM_ReplaceIngredientFile(benchmark::State& state) {
+    BenchScreen screen;
+    BenchDir dir;
+    makePricedKitchen();
+    const std::string original = slurp(kIngredFile);
+    for (auto _ : state) {
+        FileReplacement file;
+        if (!beginReplace(screen.files, file, kIngredFile) || !appendReplace(screen.files, file, original) ||
+            !commitReplace(screen.files, file))
+            state.SkipWithError("the file could not be replaced");
+    }
+}
+BENCHMARK(BM_ReplaceIngredientFile)->Unit(benchmark::kMillisecond);

@@ -143,8 +143,20 @@ static void BM_Million_PriceChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_Million_PriceChanges)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The mix report as the editor's F10 prints it, its costs made for the report.
+// The mix report as the editor's F10 prints it, from the cost tables the
+// open editor holds; and with its costs made for the report alone.
 static void BM_Million_MixReport(benchmark::State& state) {
+    InMillionKitchen in;
+    BenchScreen screen;
+    const MixList mix = loadMix(screen.files, kMillionMix);
+    const CostTables tables = costTablesOf(screen.files);
+    timeReport(state, {kIngredFile, kRecipeFile, kMenuFile, kMillionMix}, [&](BenchScreen& s, PrintRun& run) {
+        printMixReport(s.files, run, mix, kMillionMix, MixTotals{}, &tables);
+    });
+}
+BENCHMARK(BM_Million_MixReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+static void BM_Million_MixReportAlone(benchmark::State& state) {
     InMillionKitchen in;
     BenchScreen screen;
     const MixList mix = loadMix(screen.files, kMillionMix);
@@ -152,7 +164,7 @@ static void BM_Million_MixReport(benchmark::State& state) {
         printMixReport(s.files, run, mix, kMillionMix, MixTotals{});
     });
 }
-BENCHMARK(BM_Million_MixReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Million_MixReportAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 namespace {
 
