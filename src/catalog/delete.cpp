@@ -5,6 +5,7 @@
 #include "console/platform/console.h"
 #include "console/screen/msgbox.h"
 #include "storage/randomio.h"
+#include "catalog/unwritable.h"
 
 bool deleteItem(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx) {
     bool deleted = false;
@@ -22,7 +23,7 @@ bool deleteItem(const DeleteSpec& how, int32_t recordNo, const CatalogContext& c
             noteRecordWritten(ctx, how.file.name, recordNo, how.freeRecord.data());
             deleted = true;
         } else if (!how.failedText.text.empty()) {
-            showWarning(ctx.con, 11, how.failedText, 90, ctx.colors);
+            showWarning(ctx.con, 11, notWrittenText(ctx, how.failedText), 90, ctx.colors);
         }
     }
     discardMousePresses(ctx.con);

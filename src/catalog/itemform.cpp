@@ -11,6 +11,7 @@
 #include "forms/conversions.h"
 #include "storage/fields.h"
 #include "storage/randomio.h"
+#include "catalog/unwritable.h"
 
 bool runItemForm(const ItemFormSpec& how, ScreenForm& form, const FormStepHook& afterStep,
                  const std::function<bool(const ScreenForm&)>& save, const CatalogContext& ctx) {
@@ -38,6 +39,6 @@ bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* rec
         noteRecordWritten(ctx, file.name, recordNo, record);
         return true;
     }
-    showWarning(ctx.con, 11, {failedText, 40}, 90, ctx.colors);
+    showWarning(ctx.con, 11, notWrittenText(ctx, {failedText, 40}), 90, ctx.colors);
     return false;
 }

@@ -9,6 +9,7 @@
 #include "console/screen/scrndisp.h"
 #include "forms/conversions.h"
 #include "storage/fields.h"
+#include "catalog/unwritable.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ PrintChoice saveFromForm(const PrintScreenSpec& how, const FieldValues& values, 
     if (!savePrintSettings(ctx, how.kind, c.settings)) {
         chirp(ctx.con);
         showNotice(ctx.con, 11,
-                   {"The print settings could not be saved: SETUP.DAT could not be written.", 40}, 90,
+                   notWrittenText(ctx, {"The print settings could not be saved: SETUP.DAT could not be written.", 40}), 90,
                    ctx.colors);
     }
     return c;

@@ -7,6 +7,7 @@
 #include "console/screen/vertmenu.h"
 #include "storage/bytes.h"
 #include "storage/settings.h"
+#include "catalog/unwritable.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ bool chooseSortOrder(const SortOrderTable& t, const CatalogContext& ctx) {
     SettingsChange c = changeSortOrder(ctx.files, ctx.settings, t.settingsOffset, picked.entry);
     if (c != SettingsChange::Failed) return c == SettingsChange::Saved;
     locate(ctx.con, 10, 1);
-    showWarning(ctx.con, 10, {"The sort order could not be saved: SETUP.DAT could not be written.", 40}, 90, ctx.colors);
+    showWarning(ctx.con, 10,
+                notWrittenText(ctx, {"The sort order could not be saved: SETUP.DAT could not be written.", 40}), 90,
+                ctx.colors);
     return false;
 }

@@ -18,6 +18,7 @@
 #include "kitchen/records.h"
 #include "kitchen/pricelog.h"
 #include "storage/randomio.h"
+#include "catalog/unwritable.h"
 
 namespace {
 
@@ -165,11 +166,11 @@ void editIngredient(std::optional<int32_t> record, IngredientForm& f, const Cata
                 showNotice(ctx.con, 11, "Ingredient saved.", 18, ctx.colors);
             else if (saved == SaveResult::HistoryFailed)
                 showWarning(ctx.con, 11,
-                            {"The ingredient was NOT saved: PRICELOG.CSV could not be written.", 40},
+                            notWrittenText(ctx, {"The ingredient was NOT saved: PRICELOG.CSV could not be written.", 40}),
                             90, ctx.colors);
             else
                 showWarning(ctx.con, 11,
-                            {"The ingredient was NOT saved: INGRED.DAT could not be written.", 40},
+                            notWrittenText(ctx, {"The ingredient was NOT saved: INGRED.DAT could not be written.", 40}),
                             90, ctx.colors);
             init = 1;
         } else if (s.key == kKeyEsc) {

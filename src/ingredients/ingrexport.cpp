@@ -8,6 +8,7 @@
 #include "console/text/numtext.h"
 #include "storage/dates.h"
 #include "storage/recgather.h"
+#include "catalog/unwritable.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void exportIngredients(const IngredientListing& listing, const CatalogContext& c
                    "Ingredients were written to INGRED.TXT in the current subdirectory.",
                    answer.clicked ? 72 : 54, ctx.colors);
     } else {
-        showWarning(ctx.con, 11, "INGRED.TXT could not be written (disk full or not writable).",
+        showWarning(ctx.con, 11, notWrittenText(ctx, "INGRED.TXT could not be written (disk full or not writable)."),
                     90, ctx.colors);
     }
     discardMousePresses(ctx.con);

@@ -19,6 +19,7 @@
 #include "storage/recgather.h"
 #include "menuitems/menurepcommon.h"
 #include "storage/bytes.h"
+#include "catalog/unwritable.h"
 
 // ---- The comparison --------------------------------------------------------
 
@@ -207,7 +208,8 @@ void saveCriteria(const FieldValues& values, const CatalogContext& ctx) {
     if (!saveSettings(ctx.files, ctx.settings)) {
         chirp(ctx.con);
         showNotice(ctx.con, 11,
-                   {"The price change criteria could not be saved: SETUP.DAT could not be written.", 45}, 90, ctx.colors);
+                   notWrittenText(ctx, {"The price change criteria could not be saved: SETUP.DAT could not be written.", 45}),
+                   90, ctx.colors);
     }
 }
 

@@ -29,6 +29,7 @@
 #include "storage/bytes.h"
 #include "storage/fields.h"
 #include "storage/recreader.h"
+#include "catalog/unwritable.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ bool saveChange(const ShownMix& shown, std::string_view fileName, const CatalogC
         return false;
     }
     if (saveMix(ctx.files, shown.entries, fileName)) return true;
-    showWarning(ctx.con, 11, {"The mix file could not be saved.  It keeps what it held before.", 36}, 90, ctx.colors);
+    showWarning(ctx.con, 11, notWrittenText(ctx, {"The mix file could not be saved.  It keeps what it held before.", 36}),
+                90, ctx.colors);
     return false;
 }
 

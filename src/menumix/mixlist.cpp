@@ -13,6 +13,7 @@
 #include "kitchen/records.h"
 #include "kitchen/mixfile.h"
 #include "storage/fields.h"
+#include "catalog/unwritable.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ void newMixFile(const CatalogContext& ctx) {
                 return FormNext::Go;
             }
             if (!createFile(ctx.files, name)) {
-                showWarning(ctx.con, 10, {"The file " + name + " could not be created.", 40}, 72, ctx.colors);
+                showWarning(ctx.con, 10, notWrittenText(ctx, {"The file " + name + " could not be created.", 40}), 72,
+                            ctx.colors);
                 return FormNext::Go;
             }
             openMix(name, ctx); // the window closes afterwards
@@ -118,7 +120,7 @@ void mixFileList(const CatalogContext& ctx) {
                     if (deleteFile(ctx.files, names[size_t(current - 1)]))
                         current = std::max(1, current - 1);
                     else
-                        showWarning(ctx.con, 10, "The file could not be deleted.", 72, ctx.colors);
+                        showWarning(ctx.con, 10, notWrittenText(ctx, "The file could not be deleted."), 72, ctx.colors);
                 }
                 closeListBox(ctx.con, box);
                 rebuild = true;

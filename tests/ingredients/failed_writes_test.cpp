@@ -121,8 +121,8 @@ TEST(FailedWrites, SaidAndNeverAnnouncedAsDone) {
 }
 
 // A second copy on a kitchen another holds: once, after the title, it says
-// who holds it; then every save is refused with a notice and nothing is
-// written, and the holder keeps the kitchen.
+// who holds it; then every save is refused with a notice saying it is
+// read-only and nothing is written, and the holder keeps the kitchen.
 TEST(ReadOnlyCopy, SaysWhoHoldsTheKitchenAndSavesNothing) {
     for (const auto& c : saves()) {
         TempDir dir;
@@ -151,7 +151,10 @@ TEST(ReadOnlyCopy, SaysWhoHoldsTheKitchenAndSavesNothing) {
         EXPECT_NE(words.find("since 2027-01-04 09:30). This copy is read-only: nothing can be saved in it."),
                   std::string::npos) << c.what;
         EXPECT_EQ(head.dump().find("read-only"), std::string::npos) << c.what; // said once, then gone
-        EXPECT_TRUE(seen.has(c.failure)) << c.what << "\n" << head.dump();
+        // The refusal says why, not that a file could not be written.
+        EXPECT_TRUE(seen.has("This copy is read-only: the kitchen is"))
+            << c.what << "\n" << head.dump();
+        EXPECT_FALSE(seen.has(c.failure)) << c.what;
         if (*c.success) {
             EXPECT_FALSE(seen.has(c.success)) << c.what;
         }
