@@ -109,15 +109,24 @@ Listing listingOf(BenchScreen& screen, const Catalogue& cat) {
 
 } // namespace
 
-static void BM_Million_MenuItemSummary(benchmark::State& state) {
+// The menu item reports over every item: with kept, from the tables the
+// program that holds the kitchen keeps; else made for the report.
+template <class Print> void menuItemReport(benchmark::State& state, bool kept, Print&& print) {
     InMillionKitchen in;
     BenchScreen screen;
     const Listing list = listingOf(screen, menuItemCatalogue());
-    timeReport(state, {kIngredFile, kRecipeFile, kMenuFile}, [&](BenchScreen& s, PrintRun& run) {
-        printMenuItems(s.files, run, list.bytes, 1, kMenuReportAll, "All Menu Items", false, false);
+    const CostTables tables = kept ? costTablesOf(screen.files) : CostTables{};
+    timeReport(state, {kIngredFile, kRecipeFile, kMenuFile},
+               [&](BenchScreen& s, PrintRun& run) { print(s, run, list, kept ? &tables : nullptr); });
+}
+
+static void BM_Million_MenuItemSummary(benchmark::State& state, bool kept) {
+    menuItemReport(state, kept, [](BenchScreen& s, PrintRun& run, const Listing& list, const CostTables* t) {
+        printMenuItems(s.files, run, list.bytes, 1, kMenuReportAll, "All Menu Items", false, false, t);
     });
 }
-BENCHMARK(BM_Million_MenuItemSummary)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Million_MenuItemSummary, made, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Million_MenuItemSummary, kept, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 static void BM_Million_RecipeSummary(benchmark::State& state) {
     InMillionKitchen in;
@@ -133,38 +142,27 @@ static void BM_Million_RecipeSummary(benchmark::State& state) {
 }
 BENCHMARK(BM_Million_RecipeSummary)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-static void BM_Million_PriceChanges(benchmark::State& state) {
-    InMillionKitchen in;
-    BenchScreen screen;
-    const Listing list = listingOf(screen, menuItemCatalogue());
-    timeReport(state, {kIngredFile, kRecipeFile, kMenuFile}, [&](BenchScreen& s, PrintRun& run) {
-        printPriceChanges(s.files, run, list.bytes, "0.010", "0.010");
+static void BM_Million_PriceChanges(benchmark::State& state, bool kept) {
+    menuItemReport(state, kept, [](BenchScreen& s, PrintRun& run, const Listing& list, const CostTables* t) {
+        printPriceChanges(s.files, run, list.bytes, "0.010", "0.010", t);
     });
 }
-BENCHMARK(BM_Million_PriceChanges)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Million_PriceChanges, made, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Million_PriceChanges, kept, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The mix report as the editor's F10 prints it, from the cost tables the
-// open editor holds; and with its costs made for the report alone.
-static void BM_Million_MixReport(benchmark::State& state) {
+// open editor holds (kept); and with its costs made for the report alone.
+static void BM_Million_MixReport(benchmark::State& state, bool kept) {
     InMillionKitchen in;
     BenchScreen screen;
     const MixList mix = loadMix(screen.files, kMillionMix);
-    const CostTables tables = costTablesOf(screen.files);
+    const CostTables tables = kept ? costTablesOf(screen.files) : CostTables{};
     timeReport(state, {kIngredFile, kRecipeFile, kMenuFile, kMillionMix}, [&](BenchScreen& s, PrintRun& run) {
-        printMixReport(s.files, run, mix, kMillionMix, MixTotals{}, &tables);
+        printMixReport(s.files, run, mix, kMillionMix, MixTotals{}, kept ? &tables : nullptr);
     });
 }
-BENCHMARK(BM_Million_MixReport)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-static void BM_Million_MixReportAlone(benchmark::State& state) {
-    InMillionKitchen in;
-    BenchScreen screen;
-    const MixList mix = loadMix(screen.files, kMillionMix);
-    timeReport(state, {kIngredFile, kRecipeFile, kMenuFile, kMillionMix}, [&](BenchScreen& s, PrintRun& run) {
-        printMixReport(s.files, run, mix, kMillionMix, MixTotals{});
-    });
-}
-BENCHMARK(BM_Million_MixReportAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Million_MixReport, made, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Million_MixReport, kept, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 namespace {
 
@@ -316,25 +314,3 @@ static void BM_Million_CostTables(benchmark::State& state) {
 }
 BENCHMARK(BM_Million_CostTables)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same reports from the tables the program that holds the kitchen keeps.
-static void BM_Million_MenuItemSummaryKept(benchmark::State& state) {
-    InMillionKitchen in;
-    BenchScreen screen;
-    const Listing list = listingOf(screen, menuItemCatalogue());
-    const CostTables tables = costTablesOf(screen.files);
-    timeReport(state, {kIngredFile, kRecipeFile, kMenuFile}, [&](BenchScreen& s, PrintRun& run) {
-        printMenuItems(s.files, run, list.bytes, 1, kMenuReportAll, "All Menu Items", false, false, &tables);
-    });
-}
-BENCHMARK(BM_Million_MenuItemSummaryKept)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-static void BM_Million_PriceChangesKept(benchmark::State& state) {
-    InMillionKitchen in;
-    BenchScreen screen;
-    const Listing list = listingOf(screen, menuItemCatalogue());
-    const CostTables tables = costTablesOf(screen.files);
-    timeReport(state, {kIngredFile, kRecipeFile, kMenuFile}, [&](BenchScreen& s, PrintRun& run) {
-        printPriceChanges(s.files, run, list.bytes, "0.010", "0.010", &tables);
-    });
-}
-BENCHMARK(BM_Million_PriceChangesKept)->Unit(benchmark::kMillisecond)->Iterations(2);

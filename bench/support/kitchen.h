@@ -60,26 +60,30 @@ inline void makeKitchen(int32_t ingredients, int32_t recipes, int32_t items,
     writeAll(kMenuFile, ms);
 }
 
-// Costs every menu item in use in one remembered pass, as reports do.
-// INGRED.DAT of ingredients bought as cases, each with the cost per usable
-// unit the ingredient form works out from its fields.
+// Ingredient i bought as a case, with the cost per usable unit the
+// ingredient form works out from its fields.
+inline Ingredient costedIngredient(int32_t i) {
+    Ingredient g;
+    g.descr = "Ingredient " + std::to_string(i);
+    g.vendor = "Sysco";
+    g.purcUnit = "Case";
+    g.packCnt = 6;
+    g.usedBy = "ounce";
+    g.cntPerPk = 12;
+    g.yield = 90;
+    g.purcCost = 10 + i % 500;
+    g.costDate = 16000;
+    g.ingrNum = i;
+    g.unitCost = ingredientUnitCost(g.purcCost, g.packCnt, g.cntPerPk, g.yield);
+    return g;
+}
+
+// INGRED.DAT of such ingredients.
 inline void writeCostedIngredients(int32_t ingredients) {
     std::vector<IngredBytes> in;
     in.reserve(size_t(ingredients));
     for (int32_t i = 1; i <= ingredients; ++i) {
-        Ingredient g;
-        g.descr = "Ingredient " + std::to_string(i);
-        g.vendor = "Sysco";
-        g.purcUnit = "Case";
-        g.packCnt = 6;
-        g.usedBy = "ounce";
-        g.cntPerPk = 12;
-        g.yield = 90;
-        g.purcCost = 10 + i % 500;
-        g.costDate = 16000;
-        g.ingrNum = i;
-        g.unitCost = ingredientUnitCost(g.purcCost, g.packCnt, g.cntPerPk, g.yield);
-        in.push_back(encodeRecord(g));
+        in.push_back(encodeRecord(costedIngredient(i)));
     }
     writeAll(kIngredFile, in);
 }

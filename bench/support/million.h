@@ -32,19 +32,9 @@ struct MillionKitchen {
         const std::string dir = path + "/";
         const char* depts[] = {"Produce", "Grocery", "Dairy", "Meat", "Frozen", "Bakery"};
         write(dir + kIngredFile, kMillionIngredients, [&](int32_t i, uint8_t* out) {
-            Ingredient g;
-            g.descr = "Ingredient " + std::to_string(i);
-            g.vendor = "Sysco";
+            Ingredient g = costedIngredient(i);
             g.dept = depts[i % 6];
-            g.purcUnit = "Case";
-            g.packCnt = 6;
-            g.usedBy = "ounce";
-            g.cntPerPk = 12;
-            g.yield = 90;
-            g.purcCost = 10 + i % 500;
             g.costDate = int16_t(12000 + i % 4000);
-            g.ingrNum = i;
-            g.unitCost = ingredientUnitCost(g.purcCost, g.packCnt, g.cntPerPk, g.yield);
             encodeRecordInto(g, out);
         });
         write(dir + kRecipeFile, kMillionRecipes, [&](int32_t r, uint8_t* out) {

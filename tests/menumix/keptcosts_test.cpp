@@ -14,20 +14,7 @@ namespace {
 // (6.00 a batch); the chili, 5 portions of the base (3.00) sold at 10.00;
 // ten of them in the week.
 void writeChiliKitchen(const TempDir& dir) {
-    Ingredient beans;
-    beans.descr = "Beans";
-    beans.vendor = "Sysco";
-    beans.purcUnit = "Case";
-    beans.usedBy = "each";
-    beans.packCnt = 1;
-    beans.cntPerPk = 1;
-    beans.yield = 100;
-    beans.purcCost = 2;
-    beans.costDate = 16000;
-    beans.ingrNum = 1;
-    beans.unitCost = 2;
-    const IngredBytes b = encodeRecord(beans);
-    dir.write("INGRED.DAT", std::string(reinterpret_cast<const char*>(b.data()), b.size()));
+    dir.write("INGRED.DAT", ingredientRecord(1, "Beans", 2, 16000));
     dir.write("RECIPE.DAT", recipeFile({{1, 10, 100, {{1, 3}}}}));
     MenuItem chili = makeMenuItem(1, {{kLineRecipe, 1, 5}}, 10);
     chili.descrip = "Chili";
