@@ -68,25 +68,17 @@ TEST(LineTexts, EveryRecordAsItsFileHoldsIt) {
         for (int i = 1; i <= s.records; ++i) {
             const bool free = s.freeEvery > 0 && rng() % unsigned(s.freeEvery) == 0;
             std::vector<uint8_t> rec(size_t(len), 0);
-            if (s.recipes) {
-                Recipe r;
+            auto make = [&](auto r, auto num, auto descr, auto dept, auto usedBy) {
                 if (!free) {
-                    r.recipNum = i;
-                    r.descrip = description(rng, i);
-                    r.dept = word(rng, s.departments, i);
-                    r.usedBy = word(rng, s.departments, i + 1);
+                    r.*num = i;
+                    r.*descr = description(rng, i);
+                    r.*dept = word(rng, s.departments, i);
+                    r.*usedBy = word(rng, s.departments, i + 1);
                 }
                 encodeRecordInto(r, rec.data());
-            } else {
-                Ingredient in;
-                if (!free) {
-                    in.ingrNum = i;
-                    in.descr = description(rng, i);
-                    in.dept = word(rng, s.departments, i);
-                    in.usedBy = word(rng, s.departments, i + 1);
-                }
-                encodeRecordInto(in, rec.data());
-            }
+            };
+            if (s.recipes) make(Recipe{}, &Recipe::recipNum, &Recipe::descrip, &Recipe::dept, &Recipe::usedBy);
+            else make(Ingredient{}, &Ingredient::ingrNum, &Ingredient::descr, &Ingredient::dept, &Ingredient::usedBy);
             file.push_back(rec);
         }
         LineTextPool pool;
