@@ -59,7 +59,7 @@ void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t) {
 
 namespace {
 
-void buildIngredientsFromFile(Files& files, CostTables& t) {
+void buildIngredientsFromFile(Files& files, CostTables& t, const RecordSeen& seen = {}) {
     // The table is as the file was when its stamp was taken: records added
     // during the pass are left for the next, as the stamp no longer holds.
     t.ingredientStamp = fileStampOf(files, kIngredFile);
@@ -71,7 +71,11 @@ void buildIngredientsFromFile(Files& files, CostTables& t) {
             const size_t from = size_t(s.first - 1), to = std::min(count, from + size_t(s.n));
             for (size_t i = from; i < to; ++i) setIngredient(t, i, s.bytes + (i - from) * size_t(kIngredRecordLen));
         },
-        {});
+        [&](int32_t first, int32_t n, const uint8_t* batch) {
+            if (!seen) return;
+            for (int32_t j = 0; j < n && size_t(first - 1 + j) < count; ++j)
+                seen(first + j, batch + size_t(j) * kIngredRecordLen);
+        });
     t.ingredients.resize(std::min(count, size_t(read)));
     t.ingredientsMade = true;
     ++t.ingredientGeneration;
@@ -79,8 +83,7 @@ void buildIngredientsFromFile(Files& files, CostTables& t) {
 
 } // namespace
 
-void buildRecipeTables(Files& files, std::span<CostTables* const> tables,
-                       const std::function<void(int32_t, const uint8_t*)>& seen) {
+void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const RecordSeen& seen) {
     // As the file was at its stamp, as for the ingredients.
     const FileStamp stamp = fileStampOf(files, kRecipeFile);
     const size_t count = size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0));
@@ -150,11 +153,14 @@ void buildRecipeTable(Files& files, CostTables& t) {
     buildRecipeTables(files, one, {});
 }
 
-void buildCostTables(Files& files, CostTables& t, bool recipes) {
-    buildIngredientsFromFile(files, t);
+void buildCostTables(Files& files, CostTables& t, bool recipes, const RecordSeen& ingredientSeen,
+                     const RecordSeen& recipeSeen) {
+    buildIngredientsFromFile(files, t, ingredientSeen);
     t.recipes.clear();
     t.recipesMade = false;
-    if (recipes) buildRecipeTable(files, t);
+    if (!recipes) return;
+    CostTables* one[] = {&t};
+    buildRecipeTables(files, one, recipeSeen);
 }
 
 CostTables costTablesOf(Files& files, bool recipes) {
