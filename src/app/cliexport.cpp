@@ -11,6 +11,7 @@
 #include "kitchen/records.h"
 #include "kitchen/costing.h"
 #include "kitchen/costtables.h"
+#include "kitchen/linetexts.h"
 #include "storage/bytes.h"
 
 void Output::flush() {
@@ -49,6 +50,23 @@ float cell(float v, StoredNumber field) {
 }
 
 constexpr std::string_view kExportedEmpty = "exported empty";
+
+// What a line export keeps of each record a pass reads: the texts its lines
+// show, and only when lines are exported.
+RecordSeen keptTexts(bool lines, LineTextPool& pool, void (*add)(LineTextPool&, int32_t, const uint8_t*)) {
+    if (!lines) return {};
+    return [&pool, add](int32_t recNo, const uint8_t* rec) { add(pool, recNo, rec); };
+}
+
+// A line's description and department, its quantity, and its usage unit:
+// the texts empty when the line names no record in use.
+void sourceTexts(CsvRow& row, const LineText& source, float qty) {
+    if (source.found) row.text(source.descr()).text(source.dept);
+    else row.empty().empty();
+    row.single(qty, 2);
+    if (source.found) row.text(source.usedBy);
+    else row.empty();
+}
 
 } // namespace
 
@@ -101,10 +119,12 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
         out.put(csvHeader({"Number", "Description", "Department", "Usage unit", "Gross quantity",
                            "Yield %", "Net quantity", "Batch cost", "Cost per net usable unit",
                            "Lines", "Broken lines", "Note 1", "Note 2", "Note 3"}));
-    // Costs from one pass over INGRED.DAT; a line's texts read by blocks kept for the pass.
-    const CostTables tables = costTablesOf(files, false);
+    // Costs from one pass over INGRED.DAT; the texts the lines show of their
+    // ingredients kept from the same pass.
+    CostTables tables;
+    LineTextPool ingredientTexts;
+    buildCostTables(files, tables, false, keptTexts(lines, ingredientTexts, addIngredientTexts));
     CostingFiles costing(files, tables);
-    if (lines) costing.remember();
     CsvRow row;
     eachInUse<Recipe>(files, p, [&](int32_t recNo, const uint8_t* rec) {
             using enum StoredNumber;
@@ -128,18 +148,9 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
                           std::to_string(shown) + ": " +
                           faultText(l.fault, l.damaged, "ingredient", l.ingrNum, kIngredFile) + "; costed 0");
                 if (!lines) continue;
-                const uint8_t* in = costing.ingredients.find(l.ingrNum);
+                const LineText in = ingredientTexts.find(l.ingrNum);
                 row.integer(recNo).text(descr).integer(shown).integer(l.ingrNum);
-                if (in)
-                    row.text(std::string(stored<&Ingredient::descr>(in)))
-                        .text(std::string(stored<&Ingredient::dept>(in)));
-                else
-                    row.empty().empty();
-                row.single(cell(l.qty, LineQty), 2);
-                if (in)
-                    row.text(std::string(stored<&Ingredient::usedBy>(in)));
-                else
-                    row.empty();
+                sourceTexts(row, in, cell(l.qty, LineQty));
                 row.number(l.unitCost, 4).number(l.cost, 4).text(faultWord(l.fault));
                 out.put(row.end());
             }
@@ -171,11 +182,13 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
                            "Desired gross profit $", "Required price for gross profit $",
                            "Desired gross profit %", "Required price for gross profit %", "Lines",
                            "Broken lines", "Note 1", "Note 2", "Note 3"}));
-    // Costs from one pass over INGRED.DAT and one over RECIPE.DAT; a line's
-    // texts read by blocks kept for the pass.
-    const CostTables tables = costTablesOf(files);
+    // Costs from one pass over INGRED.DAT and one over RECIPE.DAT; the texts
+    // the lines show of their ingredients and recipes kept from the same passes.
+    CostTables tables;
+    LineTextPool ingredientTexts, recipeTexts;
+    buildCostTables(files, tables, true, keptTexts(lines, ingredientTexts, addIngredientTexts),
+                    keptTexts(lines, recipeTexts, addRecipeTexts));
     CostingFiles costing(files, tables);
-    if (lines) costing.remember();
     CsvRow row;
     eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
             using enum StoredNumber;
@@ -202,21 +215,10 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
                 const MenuLineCost& l = c.line[size_t(i)];
                 if (!l.present()) continue;
                 ++shown;
-                const uint8_t* src =
-                    l.isRecipe() ? costing.recipes.find(l.num) : costing.ingredients.find(l.num);
+                const LineText src = (l.isRecipe() ? recipeTexts : ingredientTexts).find(l.num);
                 row.integer(recNo).text(descr).integer(shown);
                 row.text(l.isRecipe() ? "Recipe" : "Ingredient").integer(l.num);
-                if (!src)
-                    row.empty().empty();
-                else if (l.isRecipe())
-                    row.text(stored<&Recipe::descrip>(src)).text(stored<&Recipe::dept>(src));
-                else
-                    row.text(stored<&Ingredient::descr>(src)).text(stored<&Ingredient::dept>(src));
-                row.single(cell(l.qty, LineQty), 2);
-                if (!src)
-                    row.empty();
-                else
-                    row.text(l.isRecipe() ? stored<&Recipe::usedBy>(src) : stored<&Ingredient::usedBy>(src));
+                sourceTexts(row, src, cell(l.qty, LineQty));
                 row.number(l.unitCost, 4).number(l.cost, 4).text(faultWord(l.fault));
                 out.put(row.end());
             }

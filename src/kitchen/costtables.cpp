@@ -52,14 +52,15 @@ void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t) {
 
 namespace {
 
-void buildIngredientsFromFile(Files& files, CostTables& t) {
+void buildIngredientsFromFile(Files& files, CostTables& t, const RecordSeen& seen = {}) {
     t.ingredientStamp = fileStampOf(files, kIngredFile);
     t.ingredients.clear();
     const int32_t expected = recordCount(files, kIngredFile, kIngredRecordLen);
     t.ingredients.reserve(size_t(std::max(expected, 0)));
-    scanRecords(files, kIngredFile, kIngredRecordLen, [&](int32_t, const uint8_t* rec) {
+    scanRecords(files, kIngredFile, kIngredRecordLen, [&](int32_t recNo, const uint8_t* rec) {
         t.ingredients.emplace_back();
         setIngredient(t, t.ingredients.size() - 1, rec);
+        if (seen) seen(recNo, rec);
         return true;
     });
     t.ingredientsMade = true;
@@ -68,8 +69,7 @@ void buildIngredientsFromFile(Files& files, CostTables& t) {
 
 } // namespace
 
-void buildRecipeTables(Files& files, std::span<CostTables* const> tables,
-                       const std::function<void(int32_t, const uint8_t*)>& seen) {
+void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const RecordSeen& seen) {
     const FileStamp stamp = fileStampOf(files, kRecipeFile);
     const int32_t count = std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0);
     for (CostTables* t : tables) {
@@ -136,11 +136,14 @@ void buildRecipeTable(Files& files, CostTables& t) {
     buildRecipeTables(files, one, {});
 }
 
-void buildCostTables(Files& files, CostTables& t, bool recipes) {
-    buildIngredientsFromFile(files, t);
+void buildCostTables(Files& files, CostTables& t, bool recipes, const RecordSeen& ingredientSeen,
+                     const RecordSeen& recipeSeen) {
+    buildIngredientsFromFile(files, t, ingredientSeen);
     t.recipes.clear();
     t.recipesMade = false;
-    if (recipes) buildRecipeTable(files, t);
+    if (!recipes) return;
+    CostTables* one[] = {&t};
+    buildRecipeTables(files, one, recipeSeen);
 }
 
 CostTables costTablesOf(Files& files, bool recipes) {

@@ -45,9 +45,15 @@ struct CostTables {
 
 // ---- Made in one pass ----------------------------------------------------------
 
+// Every record of a file as a pass reads it, in file order, free slots too.
+using RecordSeen = std::function<void(int32_t recNo, const uint8_t* rec)>;
+
 // Both tables from the files as they are now; without recipes only the
-// ingredients' (for passes over recipes, which sum them themselves).
-void buildCostTables(Files& files, CostTables& t, bool recipes = true);
+// ingredients' (for passes over recipes, which sum them themselves). What a
+// caller keeps of the records (the texts its lines show) it takes from the
+// same passes, by ingredientSeen and recipeSeen.
+void buildCostTables(Files& files, CostTables& t, bool recipes = true, const RecordSeen& ingredientSeen = {},
+                     const RecordSeen& recipeSeen = {});
 CostTables costTablesOf(Files& files, bool recipes = true);
 // The ingredient table from INGRED.DAT's bytes held in memory (records not
 // yet written); the recipe sums then from RECIPE.DAT over it.
@@ -55,8 +61,7 @@ void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t);
 void buildRecipeTable(Files& files, CostTables& t);
 // The recipe sums of several tables in the same one pass (the costs before
 // and after a change); seen(recNo, record) gets every record in file order.
-void buildRecipeTables(Files& files, std::span<CostTables* const> tables,
-                       const std::function<void(int32_t, const uint8_t*)>& seen);
+void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const RecordSeen& seen);
 // Ingredient num as the record rec now holds it (in memory, not yet
 // written); the generation moves on when its cost changed.
 void setIngredientCost(CostTables& t, int32_t num, const uint8_t* rec);
