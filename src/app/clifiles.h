@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/clicmds.h"
+#include "app/csv.h"
 #include "kitchen/usable.h"
 #include "kitchen/costing.h"
 #include "kitchen/mixcost.h"
@@ -71,6 +72,40 @@ template <class Rec, class Visit> void eachInUse(Files& files, Problems& p, Visi
         noteOwnNumber<Rec>(p, recNo, rec);
         visit(recNo, rec);
     });
+}
+
+// What one part of a pass over many records made: the text of its rows and
+// its notes, sent on in file order.
+struct RowsPart {
+    std::string text;
+    Problems problems;
+    CsvRow row;
+};
+
+// eachInUse on all cores, for rows made from each record alone:
+// rows(recNo, rec, part) runs on any thread and puts what it makes of the
+// record in part; the parts' texts then go to out and their notes to p in
+// file order.
+template <class Rec, class Rows> void rowsOfEachInUse(Files& files, Problems& p, Output& out, Rows&& rows) {
+    constexpr RecordFile f = kRecordFile<Rec>;
+    constexpr int kParts = 16;
+    constexpr int32_t kPartRecords = 256;
+    std::vector<RowsPart> parts(kParts);
+    scanInUseInParts(
+        files, f.name, f.recordLen, f.numOffset, kParts, kPartRecords,
+        [&](int k, int32_t recNo, const uint8_t* rec) {
+            RowsPart& part = parts[size_t(k)];
+            noteOwnNumber<Rec>(part.problems, recNo, rec);
+            rows(recNo, rec, part);
+        },
+        [&](int k) {
+            RowsPart& part = parts[size_t(k)];
+            for (std::string& note : part.problems.notes) p.add(std::move(note));
+            part.problems.notes.clear();
+            p.fatal = p.fatal || part.problems.fatal;
+            if (!part.text.empty()) out.put(part.text);
+            part.text.clear();
+        });
 }
 
 // Where a command that writes the kitchen's files takes the kitchen, for

@@ -4,6 +4,8 @@
 #include <climits>
 #include <vector>
 
+#include "console/platform/workers.h"
+
 namespace {
 
 // Scans read this much at a time: few system calls, and the buffer stays in
@@ -69,6 +71,25 @@ int32_t scanBatches(Files& files, std::string_view name, int recLen, int32_t bat
     }
     closeFile(files, h);
     return count;
+}
+
+int32_t scanInUseInParts(Files& files, std::string_view name, int recLen, int numOffset, int parts,
+                         int32_t partRecords,
+                         const std::function<void(int part, int32_t recNo, const uint8_t* rec)>& work,
+                         const std::function<void(int part)>& sent) {
+    if (parts <= 0 || partRecords <= 0 || !validNumOffset(numOffset, recLen) || numOffset < 0) return 0;
+    const int32_t batch = int32_t(std::min<int64_t>(int64_t(parts) * partRecords, INT32_MAX));
+    return scanBatches(files, name, recLen, batch, [&](int32_t first, int32_t n, const uint8_t* bytes) {
+        const int used = int((n + partRecords - 1) / partRecords);
+        runParts(used, [&](int part) {
+            const int32_t from = part * partRecords, to = std::min(n, from + partRecords);
+            for (int32_t j = from; j < to; ++j) {
+                const uint8_t* rec = bytes + size_t(j) * size_t(recLen);
+                if (ownNumber(rec, numOffset) != 0) work(part, first + j, rec);
+            }
+        });
+        for (int part = 0; part < used; ++part) sent(part);
+    });
 }
 
 int32_t scanFileRaw(Files& files, std::string_view name, int recLen, int numOffset,

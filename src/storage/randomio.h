@@ -54,6 +54,15 @@ int32_t scanRecordsOf(Files& files, int handle, int recLen, int numOffset, Visit
 // the call. Returns the record count.
 int32_t scanBatches(Files& files, std::string_view name, int recLen, int32_t batchRecords,
                     const std::function<void(int32_t first, int32_t n, const uint8_t* bytes)>& batch);
+// The records in use in file order, worked on all cores: a batch of parts x
+// partRecords records at a time, each part on one thread, work(part, recNo,
+// rec) for its records in order (the bytes valid during the call); then
+// sent(part) on the calling thread for every part of the batch in order,
+// before the next batch is read. Returns the record count.
+int32_t scanInUseInParts(Files& files, std::string_view name, int recLen, int numOffset, int parts,
+                         int32_t partRecords,
+                         const std::function<void(int part, int32_t recNo, const uint8_t* rec)>& work,
+                         const std::function<void(int part)>& sent);
 
 // The slot for a new item: the first free record, else count + 1 (1 for a
 // missing file).
