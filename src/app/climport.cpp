@@ -4,8 +4,11 @@
 // recipes and menu items.
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +25,8 @@
 #include "storage/bytes.h"
 #include "storage/csvin.h"
 #include "storage/fields.h"
+#include "storage/randomio.h"
+#include "console/text/trim.h"
 
 namespace {
 
@@ -35,25 +40,23 @@ struct IngredientChange {
     int32_t num = 0;
     double oldCost = 0, newCost = 0;
     int oldDate = 0, newDate = 0;
-    int line = 0; // the row it came from
+    int line = 0;        // the row it came from
+    const uint8_t* was = nullptr; // its record as it is (in the plan's kept records)
+    size_t next = 0;     // and as it will be, at this place in the plan's next
 };
 
 struct RecipeChange {
     int32_t num = 0;
-    float oldCost = 0, newCost = 0; // per net usable unit
-    std::string name;
+    float oldCost = 0, newCost = 0;   // per net usable unit
+    uint32_t nameAt = 0, nameLen = 0; // in the plan's pool
 };
 
 struct ItemChange {
     int32_t num = 0;
-    float oldTotal = 0, newTotal = 0;
-    MenuFigures oldFig, newFig;
-    double price = 0;
-    float dgpPrcnt = 0;
-    std::string name;
+    float oldTotal = 0, newTotal = 0, dgpPrcnt = 0;
+    double price = 0, oldPct = 0, newPct = 0, reqPrice = 0; // food cost % before and after, the price for GP%
+    uint32_t nameAt = 0, nameLen = 0; // in the plan's pool
 };
-
-std::string storedText(std::string_view field) { return trimRight(field); }
 
 // The same as a CSV field: empty when old is 0.
 void putPercent(CsvRow& row, double oldV, double newV) {
@@ -61,36 +64,86 @@ void putPercent(CsvRow& row, double oldV, double newV) {
     else row.number((newV - oldV) / oldV * 100, 1);
 }
 
+// The records of INGRED.DAT a row may name, copied as the pass meets them.
+struct KeptRecords {
+    std::unordered_map<int32_t, size_t> at; // record number: its place in bytes
+    std::string bytes;
+    void keep(int32_t n, const uint8_t* rec) {
+        if (at.try_emplace(n, bytes.size()).second) bytes.append(reinterpret_cast<const char*>(rec), kIngredRecordLen);
+    }
+    const uint8_t* find(int32_t n) const {
+        auto it = at.find(n);
+        return it == at.end() ? nullptr : reinterpret_cast<const uint8_t*>(bytes.data()) + it->second;
+    }
+};
+
+// What a row names, its cells read once.
+struct RowNames {
+    std::string number, descr, vendor;
+};
+
 struct Plan {
-    std::string image; // INGRED.DAT as it is
-    std::string next;  // and as it will be
-    int32_t count = 0;
+    int32_t count = 0;  // whole records in INGRED.DAT
+    CostTables before;  // every ingredient's unit cost as it is
+    KeptRecords kept;
+    MatchQueries queries; // the descriptions the rows name
+    std::string next;   // the changed records as they will be, one after the other
     std::vector<IngredientChange> ingredients;
     std::vector<RecipeChange> recipes;
     std::vector<ItemChange> items;
+    std::string pool;   // the names of the recipes and items listed
     std::vector<RowFaultNote> faults;
     int rows = 0, unchanged = 0, skipped = 0;
-    const uint8_t* rec(const std::string& img, int32_t n) const {
-        return reinterpret_cast<const uint8_t*>(img.data()) + size_t(n - 1) * kIngredRecordLen;
+    const uint8_t* after(const IngredientChange& c) const {
+        return reinterpret_cast<const uint8_t*>(next.data()) + c.next;
     }
 };
 
 bool activeIngredient(const Plan& plan, int32_t n) {
-    return n >= 1 && n <= plan.count && ownNumberOf<Ingredient>(plan.rec(plan.image, n)) != 0;
+    return n >= 1 && n <= plan.before.ingredientCount() &&
+           plan.before.ingredients[size_t(n - 1)].fault != RecordFault::FreeSlot;
 }
 
-// The records in use by description and vendor, when the file names
-// ingredients by description.
-MatchIndex ingredientIndex(const Plan& plan, bool byDescription) {
-    MatchIndex index;
-    if (!byDescription) return index;
-    index.reserve(size_t(plan.count));
-    for (int32_t n = 1; n <= plan.count; ++n) {
-        const uint8_t* r = plan.rec(plan.image, n);
-        if (ownNumberOf<Ingredient>(r) == 0) continue;
-        index.add(n, stored<&Ingredient::descr>(r), stored<&Ingredient::vendor>(r));
+// INGRED.DAT this many records at a time.
+constexpr size_t kIngredPiece = 4096 * size_t(kIngredRecordLen);
+
+// The one pass over INGRED.DAT before the rows are matched: every
+// ingredient's unit cost, the records the rows name by number or by
+// description, the records of each description. False when it cannot be read.
+bool readIngredients(Files& files, const std::vector<RowNames>& names, Plan& plan) {
+    const int32_t expected = std::max(recordCount(files, kIngredFile, kIngredRecordLen), 0);
+    // The numbers named, met in order as the pass goes.
+    std::vector<int32_t> wanted;
+    for (const RowNames& n : names) {
+        if (n.number.empty()) {
+            if (!n.descr.empty()) plan.queries.add(csvTextToCp437(n.descr), csvTextToCp437(n.vendor));
+            continue;
+        }
+        char* end = nullptr;
+        const long num = std::strtol(n.number.c_str(), &end, 10);
+        if (!*end && num >= 1 && num <= INT32_MAX) wanted.push_back(int32_t(num));
     }
-    return index;
+    std::sort(wanted.begin(), wanted.end());
+    size_t next = 0;
+    plan.before.ingredients.reserve(size_t(expected));
+    const bool byDescription = !plan.queries.empty();
+    const bool ok = readFilePieces(files, kIngredFile, kIngredPiece, [&](int64_t at, const uint8_t* bytes, size_t n) {
+        const int32_t first = int32_t(at / kIngredRecordLen) + 1;
+        for (size_t j = 0; j < n / kIngredRecordLen; ++j) {
+            const uint8_t* r = bytes + j * kIngredRecordLen;
+            const int32_t num = first + int32_t(j);
+            setIngredientCost(plan.before, num, r);
+            if (ownNumberOf<Ingredient>(r) == 0) continue;
+            while (next < wanted.size() && wanted[next] < num) ++next;
+            bool keep = next < wanted.size() && wanted[next] == num;
+            if (byDescription && plan.queries.offer(num, stored<&Ingredient::descr>(r), stored<&Ingredient::vendor>(r)))
+                keep = true;
+            if (keep) plan.kept.keep(num, r);
+        }
+    });
+    plan.before.ingredientsMade = true;
+    plan.count = plan.before.ingredientCount();
+    return ok;
 }
 
 // The row's price in cents.
@@ -117,34 +170,41 @@ Fault rowDay(const CsvInRow& row, const std::vector<int>& col, int& day) {
     return {};
 }
 
-// The ingredient the row names: by number when it gives one, else by
-// description (and vendor).
-Fault rowIngredient(const CsvInRow& row, const std::vector<int>& col, const Plan& plan, const MatchIndex& index,
-                    int32_t& num) {
-    const MatchTarget target{"an", "ingredient", "ingredients", [&](int32_t n) { return activeIngredient(plan, n); },
-                             &index, col[kVendor] >= 0, true};
-    return rowRecord(target, csvCell(row, col[kNumber]), csvCell(row, col[kDescription]), csvCell(row, col[kVendor]),
-                     num);
+std::vector<RowNames> rowNames(const CsvInput& in, const std::vector<int>& col) {
+    std::vector<RowNames> names;
+    names.reserve(in.rows.size());
+    for (const CsvInRow& row : in.rows)
+        names.push_back({csvCell(row, col[kNumber]), csvCell(row, col[kDescription]), csvCell(row, col[kVendor])});
+    return names;
 }
 
-// Every row to the ingredient it names, with its price and date; faults
-// noted with their line.
-void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, Plan& plan) {
-    const MatchIndex index = ingredientIndex(plan, col[kDescription] >= 0);
+// Every row to the ingredient it names (by number when it gives one, else
+// by description and vendor), with its price and date; faults noted with
+// their line.
+void matchRows(const CsvInput& in, const std::vector<int>& col, const std::vector<RowNames>& names, int defaultDay,
+               Plan& plan) {
+    const MatchTarget target{"an",
+                             "ingredient",
+                             "ingredients",
+                             [&](int32_t n) { return activeIngredient(plan, n); },
+                             [&](std::string_view d, std::string_view v) { return plan.queries.find(d, v); },
+                             col[kVendor] >= 0,
+                             true};
     struct Seen {
         int line;
         int64_t cents;
         int day;
     };
     std::unordered_map<int32_t, Seen> seen;
-    for (const CsvInRow& row : in.rows) {
+    for (size_t k = 0; k < in.rows.size(); ++k) {
+        const CsvInRow& row = in.rows[k];
         ++plan.rows;
         int64_t cents = 0;
         int day = defaultDay;
         int32_t num = 0;
         Fault fault = rowPrice(row, col, cents);
         if (fault.kind == RowFault::None) fault = rowDay(row, col, day);
-        if (fault.kind == RowFault::None) fault = rowIngredient(row, col, plan, index, num);
+        if (fault.kind == RowFault::None) fault = rowRecord(target, names[k].number, names[k].descr, names[k].vendor, num);
         if (fault.kind != RowFault::None) {
             plan.faults.push_back({row.line, fault.kind, std::move(fault.why)});
             continue;
@@ -158,12 +218,12 @@ void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, 
                                            std::to_string(it->second.line) + " with another price or date"});
             continue;
         }
-        const uint8_t* r = plan.rec(plan.image, num);
         IngredientChange c;
         c.num = num;
         c.line = row.line;
-        c.oldCost = stored<&Ingredient::purcCost>(r);
-        c.oldDate = stored<&Ingredient::costDate>(r);
+        c.was = plan.kept.find(num);
+        c.oldCost = stored<&Ingredient::purcCost>(c.was);
+        c.oldDate = stored<&Ingredient::costDate>(c.was);
         // The value the form stores for the same amount typed in.
         c.newCost = std::strtod(centsText(cents).c_str(), nullptr);
         c.newDate = day;
@@ -178,17 +238,25 @@ void matchRows(const CsvInput& in, const std::vector<int>& col, int defaultDay, 
 // The new records: purchase cost, cost date and, when the cost changed, the
 // unit cost the form would compute. Nothing else is touched.
 void applyChanges(Plan& plan) {
-    plan.next = plan.image;
-    std::vector<uint8_t*> priced;
-    for (const auto& c : plan.ingredients) {
-        uint8_t* r = reinterpret_cast<uint8_t*>(plan.next.data()) + size_t(c.num - 1) * kIngredRecordLen;
+    plan.next.resize(plan.ingredients.size() * kIngredRecordLen);
+    for (size_t k = 0; k < plan.ingredients.size(); ++k) {
+        IngredientChange& c = plan.ingredients[k];
+        c.next = k * kIngredRecordLen;
+        uint8_t* r = reinterpret_cast<uint8_t*>(plan.next.data()) + c.next;
+        std::copy(c.was, c.was + kIngredRecordLen, r);
         store<&Ingredient::costDate>(r, int16_t(c.newDate));
         if (c.newCost == c.oldCost) continue;
         store<&Ingredient::purcCost>(r, c.newCost);
-        priced.push_back(r);
-    }
-    for (uint8_t* r : priced)
         store<&Ingredient::unitCost>(r, ingredientUnitCostOf(r));
+    }
+}
+
+// A stored name into the pool, trailing blanks dropped.
+std::pair<uint32_t, uint32_t> pooled(std::string& pool, std::string_view field) {
+    const std::string_view t = trimmedRight(field);
+    const auto at = uint32_t(pool.size());
+    pool.append(t);
+    return {at, uint32_t(t.size())};
 }
 
 // What the changes reach: one pass over the recipes, summing each with the
@@ -198,24 +266,25 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
     std::vector<uint8_t> changed(size_t(plan.count) + 1, 0);
     for (const auto& c : plan.ingredients) changed[size_t(c.num)] = 1;
     auto isChanged = [&](int32_t n) { return n >= 1 && n <= plan.count && changed[size_t(n)]; };
-    const size_t whole = size_t(plan.count) * kIngredRecordLen;
-    CostTables before, after;
-    buildIngredientTable(reinterpret_cast<const uint8_t*>(plan.image.data()), whole, before);
+    CostTables& before = plan.before;
+    CostTables after;
     after.ingredients = before.ingredients;
     after.ingredientsMade = true;
-    for (const auto& c : plan.ingredients) setIngredientCost(after, c.num, plan.rec(plan.next, c.num));
+    for (const auto& c : plan.ingredients) setIngredientCost(after, c.num, plan.after(c));
 
-    // The names of what is listed are taken as the pass meets them.
-    std::vector<std::string> names(size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0)) + 1);
+    // The names of the recipes that use a change, taken as the pass meets
+    // them, in file order.
+    std::vector<std::pair<int32_t, std::pair<uint32_t, uint32_t>>> names;
     CostTables* summed[] = {&before, &after};
     buildRecipeTables(files, summed, [&](int32_t recNo, const uint8_t* rec) {
         if (ownNumberOf<Recipe>(rec) == 0) return;
         noteOwnNumber<Recipe>(p, recNo, rec);
         bool uses = false;
         for (int l = 1; l <= kRecipeLines && !uses; ++l) uses = isChanged(stored<&Recipe::ingrNum>(rec, l - 1));
-        if (uses && size_t(recNo) < names.size()) names[size_t(recNo)] = storedText(stored<&Recipe::descrip>(rec));
+        if (uses) names.push_back({recNo, pooled(plan.pool, stored<&Recipe::descrip>(rec))});
     });
     std::vector<uint8_t> touched(size_t(before.recipeCount()) + 1, 0);
+    size_t named = 0;
     for (int32_t n = 1; n <= before.recipeCount(); ++n) {
         const RecipeSum &o = before.recipes[size_t(n - 1)], &a = after.recipes[size_t(n - 1)];
         if (o.fault == RecordFault::FreeSlot) continue;
@@ -223,7 +292,11 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
                              o.broken != a.broken || o.fault != a.fault;
         const float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
         const float newCost = recipeNetUnitCost(a.batch, a.qty, a.yield);
-        if (oldCost != newCost) plan.recipes.push_back({n, oldCost, newCost, std::move(names[size_t(n)])});
+        if (oldCost == newCost) continue;
+        while (named < names.size() && names[named].first < n) ++named;
+        std::pair<uint32_t, uint32_t> name{0, 0};
+        if (named < names.size() && names[named].first == n) name = names[named].second;
+        plan.recipes.push_back({n, oldCost, newCost, name.first, name.second});
     }
 
     // The menu items a batch at a time, each that names a change costed both ways.
@@ -246,52 +319,53 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
         c.num = recNo;
         c.oldTotal = totals[0];
         c.newTotal = totals[1];
-        c.oldFig = menuFigures(c.oldTotal, rec);
-        c.newFig = menuFigures(c.newTotal, rec);
+        const MenuFigures oldFig = menuFigures(c.oldTotal, rec), newFig = menuFigures(c.newTotal, rec);
+        c.oldPct = oldFig.foodCostPct;
+        c.newPct = newFig.foodCostPct;
+        c.reqPrice = newFig.reqPricePercent;
         c.price = usableOrZero(stored<&MenuItem::currPrc>(rec), StoredNumber::Price);
         c.dgpPrcnt = usableOrZero(stored<&MenuItem::dgpPrcnt>(rec), StoredNumber::DesiredGPPct);
-        c.name = storedText(stored<&MenuItem::descrip>(rec));
-        plan.items.push_back(std::move(c));
+        std::tie(c.nameAt, c.nameLen) = pooled(plan.pool, stored<&MenuItem::descrip>(rec));
+        plan.items.push_back(c);
     });
     std::stable_sort(plan.items.begin(), plan.items.end(), [](const ItemChange& a, const ItemChange& b) {
-        return a.newFig.foodCostPct - a.oldFig.foodCostPct > b.newFig.foodCostPct - b.oldFig.foodCostPct;
+        return a.newPct - a.oldPct > b.newPct - b.oldPct;
     });
 }
 
 void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
-    const std::string& img = plan.next;
+    const std::string_view pool = plan.pool;
+    auto name = [&](const auto& c) { return pool.substr(c.nameAt, c.nameLen); };
     if (r.csv) {
         out.put(csvHeader({"Kind", "Number", "Description", "Vendor", "Purchase unit", "Old", "New", "Change %",
                            "Old cost date", "New cost date", "Selling price", "Old food cost %",
                            "New food cost %", "Desired gross profit %", "Required price"}));
         CsvRow row;
         for (const auto& c : plan.ingredients) {
-            const uint8_t* rec = plan.rec(img, c.num);
-            row.text("ingredient").integer(c.num).text(storedText(stored<&Ingredient::descr>(rec)));
-            row.text(storedText(stored<&Ingredient::vendor>(rec)));
-            row.text(storedText(stored<&Ingredient::purcUnit>(rec)));
+            const uint8_t* rec = plan.after(c);
+            row.text("ingredient").integer(c.num).text(stored<&Ingredient::descr>(rec));
+            row.text(stored<&Ingredient::vendor>(rec));
+            row.text(stored<&Ingredient::purcUnit>(rec));
             row.number(c.oldCost, 2).number(c.newCost, 2);
             putPercent(row, c.oldCost, c.newCost);
             row.date(c.oldDate).date(c.newDate);
             row.empty().empty().empty().empty().empty();
             out.put(row.end());
         }
-        for (size_t k = 0; k < plan.recipes.size(); ++k) {
-            const auto& c = plan.recipes[k];
-            row.text("recipe").integer(c.num).text(c.name).empty().empty();
+        for (const auto& c : plan.recipes) {
+            row.text("recipe").integer(c.num).text(name(c)).empty().empty();
             row.single(c.oldCost, 4).single(c.newCost, 4);
             putPercent(row, c.oldCost, c.newCost);
             row.empty().empty().empty().empty().empty().empty().empty();
             out.put(row.end());
         }
-        for (size_t k = 0; k < plan.items.size(); ++k) {
-            const auto& c = plan.items[k];
-            row.text("menu item").integer(c.num).text(c.name).empty().empty();
+        for (const auto& c : plan.items) {
+            row.text("menu item").integer(c.num).text(name(c)).empty().empty();
             row.single(c.oldTotal, 4).single(c.newTotal, 4);
             putPercent(row, c.oldTotal, c.newTotal);
             row.empty().empty();
-            row.number(c.price, 2).number(c.oldFig.foodCostPct, 1).number(c.newFig.foodCostPct, 1);
-            row.single(c.dgpPrcnt, 1).number(c.newFig.reqPricePercent, 2);
+            row.number(c.price, 2).number(c.oldPct, 1).number(c.newPct, 1);
+            row.single(c.dgpPrcnt, 1).number(c.reqPrice, 2);
             out.put(row.end());
         }
         return;
@@ -310,57 +384,45 @@ void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
         t += "Dry run: nothing was written.\n";
     else
         t += "INGRED.DAT updated; " + std::to_string(priced) + " price changes added to PRICELOG.CSV.\n";
+    out.put(t);
+    TableLine line;
     if (!plan.ingredients.empty()) {
-        t += "\nIngredients\n";
-        t += tableLine({{"No.", 5}, {"", 1}, {"Ingredient", -26}, {"Vendor", -11}, {"Unit", -8},
-                        {"Old price", 11}, {"New price", 11}, {"Change", 8}, {"", 2}, {"Cost date", -10}});
+        out.put("\nIngredients\n");
+        out.put(tableLine({{"No.", 5}, {"", 1}, {"Ingredient", -26}, {"Vendor", -11}, {"Unit", -8},
+                           {"Old price", 11}, {"New price", 11}, {"Change", 8}, {"", 2}, {"Cost date", -10}}));
         for (const auto& c : plan.ingredients) {
-            const uint8_t* rec = plan.rec(img, c.num);
-            t += tableLine({{std::to_string(c.num), 5},
-                            {"", 1},
-                            {utf8Text(std::string(stored<&Ingredient::descr>(rec))), -26},
-                            {utf8Text(std::string(stored<&Ingredient::vendor>(rec))), -11},
-                            {utf8Text(std::string(stored<&Ingredient::purcUnit>(rec))), -8},
-                            {fixedText(c.oldCost, 2), 11},
-                            {fixedText(c.newCost, 2), 11},
-                            {percentChangeText(c.oldCost, c.newCost), 8},
-                            {"", 2},
-                            {isoDate(c.newDate), -10}});
+            const uint8_t* rec = plan.after(c);
+            line.integer(c.num, 5).text("", 1);
+            line.cp437(stored<&Ingredient::descr>(rec), -26);
+            line.cp437(stored<&Ingredient::vendor>(rec), -11);
+            line.cp437(stored<&Ingredient::purcUnit>(rec), -8);
+            line.fixed(c.oldCost, 2, 11).fixed(c.newCost, 2, 11).percentChange(c.oldCost, c.newCost, 8);
+            line.text("", 2).text(isoDate(c.newDate), -10);
+            out.put(line.end());
         }
     }
     if (!plan.recipes.empty()) {
-        t += "\nRecipes whose cost per net unit changes: " + std::to_string(plan.recipes.size()) + "\n";
-        t += tableLine({{"No.", 5}, {"", 1}, {"Recipe", -26}, {"Old cost", 10}, {"New cost", 10}, {"Change", 8}});
-        for (size_t k = 0; k < plan.recipes.size(); ++k) {
-            const auto& c = plan.recipes[k];
-            t += tableLine({{std::to_string(c.num), 5},
-                            {"", 1},
-                            {utf8Text(c.name), -26},
-                            {fixedSingleText(c.oldCost, 4), 10},
-                            {fixedSingleText(c.newCost, 4), 10},
-                            {percentChangeText(c.oldCost, c.newCost), 8}});
+        out.put("\nRecipes whose cost per net unit changes: " + std::to_string(plan.recipes.size()) + "\n");
+        out.put(tableLine({{"No.", 5}, {"", 1}, {"Recipe", -26}, {"Old cost", 10}, {"New cost", 10}, {"Change", 8}}));
+        for (const auto& c : plan.recipes) {
+            line.integer(c.num, 5).text("", 1).cp437(name(c), -26);
+            line.fixedSingle(c.oldCost, 4, 10).fixedSingle(c.newCost, 4, 10).percentChange(c.oldCost, c.newCost, 8);
+            out.put(line.end());
         }
     }
     if (!plan.items.empty()) {
-        t += "\nMenu items whose food cost changes: " + std::to_string(plan.items.size()) +
-             ", largest rise in food cost % first\n";
-        t += tableLine({{"No.", 5}, {"", 1}, {"Menu item", -26}, {"Price", 8}, {"Old cost", 10}, {"New cost", 10},
-                        {"Old FC%", 9}, {"New FC%", 9}, {"GP% wanted", 12}, {"Price for GP%", 15}});
-        for (size_t k = 0; k < plan.items.size(); ++k) {
-            const auto& c = plan.items[k];
-            t += tableLine({{std::to_string(c.num), 5},
-                            {"", 1},
-                            {utf8Text(c.name), -26},
-                            {fixedText(c.price, 2), 8},
-                            {fixedSingleText(c.oldTotal, 4), 10},
-                            {fixedSingleText(c.newTotal, 4), 10},
-                            {fixedText(c.oldFig.foodCostPct, 1), 9},
-                            {fixedText(c.newFig.foodCostPct, 1), 9},
-                            {fixedSingleText(c.dgpPrcnt, 1), 12},
-                            {fixedText(c.newFig.reqPricePercent, 2), 15}});
+        out.put("\nMenu items whose food cost changes: " + std::to_string(plan.items.size()) +
+                ", largest rise in food cost % first\n");
+        out.put(tableLine({{"No.", 5}, {"", 1}, {"Menu item", -26}, {"Price", 8}, {"Old cost", 10}, {"New cost", 10},
+                           {"Old FC%", 9}, {"New FC%", 9}, {"GP% wanted", 12}, {"Price for GP%", 15}}));
+        for (const auto& c : plan.items) {
+            line.integer(c.num, 5).text("", 1).cp437(name(c), -26).fixed(c.price, 2, 8);
+            line.fixedSingle(c.oldTotal, 4, 10).fixedSingle(c.newTotal, 4, 10);
+            line.fixed(c.oldPct, 1, 9).fixed(c.newPct, 1, 9);
+            line.fixedSingle(c.dgpPrcnt, 1, 12).fixed(c.reqPrice, 2, 15);
+            out.put(line.end());
         }
     }
-    out.put(t);
 }
 
 std::string baseName(const std::string& path) {
@@ -368,15 +430,41 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The new INGRED.DAT: the file as it is, read again a piece at a time,
+// with the changed records put in, every other byte as it was.
+bool writeIngredients(Files& files, const Plan& plan, FileReplacement& file) {
+    std::vector<const IngredientChange*> byNumber;
+    for (const auto& c : plan.ingredients) byNumber.push_back(&c);
+    std::sort(byNumber.begin(), byNumber.end(),
+              [](const IngredientChange* a, const IngredientChange* b) { return a->num < b->num; });
+    size_t k = 0;
+    std::string piece;
+    bool appended = true;
+    const bool read = readFilePieces(files, kIngredFile, kIngredPiece, [&](int64_t at, const uint8_t* bytes, size_t n) {
+        const int64_t end = at + int64_t(n);
+        std::string_view whole(reinterpret_cast<const char*>(bytes), n);
+        if (k < byNumber.size() && int64_t(byNumber[k]->num) * kIngredRecordLen <= end) {
+            piece.assign(whole);
+            for (; k < byNumber.size() && int64_t(byNumber[k]->num) * kIngredRecordLen <= end; ++k) {
+                const size_t from = size_t(int64_t(byNumber[k]->num - 1) * kIngredRecordLen - at);
+                std::copy_n(plan.after(*byNumber[k]), kIngredRecordLen, piece.begin() + ptrdiff_t(from));
+            }
+            whole = piece;
+        }
+        appended = appended && appendReplace(files, file, whole);
+    });
+    // Every change went in: the file still holds every record it named.
+    return read && appended && k == byNumber.size();
+}
+
 // INGRED.DAT replaced and the history appended, both or neither.
 bool writeChanges(Files& files, const Plan& plan, const PriceImportRequest& r) {
     std::vector<PriceChange> log;
     std::string when = priceLogNow(nullptr), source = "import " + baseName(r.file);
     for (const auto& c : plan.ingredients)
-        if (auto ch = priceChangeOf(plan.rec(plan.image, c.num), plan.rec(plan.next, c.num), when, source))
-            log.push_back(*ch);
+        if (auto ch = priceChangeOf(c.was, plan.after(c), when, source)) log.push_back(*ch);
     FileReplacement file;
-    if (!beginReplace(files, file, kIngredFile) || !appendReplace(files, file, plan.next)) {
+    if (!beginReplace(files, file, kIngredFile) || !writeIngredients(files, plan, file)) {
         abandonReplace(files, file);
         return false;
     }
@@ -416,15 +504,14 @@ int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::ve
         return 3;
     }
     Plan plan;
+    const std::vector<RowNames> names = rowNames(in, col);
     if (!checkDataFile(files, kIngredFile, kIngredRecordLen, p) ||
         !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
-        !checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
-        !readWholeFile(files, kIngredFile, plan.image)) {
+        !checkDataFile(files, kMenuFile, kMenuRecordLen, p) || !readIngredients(files, names, plan)) {
         for (auto& n : p.notes) said.push_back(n);
         return fail(std::string("nothing imported: the kitchen's files cannot be read"));
     }
-    plan.count = int32_t(plan.image.size() / kIngredRecordLen);
-    matchRows(in, col, r.dateGiven ? r.date : r.today, plan);
+    matchRows(in, col, names, r.dateGiven ? r.date : r.today, plan);
 
     if (sayRowFaults(r.file, plan.faults, r.skipUnknown, plan.skipped, said)) return 1;
     applyChanges(plan);

@@ -76,7 +76,8 @@ Fault rowQuantity(const CsvInRow& row, const std::vector<int>& col, int64_t& uni
 void matchRows(const ImportFile& f, const MenuItems& items, std::vector<Sold>& sold,
                std::vector<RowFaultNote>& faults) {
     const MatchTarget target{"a", "menu item", "menu items", [&](int32_t n) { return items.has(n); },
-                             &items.index, false, false};
+                             [&](std::string_view d, std::string_view v) { return items.index.find(d, v); }, false,
+                             false};
     std::unordered_map<int32_t, size_t> at;
     for (const CsvInRow& row : f.in.rows) {
         int64_t units = 0;

@@ -28,13 +28,9 @@ std::string tenthsText(int64_t tenths) {
 }
 
 std::string percentChangeText(double from, double to) {
-    if (from == 0 || !std::isfinite(from) || !std::isfinite(to)) return "";
-    double pct = (to - from) / from * 100;
-    std::string t;
-    if (pct >= 0.05) t += '+';
-    t += fixedText(pct, 1);
-    t += '%';
-    return t;
+    TableLine line;
+    std::string_view t = line.percentChange(from, to, 0).end();
+    return std::string(t.substr(0, t.size() - 1));
 }
 
 std::string utf8Text(std::string_view s) {
@@ -50,11 +46,109 @@ std::string padText(const std::string& s, size_t width, bool right) {
 }
 
 std::string tableLine(const std::vector<std::pair<std::string, int>>& columns) {
-    std::string s;
-    for (const auto& [text, width] : columns)
-        s += padText(text, size_t(width < 0 ? -width : width), width > 0);
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s + "\n";
+    TableLine line;
+    for (const auto& [text, width] : columns) line.text(text, width);
+    return std::string(line.end());
+}
+
+char* TableLine::cell(size_t most) {
+    if (ended_) {
+        len_ = 0;
+        ended_ = false;
+    }
+    // The cell, and blanks to pad it with before or after.
+    const size_t need = len_ + 2 * most + 256;
+    if (buf_.size() < need) buf_.resize(std::max(2 * buf_.size(), need));
+    return buf_.data() + len_;
+}
+
+void TableLine::pad(char* start, char* end, size_t chars, int width) {
+    const size_t w = size_t(width < 0 ? -width : width);
+    const size_t n = size_t(end - start);
+    if (chars < w) {
+        const size_t fill = w - chars;
+        if (width > 0) {
+            std::memmove(start + fill, start, n);
+            std::memset(start, ' ', fill);
+        } else {
+            std::memset(end, ' ', fill);
+        }
+        end += fill;
+    }
+    len_ = size_t(end - buf_.data());
+}
+
+TableLine& TableLine::text(std::string_view s, int width) {
+    char* o = cell(s.size() + size_t(std::abs(width)));
+    size_t chars = 0;
+    for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+    std::memcpy(o, s.data(), s.size());
+    pad(o, o + s.size(), chars, width);
+    return *this;
+}
+
+TableLine& TableLine::cp437(std::string_view s, int width) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    // A byte gives at most three bytes of UTF-8.
+    char* const start = cell(3 * n + size_t(std::abs(width)));
+    char* o = start;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t b = uint8_t(s[i]);
+        if (b >= 0x20 && b < 0x7F) {
+            *o++ = char(b);
+            continue;
+        }
+        const std::string_view u = cp437Utf8(b);
+        std::memcpy(o, u.data(), u.size());
+        o += u.size();
+    }
+    pad(start, o, n, width);
+    return *this;
+}
+
+TableLine& TableLine::integer(int64_t v, int width) {
+    char* o = cell(24 + size_t(std::abs(width)));
+    char* e = std::to_chars(o, o + 24, v).ptr;
+    pad(o, e, size_t(e - o), width);
+    return *this;
+}
+
+TableLine& TableLine::fixed(double v, int decimals, int width) {
+    char* o = cell(kFixedPointTextMax + size_t(std::max(decimals, 0)) + size_t(std::abs(width)));
+    const size_t n = fixedPointTextTo(v, decimals, o);
+    pad(o, o + n, n, width);
+    return *this;
+}
+
+TableLine& TableLine::fixedSingle(float v, int decimals, int width) {
+    char* o = cell(kFixedPointTextMax + size_t(std::max(decimals, 0)) + size_t(std::abs(width)));
+    const size_t n = fixedPointTextTo(v, decimals, o, true);
+    pad(o, o + n, n, width);
+    return *this;
+}
+
+TableLine& TableLine::percentChange(double from, double to, int width) {
+    char* const start = cell(kFixedPointTextMax + 3 + size_t(std::abs(width)));
+    char* o = start;
+    if (from != 0 && std::isfinite(from) && std::isfinite(to)) {
+        const double pct = (to - from) / from * 100;
+        if (pct >= 0.05) *o++ = '+';
+        o += fixedPointTextTo(pct, 1, o);
+        *o++ = '%';
+    }
+    pad(start, o, size_t(o - start), width);
+    return *this;
+}
+
+std::string_view TableLine::end() {
+    if (ended_) len_ = 0; // a line of no cells
+    while (len_ > 0 && buf_[len_ - 1] == ' ') --len_;
+    char* o = cell(1);
+    *o = '\n';
+    ++len_;
+    ended_ = true;
+    return {buf_.data(), len_};
 }
 
 char* CsvRow::room(size_t most) {

@@ -55,6 +55,27 @@ std::string padText(const std::string& utf8, size_t width, bool right);
 // A line of a text table: each text padded to its width (a negative width
 // aligns it left), trailing blanks dropped, LF at the end.
 std::string tableLine(const std::vector<std::pair<std::string, int>>& columns);
+// The same line made cell by cell in a buffer kept from line to line, for
+// reports of many lines; each cell as its text function above writes it.
+struct TableLine {
+    TableLine& text(std::string_view utf8, int width);
+    TableLine& cp437(std::string_view cp437, int width); // as utf8Text
+    TableLine& integer(int64_t v, int width);
+    TableLine& fixed(double v, int decimals, int width);        // as fixedText
+    TableLine& fixedSingle(float v, int decimals, int width);   // as fixedSingleText
+    TableLine& percentChange(double from, double to, int width); // as percentChangeText
+    // The line with its LF, valid until the line is used again.
+    std::string_view end();
+
+  private:
+    std::string buf_;
+    size_t len_ = 0;
+    bool ended_ = false;
+    // Room for most bytes of the next cell, which starts at the returned place.
+    char* cell(size_t most);
+    // The cell written from start to end (chars characters) padded to width.
+    void pad(char* start, char* end, size_t chars, int width);
+};
 // The change from one amount to another in percent, signed, one decimal
 // ("+6.0%"); "" when the first is 0 or either is no number.
 std::string percentChangeText(double from, double to);

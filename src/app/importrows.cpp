@@ -47,7 +47,7 @@ Fault recordByNumber(const MatchTarget& t, const std::string& numText, int32_t& 
 }
 
 Fault recordByDescription(const MatchTarget& t, const std::string& descr, const std::string& vendor, int32_t& num) {
-    const std::vector<int32_t> found = t.index->find(csvTextToCp437(descr), csvTextToCp437(vendor));
+    const std::vector<int32_t> found = t.find(csvTextToCp437(descr), csvTextToCp437(vendor));
     const std::string named = quotedCell(descr) + (vendor.empty() ? "" : " from " + quotedCell(vendor));
     if (found.empty()) return {RowFault::Unknown, "no " + std::string(t.noun) + " is " + named};
     if (found.size() > 1) {

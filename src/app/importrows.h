@@ -42,7 +42,9 @@ inline Fault bad(std::string why) { return {RowFault::Bad, std::move(why)}; }
 struct MatchTarget {
     std::string_view article, noun, nouns; // "an", "ingredient", "ingredients"
     std::function<bool(int32_t)> inUse;    // record n holds one
-    const MatchIndex* index = nullptr;     // the records by description
+    // The records in use whose description (and vendor, when not blank)
+    // match, by record number: a MatchIndex's or a MatchQueries' find.
+    std::function<std::vector<int32_t>(std::string_view descrCp437, std::string_view vendorCp437)> find;
     bool vendorColumn = false;             // the file has a vendor column
     bool vendors = false;                  // records have vendors to tell them apart
 };

@@ -425,6 +425,64 @@ std::vector<int32_t> MatchIndex::find(std::string_view descrCp437, std::string_v
     return out;
 }
 
+void MatchQueries::add(std::string_view descrCp437, std::string_view vendorCp437) {
+    std::string key = matchKey(descrCp437), vendor = matchKey(vendorCp437);
+    std::string both = key + '\0' + vendor;
+    if (byTexts_.count(both)) return;
+    byTexts_.emplace(std::move(both), uint32_t(queries_.size()));
+    queries_.push_back({keyHash(descrCp437), std::move(key), std::move(vendor), {}, 0});
+    // Kept at most half full, made again as it grows.
+    if (slots_.size() < 2 * queries_.size()) {
+        size_t n = 16;
+        while (n < 4 * queries_.size()) n *= 2;
+        slots_.assign(n, 0);
+        for (Query& q : queries_) q.next = 0;
+        for (uint32_t i = 0; i < queries_.size(); ++i) {
+            uint32_t& s = slots_[slotOf(queries_[i].hash)];
+            queries_[i].next = s;
+            s = i + 1;
+        }
+        return;
+    }
+    uint32_t& s = slots_[slotOf(queries_.back().hash)];
+    queries_.back().next = s;
+    s = uint32_t(queries_.size());
+}
+
+uint32_t MatchQueries::slotOf(uint64_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t(hash) & mask;
+    while (slots_[i] != 0 && queries_[slots_[i] - 1].hash != hash) i = (i + 1) & mask;
+    return uint32_t(i);
+}
+
+bool MatchQueries::offer(int32_t recNo, std::string_view descrCp437, std::string_view vendorCp437) {
+    if (queries_.empty()) return false;
+    const uint64_t h = keyHash(descrCp437);
+    uint32_t q = slots_[slotOf(h)];
+    if (q == 0) return false;
+    const std::string key = matchKey(descrCp437);
+    std::string vendor;
+    bool vendorMade = false, first = false;
+    for (; q != 0; q = queries_[q - 1].next) {
+        Query& query = queries_[q - 1];
+        if (query.key != key) continue;
+        if (!query.vendor.empty()) {
+            if (!vendorMade) vendor = matchKey(vendorCp437);
+            vendorMade = true;
+            if (query.vendor != vendor) continue;
+        }
+        first = first || query.found.empty();
+        query.found.push_back(recNo);
+    }
+    return first;
+}
+
+std::vector<int32_t> MatchQueries::find(std::string_view descrCp437, std::string_view vendorCp437) const {
+    auto it = byTexts_.find(matchKey(descrCp437) + '\0' + matchKey(vendorCp437));
+    return it == byTexts_.end() ? std::vector<int32_t>{} : queries_[it->second].found;
+}
+
 namespace {
 
 // The digits in units of 10^-places, rounded half up (whole: at most 18 -

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,36 @@ class MatchIndex {
     };
     mutable std::vector<Entry> entries_; // sorted by hash, then recNo, on the first find
     mutable bool sorted_ = true;
+};
+
+// The same match the other way round, for a file too large to keep: the
+// texts looked for are added first, then each record is offered once, in
+// file order, and every text gets the records that match it.
+class MatchQueries {
+  public:
+    // Texts that match as keys (matchKey) are one query.
+    void add(std::string_view descrCp437, std::string_view vendorCp437 = {});
+    bool empty() const { return queries_.empty(); }
+    // Notes the record under every query it matches. True when it is the
+    // first record of one of them: the one a text that names a single
+    // record names.
+    bool offer(int32_t recNo, std::string_view descrCp437, std::string_view vendorCp437);
+    // What MatchIndex::find would give over the records offered (nothing
+    // for texts never added).
+    std::vector<int32_t> find(std::string_view descrCp437, std::string_view vendorCp437 = {}) const;
+
+  private:
+    struct Query {
+        uint64_t hash; // of the description's key
+        std::string key, vendor;
+        std::vector<int32_t> found;
+        uint32_t next = 0; // the next query of the same hash, from 1; 0: none
+    };
+    std::vector<Query> queries_;
+    std::unordered_map<std::string, uint32_t> byTexts_; // key, '\0', vendor key
+    // Open addressing by hash: the first query of that hash, from 1; 0: free.
+    std::vector<uint32_t> slots_;
+    uint32_t slotOf(uint64_t hash) const;
 };
 
 // ---- Numbers and dates ---------------------------------------------------------

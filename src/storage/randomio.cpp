@@ -221,3 +221,22 @@ bool readWholeFile(Files& files, std::string_view name, std::string& bytes) {
     if (!ok) bytes.clear();
     return ok;
 }
+
+bool readFilePieces(Files& files, std::string_view name, size_t pieceBytes,
+                    const std::function<void(int64_t at, const uint8_t* bytes, size_t n)>& piece) {
+    if (!nameTaken(files, name)) return true;
+    if (!isRegularFile(files, name) || pieceBytes == 0) return false;
+    int h = openFile(files, name);
+    if (h < 0) return false;
+    const int64_t size = handleFileSize(files, h);
+    bool ok = size >= 0;
+    const int64_t most = std::min<int64_t>(int64_t(pieceBytes), int64_t(1) << 30);
+    std::vector<uint8_t> buf(ok ? size_t(std::min(most, size)) : 0);
+    for (int64_t at = 0; ok && at < size; at += most) {
+        const int n = int(std::min(most, size - at));
+        ok = readDirect(files, h, buf.data(), at, n) == n;
+        if (ok) piece(at, buf.data(), size_t(n));
+    }
+    closeFile(files, h);
+    return ok;
+}

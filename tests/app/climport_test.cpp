@@ -320,6 +320,32 @@ TEST(ImportPrices, ReportOfWhatChanges) {
     EXPECT_NE(r.out.find("Menu items whose food cost changes: 1"), std::string::npos) << r.out;
 }
 
+// INGRED.DAT is read and written a block of records at a time: records at
+// both sides of a block's edge and at the file's ends change, by number and
+// by description, and every other byte stays, those after the last whole
+// record too.
+TEST(ImportPrices, ALargeFileKeepsEveryOtherByte) {
+    TempDir dir;
+    std::string before;
+    for (int n = 1; n <= 9000; ++n) before += bytesOf(stocked(n, "Item " + std::to_string(n), "Sysco", 10.0));
+    before += "TAIL";
+    dir.write(kIngredFile, before);
+    dir.write("prices.csv", "number,description,price\n4096,,11\n,Item 4097,12\n1,,13\n,item  9000,14\n8192,,15\n");
+    ProcessRun r = zarvo(importArgs({}));
+    EXPECT_EQ(r.status, 1) << r.err; // the bytes after the last record are named
+    EXPECT_NE(r.err.find("INGRED.DAT: 4 bytes after record 9000 are not a whole record"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("5 rows; 5 ingredients change."), std::string::npos) << r.out;
+    const std::string after = dir.read(kIngredFile);
+    expectOnlyCostsChanged(before, after, {1, 4096, 4097, 8192, 9000});
+    const std::pair<int, double> changed[] = {{4096, 11}, {4097, 12}, {1, 13}, {9000, 14}, {8192, 15}};
+    for (const auto& [n, cost] : changed) {
+        const Ingredient in = decodeRecord<Ingredient>(recordAt(after, n));
+        EXPECT_EQ(in.purcCost, cost) << n;
+        EXPECT_EQ(in.unitCost, ingredientUnitCost(cost, in.packCnt, in.cntPerPk, in.yield)) << n;
+    }
+    EXPECT_EQ(after.substr(after.size() - 4), "TAIL");
+}
+
 // A write that fails keeps INGRED.DAT and PRICELOG.CSV as they were.
 TEST(ImportPrices, FailedWritesKeepBothFiles) {
     for (const char* locked : {kIngredFile, "PRICELOG.CSV"}) {

@@ -34,3 +34,33 @@ TEST(Csv, Fields) {
     EXPECT_EQ(tableLine({{"x", -4}, {"12", 5}, {"", -3}}), "x      12\n");
     EXPECT_EQ(padText("\xC3\xB1", 3, true), "  \xC3\xB1");
 }
+
+// A table line made cell by cell is the line tableLine makes of the texts
+// each cell's function gives; the buffer is used again line after line.
+TEST(Csv, TableLinesCellByCell) {
+    TableLine line;
+    struct Case {
+        const char* what;
+        std::string made, line;
+    };
+    const auto made = [&](TableLine& l) { return std::string(l.end()); };
+    const Case cases[] = {
+        {"texts padded left and right", made(line.text("x", -4).text("12", 5).text("", -3)), "x      12\n"},
+        {"a wider text kept whole", made(line.text("abcdef", 3).text("g", 2)), "abcdef g\n"},
+        {"UTF-8 counted in characters", made(line.text("\xC3\xB1", 3).text("|", 1)), "  \xC3\xB1|\n"},
+        {"stored text as utf8Text gives it",
+         made(line.cp437(std::string_view("Jalape\xA4o   \0\0", 12), -10).text("|", 1)), tableLine({{utf8Text("Jalape\xA4o   "), -10}, {"|", 1}})},
+        {"control glyphs", made(line.cp437("\x01\x7F", 3)), tableLine({{utf8Text("\x01\x7F"), 3}})},
+        {"integers", made(line.integer(7, 5).integer(-12, -4).integer(123456, 3)), "    7-12 123456\n"},
+        {"fixed decimals", made(line.fixed(2.80000001, 4, 8).fixed(NAN, 2, 4).fixedSingle(15.615f, 3, 8)),
+         tableLine({{fixedText(2.80000001, 4), 8}, {"", 4}, {fixedSingleText(15.615f, 3), 8}})},
+        {"percent changes",
+         made(line.percentChange(30, 33, 8).percentChange(10, 9, 8).percentChange(0, 3, 8).percentChange(5, 5, 8)),
+         tableLine({{percentChangeText(30, 33), 8}, {percentChangeText(10, 9), 8}, {"", 8}, {"0.0%", 8}})},
+        {"no cells", made(line), "\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.made, c.line) << c.what;
+    EXPECT_EQ(percentChangeText(30, 33), "+10.0%");
+    EXPECT_EQ(percentChangeText(10, 9), "-10.0%");
+    EXPECT_EQ(percentChangeText(0, 9), "");
+}

@@ -205,4 +205,32 @@ TEST(CsvIn, MatchKeysAndIndex) {
     EXPECT_EQ(index.find("flour", "Metro"), (std::vector<int32_t>{}));
     EXPECT_EQ(index.find("salt"), (std::vector<int32_t>{7}));
     EXPECT_EQ(index.find("pepper"), (std::vector<int32_t>{}));
+
+    // The other way round: the texts first, then the records in file order;
+    // each text gets what the index gives, and the first record of a text
+    // is told apart.
+    MatchQueries queries;
+    for (const char* d : {"flour", "FLOUR", "salt", "pepper"}) queries.add(d);
+    queries.add(" flour ", "sysco");
+    queries.add("flour", "Metro");
+    EXPECT_TRUE(queries.offer(2, "Flour                    ", "US Foods  "));
+    EXPECT_TRUE(queries.offer(3, "FLOUR", "Sysco")); // the first of "flour" from Sysco
+    EXPECT_FALSE(queries.offer(5, "Sugar", ""));
+    EXPECT_TRUE(queries.offer(7, "Salt", ""));
+    EXPECT_FALSE(queries.offer(8, "salt  ", "Metro"));
+    EXPECT_EQ(queries.find("flour"), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(queries.find("Flour"), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(queries.find(" flour ", "sysco"), (std::vector<int32_t>{3}));
+    EXPECT_EQ(queries.find("flour", "Metro"), (std::vector<int32_t>{}));
+    EXPECT_EQ(queries.find("salt"), (std::vector<int32_t>{7, 8}));
+    EXPECT_EQ(queries.find("pepper"), (std::vector<int32_t>{}));
+    EXPECT_EQ(queries.find("sugar"), (std::vector<int32_t>{})); // never looked for
+    // Many texts, so that the table grows: each still finds its own.
+    MatchQueries many;
+    for (int i = 0; i < 500; ++i) many.add("Item " + std::to_string(i));
+    for (int i = 0; i < 1000; ++i) many.offer(i + 1, "ITEM  " + std::to_string(i % 600), "");
+    for (int i = 0; i < 500; ++i)
+        EXPECT_EQ(many.find("item " + std::to_string(i)),
+                  i < 400 ? (std::vector<int32_t>{i + 1, i + 601}) : (std::vector<int32_t>{i + 1}))
+            << i;
 }
