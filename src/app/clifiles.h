@@ -91,20 +91,26 @@ template <class Rec, class Rows> void rowsOfEachInUse(Files& files, Problems& p,
     constexpr int kParts = 16;
     constexpr int32_t kPartRecords = 256;
     std::vector<RowsPart> parts(kParts);
-    scanInUseInParts(
-        files, f.name, f.recordLen, f.numOffset, kParts, kPartRecords,
-        [&](int k, int32_t recNo, const uint8_t* rec) {
-            RowsPart& part = parts[size_t(k)];
-            noteOwnNumber<Rec>(part.problems, recNo, rec);
-            rows(recNo, rec, part);
+    scanBatchesOnCores(
+        files, f.name, f.recordLen, kParts * kPartRecords, kPartRecords,
+        [&](const RecordStretch& s) {
+            RowsPart& part = parts[size_t(s.within / kPartRecords)];
+            for (int32_t j = 0; j < s.n; ++j) {
+                const uint8_t* rec = s.bytes + size_t(j) * size_t(f.recordLen);
+                if (ownNumber(rec, f.numOffset) == 0) continue;
+                noteOwnNumber<Rec>(part.problems, s.first + j, rec);
+                rows(s.first + j, rec, part);
+            }
         },
-        [&](int k) {
-            RowsPart& part = parts[size_t(k)];
-            for (std::string& note : part.problems.notes) p.add(std::move(note));
-            part.problems.notes.clear();
-            p.fatal = p.fatal || part.problems.fatal;
-            if (!part.text.empty()) out.put(part.text);
-            part.text.clear();
+        [&](int32_t, int32_t n, const uint8_t*) {
+            for (int32_t k = 0; k * kPartRecords < n; ++k) {
+                RowsPart& part = parts[size_t(k)];
+                for (std::string& note : part.problems.notes) p.add(std::move(note));
+                part.problems.notes.clear();
+                p.fatal = p.fatal || part.problems.fatal;
+                if (!part.text.empty()) out.put(part.text);
+                part.text.clear();
+            }
         });
 }
 
