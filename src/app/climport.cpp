@@ -17,6 +17,7 @@
 #include "app/csv.h"
 #include "app/importrows.h"
 #include "console/platform/files.h"
+#include "console/platform/workers.h"
 #include "storage/kitchenlock.h"
 #include "storage/dates.h"
 #include "kitchen/costing.h"
@@ -237,18 +238,23 @@ void matchRows(const CsvInput& in, const std::vector<int>& col, const std::vecto
 
 // The new records: purchase cost, cost date and, when the cost changed, the
 // unit cost the form would compute. Nothing else is touched.
+// The form's formula takes a while: the records are made on all cores.
 void applyChanges(Plan& plan) {
-    plan.next.resize(plan.ingredients.size() * kIngredRecordLen);
-    for (size_t k = 0; k < plan.ingredients.size(); ++k) {
-        IngredientChange& c = plan.ingredients[k];
-        c.next = k * kIngredRecordLen;
-        uint8_t* r = reinterpret_cast<uint8_t*>(plan.next.data()) + c.next;
-        std::copy(c.was, c.was + kIngredRecordLen, r);
-        store<&Ingredient::costDate>(r, int16_t(c.newDate));
-        if (c.newCost == c.oldCost) continue;
-        store<&Ingredient::purcCost>(r, c.newCost);
-        store<&Ingredient::unitCost>(r, ingredientUnitCostOf(r));
-    }
+    constexpr size_t kPart = 1024;
+    const size_t n = plan.ingredients.size();
+    plan.next.resize(n * kIngredRecordLen);
+    runParts(int((n + kPart - 1) / kPart), [&](int part) {
+        for (size_t k = size_t(part) * kPart; k < std::min(n, size_t(part + 1) * kPart); ++k) {
+            IngredientChange& c = plan.ingredients[k];
+            c.next = k * kIngredRecordLen;
+            uint8_t* r = reinterpret_cast<uint8_t*>(plan.next.data()) + c.next;
+            std::copy(c.was, c.was + kIngredRecordLen, r);
+            store<&Ingredient::costDate>(r, int16_t(c.newDate));
+            if (c.newCost == c.oldCost) continue;
+            store<&Ingredient::purcCost>(r, c.newCost);
+            store<&Ingredient::unitCost>(r, ingredientUnitCostOf(r));
+        }
+    });
 }
 
 // A stored name into the pool, trailing blanks dropped.
