@@ -309,8 +309,17 @@ MILLION_COMMAND(ImportPricesDryRun, "import", "prices", "prices.csv", "--dry-run
 static void BM_Million_CostTables(benchmark::State& state) {
     InMillionKitchen in;
     BenchScreen screen;
-    for (auto _ : state) benchmark::DoNotOptimize(costTablesOf(screen.files).recipeCount());
+    double ingredients = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(costTablesOf(screen.files).recipeCount());
+        state.PauseTiming();
+        const auto t = Clock::now();
+        benchmark::DoNotOptimize(costTablesOf(screen.files, false).ingredientCount());
+        ingredients += secondsSince(t);
+        state.ResumeTiming();
+    }
+    state.counters["ingredients_ms"] = ingredients / double(state.iterations()) * 1000;
     state.counters["yardstick_ms"] = yardstick(screen.files, {kIngredFile, kRecipeFile}, 0) * 1000;
 }
-BENCHMARK(BM_Million_CostTables)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Million_CostTables)->Unit(benchmark::kMillisecond)->Iterations(10);
 

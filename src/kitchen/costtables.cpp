@@ -9,20 +9,6 @@
 #include "kitchen/records.h"
 #include "storage/randomio.h"
 
-IngredientCost CostTables::ingredient(int32_t num) const {
-    if (num < 1 || num > ingredientCount()) return {0, RecordFault::OutOfRange};
-    return ingredients[size_t(num - 1)];
-}
-
-RecipeSum CostTables::recipe(int32_t num) const {
-    if (num < 1 || num > recipeCount()) {
-        RecipeSum s;
-        s.fault = RecordFault::OutOfRange;
-        return s;
-    }
-    return recipes[size_t(num - 1)];
-}
-
 namespace {
 
 void setIngredient(CostTables& t, size_t i, const uint8_t* rec) {
@@ -36,9 +22,30 @@ RecipeSum freeRecipe() {
     return s;
 }
 
-// Recipes summed this many at a time, the parts of a batch on all cores.
-constexpr int32_t kRecipeBatch = 16384;
-constexpr int32_t kRecipePart = 1024;
+// Records read and worked this many at a time (some 8 MB), the stretches
+// of a batch on all cores.
+constexpr int32_t kIngredientBatch = 32768, kIngredientPart = 2048;
+constexpr int32_t kRecipeBatch = 16384, kRecipePart = 1024;
+// A recipe's ingredients are looked up this many recipes ahead of its sum:
+// the look-ups land all over a table larger than the caches.
+constexpr int32_t kLookAhead = 4;
+
+// A hint that p is to be read soon. GCC drops a loop that does nothing but
+// __builtin_prefetch as a loop without effect, so on x86 the instruction.
+inline void fetchSoon(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+void fetchIngredientsOf(const CostTables& t, const uint8_t* rec) {
+    for (int l = 0; l < kRecipeLines; ++l) {
+        const int32_t num = stored<&Recipe::ingrNum>(rec, l);
+        if (num >= 1 && num <= t.ingredientCount()) fetchSoon(&t.ingredients[size_t(num - 1)]);
+    }
+}
 
 } // namespace
 
@@ -53,16 +60,23 @@ void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t) {
 namespace {
 
 void buildIngredientsFromFile(Files& files, CostTables& t, const RecordSeen& seen = {}) {
+    // The table is as the file was when its stamp was taken: records added
+    // during the pass are left for the next, as the stamp no longer holds.
     t.ingredientStamp = fileStampOf(files, kIngredFile);
-    t.ingredients.clear();
-    const int32_t expected = recordCount(files, kIngredFile, kIngredRecordLen);
-    t.ingredients.reserve(size_t(std::max(expected, 0)));
-    scanRecords(files, kIngredFile, kIngredRecordLen, [&](int32_t recNo, const uint8_t* rec) {
-        t.ingredients.emplace_back();
-        setIngredient(t, t.ingredients.size() - 1, rec);
-        if (seen) seen(recNo, rec);
-        return true;
-    });
+    const size_t count = size_t(std::max(recordCount(files, kIngredFile, kIngredRecordLen), 0));
+    t.ingredients.assign(count, {0, RecordFault::FreeSlot});
+    const int32_t read = scanBatchesOnCores(
+        files, kIngredFile, kIngredRecordLen, kIngredientBatch, kIngredientPart,
+        [&](const RecordStretch& s) {
+            const size_t from = size_t(s.first - 1), to = std::min(count, from + size_t(s.n));
+            for (size_t i = from; i < to; ++i) setIngredient(t, i, s.bytes + (i - from) * size_t(kIngredRecordLen));
+        },
+        [&](int32_t first, int32_t n, const uint8_t* batch) {
+            if (!seen) return;
+            for (int32_t j = 0; j < n && size_t(first - 1 + j) < count; ++j)
+                seen(first + j, batch + size_t(j) * kIngredRecordLen);
+        });
+    t.ingredients.resize(std::min(count, size_t(read)));
     t.ingredientsMade = true;
     ++t.ingredientGeneration;
 }
@@ -70,33 +84,35 @@ void buildIngredientsFromFile(Files& files, CostTables& t, const RecordSeen& see
 } // namespace
 
 void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const RecordSeen& seen) {
+    // As the file was at its stamp, as for the ingredients.
     const FileStamp stamp = fileStampOf(files, kRecipeFile);
-    const int32_t count = std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0);
+    const size_t count = size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0));
     for (CostTables* t : tables) {
         t->recipeStamp = stamp;
-        t->recipes.clear();
-        t->recipes.reserve(size_t(count));
+        t->recipes.assign(count, RecipeSum{});
     }
-    // Read in file order a batch at a time; the batch summed on all cores,
-    // each part with its own reader of each table.
-    scanBatches(files, kRecipeFile, kRecipeRecordLen, kRecipeBatch, [&](int32_t first, int32_t n, const uint8_t* batch) {
-        if (seen)
-            for (int32_t j = 0; j < n; ++j) seen(first + j, batch + size_t(j) * kRecipeRecordLen);
-        for (CostTables* t : tables) {
-            const size_t at = t->recipes.size();
-            t->recipes.resize(at + size_t(n));
-            runParts((n + kRecipePart - 1) / kRecipePart, [&](int part) {
+    // Each stretch summed with its own reader of each table; then seen()
+    // gets the batch in file order on this thread.
+    const int32_t read = scanBatchesOnCores(
+        files, kRecipeFile, kRecipeRecordLen, kRecipeBatch, kRecipePart,
+        [&](const RecordStretch& s) {
+            const size_t from = size_t(s.first - 1), to = std::min(count, from + size_t(s.n));
+            for (CostTables* t : tables) {
                 CostingFiles costing(files, *t);
-                const int32_t from = part * kRecipePart, to = std::min(n, from + kRecipePart);
-                for (int32_t j = from; j < to; ++j) {
-                    const uint8_t* rec = batch + size_t(j) * kRecipeRecordLen;
-                    t->recipes[at + size_t(j)] =
-                        ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
+                for (size_t i = from; i < to; ++i) {
+                    const uint8_t* rec = s.bytes + (i - from) * size_t(kRecipeRecordLen);
+                    if (i + kLookAhead < to) fetchIngredientsOf(*t, rec + kLookAhead * size_t(kRecipeRecordLen));
+                    t->recipes[i] = ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
                 }
-            });
-        }
-    });
+            }
+        },
+        [&](int32_t first, int32_t n, const uint8_t* batch) {
+            if (!seen) return;
+            for (int32_t j = 0; j < n && size_t(first - 1 + j) < count; ++j)
+                seen(first + j, batch + size_t(j) * kRecipeRecordLen);
+        });
     for (CostTables* t : tables) {
+        t->recipes.resize(std::min(count, size_t(read)));
         t->recipesMade = true;
         t->recipesFrom = t->ingredientGeneration;
     }
@@ -107,28 +123,29 @@ void costMenuItemsWith(Files& files, std::span<const CostTables* const> tables,
                        const std::function<void(int32_t recNo, const uint8_t* rec, std::span<const float> totals)>& seen) {
     constexpr int32_t kPart = 256, kBatch = 16 * kPart;
     const size_t k = tables.size();
-    std::vector<float> totals;
-    std::vector<uint8_t> costed;
-    scanBatches(files, kMenuFile, kMenuRecordLen, kBatch, [&](int32_t first, int32_t n, const uint8_t* batch) {
-        totals.assign(size_t(n) * k, 0.0f);
-        costed.assign(size_t(n), 0);
-        runParts((n + kPart - 1) / kPart, [&](int part) {
+    std::vector<float> totals(size_t(kBatch) * k);
+    std::vector<uint8_t> costed(static_cast<size_t>(kBatch));
+    scanBatchesOnCores(
+        files, kMenuFile, kMenuRecordLen, kBatch, kPart,
+        [&](const RecordStretch& s) {
             std::vector<std::optional<CostingFiles>> costing(k);
             for (size_t t = 0; t < k; ++t) costing[t].emplace(files, *tables[t]);
-            for (int32_t j = part * kPart; j < std::min(n, (part + 1) * kPart); ++j) {
+            for (int32_t j = 0; j < s.n; ++j) {
+                const uint8_t* rec = s.bytes + size_t(j) * kMenuRecordLen;
+                const size_t at = size_t(s.within + j);
+                costed[at] = ownNumberOf<MenuItem>(rec) != 0 && wanted(rec);
+                if (!costed[at]) continue;
+                for (size_t t = 0; t < k; ++t) totals[at * k + t] = costMenuItem(rec, *costing[t]).total;
+            }
+        },
+        [&](int32_t first, int32_t n, const uint8_t* batch) {
+            for (int32_t j = 0; j < n; ++j) {
                 const uint8_t* rec = batch + size_t(j) * kMenuRecordLen;
-                if (ownNumberOf<MenuItem>(rec) == 0 || !wanted(rec)) continue;
-                costed[size_t(j)] = 1;
-                for (size_t t = 0; t < k; ++t) totals[size_t(j) * k + t] = costMenuItem(rec, *costing[t]).total;
+                if (ownNumberOf<MenuItem>(rec) == 0) continue;
+                const std::span<const float> all(totals.data() + size_t(j) * k, costed[size_t(j)] ? k : 0);
+                seen(first + j, rec, all);
             }
         });
-        for (int32_t j = 0; j < n; ++j) {
-            const uint8_t* rec = batch + size_t(j) * kMenuRecordLen;
-            if (ownNumberOf<MenuItem>(rec) == 0) continue;
-            const std::span<const float> all(totals.data() + size_t(j) * k, costed[size_t(j)] ? k : 0);
-            seen(first + j, rec, all);
-        }
-    });
 }
 
 void buildRecipeTable(Files& files, CostTables& t) {

@@ -38,9 +38,20 @@ struct CostTables {
 
     int32_t ingredientCount() const { return int32_t(ingredients.size()); }
     int32_t recipeCount() const { return int32_t(recipes.size()); }
-    // As CostingFiles reads them from the files.
-    IngredientCost ingredient(int32_t num) const;
-    RecipeSum recipe(int32_t num) const;
+    // As CostingFiles reads them from the files. Inline: costing asks one
+    // for every line it sums.
+    IngredientCost ingredient(int32_t num) const {
+        if (num < 1 || num > ingredientCount()) return {0, RecordFault::OutOfRange};
+        return ingredients[size_t(num - 1)];
+    }
+    RecipeSum recipe(int32_t num) const {
+        if (num < 1 || num > recipeCount()) {
+            RecipeSum s;
+            s.fault = RecordFault::OutOfRange;
+            return s;
+        }
+        return recipes[size_t(num - 1)];
+    }
 };
 
 // ---- Made in one pass ----------------------------------------------------------

@@ -4,6 +4,9 @@
 #include <climits>
 #include <vector>
 
+#include "console/platform/workers.h"
+#include "storage/kitchenlock.h"
+
 namespace {
 
 // Scans read this much at a time: few system calls, and the buffer stays in
@@ -69,6 +72,54 @@ int32_t scanBatches(Files& files, std::string_view name, int recLen, int32_t bat
     }
     closeFile(files, h);
     return count;
+}
+
+int32_t scanBatchesOnCores(Files& files, std::string_view name, int recLen, int32_t batchRecords, int32_t partRecords,
+                           const std::function<void(const RecordStretch& part)>& part,
+                           const std::function<void(int32_t first, int32_t n, const uint8_t* bytes)>& batch) {
+    if (recLen <= 0 || batchRecords <= 0 || partRecords <= 0 || !fileExists(files, name)) return 0;
+    const int h = openFile(files, name);
+    if (h < 0) return 0;
+    const int32_t count = recordCountOf(files, h, recLen);
+    const int32_t stretch = std::max(1, std::min({partRecords, count, INT_MAX / recLen}));
+    const int32_t chunk = std::max(1, std::min(batchRecords, count) / stretch) * stretch;
+    std::vector<uint8_t> buf(count > 0 ? size_t(chunk) * size_t(recLen) : 0);
+    std::vector<int32_t> got;
+    int32_t handed = 0;
+    for (int32_t first = 1; first <= count;) {
+        const int32_t k = std::min(chunk, count - first + 1);
+        const int parts = (k + stretch - 1) / stretch;
+        got.assign(size_t(parts), 0);
+        {
+            // Held here for the helpers' reads, so that none of them changes
+            // the guard's counts.
+            DataPass moment(files);
+            runParts(parts, [&](int p) {
+                RecordStretch s;
+                s.within = p * stretch;
+                s.first = first + s.within;
+                uint8_t* into = buf.data() + size_t(s.within) * size_t(recLen);
+                s.bytes = into;
+                const int32_t want = std::min(stretch, k - s.within);
+                const int bytes = readDirect(files, h, into, int64_t(s.first - 1) * recLen, want * recLen);
+                s.n = std::max(bytes, 0) / recLen;
+                got[size_t(p)] = s.n;
+                if (s.n > 0) part(s);
+            });
+        }
+        // Records after a stretch cut short are not to be trusted.
+        int32_t whole = 0;
+        for (int p = 0; p < parts; ++p) {
+            whole += got[size_t(p)];
+            if (got[size_t(p)] < std::min(stretch, k - p * stretch)) break;
+        }
+        if (whole > 0 && batch) batch(first, whole, buf.data());
+        handed += whole;
+        if (whole < k) break; // the file ended early: nothing more to trust
+        first += k;
+    }
+    closeFile(files, h);
+    return handed;
 }
 
 int32_t scanFileRaw(Files& files, std::string_view name, int recLen, int numOffset,

@@ -54,6 +54,22 @@ int32_t scanRecordsOf(Files& files, int handle, int recLen, int numOffset, Visit
 // the call. Returns the record count.
 int32_t scanBatches(Files& files, std::string_view name, int recLen, int32_t batchRecords,
                     const std::function<void(int32_t first, int32_t n, const uint8_t* bytes)>& batch);
+// The same with each batch read and worked on all cores: the batch is cut
+// into stretches of at most partRecords records, and each stretch is read
+// (one large read) and handed to part() on a thread of its own; part() must
+// keep to its own records and its own data (no Files call). Then batch()
+// gets the whole batch on the calling thread, as above (it may be empty).
+// Reads hold the data lock shared. Returns the whole records handed out:
+// a file that ends early ends the pass there.
+struct RecordStretch {
+    int32_t first = 0;  // its first record's number
+    int32_t n = 0;      // records in it
+    int32_t within = 0; // its first record's place in its batch, from 0
+    const uint8_t* bytes = nullptr;
+};
+int32_t scanBatchesOnCores(Files& files, std::string_view name, int recLen, int32_t batchRecords, int32_t partRecords,
+                           const std::function<void(const RecordStretch& part)>& part,
+                           const std::function<void(int32_t first, int32_t n, const uint8_t* bytes)>& batch);
 
 // The slot for a new item: the first free record, else count + 1 (1 for a
 // missing file).

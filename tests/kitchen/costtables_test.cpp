@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,8 @@ const KitchenShape kShapes[] = {
     {"no ingredients", 0, 20, 20, 7, 3, 4, 5, false},
     // Several batches of recipes summed on all cores.
     {"many recipes", 400, 20000, 300, 8, 7, 11, 13, false},
+    // Several batches of ingredients and of menu items.
+    {"many ingredients and items", 40000, 3000, 9000, 9, 7, 11, 13, true},
 };
 
 void expectSameSum(const RecipeSum& a, const RecipeSum& b, const std::string& where) {
@@ -182,6 +185,46 @@ TEST(CostTables, EveryFigureAsTheRecordByRecordCosting) {
         const CostTables t = costTablesOf(disk.files);
         expectTablesMatchRecords(disk.files, t, k, s.what);
     }
+}
+
+// Menu items costed on all cores with two tables at once (the costs before
+// and after a change), handed back in file order, each wanted one with its
+// totals by each table as the item costed alone gives them.
+TEST(CostTables, MenuItemsCostedWithSeveralTablesInFileOrder) {
+    Disk disk;
+    TempDir dir;
+    const KitchenShape& shape = kShapes[std::size(kShapes) - 1];
+    const Kitchen k = generate(shape);
+    dir.write(kIngredFile, k.ingredients);
+    dir.write(kRecipeFile, k.recipes);
+    dir.write(kMenuFile, k.items);
+    const CostTables before = costTablesOf(disk.files);
+    CostTables after = before;
+    for (int32_t n = 1; n <= after.ingredientCount(); n += 5) {
+        Ingredient in;
+        in.descr = "Dearer";
+        in.ingrNum = n;
+        in.unitCost = 1.5 + n % 17;
+        setIngredientCost(after, n, encodeRecord(in).data());
+    }
+    buildRecipeTable(disk.files, after);
+    const CostTables* both[] = {&before, &after};
+    auto wanted = [](const uint8_t* rec) { return ownNumberOf<MenuItem>(rec) % 3 != 0; };
+    std::vector<int32_t> seen;
+    costMenuItemsWith(disk.files, both, wanted, [&](int32_t recNo, const uint8_t* rec, std::span<const float> totals) {
+        seen.push_back(recNo);
+        const MenuItem& m = k.menu[size_t(recNo - 1)];
+        ASSERT_EQ(ownNumberOf<MenuItem>(rec), m.menuNum);
+        ASSERT_EQ(totals.size(), wanted(rec) ? 2u : 0u) << "item " << recNo;
+        for (size_t t = 0; t < totals.size(); ++t) {
+            CostingFiles alone(disk.files, *both[t]);
+            EXPECT_EQ(bits(totals[t]), bits(costMenuItem(m, alone).total)) << "item " << recNo << " table " << t;
+        }
+    });
+    std::vector<int32_t> inUse;
+    for (const MenuItem& m : k.menu)
+        if (m.menuNum) inUse.push_back(m.menuNum);
+    EXPECT_EQ(seen, inUse);
 }
 
 TEST(CostTables, MissingFilesGiveEmptyTables) {

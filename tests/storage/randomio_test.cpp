@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <algorithm>
 #include <climits>
+#include <numeric>
 #include <vector>
 
 #include "storage/randomio.h"
@@ -200,4 +203,65 @@ TEST(RecordFile, FailedSavesAreReported) {
     std::string r = rec(1, "x");
     EXPECT_FALSE(saveRecord(disk.files, kFile, 1, r.data(), kLen));
     EXPECT_EQ(addItem(disk.files, "y"), -1);
+}
+
+// Batches read and worked on all cores: every stretch handed out once with
+// its place, each batch then whole and in order on the calling thread; a
+// file that ends early (a partial tail, a read that fails) ends the pass.
+TEST(RecordFile, BatchesOnAllCoresSeeEveryRecordOnce) {
+    struct Case {
+        const char* what;
+        int32_t records;
+        bool tail;
+        int32_t batch, part;
+        int failRead; // the n-th read fails (0: none)
+        int32_t handed;
+    };
+    const Case cases[] = {
+        {"many batches of many stretches", 40000, true, 4096, 100, 0, 40000},
+        {"a batch not a whole number of stretches", 1000, false, 250, 100, 0, 1000},
+        {"stretches longer than the file", 7, false, 64, 100, 0, 7},
+        {"one stretch a batch, the third read failing", 100, false, 10, 10, 3, 20},
+        {"an empty file", 0, true, 10, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Disk disk;
+        TempDir dir;
+        std::vector<int32_t> nums;
+        for (int32_t n = 1; n <= c.records; ++n) nums.push_back(n % 7 ? n : 0);
+        dir.write(kFile, records(nums) + (c.tail ? "tail!" : ""));
+        if (c.failRead) disk.fs.failAt(FaultyFileSystem::Read, c.failRead, EIO);
+        // Kept by record: the stretches run at the same time.
+        const size_t slots = size_t(c.records) + 1;
+        std::vector<uint8_t> parted(slots, 0), placed(slots, 1);
+        std::vector<int32_t> within(slots, -1);
+        std::vector<int32_t> inOrder;
+        bool batchesPlaced = true;
+        const int32_t handed = scanBatchesOnCores(
+            disk.files, kFile, kLen, c.batch, c.part,
+            [&](const RecordStretch& s) {
+                for (int32_t j = 0; j < s.n; ++j) {
+                    const int32_t own = ownNumber(s.bytes + size_t(j) * kLen, kNum);
+                    const size_t at = size_t(s.first + j);
+                    placed[at] = s.n <= c.part && (own == 0 || own == s.first + j);
+                    within[at] = s.within + j;
+                    ++parted[at];
+                }
+            },
+            [&](int32_t first, int32_t n, const uint8_t* bytes) {
+                batchesPlaced = batchesPlaced && n <= c.batch;
+                for (int32_t j = 0; j < n; ++j) {
+                    const int32_t own = ownNumber(bytes + size_t(j) * kLen, kNum);
+                    inOrder.push_back(own ? own : first + j);
+                    batchesPlaced = batchesPlaced && within[size_t(first + j)] == j;
+                }
+            });
+        EXPECT_EQ(handed, c.handed) << c.what;
+        EXPECT_TRUE(batchesPlaced) << c.what;
+        EXPECT_EQ(std::count(placed.begin(), placed.end(), 0), 0) << c.what;
+        std::vector<int32_t> want(size_t(c.handed));
+        std::iota(want.begin(), want.end(), 1);
+        EXPECT_EQ(inOrder, want) << c.what;
+        for (int32_t n = 1; n <= c.handed; ++n) EXPECT_EQ(parted[size_t(n)], 1) << c.what << " record " << n;
+    }
 }
