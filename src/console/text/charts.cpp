@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "console/text/numtext.h"
@@ -82,10 +83,14 @@ void frame(Html& h, const ChartBox& P) {
                      {"height", num(P.bottom - P.top)}});
 }
 
-// What a label's place costs: covering a dot, a quadrant name or another
-// label outweighs everything else; then crossing a threshold line, standing
-// nearer another dot than its own, and standing apart from its dot.
-constexpr double kCover = 10000, kCross = 12, kNearer = 25, kFar = 30;
+// What a clear place costs: crossing a threshold line, standing nearer
+// another dot than its own, and standing apart from its dot. A place that
+// covers a dot, a quadrant name or another label is taken only when no
+// place is clear.
+constexpr double kCross = 12, kNearer = 25, kFar = 30;
+// Covering this many things is as bad as covering more: in a crowd that
+// dense, counting on buys nothing one could read.
+constexpr int kCoverCounted = 32;
 
 double boxDistance(const ChartBox& b, double x, double y) {
     return std::hypot(std::max({b.left - x, 0.0, x - b.right}),
@@ -204,10 +209,82 @@ void placeQuadrantNames(const ScatterChart& c, ScatterLayout& L, std::vector<Cha
     }
 }
 
+// Boxes found by where they lie: the plot cut into square cells, each
+// listing the boxes that reach into it (a dot, only in the cell of its
+// centre), so that a place is weighed against the boxes near it and not
+// against every one. A box beyond the plot counts in the border cells, so
+// none is ever missed.
+struct BoxGrid {
+    ChartBox area;
+    double cell = 24;
+    int columns = 1, rows = 1;
+    std::vector<std::vector<uint32_t>> cells;
+    std::vector<uint32_t> seen; // by box: the last look-up that found it
+    uint32_t lookUp = 0;
+
+    explicit BoxGrid(const ChartBox& a) : area(a) {
+        columns = std::max(1, int(std::ceil((a.right - a.left) / cell)));
+        rows = std::max(1, int(std::ceil((a.bottom - a.top) / cell)));
+        cells.resize(size_t(columns) * size_t(rows));
+    }
+    int column(double x) const {
+        const double c = std::floor((x - area.left) / cell);
+        return std::isnan(c) ? 0 : int(std::clamp(c, 0.0, double(columns - 1)));
+    }
+    int row(double y) const {
+        const double r = std::floor((y - area.top) / cell);
+        return std::isnan(r) ? 0 : int(std::clamp(r, 0.0, double(rows - 1)));
+    }
+    // visit(cell) for each cell b reaches, until one returns false.
+    template <class Visit> void eachCell(const ChartBox& b, Visit&& visit) {
+        for (int r = row(b.top), r1 = row(b.bottom); r <= r1; ++r)
+            for (int c = column(b.left), c1 = column(b.right); c <= c1; ++c)
+                if (!visit(cells[size_t(r) * size_t(columns) + size_t(c)])) return;
+    }
+    void add(const ChartBox& b, uint32_t index) {
+        eachCell(b, [&](std::vector<uint32_t>& in) {
+            in.push_back(index);
+            return true;
+        });
+        seen.push_back(0);
+    }
+    // visit(box) for each box in the cells b reaches, once, until it
+    // returns false.
+    template <class Visit> void near(const ChartBox& b, Visit&& visit) {
+        if (++lookUp == 0) std::fill(seen.begin(), seen.end(), 0), lookUp = 1;
+        eachCell(b, [&](const std::vector<uint32_t>& in) {
+            for (uint32_t i : in) {
+                if (seen[i] == lookUp) continue;
+                seen[i] = lookUp;
+                if (!visit(i)) return false;
+            }
+            return true;
+        });
+    }
+};
+
 // What a label's place is weighed against: the dots, the places taken and
-// the threshold lines.
+// the threshold lines, the dots and places also by where they lie.
 struct Obstacles {
+    explicit Obstacles(const ChartBox& plot) : dotGrid(plot), takenGrid(plot) {}
     std::vector<ChartBox> dots, taken, lines;
+    BoxGrid dotGrid, takenGrid;
+    void take(const ChartBox& b) {
+        takenGrid.add(b, uint32_t(taken.size()));
+        taken.push_back(b);
+    }
+    void addDot(const ChartBox& b) {
+        const double cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+        dotGrid.add({cx, cy, cx, cy}, uint32_t(dots.size()));
+        dots.push_back(b);
+    }
+    // The dots whose centres lie within reach of b (and a few more: a
+    // pixel's margin keeps rounding from losing one), until visit returns
+    // false.
+    template <class Visit> void dotsNear(const ChartBox& b, double reach, Visit&& visit) {
+        reach += 1;
+        dotGrid.near({b.left - reach, b.top - reach, b.right + reach, b.bottom + reach}, visit);
+    }
 };
 
 // The threshold lines: a label across one is hard to read, though crossing
@@ -271,24 +348,42 @@ std::vector<PlacedLabel> labelPlaces(const ScatterLayout& L, size_t i, double w)
 // The cost of the label of dot i at place `index` of its places: what it
 // covers, the lines it crosses, the other dots nearer to it than its own,
 // and how far out it is.
-double placeCost(const ScatterLayout& L, const Obstacles& o, size_t i, const PlacedLabel& p, size_t index) {
-    double sc = 0;
-    auto cover = [&](const ChartBox& b) {
-        if (p.box.overlaps(b))
-            sc += kCover + (std::min(p.box.right, b.right) - std::max(p.box.left, b.left)) *
-                               (std::min(p.box.bottom, b.bottom) - std::max(p.box.top, b.top));
-    };
-    const size_t n = o.dots.size();
-    for (size_t j = 0; j < n; ++j)
-        if (j != i) cover(o.dots[j]);
-    for (const auto& t : o.taken) cover(t);
+// How many dots (other than its own), quadrant names and labels the label
+// of dot i covers at this place, counted up to `most`.
+int covered(const ScatterLayout& L, Obstacles& o, size_t i, const ChartBox& box, int most) {
+    int n = 0;
+    // The look-up stops once `most` are found.
+    o.dotsNear(box, L.radius + 1, [&](uint32_t j) {
+        if (j != i && box.overlaps(o.dots[j])) ++n;
+        return n < most;
+    });
+    if (n < most)
+        o.takenGrid.near(box, [&](uint32_t t) {
+            if (box.overlaps(o.taken[t])) ++n;
+            return n < most;
+        });
+    return n;
+}
+
+// What a clear place `index` of the label of dot i costs; one that already
+// costs `enough` is not worth finishing, as every part adds.
+double clearCost(const ScatterLayout& L, Obstacles& o, size_t i, const PlacedLabel& p, size_t index,
+                 double enough) {
+    double sc = (p.leader ? kFar * double(index / 8) : 0) + double(index % 8);
     for (const auto& l : o.lines)
         if (p.box.overlaps(l)) sc += kCross;
-    // A label nearer another dot than its own reads as that dot's.
+    if (sc >= enough) return sc;
+    // A label nearer another dot than its own reads as that dot's; such a
+    // dot lies within that distance of the label.
     const double own = boxDistance(p.box, L.dotX[i], L.dotY[i]);
-    for (size_t j = 0; j < n; ++j)
-        if (j != i && boxDistance(p.box, L.dotX[j], L.dotY[j]) < own) sc += kNearer;
-    return sc + (p.leader ? kFar * double(index / 8) : 0) + double(index % 8);
+    o.dotsNear(p.box, own, [&](uint32_t j) {
+        const double x = L.dotX[j], y = L.dotY[j];
+        if (j != i && std::max({p.box.left - x, x - p.box.right, p.box.top - y, y - p.box.bottom}) < own &&
+            boxDistance(p.box, x, y) < own)
+            sc += kNearer;
+        return true;
+    });
+    return sc;
 }
 
 // A label wider than the room anywhere: kept inside the plot at its right.
@@ -299,21 +394,29 @@ void keepInside(PlacedLabel& p, const ChartBox& inner) {
     p.box.top += lift, p.box.bottom += lift, p.baseline += lift;
 }
 
-// The cheapest place within the plot for the label of dot i.
-PlacedLabel placeLabel(const ScatterChart& c, const ScatterLayout& L, const Obstacles& o, size_t i) {
+// The cheapest clear place within the plot for the label of dot i; with
+// none clear, the one covering fewest things, the first of them.
+PlacedLabel placeLabel(const ScatterChart& c, const ScatterLayout& L, Obstacles& o, size_t i) {
     const std::vector<PlacedLabel> cands = labelPlaces(L, i, labelWidth(c.points[i].label, L.fontSize));
     const ChartBox& P = L.plot;
     const ChartBox inner{P.left + 2, P.top + 2, P.right - 2, P.bottom - 2};
     const PlacedLabel* best = nullptr;
+    int fewest = kCoverCounted + 1;
     double bestScore = std::numeric_limits<double>::infinity();
     for (size_t k = 0; k < cands.size(); ++k) {
         if (!cands[k].box.within(inner)) continue;
-        const double sc = placeCost(L, o, i, cands[k], k);
-        if (sc < bestScore) best = &cands[k], bestScore = sc;
+        // Past the fewest so far, the count does not matter.
+        const int n = covered(L, o, i, cands[k].box, fewest == 0 ? 1 : std::min(fewest, kCoverCounted));
+        if (n > 0) {
+            if (n < fewest) best = &cands[k], fewest = n;
+            continue;
+        }
+        const double sc = clearCost(L, o, i, cands[k], k, bestScore);
+        if (fewest > 0 || sc < bestScore) best = &cands[k], bestScore = sc, fewest = 0;
     }
     PlacedLabel chosen = best ? *best : cands[0];
     if (!best) keepInside(chosen, inner);
-    chosen.clear = best && bestScore < kCover;
+    chosen.clear = best && fewest == 0;
     return chosen;
 }
 
@@ -323,13 +426,15 @@ ScatterLayout layoutScatter(const ScatterChart& c) {
     ScatterLayout L;
     L.plot = {72, 44, 640, 440};
     scatterAxes(c, L);
-    Obstacles o;
-    placeQuadrantNames(c, L, o.taken);
+    Obstacles o(L.plot);
+    std::vector<ChartBox> names;
+    placeQuadrantNames(c, L, names);
+    for (const ChartBox& b : names) o.take(b);
     o.lines = thresholdLines(c, L);
-    o.dots = placeDots(c, L);
+    for (const ChartBox& d : placeDots(c, L)) o.addDot(d);
     for (size_t i = 0; i < c.points.size(); ++i) {
         L.labels.push_back(placeLabel(c, L, o, i));
-        o.taken.push_back(L.labels.back().box);
+        o.take(L.labels.back().box);
     }
     return L;
 }

@@ -89,8 +89,9 @@ struct ScatterLayout {
 // several places within the plot around its dot (right, left, above, below,
 // the diagonals, then farther out with a leader line): clear of every dot,
 // the quadrant names and the labels placed before it wherever such a place
-// exists (else where it covers least), and then preferably not across a
-// threshold line, nearer its own dot than any other, and close to it.
+// exists, and then preferably not across a threshold line, nearer its own
+// dot than any other, and close to it; where none is clear, at the first
+// place covering fewest of them (32 or more count alike).
 ScatterLayout layoutScatter(const ScatterChart& c);
 void writeScatter(Html& h, const ScatterChart& c);
 
