@@ -124,18 +124,20 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
     CostTables tables;
     LineTextPool ingredientTexts;
     buildCostTables(files, tables, false, keptTexts(lines, ingredientTexts, addIngredientTexts));
-    CostingFiles costing(files, tables);
-    CsvRow row;
-    eachInUse<Recipe>(files, p, [&](int32_t recNo, const uint8_t* rec) {
+    // Each record's rows made on all cores, from the tables and the texts alone.
+    rowsOfEachInUse<Recipe>(files, p, out, [&](int32_t recNo, const uint8_t* rec, RowsPart& part) {
             using enum StoredNumber;
+            Problems& noted = part.problems;
+            CsvRow& row = part.row;
+            CostingFiles costing(files, tables);
             RecipeCost c = costRecipe(rec, costing);
             std::string descr = std::string(stored<&Recipe::descrip>(rec));
             Recipe r = decodeRecord<Recipe>(rec);
             const std::string_view then = lines ? "its lines are costed without it" : kExportedEmpty;
-            if (!noteDamaged(p, kRecipeFile, "recipe", recNo, quotedText(descr),
+            if (!noteDamaged(noted, kRecipeFile, "recipe", recNo, quotedText(descr),
                              {{RecipeQty, r.qty}, {RecipeYield, r.yield}}, then) &&
                 !c.usableFigures)
-                p.add(std::string(kRecipeFile) + ": recipe " + std::to_string(recNo) + " " + quotedText(descr) +
+                noted.add(std::string(kRecipeFile) + ": recipe " + std::to_string(recNo) + " " + quotedText(descr) +
                       " holds a quantity and yield % too small to cost a net unit; " + std::string(then));
             int shown = 0;
             for (int i = 0; i < kRecipeLines; ++i) {
@@ -143,7 +145,7 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
                 if (!l.present()) continue;
                 ++shown;
                 if (l.broken())
-                    p.add(std::string(kRecipeFile) + ": recipe " + std::to_string(recNo) + " " +
+                    noted.add(std::string(kRecipeFile) + ": recipe " + std::to_string(recNo) + " " +
                           quotedText(stored<&Recipe::descrip>(rec)) + ", line " +
                           std::to_string(shown) + ": " +
                           faultText(l.fault, l.damaged, "ingredient", l.ingrNum, kIngredFile) + "; costed 0");
@@ -152,7 +154,7 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
                 row.integer(recNo).text(descr).integer(shown).integer(l.ingrNum);
                 sourceTexts(row, in, cell(l.qty, LineQty));
                 row.number(l.unitCost, 4).number(l.cost, 4).text(faultWord(l.fault));
-                out.put(row.end());
+                part.text += row.end();
             }
             if (lines) return;
             row.integer(recNo).text(r.descrip).text(r.dept).text(r.usedBy);
@@ -163,7 +165,7 @@ void exportRecipesCsv(Files& files, Output& out, Problems& p, bool lines) {
                 .integer(c.lines)
                 .integer(c.broken);
             row.text(r.note1).text(r.note2).text(r.note3);
-            out.put(row.end());
+            part.text += row.end();
         });
 }
 
@@ -188,15 +190,17 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
     LineTextPool ingredientTexts, recipeTexts;
     buildCostTables(files, tables, true, keptTexts(lines, ingredientTexts, addIngredientTexts),
                     keptTexts(lines, recipeTexts, addRecipeTexts));
-    CostingFiles costing(files, tables);
-    CsvRow row;
-    eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
+    // Each record's rows made on all cores, from the tables and the texts alone.
+    rowsOfEachInUse<MenuItem>(files, p, out, [&](int32_t recNo, const uint8_t* rec, RowsPart& part) {
             using enum StoredNumber;
+            Problems& noted = part.problems;
+            CsvRow& row = part.row;
+            CostingFiles costing(files, tables);
             MenuCost c = costMenuItem(rec, costing);
             const double price = stored<&MenuItem::currPrc>(rec), dgpDllar = stored<&MenuItem::dgpDllar>(rec);
             const float dgpPrcnt = stored<&MenuItem::dgpPrcnt>(rec);
             const std::string_view descr = stored<&MenuItem::descrip>(rec);
-            noteMenuItemProblems(p, recNo, rec, c, lines ? "its lines are costed without it" : kExportedEmpty);
+            noteMenuItemProblems(noted, recNo, rec, c, lines ? "its lines are costed without it" : kExportedEmpty);
             if (!lines) {
                 MenuFigures f = menuFigures(c.total, rec);
                 row.integer(recNo).text(descr).text(stored<&MenuItem::dept>(rec));
@@ -207,7 +211,7 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
                 row.number(f.reqPricePercent, 3).integer(c.lines).integer(c.broken);
                 row.text(stored<&MenuItem::note1>(rec)).text(stored<&MenuItem::note2>(rec));
                 row.text(stored<&MenuItem::note3>(rec));
-                out.put(row.end());
+                part.text += row.end();
                 return;
             }
             int shown = 0;
@@ -220,7 +224,7 @@ void exportMenuCsv(Files& files, Output& out, Problems& p, bool lines) {
                 row.text(l.isRecipe() ? "Recipe" : "Ingredient").integer(l.num);
                 sourceTexts(row, src, cell(l.qty, LineQty));
                 row.number(l.unitCost, 4).number(l.cost, 4).text(faultWord(l.fault));
-                out.put(row.end());
+                part.text += row.end();
             }
         });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/clicmds.h"
+#include "app/csv.h"
 #include "kitchen/usable.h"
 #include "kitchen/costing.h"
 #include "kitchen/mixcost.h"
@@ -71,6 +72,46 @@ template <class Rec, class Visit> void eachInUse(Files& files, Problems& p, Visi
         noteOwnNumber<Rec>(p, recNo, rec);
         visit(recNo, rec);
     });
+}
+
+// What one part of a pass over many records made: the text of its rows and
+// its notes, sent on in file order.
+struct RowsPart {
+    std::string text;
+    Problems problems;
+    CsvRow row;
+};
+
+// eachInUse on all cores, for rows made from each record alone:
+// rows(recNo, rec, part) runs on any thread and puts what it makes of the
+// record in part; the parts' texts then go to out and their notes to p in
+// file order.
+template <class Rec, class Rows> void rowsOfEachInUse(Files& files, Problems& p, Output& out, Rows&& rows) {
+    constexpr RecordFile f = kRecordFile<Rec>;
+    constexpr int kParts = 16;
+    constexpr int32_t kPartRecords = 256;
+    std::vector<RowsPart> parts(kParts);
+    scanBatchesOnCores(
+        files, f.name, f.recordLen, kParts * kPartRecords, kPartRecords,
+        [&](const RecordStretch& s) {
+            RowsPart& part = parts[size_t(s.within / kPartRecords)];
+            for (int32_t j = 0; j < s.n; ++j) {
+                const uint8_t* rec = s.bytes + size_t(j) * size_t(f.recordLen);
+                if (ownNumber(rec, f.numOffset) == 0) continue;
+                noteOwnNumber<Rec>(part.problems, s.first + j, rec);
+                rows(s.first + j, rec, part);
+            }
+        },
+        [&](int32_t, int32_t n, const uint8_t*) {
+            for (int32_t k = 0; k * kPartRecords < n; ++k) {
+                RowsPart& part = parts[size_t(k)];
+                for (std::string& note : part.problems.notes) p.add(std::move(note));
+                part.problems.notes.clear();
+                p.fatal = p.fatal || part.problems.fatal;
+                if (!part.text.empty()) out.put(part.text);
+                part.text.clear();
+            }
+        });
 }
 
 // Where a command that writes the kitchen's files takes the kitchen, for

@@ -103,4 +103,28 @@ TEST(LineExports, EveryLineWithTheTextsOfWhatItNames) {
     }
 }
 
+// More recipes than one batch of the export's parts: rows and notes still
+// come in file order, each once.
+TEST(LineExports, ManyRecordsKeepTheirOrder) {
+    TempDir dir;
+    dir.write(kIngredFile, ingredientBytes(1, "Salt", "Grocery", "pinch", 0.1));
+    constexpr int32_t kRecipes = 5000;
+    std::vector<RecipeSpec> recipes;
+    for (int32_t r = 1; r <= kRecipes; ++r) recipes.push_back({r, 10, 100, {{r % 3 ? 1 : r, 1}}});
+    dir.write(kRecipeFile, recipeFile(recipes));
+    ProcessRun run = zarvo({"export", "recipes", "--lines"});
+    EXPECT_EQ(run.status, 1);
+    Table t = parseCsv(run.out);
+    ASSERT_EQ(t.size(), size_t(kRecipes) + 1);
+    size_t said = 0;
+    for (int32_t r = 1; r <= kRecipes; ++r) {
+        ASSERT_EQ(cell(t, size_t(r), "Recipe"), std::to_string(r));
+        if (r % 3) continue;
+        const std::string note = "recipe " + std::to_string(r) + " \"Recipe " + std::to_string(r) + "\", line 1";
+        const size_t at = run.err.find(note, said);
+        ASSERT_NE(at, std::string::npos) << note;
+        said = at + note.size();
+    }
+}
+
 } // namespace
