@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kStretch = 32768;
 // Entries a part takes at least: fewer are quicker made than handed out.
 constexpr size_t kPerPart = 2048;
+// How many entries ahead of the one being made a look-ahead sees.
+constexpr size_t kAhead = 4;
 
 // A part's blocks into the run: runs of blocks that fit on the page go in
 // one send, a page break before a block that does not fit.
@@ -41,7 +43,8 @@ namespace {
 
 // Makes the texts of entries from.. of a loaded batch (a stretch at most)
 // into parts; returns how many parts hold them.
-int makeStretch(const RecordGather& g, size_t from, const RecordTextMaker& make, std::vector<MadeTexts>& parts) {
+int makeStretch(const RecordGather& g, size_t from, const RecordTextMaker& make, const RecordLookAhead& ahead,
+                std::vector<MadeTexts>& parts) {
     const size_t to = std::min(g.size(), from + kStretch);
     const int n = int(std::clamp<size_t>((to - from) / kPerPart, 1, size_t(workerThreads()) * 2));
     if (parts.size() < size_t(n)) parts.resize(size_t(n));
@@ -53,6 +56,8 @@ int makeStretch(const RecordGather& g, size_t from, const RecordTextMaker& make,
         const size_t first = from + (to - from) * size_t(p) / size_t(n);
         const size_t last = from + (to - from) * size_t(p + 1) / size_t(n);
         for (size_t k = first; k < last; ++k) {
+            if (ahead && k + kAhead < last)
+                if (const uint8_t* later = g.record(k + kAhead)) ahead(later);
             if (const uint8_t* rec = g.record(k)) make(rec, part.text);
             else part.missing = true;
             part.ends.emplace_back(part.text.bytes.size(), part.text.lines);
@@ -65,19 +70,19 @@ int makeStretch(const RecordGather& g, size_t from, const RecordTextMaker& make,
 
 void makeRecordTexts(Files& files, int handle, int recLen, int count,
                      const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make,
-                     const std::function<bool(const MadeTexts&)>& take) {
+                     const std::function<bool(const MadeTexts&)>& take, const RecordLookAhead& ahead) {
     std::vector<MadeTexts> made[2]; // the stretch being taken and the next
     gatherBatches(files, handle, recLen, count, recNoOf, [&](int, const RecordGather& g) {
-        int n = makeStretch(g, 0, make, made[0]);
+        int n = makeStretch(g, 0, make, ahead, made[0]);
         for (size_t from = 0, at = 0; from < g.size(); from += kStretch, at ^= 1) {
             // The next stretch is made while this one is sent or written.
             int nextN = 0;
-            std::optional<BackgroundJob> ahead;
+            std::optional<BackgroundJob> making;
             if (from + kStretch < g.size())
-                ahead.emplace([&, next = from + kStretch, into = at ^ 1] { nextN = makeStretch(g, next, make, made[into]); });
+                making.emplace([&, next = from + kStretch, into = at ^ 1] { nextN = makeStretch(g, next, make, ahead, made[into]); });
             bool going = true;
             for (int p = 0; p < n && going; ++p) going = take(made[at][size_t(p)]);
-            if (ahead) ahead->finish();
+            if (making) making->finish();
             if (!going) return false;
             n = nextN;
         }
@@ -86,7 +91,9 @@ void makeRecordTexts(Files& files, int handle, int recLen, int count,
 }
 
 void printRecordBlocks(Files& files, PrintRun& run, int handle, int recLen, int count,
-                       const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make) {
-    makeRecordTexts(files, handle, recLen, count, recNoOf, make,
-                    [&](const MadeTexts& part) { return sendPart(run, part); });
+                       const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make,
+                       const RecordLookAhead& ahead) {
+    makeRecordTexts(
+        files, handle, recLen, count, recNoOf, make, [&](const MadeTexts& part) { return sendPart(run, part); },
+        ahead);
 }

@@ -16,6 +16,10 @@ struct Files;
 // on several threads at once: it may only read the record and data that
 // nothing changes meanwhile.
 using RecordTextMaker = std::function<void(const uint8_t* rec, ReportText& text)>;
+// ahead(rec), when given, sees each record a few entries before its text is
+// made, on the same thread, to fetch what the text will look up (costs in
+// tables larger than the caches) while earlier texts are made.
+using RecordLookAhead = std::function<void(const uint8_t* rec)>;
 
 // The texts one part of a stretch made, in the listing's order: after each
 // entry, where its text ends and how many lines the part holds up to there.
@@ -30,10 +34,11 @@ struct MadeTexts {
 // parts in order and returns false to stop.
 void makeRecordTexts(Files& files, int handle, int recLen, int count,
                      const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make,
-                     const std::function<bool(const MadeTexts&)>& take);
+                     const std::function<bool(const MadeTexts&)>& take, const RecordLookAhead& ahead = {});
 
 // A report of one block per record: runs of blocks that fit on the page go
 // in one send, page breaks between them. Entries whose record is missing
 // print nothing. Stops when the run is cancelled.
 void printRecordBlocks(Files& files, PrintRun& run, int handle, int recLen, int count,
-                       const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make);
+                       const std::function<int32_t(int)>& recNoOf, const RecordTextMaker& make,
+                       const RecordLookAhead& ahead = {});

@@ -40,14 +40,27 @@ inline void fetchSoon(const void* p) {
 #endif
 }
 
-void fetchIngredientsOf(const CostTables& t, const uint8_t* rec) {
+
+} // namespace
+
+void fetchRecipeCosts(const CostTables& t, const uint8_t* recipe) {
     for (int l = 0; l < kRecipeLines; ++l) {
-        const int32_t num = stored<&Recipe::ingrNum>(rec, l);
+        const int32_t num = stored<&Recipe::ingrNum>(recipe, l);
         if (num >= 1 && num <= t.ingredientCount()) fetchSoon(&t.ingredients[size_t(num - 1)]);
     }
 }
 
-} // namespace
+void fetchMenuItemCosts(const CostTables& t, const uint8_t* item) {
+    for (int l = 0; l < kMenuLines; ++l) {
+        const int32_t num = stored<&MenuItem::lineNum>(item, l);
+        if (num < 1) continue;
+        if (stored<&MenuItem::lineSrc>(item, l) == kLineIngredient) {
+            if (num <= t.ingredientCount()) fetchSoon(&t.ingredients[size_t(num - 1)]);
+        } else if (num <= t.recipeCount()) {
+            fetchSoon(&t.recipes[size_t(num - 1)]);
+        }
+    }
+}
 
 void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t) {
     const size_t count = bytes / size_t(kIngredRecordLen);
@@ -101,7 +114,7 @@ void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const 
                 CostingFiles costing(files, *t);
                 for (size_t i = from; i < to; ++i) {
                     const uint8_t* rec = s.bytes + (i - from) * size_t(kRecipeRecordLen);
-                    if (i + kLookAhead < to) fetchIngredientsOf(*t, rec + kLookAhead * size_t(kRecipeRecordLen));
+                    if (i + kLookAhead < to) fetchRecipeCosts(*t, rec + kLookAhead * size_t(kRecipeRecordLen));
                     t->recipes[i] = ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
                 }
             }
@@ -132,6 +145,8 @@ void costMenuItemsWith(Files& files, std::span<const CostTables* const> tables,
             for (size_t t = 0; t < k; ++t) costing[t].emplace(files, *tables[t]);
             for (int32_t j = 0; j < s.n; ++j) {
                 const uint8_t* rec = s.bytes + size_t(j) * kMenuRecordLen;
+                if (j + kLookAhead < s.n)
+                    for (const CostTables* t : tables) fetchMenuItemCosts(*t, rec + kLookAhead * size_t(kMenuRecordLen));
                 const size_t at = size_t(s.within + j);
                 costed[at] = ownNumberOf<MenuItem>(rec) != 0 && wanted(rec);
                 if (!costed[at]) continue;

@@ -85,6 +85,13 @@ void costMenuItemsWith(Files& files, std::span<const CostTables* const> tables,
                        const std::function<bool(const uint8_t* rec)>& wanted,
                        const std::function<void(int32_t recNo, const uint8_t* rec, std::span<const float> totals)>& seen);
 
+// Hints that the costs a recipe's lines (or a menu item's) look up are to
+// be read soon: for passes that cost records in an order of their own, a
+// few records before each is costed, as the look-ups land all over tables
+// larger than the caches.
+void fetchRecipeCosts(const CostTables& t, const uint8_t* recipe);
+void fetchMenuItemCosts(const CostTables& t, const uint8_t* item);
+
 // ---- Kept for a run ------------------------------------------------------------
 
 // Brings kept tables up to date: a table whose file changed behind them is

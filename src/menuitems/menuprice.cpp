@@ -92,8 +92,11 @@ bool printPriceChanges(Files& files, PrintRun& run, std::span<const uint8_t> ent
             if (!compareMenuItem(rec, costing, minPercent, minDollars, item, c) || !c.listed()) return;
             t.bytes += priceChangePrintLine(item, c);
             t.endLine();
-            listed = true;
-        });
+            // Written once: a store by every line would pass the flag's cache
+            // line from core to core.
+            if (!listed.load(std::memory_order_relaxed)) listed.store(true, std::memory_order_relaxed);
+        },
+        [&](const uint8_t* rec) { fetchMenuItemCosts(*tables, rec); });
     if (h >= 0) closeFile(files, h);
     // The check after the last line: a page it filled is followed by one
     // holding only the headings.

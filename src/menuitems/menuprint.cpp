@@ -222,7 +222,8 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
                     t.bytes += l;
                     t.endLine();
                 }
-            });
+            },
+            [&](const uint8_t* rec) { fetchMenuItemCosts(*tables, rec); });
         if (h >= 0) closeFile(files, h);
     } else {
         // Read a batch at a time in file order, printed in the listing's.

@@ -258,6 +258,9 @@ void printRecipes(Files& files, PrintRun& run, std::span<const uint8_t> entries,
                     t.bytes += l;
                     t.endLine();
                 }
+            },
+            [&](const uint8_t* r) {
+                if (tables) fetchRecipeCosts(*tables, r);
             });
         if (h >= 0) closeFile(files, h);
     }
