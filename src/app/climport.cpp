@@ -51,11 +51,15 @@ struct RecipeChange {
     uint32_t nameAt = 0, nameLen = 0; // in the plan's pool
 };
 
+// Held for every item whose food cost changes: what the figures are worked
+// out from, kept small.
 struct ItemChange {
     int32_t num = 0;
-    float oldTotal = 0, newTotal = 0, dgpPrcnt = 0;
-    double price = 0, oldPct = 0, newPct = 0, reqPrice = 0; // food cost % before and after, the price for GP%
+    float oldTotal = 0, newTotal = 0;
+    float dgpPrcnt = 0;               // usable, else 0
+    double price = 0;                 // usable, else 0
     uint32_t nameAt = 0, nameLen = 0; // in the plan's pool
+    MenuFigures figures(float total) const { return menuFigures(total, price, 0, dgpPrcnt); }
 };
 
 // The same as a CSV field: empty when old is 0.
@@ -84,13 +88,14 @@ struct RowNames {
 
 struct Plan {
     int32_t count = 0;  // whole records in INGRED.DAT
-    CostTables before;  // every ingredient's unit cost as it is
+    CostTables costs;   // every ingredient's unit cost as it is
     KeptRecords kept;
     MatchQueries queries; // the descriptions the rows name
     std::string next;   // the changed records as they will be, one after the other
     std::vector<IngredientChange> ingredients;
     std::vector<RecipeChange> recipes;
-    std::vector<ItemChange> items;
+    std::vector<ItemChange> items; // in file order
+    std::vector<uint32_t> itemOrder; // the report's: places in items
     std::string pool;   // the names of the recipes and items listed
     std::vector<RowFaultNote> faults;
     int rows = 0, unchanged = 0, skipped = 0;
@@ -100,11 +105,11 @@ struct Plan {
 };
 
 bool activeIngredient(const Plan& plan, int32_t n) {
-    return n >= 1 && n <= plan.before.ingredientCount() &&
-           plan.before.ingredients[size_t(n - 1)].fault != RecordFault::FreeSlot;
+    return n >= 1 && n <= plan.costs.ingredientCount() &&
+           plan.costs.ingredients[size_t(n - 1)].fault != RecordFault::FreeSlot;
 }
 
-// INGRED.DAT this many records at a time.
+// INGRED.DAT written this many records at a time.
 constexpr size_t kIngredPiece = 4096 * size_t(kIngredRecordLen);
 
 // The one pass over INGRED.DAT before the rows are matched: every
@@ -125,24 +130,18 @@ bool readIngredients(Files& files, const std::vector<RowNames>& names, Plan& pla
     }
     std::sort(wanted.begin(), wanted.end());
     size_t next = 0;
-    plan.before.ingredients.reserve(size_t(expected));
     const bool byDescription = !plan.queries.empty();
-    const bool ok = readFilePieces(files, kIngredFile, kIngredPiece, [&](int64_t at, const uint8_t* bytes, size_t n) {
-        const int32_t first = int32_t(at / kIngredRecordLen) + 1;
-        for (size_t j = 0; j < n / kIngredRecordLen; ++j) {
-            const uint8_t* r = bytes + j * kIngredRecordLen;
-            const int32_t num = first + int32_t(j);
-            setIngredientCost(plan.before, num, r);
-            if (ownNumberOf<Ingredient>(r) == 0) continue;
-            while (next < wanted.size() && wanted[next] < num) ++next;
-            bool keep = next < wanted.size() && wanted[next] == num;
-            if (byDescription && plan.queries.offer(num, stored<&Ingredient::descr>(r), stored<&Ingredient::vendor>(r)))
-                keep = true;
-            if (keep) plan.kept.keep(num, r);
-        }
+    buildCostTables(files, plan.costs, false, [&](int32_t num, const uint8_t* r) {
+        if (ownNumberOf<Ingredient>(r) == 0) return;
+        while (next < wanted.size() && wanted[next] < num) ++next;
+        bool keep = next < wanted.size() && wanted[next] == num;
+        if (byDescription && plan.queries.offer(num, stored<&Ingredient::descr>(r), stored<&Ingredient::vendor>(r)))
+            keep = true;
+        if (keep) plan.kept.keep(num, r);
     });
-    plan.before.ingredientsMade = true;
-    plan.count = plan.before.ingredientCount();
+    plan.count = plan.costs.ingredientCount();
+    // A pass cut short by a failed read.
+    const bool ok = plan.count == expected;
     return ok;
 }
 
@@ -259,47 +258,62 @@ std::pair<uint32_t, uint32_t> pooled(std::string& pool, std::string_view field) 
     return {at, uint32_t(t.size())};
 }
 
-// What the changes reach: one pass over the recipes, summing each with the
-// unit costs before and after, then one over the menu items, each item that
-// names a changed ingredient or recipe costed both ways from those sums.
+// What the changes reach, from the one cost table: a pass over the recipes
+// sums each with the costs as they are and notes those that use a change;
+// with the new costs put in, a second pass sums those again. Then the menu
+// items that name a change are costed with the new costs, and with the old
+// ones put back, in two passes over MENU.DAT.
 void findWhatChanges(Files& files, Plan& plan, Problems& p) {
     std::vector<uint8_t> changed(size_t(plan.count) + 1, 0);
     for (const auto& c : plan.ingredients) changed[size_t(c.num)] = 1;
     auto isChanged = [&](int32_t n) { return n >= 1 && n <= plan.count && changed[size_t(n)]; };
-    CostTables& before = plan.before;
-    CostTables after;
-    after.ingredients = before.ingredients;
-    after.ingredientsMade = true;
-    for (const auto& c : plan.ingredients) setIngredientCost(after, c.num, plan.after(c));
+    CostTables& t = plan.costs;
 
-    // The names of the recipes that use a change, taken as the pass meets
-    // them, in file order.
-    std::vector<std::pair<int32_t, std::pair<uint32_t, uint32_t>>> names;
-    CostTables* summed[] = {&before, &after};
-    buildRecipeTables(files, summed, [&](int32_t recNo, const uint8_t* rec) {
+    // The recipes that use a change, with their names, in file order.
+    struct Using {
+        int32_t num;
+        uint32_t nameAt, nameLen;
+    };
+    std::vector<Using> using_;
+    CostTables* one[] = {&t};
+    buildRecipeTables(files, one, [&](int32_t recNo, const uint8_t* rec) {
         if (ownNumberOf<Recipe>(rec) == 0) return;
         noteOwnNumber<Recipe>(p, recNo, rec);
         bool uses = false;
         for (int l = 1; l <= kRecipeLines && !uses; ++l) uses = isChanged(stored<&Recipe::ingrNum>(rec, l - 1));
-        if (uses) names.push_back({recNo, pooled(plan.pool, stored<&Recipe::descrip>(rec))});
+        if (!uses) return;
+        const auto [at, len] = pooled(plan.pool, stored<&Recipe::descrip>(rec));
+        using_.push_back({recNo, at, len});
     });
-    std::vector<uint8_t> touched(size_t(before.recipeCount()) + 1, 0);
-    size_t named = 0;
-    for (int32_t n = 1; n <= before.recipeCount(); ++n) {
-        const RecipeSum &o = before.recipes[size_t(n - 1)], &a = after.recipes[size_t(n - 1)];
-        if (o.fault == RecordFault::FreeSlot) continue;
-        touched[size_t(n)] = std::bit_cast<uint32_t>(o.batch) != std::bit_cast<uint32_t>(a.batch) ||
-                             o.broken != a.broken || o.fault != a.fault;
+    std::vector<uint8_t> uses(size_t(t.recipeCount()) + 1, 0);
+    std::vector<RecipeSum> oldSums;
+    oldSums.reserve(using_.size());
+    for (const Using& u : using_) {
+        if (u.num > t.recipeCount()) continue;
+        uses[size_t(u.num)] = 1;
+        oldSums.push_back(t.recipes[size_t(u.num - 1)]);
+    }
+    std::vector<IngredientCost> oldCosts;
+    oldCosts.reserve(plan.ingredients.size());
+    for (const auto& c : plan.ingredients) {
+        oldCosts.push_back(t.ingredient(c.num));
+        setIngredientCost(t, c.num, plan.after(c));
+    }
+    sumRecipesAgain(files, t, [&](int32_t n) { return size_t(n) < uses.size() && uses[size_t(n)]; });
+
+    // A recipe whose sum moved makes the items that use it cost anew.
+    std::vector<uint8_t>& touched = uses;
+    size_t k = 0;
+    for (const Using& u : using_) {
+        if (u.num > t.recipeCount()) continue;
+        const RecipeSum &o = oldSums[k++], &a = t.recipes[size_t(u.num - 1)];
+        touched[size_t(u.num)] = std::bit_cast<uint32_t>(o.batch) != std::bit_cast<uint32_t>(a.batch) ||
+                                 o.broken != a.broken || o.fault != a.fault;
         const float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
         const float newCost = recipeNetUnitCost(a.batch, a.qty, a.yield);
-        if (oldCost == newCost) continue;
-        while (named < names.size() && names[named].first < n) ++named;
-        std::pair<uint32_t, uint32_t> name{0, 0};
-        if (named < names.size() && names[named].first == n) name = names[named].second;
-        plan.recipes.push_back({n, oldCost, newCost, name.first, name.second});
+        if (oldCost != newCost) plan.recipes.push_back({u.num, oldCost, newCost, u.nameAt, u.nameLen});
     }
 
-    // The menu items a batch at a time, each that names a change costed both ways.
     auto usesChange = [&](const uint8_t* rec) {
         for (int l = 1; l <= kMenuLines; ++l) {
             int32_t num = stored<&MenuItem::lineNum>(rec, l - 1);
@@ -311,26 +325,49 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
         }
         return false;
     };
-    const CostTables* both[] = {&before, &after};
-    costMenuItemsWith(files, both, usesChange, [&](int32_t recNo, const uint8_t* rec, std::span<const float> totals) {
+    // The new totals of the items that name a change, in file order.
+    std::vector<std::pair<int32_t, float>> newTotals;
+    const CostTables* costs[] = {&t};
+    costMenuItemsWith(files, costs, usesChange, [&](int32_t recNo, const uint8_t*, std::span<const float> totals) {
+        if (!totals.empty()) newTotals.push_back({recNo, totals[0]});
+    });
+    // The old costs back, and the same items costed with them.
+    k = 0;
+    for (const Using& u : using_)
+        if (u.num <= t.recipeCount()) t.recipes[size_t(u.num - 1)] = oldSums[k++];
+    for (size_t i = 0; i < plan.ingredients.size(); ++i) t.ingredients[size_t(plan.ingredients[i].num - 1)] = oldCosts[i];
+    // Room for them all at once: what is never filled is never in memory,
+    // and nothing is held twice while it grows.
+    plan.items.reserve(newTotals.size());
+    plan.pool.reserve(plan.pool.size() + newTotals.size() * size_t(kField<&MenuItem::descrip>.width));
+    k = 0;
+    costMenuItemsWith(files, costs, usesChange, [&](int32_t recNo, const uint8_t* rec, std::span<const float> totals) {
         noteOwnNumber<MenuItem>(p, recNo, rec);
-        if (totals.empty() || totals[0] == totals[1]) return;
+        while (k < newTotals.size() && newTotals[k].first < recNo) ++k;
+        if (totals.empty() || k == newTotals.size() || newTotals[k].first != recNo || totals[0] == newTotals[k].second)
+            return;
         ItemChange c;
         c.num = recNo;
         c.oldTotal = totals[0];
-        c.newTotal = totals[1];
-        const MenuFigures oldFig = menuFigures(c.oldTotal, rec), newFig = menuFigures(c.newTotal, rec);
-        c.oldPct = oldFig.foodCostPct;
-        c.newPct = newFig.foodCostPct;
-        c.reqPrice = newFig.reqPricePercent;
+        c.newTotal = newTotals[k].second;
         c.price = usableOrZero(stored<&MenuItem::currPrc>(rec), StoredNumber::Price);
         c.dgpPrcnt = usableOrZero(stored<&MenuItem::dgpPrcnt>(rec), StoredNumber::DesiredGPPct);
         std::tie(c.nameAt, c.nameLen) = pooled(plan.pool, stored<&MenuItem::descrip>(rec));
         plan.items.push_back(c);
     });
-    std::stable_sort(plan.items.begin(), plan.items.end(), [](const ItemChange& a, const ItemChange& b) {
-        return a.newPct - a.oldPct > b.newPct - b.oldPct;
-    });
+}
+
+// The items' order in the report: largest rise in food cost % first, by
+// their rises alone (made once the passes' own tables are let go).
+void orderItems(Plan& plan) {
+    std::vector<std::pair<double, uint32_t>> order(plan.items.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const ItemChange& c = plan.items[i];
+        order[i] = {c.figures(c.newTotal).foodCostPct - c.figures(c.oldTotal).foodCostPct, uint32_t(i)};
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    plan.itemOrder.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) plan.itemOrder[i] = order[i].second;
 }
 
 void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
@@ -359,13 +396,15 @@ void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
             row.empty().empty().empty().empty().empty().empty().empty();
             out.put(row.end());
         }
-        for (const auto& c : plan.items) {
+        for (const uint32_t i : plan.itemOrder) {
+            const ItemChange& c = plan.items[i];
             row.text("menu item").integer(c.num).text(name(c)).empty().empty();
             row.single(c.oldTotal, 4).single(c.newTotal, 4);
             putPercent(row, c.oldTotal, c.newTotal);
             row.empty().empty();
-            row.number(c.price, 2).number(c.oldPct, 1).number(c.newPct, 1);
-            row.single(c.dgpPrcnt, 1).number(c.reqPrice, 2);
+            const MenuFigures oldFig = c.figures(c.oldTotal), newFig = c.figures(c.newTotal);
+            row.number(c.price, 2).number(oldFig.foodCostPct, 1).number(newFig.foodCostPct, 1);
+            row.single(c.dgpPrcnt, 1).number(newFig.reqPricePercent, 2);
             out.put(row.end());
         }
         return;
@@ -415,11 +454,13 @@ void report(const Plan& plan, const PriceImportRequest& r, Output& out) {
                 ", largest rise in food cost % first\n");
         out.put(tableLine({{"No.", 5}, {"", 1}, {"Menu item", -26}, {"Price", 8}, {"Old cost", 10}, {"New cost", 10},
                            {"Old FC%", 9}, {"New FC%", 9}, {"GP% wanted", 12}, {"Price for GP%", 15}}));
-        for (const auto& c : plan.items) {
+        for (const uint32_t i : plan.itemOrder) {
+            const ItemChange& c = plan.items[i];
             line.integer(c.num, 5).text("", 1).cp437(name(c), -26).fixed(c.price, 2, 8);
             line.fixedSingle(c.oldTotal, 4, 10).fixedSingle(c.newTotal, 4, 10);
-            line.fixed(c.oldPct, 1, 9).fixed(c.newPct, 1, 9);
-            line.fixedSingle(c.dgpPrcnt, 1, 12).fixed(c.reqPrice, 2, 15);
+            const MenuFigures oldFig = c.figures(c.oldTotal), newFig = c.figures(c.newTotal);
+            line.fixed(oldFig.foodCostPct, 1, 9).fixed(newFig.foodCostPct, 1, 9);
+            line.fixedSingle(c.dgpPrcnt, 1, 12).fixed(newFig.reqPricePercent, 2, 15);
             out.put(line.end());
         }
     }
@@ -504,7 +545,7 @@ int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::ve
         return 3;
     }
     Plan plan;
-    const std::vector<RowNames> names = rowNames(in, col);
+    std::vector<RowNames> names = rowNames(in, col);
     if (!checkDataFile(files, kIngredFile, kIngredRecordLen, p) ||
         !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
         !checkDataFile(files, kMenuFile, kMenuRecordLen, p) || !readIngredients(files, names, plan)) {
@@ -512,10 +553,14 @@ int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::ve
         return fail(std::string("nothing imported: the kitchen's files cannot be read"));
     }
     matchRows(in, col, names, r.dateGiven ? r.date : r.today, plan);
+    // The rows are done with: what is kept of them is in the plan.
+    std::vector<RowNames>().swap(names);
+    std::vector<CsvInRow>().swap(file.in.rows);
 
     if (sayRowFaults(r.file, plan.faults, r.skipUnknown, plan.skipped, said)) return 1;
     applyChanges(plan);
     findWhatChanges(files, plan, p);
+    orderItems(plan);
     if (!r.dryRun && !plan.ingredients.empty()) {
         DataPass changing(files, true); // readers see the costs and their log lines together
         if (!writeChanges(files, plan, r))

@@ -15,8 +15,10 @@
 #include "kitchen/pricelog.h"
 #include "kitchen/costing.h"
 #include "kitchen/costtables.h"
+#include "kitchen/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/dates.h"
+#include "storage/randomio.h"
 
 namespace {
 
@@ -169,56 +171,96 @@ void reportMixHtml(Files& files, const std::string& mixFile, Output& out, Proble
     out.put(h.out);
 }
 
+namespace {
+
+// What the menu page shows of one item: the figures it is worked out from
+// (its name and department are kept in a pool by its number).
+struct MenuLine {
+    double price, dgpDllar;
+    int32_t num;
+    float dgpPrcnt, total;
+};
+
+// The page's figures of one item, worked out again from its line.
+struct MenuLineFigures {
+    MenuFigures f;
+    bool hasDesired, over;
+};
+
+MenuLineFigures figuresOf(const MenuLine& l) {
+    MenuLineFigures x;
+    x.f = menuFigures(l.total, l.price, l.dgpDllar, l.dgpPrcnt);
+    // No desired gross profit % set: no desired food cost either.
+    x.hasDesired = l.dgpPrcnt > 0;
+    x.over = x.hasDesired && shownTenths(x.f.foodCostPct) > shownTenths(100.0 - l.dgpPrcnt);
+    return x;
+}
+
+// Hands what the page holds so far to the output, which writes it on.
+void drain(Html& h, Output& out) {
+    if (h.out.size() < (size_t(1) << 16)) return;
+    out.put(h.out);
+    h.out.clear();
+}
+
+} // namespace
+
 void reportMenuHtml(Files& files, Output& out, Problems& p) {
     if (!checkDataFile(files, kMenuFile, kMenuRecordLen, p) ||
         !checkDataFile(files, kRecipeFile, kRecipeRecordLen, p) ||
         !checkDataFile(files, kIngredFile, kIngredRecordLen, p))
         return;
-    struct Item {
-        int32_t num;
-        std::string name, dept;
-        double price, dgpDllar;
-        float dgpPrcnt, total;
-        MenuFigures f;
-        bool hasDesired, over;
-    };
-    std::vector<Item> items;
-    const CostTables tables = costTablesOf(files);
-    CostingFiles costing(files, tables);
-    eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
-                  MenuCost c = costMenuItem(rec, costing);
-                  noteMenuItemProblems(p, recNo, rec, c, "counted as 0");
-                  Item it;
-                  it.num = recNo;
-                  it.name = utf8Text(stored<&MenuItem::descrip>(rec));
-                  it.dept = utf8Text(stored<&MenuItem::dept>(rec));
-                  it.price = usableOrZero(stored<&MenuItem::currPrc>(rec), StoredNumber::Price);
-                  it.dgpDllar = usableOrZero(stored<&MenuItem::dgpDllar>(rec), StoredNumber::DesiredGP);
-                  it.dgpPrcnt = usableOrZero(stored<&MenuItem::dgpPrcnt>(rec), StoredNumber::DesiredGPPct);
-                  it.total = c.total;
-                  it.f = menuFigures(c.total, rec);
-                  // No desired gross profit % set: no desired food cost either.
-                  it.hasDesired = it.dgpPrcnt > 0;
-                  it.over = it.hasDesired &&
-                            shownTenths(it.f.foodCostPct) > shownTenths(100.0 - it.dgpPrcnt);
-                  items.push_back(std::move(it));
-              });
-    if (p.fatal) return;
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.f.foodCostPct > b.f.foodCostPct;
-    });
+    // The page is written as it is made; of each item only its figures and
+    // texts are kept for it, the tables let go before the page begins.
+    std::vector<MenuLine> lines;
+    lines.reserve(size_t(recordCount(files, kMenuFile, kMenuRecordLen)));
+    LineTextPool texts;
+    BarExtent extent;
     size_t over = 0;
-    for (const auto& it : items) over += it.over;
+    {
+        const CostTables tables = costTablesOf(files);
+        CostingFiles costing(files, tables);
+        eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
+            MenuCost c = costMenuItem(rec, costing);
+            noteMenuItemProblems(p, recNo, rec, c, "counted as 0");
+            MenuLine l;
+            l.num = recNo;
+            l.price = usableOrZero(stored<&MenuItem::currPrc>(rec), StoredNumber::Price);
+            l.dgpDllar = usableOrZero(stored<&MenuItem::dgpDllar>(rec), StoredNumber::DesiredGP);
+            l.dgpPrcnt = usableOrZero(stored<&MenuItem::dgpPrcnt>(rec), StoredNumber::DesiredGPPct);
+            l.total = c.total;
+            texts.add(recNo, true, stored<&MenuItem::descrip>(rec), stored<&MenuItem::dept>(rec), {});
+            const MenuLineFigures x = figuresOf(l);
+            over += x.over;
+            ++extent.count;
+            extent.label(utf8Text(texts.find(recNo).descr()));
+            extent.value(x.f.foodCostPct);
+            if (x.hasDesired) extent.value(100.0 - l.dgpPrcnt);
+            lines.push_back(l);
+        });
+    }
+    if (p.fatal) return;
+    // Highest food cost % first, items of the same in file order.
+    struct Key {
+        double foodCostPct;
+        uint32_t line;
+    };
+    std::vector<Key> order;
+    order.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        order.push_back({figuresOf(lines[i]).f.foodCostPct, uint32_t(i)});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Key& a, const Key& b) { return a.foodCostPct > b.foodCostPct; });
 
     Html h;
     const std::string title = "Menu items by food cost %";
     beginPage(h, title);
     h.open("section", {{"class", "sheet"}});
     h.leaf("h1", title);
-    h.leaf("p", std::to_string(items.size()) +
-                    (items.size() == 1 ? " menu item; " : " menu items; ") + std::to_string(over) +
+    h.leaf("p", std::to_string(lines.size()) +
+                    (lines.size() == 1 ? " menu item; " : " menu items; ") + std::to_string(over) +
                     (over == 1 ? " is above its" : " are above their") + " desired food cost %.");
-    if (items.empty()) {
+    if (lines.empty()) {
         h.leaf("p", "There are no menu items, so there is nothing to draw.");
         endPage(h);
         out.put(h.out);
@@ -234,6 +276,28 @@ void reportMenuHtml(Files& files, Output& out, Problems& p) {
     c.suffix = " %";
     c.markName = "desired food cost % (100 less the desired gross profit %)";
     c.overName = "above its desired food cost %";
+    const BarLayout bars = barFrame(c, extent);
+    beginBars(h, c, bars);
+    ChartBar b;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const MenuLine& l = lines[order[i].line];
+        const MenuLineFigures x = figuresOf(l);
+        const std::string pct = fixedText(x.f.foodCostPct, 1);
+        b.label = utf8Text(texts.find(l.num).descr());
+        b.key = std::to_string(l.num);
+        b.value = x.f.foodCostPct;
+        b.valueText = pct + " %";
+        b.mark.reset();
+        if (x.hasDesired) b.mark = 100.0 - l.dgpPrcnt;
+        b.over = x.over;
+        b.tooltip = b.label + ": food cost " + fixedSingleText(l.total, 4) + " of price " +
+                    fixedText(l.price, 2) + ", " + pct + " %" +
+                    (x.hasDesired ? "; desired " + fixedText(100.0 - l.dgpPrcnt, 1) + " %"
+                                  : "; no desired gross profit %");
+        writeBar(h, bars, i, b);
+        drain(h, out);
+    }
+    endBars(h, c, bars);
     HtmlTable t;
     t.caption = "Menu items";
     t.headings = {"Menu item",
@@ -249,33 +313,28 @@ void reportMenuHtml(Files& files, Output& out, Problems& p) {
                   "Price for the desired gross profit $"};
     t.numeric = {false, false, true, true, true, true, true, true, true, true, true};
     t.rowHeadings = true;
-    for (const auto& it : items) {
-        const std::string pct = fixedText(it.f.foodCostPct, 1);
-        const std::string desired = it.hasDesired ? fixedText(100.0 - it.dgpPrcnt, 1) : "";
-        ChartBar b;
-        b.label = it.name;
-        b.key = std::to_string(it.num);
-        b.value = it.f.foodCostPct;
-        b.valueText = pct + " %";
-        if (it.hasDesired) b.mark = 100.0 - it.dgpPrcnt;
-        b.over = it.over;
-        b.tooltip = it.name + ": food cost " + fixedSingleText(it.total, 4) + " of price " +
-                    fixedText(it.price, 2) + ", " + pct + " %" +
-                    (it.hasDesired ? "; desired " + desired + " %" : "; no desired gross profit %");
-        c.bars.push_back(b);
+    beginTable(h, t);
+    HtmlTable::Row row;
+    for (const Key& k : order) {
+        const MenuLine& l = lines[k.line];
+        const MenuLineFigures x = figuresOf(l);
+        const std::string desired = x.hasDesired ? fixedText(100.0 - l.dgpPrcnt, 1) : "";
         const std::string by =
-            it.over ? fixedText(double(shownTenths(it.f.foodCostPct) -
-                                       shownTenths(100.0 - it.dgpPrcnt)) / 10.0, 1)
-                    : "";
-        t.rows.push_back({{it.name, it.dept, fixedText(it.price, 2), fixedSingleText(it.total, 4),
-                           pct, desired, by, fixedText(it.f.grossProfit, 4),
-                           it.hasDesired ? fixedText(it.f.reqPricePercent, 3) : "",
-                           it.dgpDllar > 0 ? fixedText(it.dgpDllar, 4) : "",
-                           it.dgpDllar > 0 ? fixedText(it.f.reqPriceDollars, 3) : ""},
-                          it.over ? "over" : ""});
+            x.over ? fixedText(double(shownTenths(x.f.foodCostPct) -
+                                      shownTenths(100.0 - l.dgpPrcnt)) / 10.0, 1)
+                   : "";
+        const LineText named = texts.find(l.num);
+        row.cells = {utf8Text(named.descr()), utf8Text(named.dept),
+                     fixedText(l.price, 2), fixedSingleText(l.total, 4),
+                     fixedText(x.f.foodCostPct, 1), desired, by, fixedText(x.f.grossProfit, 4),
+                     x.hasDesired ? fixedText(x.f.reqPricePercent, 3) : "",
+                     l.dgpDllar > 0 ? fixedText(l.dgpDllar, 4) : "",
+                     l.dgpDllar > 0 ? fixedText(x.f.reqPriceDollars, 3) : ""};
+        row.cls = x.over ? "over" : "";
+        writeRow(h, t, row);
+        drain(h, out);
     }
-    writeBars(h, c);
-    writeTable(h, t);
+    endTable(h, t);
     h.leaf("p", "Over by: how many points the food cost % is above the desired. The prices for "
                 "the desired gross profit are the selling prices at which the item earns it, in "
                 "percent or in dollars; a blank desired figure was never set.",

@@ -1,6 +1,7 @@
 // Start-up, the title, the main menu and quitting.
 #include "app/zarvo.h"
 
+#include <malloc.h>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -313,6 +314,10 @@ int zarvoMain(int argc, char** argv) {
     // From the start, for the whole run: output past the file-size limit is
     // a failed write (a printer not ready, a file not written), never the end.
     ignoreFileSizeSignal();
+    // Passes over large files work in buffers of megabytes: those come from
+    // the system and go back to it when a pass is done, so that a run holds
+    // what it keeps, not what it once read.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     PosixFileSystem fs;
     Files files(fs);
     if (std::optional<int> rc = runCommandLine(files, argc, argv)) return *rc;

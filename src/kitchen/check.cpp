@@ -1,7 +1,9 @@
 #include "kitchen/check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -48,17 +50,50 @@ std::string lineField(const char* name, int line) {
     return s;
 }
 
-// Records of one file: its bytes, count, and which slots hold an item.
+// Records of one file: its count, and which slots hold an item.
 struct CheckedFile {
     explicit CheckedFile(const RecordFile& f) : name(f.name.data()), recLen(f.recordLen), numAt(f.numOffset) {}
     const char* name;
     int recLen, numAt;
     bool present = false, readable = true;
-    std::string bytes;
     int32_t count = 0;
     std::vector<uint8_t> inUse; // by record number; [0] unused
-    const uint8_t* rec(int32_t n) const { return reinterpret_cast<const uint8_t*>(bytes.data()) + int64_t(n - 1) * recLen; }
     bool used(int32_t n) const { return n >= 1 && n <= count && inUse[size_t(n)]; }
+};
+
+// The descriptions of the menu items the mixes name, the only part of
+// MENU.DAT a mix is checked against: the numbers are gathered from the
+// mixes first, and each such item's description is kept as its pass goes
+// by. Each item has a slot of its own, so the parts of a batch fill them
+// side by side.
+struct NamedItems {
+    static constexpr int kWidth = kField<&MenuItem::descrip>.width;
+    std::vector<int32_t> nums; // ascending, each once
+    std::string descrs;        // a whole field each, by place in nums
+
+    void gather(Files& files, const std::vector<std::string>& mixes) {
+        std::string bytes;
+        for (const std::string& m : mixes) {
+            if (!readWholeFile(files, m, bytes)) continue;
+            for (size_t at = 0; at + kMixRecordLen <= bytes.size(); at += kMixRecordLen)
+                if (const int32_t num = stored<&MixEntry::menuNum>(reinterpret_cast<const uint8_t*>(bytes.data()) + at))
+                    nums.push_back(num);
+        }
+        std::sort(nums.begin(), nums.end());
+        nums.erase(std::unique(nums.begin(), nums.end()), nums.end());
+        descrs.assign(nums.size() * size_t(kWidth), ' ');
+    }
+    char* slot(int32_t num) {
+        const auto it = std::lower_bound(nums.begin(), nums.end(), num);
+        return it == nums.end() || *it != num ? nullptr : descrs.data() + (it - nums.begin()) * kWidth;
+    }
+    void keep(int32_t num, const uint8_t* rec) {
+        if (char* at = slot(num)) std::memcpy(at, stored<&MenuItem::descrip>(rec).data(), size_t(kWidth));
+    }
+    std::string_view descr(int32_t num) {
+        const char* at = slot(num);
+        return at ? trimmedRight(std::string_view(at, size_t(kWidth))) : std::string_view();
+    }
 };
 
 
@@ -120,9 +155,8 @@ struct Checker {
 // Reads a record file in batches, notes what is wrong with it as a file,
 // marks the slots in use and hands each record in use to check(n, rec,
 // checker). The records of a batch are checked on all cores, each part
-// noting its faults apart; they are listed in file order. With keep the
-// file's bytes stay in f (a file others look records up in).
-template <class Check> void readRecords(Files& files, CheckedFile& f, Checker& c, bool keep, Check&& check) {
+// noting its faults apart; they are listed in file order.
+template <class Check> void readRecords(Files& files, CheckedFile& f, Checker& c, Check&& check) {
     c.at(f.name, 0, nullptr, 0);
     f.present = nameTaken(files, f.name);
     if (!f.present) return;
@@ -134,14 +168,13 @@ template <class Check> void readRecords(Files& files, CheckedFile& f, Checker& c
     if (f.readable && size % f.recLen)
         c.fault("", std::to_string(size % f.recLen) + " bytes after record " + std::to_string(f.count) +
                         " are not a whole record of " + std::to_string(f.recLen) + " bytes");
-    if (keep && f.readable) f.bytes.resize(size_t(f.count) * size_t(f.recLen));
     const int parts = workerThreads();
     const int32_t perPart = std::max(1, (1 << 20) / f.recLen), perBatch = perPart * parts;
-    std::vector<uint8_t> batch(keep ? 0 : size_t(perBatch) * size_t(f.recLen));
+    std::vector<uint8_t> batch(size_t(std::min(perBatch, f.count)) * size_t(f.recLen));
     std::vector<KitchenCheck> found(static_cast<size_t>(parts));
     for (int32_t first = 1; f.readable && first <= f.count; first += perBatch) {
         const int32_t n = std::min(perBatch, f.count - first + 1);
-        uint8_t* at = keep ? reinterpret_cast<uint8_t*>(f.bytes.data()) + int64_t(first - 1) * f.recLen : batch.data();
+        uint8_t* at = batch.data();
         const int bytes = n * f.recLen;
         f.readable = readDirect(files, h, at, int64_t(first - 1) * f.recLen, bytes) == bytes;
         if (!f.readable) break;
@@ -165,7 +198,6 @@ template <class Check> void readRecords(Files& files, CheckedFile& f, Checker& c
     if (!f.readable) {
         f.count = 0;
         f.inUse.assign(1, 0);
-        f.bytes.clear();
         c.fault("", "cannot be read");
         return;
     }
@@ -271,7 +303,7 @@ void checkMenuItem(const CheckedFile& f, int32_t n, const uint8_t* rec, const Ch
     }
 }
 
-void checkMix(Files& files, const std::string& name, const CheckedFile& menuItems, Checker& c) {
+void checkMix(Files& files, const std::string& name, const CheckedFile& menuItems, NamedItems& named, Checker& c) {
     c.at(name.c_str(), 0, nullptr, 0);
     std::string bytes;
     if (!readWholeFile(files, name, bytes)) {
@@ -294,7 +326,7 @@ void checkMix(Files& files, const std::string& name, const CheckedFile& menuItem
         if (!why.empty()) {
             c.fault(nameOf<&MixEntry::menuNum>(), why);
         } else {
-            const std::string now(storedTrimmed<&MenuItem::descrip>(menuItems.rec(num)));
+            const std::string now(named.descr(num));
             if (!sameMixDescription(c.item(), now))
                 c.fault(nameOf<&MixEntry::descrip>(), "differs from menu item " + std::to_string(num) + "'s, now \"" +
                                                           now + "\"");
@@ -362,17 +394,21 @@ KitchenCheck checkKitchen(Files& files) {
     CheckedFile menuItems(kRecordFile<MenuItem>);
     // Each file is checked as it is read; the lines of a later one name
     // records of those read before it.
-    readRecords(files, ingredients, c, false,
+    readRecords(files, ingredients, c,
                 [&](int32_t n, const uint8_t* rec, Checker& in) { checkIngredient(ingredients, n, rec, in); });
-    readRecords(files, recipes, c, false,
+    readRecords(files, recipes, c,
                 [&](int32_t n, const uint8_t* rec, Checker& in) { checkRecipe(recipes, n, rec, ingredients, in); });
     // A menu item's lines may name recipes of any place in RECIPE.DAT, all
-    // read by now; mixes look menu items up by number, so MENU.DAT is kept.
-    readRecords(files, menuItems, c, true, [&](int32_t n, const uint8_t* rec, Checker& in) {
-        checkMenuItem(menuItems, n, rec, ingredients, recipes, in);
-    });
+    // read by now; of the menu items, the mixes need only the descriptions
+    // of those they name.
     const std::vector<std::string> mixes = listFiles(files, "*.MMX");
-    for (const std::string& m : mixes) checkMix(files, m, menuItems, c);
+    NamedItems named;
+    named.gather(files, mixes);
+    readRecords(files, menuItems, c, [&](int32_t n, const uint8_t* rec, Checker& in) {
+        checkMenuItem(menuItems, n, rec, ingredients, recipes, in);
+        named.keep(n, rec);
+    });
+    for (const std::string& m : mixes) checkMix(files, m, menuItems, named, c);
     checkSettings(files, c);
     checkPriceLog(files, c);
     return out;

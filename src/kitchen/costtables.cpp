@@ -96,6 +96,31 @@ void buildIngredientsFromFile(Files& files, CostTables& t, const RecordSeen& see
 
 } // namespace
 
+namespace {
+
+// The recipes of a stretch summed into t, those pick chooses when given.
+void sumStretch(Files& files, CostTables& t, const RecordStretch& s, size_t count,
+                const std::function<bool(int32_t)>* pick) {
+    const size_t from = size_t(s.first - 1), to = std::min(count, from + size_t(s.n));
+    CostingFiles costing(files, t);
+    for (size_t i = from; i < to; ++i) {
+        if (pick && !(*pick)(int32_t(i + 1))) continue;
+        const uint8_t* rec = s.bytes + (i - from) * size_t(kRecipeRecordLen);
+        if (i + kLookAhead < to) fetchRecipeCosts(t, rec + kLookAhead * size_t(kRecipeRecordLen));
+        t.recipes[i] = ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
+    }
+}
+
+} // namespace
+
+void sumRecipesAgain(Files& files, CostTables& t, const std::function<bool(int32_t recNo)>& pick) {
+    const size_t count = t.recipes.size();
+    scanBatchesOnCores(
+        files, kRecipeFile, kRecipeRecordLen, kRecipeBatch, kRecipePart,
+        [&](const RecordStretch& s) { sumStretch(files, t, s, count, &pick); }, {});
+    t.recipesFrom = t.ingredientGeneration;
+}
+
 void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const RecordSeen& seen) {
     // As the file was at its stamp, as for the ingredients.
     const FileStamp stamp = fileStampOf(files, kRecipeFile);
@@ -109,15 +134,7 @@ void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const 
     const int32_t read = scanBatchesOnCores(
         files, kRecipeFile, kRecipeRecordLen, kRecipeBatch, kRecipePart,
         [&](const RecordStretch& s) {
-            const size_t from = size_t(s.first - 1), to = std::min(count, from + size_t(s.n));
-            for (CostTables* t : tables) {
-                CostingFiles costing(files, *t);
-                for (size_t i = from; i < to; ++i) {
-                    const uint8_t* rec = s.bytes + (i - from) * size_t(kRecipeRecordLen);
-                    if (i + kLookAhead < to) fetchRecipeCosts(*t, rec + kLookAhead * size_t(kRecipeRecordLen));
-                    t->recipes[i] = ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
-                }
-            }
+            for (CostTables* t : tables) sumStretch(files, *t, s, count, nullptr);
         },
         [&](int32_t first, int32_t n, const uint8_t* batch) {
             if (!seen) return;

@@ -73,6 +73,10 @@ void buildRecipeTable(Files& files, CostTables& t);
 // The recipe sums of several tables in the same one pass (the costs before
 // and after a change); seen(recNo, record) gets every record in file order.
 void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const RecordSeen& seen);
+// The sums of the recipes pick(recNo) chooses made again from the table's
+// ingredient costs as they are now (after setIngredientCost), in one pass
+// over RECIPE.DAT; the others stay as they were. pick is asked on all cores.
+void sumRecipesAgain(Files& files, CostTables& t, const std::function<bool(int32_t recNo)>& pick);
 // Ingredient num as the record rec now holds it (in memory, not yet
 // written); the generation moves on when its cost changed.
 void setIngredientCost(CostTables& t, int32_t num, const uint8_t* rec);

@@ -10,6 +10,7 @@
 
 #include "console/platform/console.h"
 #include "console/text/cp437.h"
+#include "console/text/trim.h"
 #include "storage/dates.h"
 #include "kitchen/records.h"
 #include "storage/bytes.h"
@@ -24,24 +25,36 @@ const std::vector<std::string> kColumns = {"Time",     "Number",   "Description"
                                            "New cost", "Old cost date", "New cost date",
                                            "Source"};
 
-// A text field, quoted by libcsv.
-void putText(std::string& line, const std::string& utf8) {
-    std::string q(utf8.size() * 2 + 2, '\0');
-    q.resize(csv_write(q.data(), q.size(), utf8.data(), utf8.size()));
-    line += q;
+// A text field, quoted by libcsv, written at the line's end.
+void putText(std::string& line, std::string_view utf8) {
+    const size_t at = line.size(), room = utf8.size() * 2 + 2;
+    line.resize(at + room);
+    line.resize(at + csv_write(line.data() + at, room, utf8.data(), utf8.size()));
+}
+
+// Stored text as UTF-8 (scratch holds it), quoted.
+void putStoredText(std::string& line, std::string_view cp437, std::string& scratch) {
+    scratch.clear();
+    for (char c : trimmedRight(cp437)) scratch += cp437Utf8(uint8_t(c));
+    putText(line, scratch);
 }
 
 // Cents with two decimals; a cost typed with more keeps them all.
-std::string costText(const std::optional<double>& v) {
-    if (!v || !std::isfinite(*v)) return {};
+void putCost(std::string& line, const std::optional<double>& v) {
+    if (!v || !std::isfinite(*v)) return;
     char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, *v);
-    std::string s(buf, r.ptr);
-    if (s.find_first_of("eE") != std::string::npos) return s;
-    size_t dot = s.find('.');
-    if (dot == std::string::npos) s += ".00";
-    else if (s.size() - dot == 2) s += '0';
-    return s;
+    const auto r = std::to_chars(buf, buf + sizeof buf, *v);
+    const std::string_view s(buf, size_t(r.ptr - buf));
+    line += s;
+    if (s.find_first_of("eE") != std::string_view::npos) return;
+    const size_t dot = s.find('.');
+    if (dot == std::string_view::npos) line += ".00";
+    else if (s.size() - dot == 2) line += '0';
+}
+
+void putDate(std::string& line, int dayNo) {
+    char buf[24];
+    line.append(buf, isoDateTo(dayNo, buf));
 }
 
 bool usableCost(double v) { return std::isfinite(v) && !isBlankDouble(v); }
@@ -99,16 +112,27 @@ std::string priceLogLines(const std::vector<PriceChange>& changes, bool withHead
         }
         out += '\n';
     }
+    std::string scratch;
     for (const auto& c : changes) {
         out += c.when;
-        out += ',' + std::to_string(c.num) + ',';
-        putText(out, cp437TextToUtf8(c.descr));
+        char num[16];
         out += ',';
-        putText(out, cp437TextToUtf8(c.vendor));
+        out.append(num, size_t(std::to_chars(num, num + sizeof num, c.num).ptr - num));
         out += ',';
-        putText(out, cp437TextToUtf8(c.purcUnit));
-        out += ',' + costText(c.oldCost) + ',' + costText(c.newCost) + ',' + isoDate(c.oldDate) + ',' +
-               isoDate(c.newDate) + ',';
+        putStoredText(out, c.descr, scratch);
+        out += ',';
+        putStoredText(out, c.vendor, scratch);
+        out += ',';
+        putStoredText(out, c.purcUnit, scratch);
+        out += ',';
+        putCost(out, c.oldCost);
+        out += ',';
+        putCost(out, c.newCost);
+        out += ',';
+        putDate(out, c.oldDate);
+        out += ',';
+        putDate(out, c.newDate);
+        out += ',';
         putText(out, c.source);
         out += '\n';
     }

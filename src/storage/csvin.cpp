@@ -197,7 +197,7 @@ bool digitsAt(std::string_view s, size_t& p, int minDigits, int maxDigits, int& 
     return n >= minDigits && (p == s.size() || !isDigitChar(s[p]));
 }
 
-uint8_t upperCp437(uint8_t c) {
+constexpr uint8_t upperCp437(uint8_t c) {
     if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 'A');
     switch (c) { // the accented letters code page 437 has in both cases
     case 0x87: return 0x80; // c cedilla
@@ -212,7 +212,7 @@ uint8_t upperCp437(uint8_t c) {
     }
 }
 
-bool blankCp437(uint8_t c) { return c == ' ' || c == '\t' || c == 0 || c == 0xFF; }
+constexpr bool blankCp437(uint8_t c) { return c == ' ' || c == '\t' || c == 0 || c == 0xFF; }
 
 } // namespace
 
@@ -356,48 +356,73 @@ std::string csvTextToCp437(std::string_view utf8) {
     return utf8ToCp437Translit(utf8);
 }
 
-std::string matchKey(std::string_view cp437) {
-    std::string out;
-    out.reserve(cp437.size());
-    bool gap = false;
-    for (char ch : cp437) {
-        auto c = static_cast<uint8_t>(ch);
-        if (blankCp437(c)) {
-            gap = !out.empty();
-            continue;
-        }
-        if (gap) out += ' ';
-        gap = false;
-        out += char(upperCp437(c));
-    }
-    return out;
-}
-
 namespace {
 
-// FNV-1a over a text's match key, made without building the key.
-uint64_t keyHash(std::string_view cp437) {
-    uint64_t h = 14695981039346656037ull;
-    auto mix = [&](uint8_t c) {
-        h ^= c;
-        h *= 1099511628211ull;
-    };
+// What a stored text's letters are compared by: blanks none (0), letters
+// their capitals, the rest themselves.
+struct KeyFold {
+    uint8_t of[256];
+    constexpr KeyFold() : of() {
+        for (int c = 0; c < 256; ++c) of[c] = blankCp437(uint8_t(c)) ? 0 : upperCp437(uint8_t(c));
+    }
+};
+constexpr KeyFold kKeyFold;
+
+// The characters of a text's match key one after the other: its words in
+// capitals, one blank between them.
+template <class Put> void eachKeyChar(std::string_view cp437, Put&& put) {
     bool gap = false, any = false;
     for (char ch : cp437) {
-        auto c = static_cast<uint8_t>(ch);
-        if (blankCp437(c)) {
+        const uint8_t c = kKeyFold.of[uint8_t(ch)];
+        if (c == 0) {
             gap = any;
             continue;
         }
-        if (gap) mix(' ');
+        if (gap) put(uint8_t(' '));
         gap = false;
         any = true;
-        mix(upperCp437(c));
+        put(c);
     }
-    return h;
+}
+
+// A hash of a text's match key, made without building the key: its
+// characters eight at a time.
+uint64_t keyHash(std::string_view cp437) {
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = 0x243F6A8885A308D3ull, word = 0;
+    int held = 0;
+    eachKeyChar(cp437, [&](uint8_t c) {
+        word = word << 8 | c;
+        if (++held == 8) {
+            h = (h ^ word) * kMul;
+            h ^= h >> 31;
+            word = 0;
+            held = 0;
+        }
+    });
+    h = (h ^ word ^ uint64_t(held) << 60) * kMul;
+    return h ^ h >> 29;
+}
+
+// matchKey(cp437) == key, without building it.
+bool keyIs(std::string_view cp437, std::string_view key) {
+    size_t i = 0;
+    bool same = true;
+    eachKeyChar(cp437, [&](uint8_t c) {
+        same = same && i < key.size() && uint8_t(key[i]) == c;
+        ++i;
+    });
+    return same && i == key.size();
 }
 
 } // namespace
+
+std::string matchKey(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    eachKeyChar(cp437, [&](uint8_t c) { out += char(c); });
+    return out;
+}
 
 void MatchIndex::add(int32_t recNo, std::string_view descrCp437, std::string_view vendorCp437) {
     uint64_t h = keyHash(descrCp437);
@@ -420,7 +445,7 @@ std::vector<int32_t> MatchIndex::find(std::string_view descrCp437, std::string_v
     if (it == entries_.end() || it->hash != h) return out;
     const std::string key = matchKey(descrCp437), vendor = matchKey(vendorCp437);
     for (; it != entries_.end() && it->hash == h; ++it)
-        if (matchKey(it->descr) == key && (vendor.empty() || matchKey(it->vendor) == vendor))
+        if (keyIs(it->descr, key) && (vendor.empty() || keyIs(it->vendor, vendor)))
             out.push_back(it->recNo);
     return out;
 }
@@ -461,17 +486,10 @@ bool MatchQueries::offer(int32_t recNo, std::string_view descrCp437, std::string
     const uint64_t h = keyHash(descrCp437);
     uint32_t q = slots_[slotOf(h)];
     if (q == 0) return false;
-    const std::string key = matchKey(descrCp437);
-    std::string vendor;
-    bool vendorMade = false, first = false;
+    bool first = false;
     for (; q != 0; q = queries_[q - 1].next) {
         Query& query = queries_[q - 1];
-        if (query.key != key) continue;
-        if (!query.vendor.empty()) {
-            if (!vendorMade) vendor = matchKey(vendorCp437);
-            vendorMade = true;
-            if (query.vendor != vendor) continue;
-        }
+        if (!keyIs(descrCp437, query.key) || (!query.vendor.empty() && !keyIs(vendorCp437, query.vendor))) continue;
         first = first || query.found.empty();
         query.found.push_back(recNo);
     }

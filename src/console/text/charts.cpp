@@ -529,68 +529,93 @@ void writeScatter(Html& h, const ScatterChart& c) {
 
 // ---- horizontal bars ---------------------------------------------------------
 
-BarLayout layoutBars(const BarChart& c) {
+void BarExtent::take(const ChartBar& b) {
+    ++count;
+    label(b.label);
+    if (b.value) value(*b.value);
+    if (b.mark) value(*b.mark);
+}
+
+void BarExtent::label(std::string_view utf8) {
+    widest = std::max(widest, labelWidth(utf8, fontSize));
+}
+
+void BarExtent::value(double v) {
+    if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+}
+
+BarLayout barFrame(const BarChart& c, const BarExtent& e) {
     BarLayout L;
-    double widest = 0;
-    for (const auto& b : c.bars) widest = std::max(widest, labelWidth(b.label, L.fontSize));
     const double top = c.line ? 34 : 18;
-    const size_t n = c.bars.size();
-    L.plot = {std::clamp(widest + 16, 110.0, 300.0), top, L.width - 92,
-              top + double(std::max<size_t>(n, 1)) * L.rowHeight};
+    L.plot = {std::clamp(e.widest + 16, 110.0, 300.0), top, L.width - 92,
+              top + double(std::max<size_t>(e.count, 1)) * L.rowHeight};
     const bool key = !c.markName.empty() || !c.overName.empty();
     L.height = L.plot.bottom + 26 + (key ? 24 : 0);
-    double lo = 0, hi = 0;
-    auto take = [&](double v) {
-        if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
-    };
-    for (const auto& b : c.bars) {
-        if (b.value) take(*b.value);
-        if (b.mark) take(*b.mark);
-    }
-    if (c.line) take(c.line->value);
+    double lo = e.lo, hi = e.hi;
+    if (c.line && std::isfinite(c.line->value)) lo = std::min(lo, c.line->value), hi = std::max(hi, c.line->value);
     hi += (hi - lo) * 0.04;
     L.axis = niceAxis(lo, hi, 5);
-    const double zero = L.px(0);
-    for (size_t i = 0; i < n; ++i) {
-        L.rowTop.push_back(L.plot.top + double(i) * L.rowHeight);
-        const auto& b = c.bars[i];
-        L.barEnd.push_back(b.value && std::isfinite(*b.value) ? L.px(*b.value) : zero);
-        L.markX.push_back(b.mark && std::isfinite(*b.mark) ? std::optional<double>(L.px(*b.mark))
-                                                           : std::nullopt);
-    }
     if (c.line) L.lineX = L.px(c.line->value);
     return L;
 }
 
-void writeBars(Html& h, const BarChart& c) {
-    const BarLayout L = layoutBars(c);
-    const ChartBox& P = L.plot;
+namespace {
+
+double barEnd(const BarLayout& L, const ChartBar& b) {
+    return b.value && std::isfinite(*b.value) ? L.px(*b.value) : L.px(0);
+}
+
+std::optional<double> markX(const BarLayout& L, const ChartBar& b) {
+    return b.mark && std::isfinite(*b.mark) ? std::optional<double>(L.px(*b.mark)) : std::nullopt;
+}
+
+} // namespace
+
+BarLayout layoutBars(const BarChart& c) {
+    BarExtent e;
+    for (const auto& b : c.bars) e.take(b);
+    BarLayout L = barFrame(c, e);
+    for (size_t i = 0; i < c.bars.size(); ++i) {
+        L.rowTop.push_back(L.plot.top + double(i) * L.rowHeight);
+        L.barEnd.push_back(barEnd(L, c.bars[i]));
+        L.markX.push_back(markX(L, c.bars[i]));
+    }
+    return L;
+}
+
+void beginBars(Html& h, const BarChart& c, const BarLayout& L) {
     beginSvg(h, c.cls, L.width, L.height, c.title, c.desc);
     h.open("g", {{"class", "grid"}});
-    xTicks(h, P, L.axis, c.suffix);
+    xTicks(h, L.plot, L.axis, c.suffix);
+    h.close();
+    h.open("g", {{"class", "bars"}});
+}
+
+void writeBar(Html& h, const BarLayout& L, size_t i, const ChartBar& b) {
+    const ChartBox& P = L.plot;
+    const double zero = L.px(0), end = barEnd(L, b);
+    const std::optional<double> mark = markX(L, b);
+    const double y = P.top + double(i) * L.rowHeight, mid = y + L.rowHeight / 2;
+    h.open("g", {{"class", b.over ? "bar over" : "bar"}, {"data-key", b.key}});
+    h.leaf("title", b.tooltip);
+    h.out += '\n';
+    text(h, "label", P.left - 8, mid + 4, "end", b.label);
+    if (b.value && std::isfinite(*b.value)) {
+        const double x0 = std::min(zero, end), x1 = std::max(zero, end);
+        h.empty("rect", {{"x", num(x0)},
+                         {"y", num(mid - L.barHeight / 2)},
+                         {"width", num(x1 - x0)},
+                         {"height", num(L.barHeight)}});
+    }
+    if (mark) line(h, "mark", *mark, y + 1, *mark, y + L.rowHeight - 1);
+    text(h, "value", L.width - 8, mid + 4, "end", b.valueText);
+    h.close();
+}
+
+void endBars(Html& h, const BarChart& c, const BarLayout& L) {
+    const ChartBox& P = L.plot;
     h.close();
     const double zero = L.px(0);
-    h.open("g", {{"class", "bars"}});
-    for (size_t i = 0; i < c.bars.size(); ++i) {
-        const ChartBar& b = c.bars[i];
-        const double y = L.rowTop[i], mid = y + L.rowHeight / 2;
-        h.open("g", {{"class", b.over ? "bar over" : "bar"}, {"data-key", b.key}});
-        h.leaf("title", b.tooltip);
-        h.out += '\n';
-        text(h, "label", P.left - 8, mid + 4, "end", b.label);
-        if (b.value && std::isfinite(*b.value)) {
-            const double x0 = std::min(zero, L.barEnd[i]), x1 = std::max(zero, L.barEnd[i]);
-            h.empty("rect", {{"x", num(x0)},
-                             {"y", num(mid - L.barHeight / 2)},
-                             {"width", num(x1 - x0)},
-                             {"height", num(L.barHeight)}});
-        }
-        if (L.markX[i])
-            line(h, "mark", *L.markX[i], y + 1, *L.markX[i], y + L.rowHeight - 1);
-        text(h, "value", L.width - 8, mid + 4, "end", b.valueText);
-        h.close();
-    }
-    h.close();
     line(h, "axis", zero, P.top, zero, P.bottom);
     if (c.line) {
         line(h, "threshold x", *L.lineX, P.top - 6, *L.lineX, P.bottom,
@@ -620,6 +645,13 @@ void writeBars(Html& h, const BarChart& c) {
         h.close();
     }
     h.close();
+}
+
+void writeBars(Html& h, const BarChart& c) {
+    const BarLayout L = layoutBars(c);
+    beginBars(h, c, L);
+    for (size_t i = 0; i < c.bars.size(); ++i) writeBar(h, L, i, c.bars[i]);
+    endBars(h, c, L);
 }
 
 // ---- step line ---------------------------------------------------------------

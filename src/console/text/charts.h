@@ -130,6 +130,23 @@ struct BarLayout {
 BarLayout layoutBars(const BarChart& c);
 void writeBars(Html& h, const BarChart& c);
 
+// The same a bar at a time, for a chart of very many bars: the chart's
+// frame from what it must know of its bars (how many, the widest label, the
+// lowest and highest value or mark), then each bar as it comes. The
+// layout's per-bar lists stay empty.
+struct BarExtent {
+    size_t count = 0;
+    double widest = 0, lo = 0, hi = 0;
+    double fontSize = BarLayout{}.fontSize;
+    void take(const ChartBar& b); // all three at once
+    void label(std::string_view utf8);
+    void value(double v); // a bar's value or mark
+};
+BarLayout barFrame(const BarChart& c, const BarExtent& e); // c's bars are not looked at
+void beginBars(Html& h, const BarChart& c, const BarLayout& L);
+void writeBar(Html& h, const BarLayout& L, size_t i, const ChartBar& b); // bar i from the top
+void endBars(Html& h, const BarChart& c, const BarLayout& L);
+
 // ---- step line ---------------------------------------------------------------
 
 struct DatedPoint {

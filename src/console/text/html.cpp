@@ -25,6 +25,18 @@ std::string htmlEscape(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
+        // A run of printable ASCII that needs nothing goes in at once.
+        size_t plain = i;
+        while (plain < s.size()) {
+            const char p = s[plain];
+            if (p < 0x20 || p > 0x7E || p == '&' || p == '<' || p == '>' || p == '"' || p == '\'') break;
+            ++plain;
+        }
+        if (plain > i) {
+            out.append(s, i, plain - i);
+            i = plain;
+            continue;
+        }
         const char c = s[i];
         switch (c) {
         case '&':
@@ -168,54 +180,67 @@ void endPage(Html& h) {
     while (h.depth() > 0) h.close();
 }
 
-void writeTable(Html& h, const HtmlTable& t) {
-    auto align = [&](size_t col) -> std::string {
-        return col < t.numeric.size() && t.numeric[col] ? "num" : "";
-    };
-    auto cell = [&](std::string_view tag, size_t col, const std::string& text, const char* scope) {
-        const std::string cls = align(col);
-        if (scope && !cls.empty())
-            h.leaf(tag, text, {{"scope", scope}, {"class", cls}});
-        else if (scope)
-            h.leaf(tag, text, {{"scope", scope}});
-        else if (!cls.empty())
-            h.leaf(tag, text, {{"class", cls}});
-        else
-            h.leaf(tag, text);
-    };
+namespace {
+
+void cell(Html& h, const HtmlTable& t, std::string_view tag, size_t col, const std::string& text,
+          const char* scope) {
+    const bool num = col < t.numeric.size() && t.numeric[col];
+    if (scope && num)
+        h.leaf(tag, text, {{"scope", scope}, {"class", "num"}});
+    else if (scope)
+        h.leaf(tag, text, {{"scope", scope}});
+    else if (num)
+        h.leaf(tag, text, {{"class", "num"}});
+    else
+        h.leaf(tag, text);
+}
+
+} // namespace
+
+void beginTable(Html& h, const HtmlTable& t) {
     h.open("table");
     if (!t.caption.empty()) h.leaf("caption", t.caption);
     if (!t.headings.empty()) {
         h.open("thead").open("tr");
-        for (size_t c = 0; c < t.headings.size(); ++c) cell("th", c, t.headings[c], "col");
+        for (size_t c = 0; c < t.headings.size(); ++c) cell(h, t, "th", c, t.headings[c], "col");
         h.close().close();
     }
     h.open("tbody");
-    for (const auto& r : t.rows) {
-        if (r.cls.empty())
-            h.open("tr");
+}
+
+void writeRow(Html& h, const HtmlTable& t, const HtmlTable::Row& r) {
+    if (r.cls.empty())
+        h.open("tr");
+    else
+        h.open("tr", {{"class", r.cls}});
+    for (size_t c = 0; c < r.cells.size(); ++c) {
+        if (c == 0 && t.rowHeadings)
+            cell(h, t, "th", c, r.cells[c], "row");
         else
-            h.open("tr", {{"class", r.cls}});
-        for (size_t c = 0; c < r.cells.size(); ++c) {
-            if (c == 0 && t.rowHeadings)
-                cell("th", c, r.cells[c], "row");
-            else
-                cell("td", c, r.cells[c], nullptr);
-        }
-        h.close();
+            cell(h, t, "td", c, r.cells[c], nullptr);
     }
+    h.close();
+}
+
+void endTable(Html& h, const HtmlTable& t) {
     h.close();
     if (!t.foot.empty()) {
         h.open("tfoot").open("tr");
         for (size_t c = 0; c < t.foot.size(); ++c) {
             if (c == 0)
-                cell("th", c, t.foot[c], "row");
+                cell(h, t, "th", c, t.foot[c], "row");
             else
-                cell("td", c, t.foot[c], nullptr);
+                cell(h, t, "td", c, t.foot[c], nullptr);
         }
         h.close().close();
     }
     h.close();
+}
+
+void writeTable(Html& h, const HtmlTable& t) {
+    beginTable(h, t);
+    for (const auto& r : t.rows) writeRow(h, t, r);
+    endTable(h, t);
 }
 
 const std::string_view kPageStyle = R"css(body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 14px;

@@ -70,3 +70,8 @@ struct HtmlTable {
     bool rowHeadings = false;
 };
 void writeTable(Html& h, const HtmlTable& t);
+// The same a row at a time, for a table of very many rows: its head (t's
+// rows are not looked at), each row, then its foot.
+void beginTable(Html& h, const HtmlTable& t);
+void writeRow(Html& h, const HtmlTable& t, const HtmlTable::Row& r);
+void endTable(Html& h, const HtmlTable& t);
