@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "kitchen/pricelog.h"
 #include "kitchen/costing.h"
 #include "kitchen/costtables.h"
+#include "kitchen/linetexts.h"
 #include "storage/bytes.h"
 #include "storage/dates.h"
 #include "storage/randomio.h"
@@ -174,44 +173,12 @@ void reportMixHtml(Files& files, const std::string& mixFile, Output& out, Proble
 
 namespace {
 
-// What the menu page shows of one item: the figures it is worked out from,
-// and where its name and department lie in the texts' pool.
+// What the menu page shows of one item: the figures it is worked out from
+// (its name and department are kept in a pool by its number).
 struct MenuLine {
     double price, dgpDllar;
-    uint64_t texts;
     int32_t num;
     float dgpPrcnt, total;
-};
-
-// Short texts one after another, each after its length, in blocks that never
-// move: the pool grows without copying what it holds.
-struct TextPool {
-    static constexpr size_t kBlock = size_t(1) << 20;
-    std::vector<std::unique_ptr<char[]>> blocks;
-    size_t used = kBlock; // in the last block
-
-    // Where the texts go: each at most 255 bytes (a stored field).
-    uint64_t add(std::initializer_list<std::string_view> texts) {
-        size_t need = 0;
-        for (std::string_view t : texts) need += 1 + std::min<size_t>(t.size(), 255);
-        if (used + need > kBlock) blocks.push_back(std::make_unique<char[]>(kBlock)), used = 0;
-        const uint64_t at = uint64_t(blocks.size() - 1) * kBlock + used;
-        char* to = blocks.back().get() + used;
-        for (std::string_view t : texts) {
-            const size_t n = std::min<size_t>(t.size(), 255);
-            *to++ = char(n);
-            std::memcpy(to, t.data(), n);
-            to += n;
-        }
-        used += need;
-        return at;
-    }
-    // The k-th text from `at`.
-    std::string_view text(uint64_t at, int k) const {
-        const char* from = blocks[size_t(at / kBlock)].get() + at % kBlock;
-        for (; k > 0; --k) from += 1 + uint8_t(*from);
-        return {from + 1, uint8_t(*from)};
-    }
 };
 
 // The page's figures of one item, worked out again from its line.
@@ -247,7 +214,7 @@ void reportMenuHtml(Files& files, Output& out, Problems& p) {
     // texts are kept for it, the tables let go before the page begins.
     std::vector<MenuLine> lines;
     lines.reserve(size_t(recordCount(files, kMenuFile, kMenuRecordLen)));
-    TextPool texts;
+    LineTextPool texts;
     BarExtent extent;
     size_t over = 0;
     {
@@ -262,11 +229,11 @@ void reportMenuHtml(Files& files, Output& out, Problems& p) {
             l.dgpDllar = usableOrZero(stored<&MenuItem::dgpDllar>(rec), StoredNumber::DesiredGP);
             l.dgpPrcnt = usableOrZero(stored<&MenuItem::dgpPrcnt>(rec), StoredNumber::DesiredGPPct);
             l.total = c.total;
-            l.texts = texts.add({storedTrimmed<&MenuItem::descrip>(rec), storedTrimmed<&MenuItem::dept>(rec)});
+            texts.add(recNo, true, stored<&MenuItem::descrip>(rec), stored<&MenuItem::dept>(rec), {});
             const MenuLineFigures x = figuresOf(l);
             over += x.over;
             ++extent.count;
-            extent.label(utf8Text(texts.text(l.texts, 0)));
+            extent.label(utf8Text(texts.find(recNo).descr()));
             extent.value(x.f.foodCostPct);
             if (x.hasDesired) extent.value(100.0 - l.dgpPrcnt);
             lines.push_back(l);
@@ -316,7 +283,7 @@ void reportMenuHtml(Files& files, Output& out, Problems& p) {
         const MenuLine& l = lines[order[i].line];
         const MenuLineFigures x = figuresOf(l);
         const std::string pct = fixedText(x.f.foodCostPct, 1);
-        b.label = utf8Text(texts.text(l.texts, 0));
+        b.label = utf8Text(texts.find(l.num).descr());
         b.key = std::to_string(l.num);
         b.value = x.f.foodCostPct;
         b.valueText = pct + " %";
@@ -356,7 +323,8 @@ void reportMenuHtml(Files& files, Output& out, Problems& p) {
             x.over ? fixedText(double(shownTenths(x.f.foodCostPct) -
                                       shownTenths(100.0 - l.dgpPrcnt)) / 10.0, 1)
                    : "";
-        row.cells = {utf8Text(texts.text(l.texts, 0)), utf8Text(texts.text(l.texts, 1)),
+        const LineText named = texts.find(l.num);
+        row.cells = {utf8Text(named.descr()), utf8Text(named.dept),
                      fixedText(l.price, 2), fixedSingleText(l.total, 4),
                      fixedText(x.f.foodCostPct, 1), desired, by, fixedText(x.f.grossProfit, 4),
                      x.hasDesired ? fixedText(x.f.reqPricePercent, 3) : "",

@@ -293,8 +293,12 @@ TEST(MixEditor, KeysOnTheEntries) {
         for (int k : c.keys) h.hb.key(k);
         EXPECT_FALSE(h.runProgram());
         EXPECT_EQ(dir.read("WEEK.MMX"), mixBytes(c.file));
-        if (c.highlighted) EXPECT_EQ(h.attr(4 + c.highlighted, 2), kMixColors.screenAttr) << h.dump();
-        if (*c.says) EXPECT_NE(h.dump().find(c.says), std::string::npos) << h.dump();
+        if (c.highlighted) {
+            EXPECT_EQ(h.attr(4 + c.highlighted, 2), kMixColors.screenAttr) << h.dump();
+        }
+        if (*c.says) {
+            EXPECT_NE(h.dump().find(c.says), std::string::npos) << h.dump();
+        }
     }
 }
 

@@ -89,7 +89,9 @@ TEST(CsvIn, ColumnsByHeader) {
         std::string error;
         bool ok = findCsvColumns(c.header, fields, c.overrides, cols, error);
         EXPECT_EQ(ok, *c.error == 0) << c.header[0];
-        if (ok) EXPECT_EQ(cols, c.columns) << c.header[0];
+        if (ok) {
+            EXPECT_EQ(cols, c.columns) << c.header[0];
+        }
         else EXPECT_EQ(error, c.error);
     }
     CsvOverride o;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "console/text/charts.h"
 #include "support/harness.h"
@@ -128,6 +129,38 @@ TEST(Charts, LabelsKeepClear) {
     }
     EXPECT_GT(clear, 4u);
     EXPECT_LT(clear, 40u);
+}
+
+// Two hundred plates over the whole plot, as a large mix spreads them:
+// every label within the plot, and each one called clear covers no dot,
+// no quadrant name and no other label.
+TEST(Charts, ACrowdOfPlates) {
+    ScatterChart c = lunchWeek();
+    c.points.clear();
+    std::mt19937 spread(27);
+    for (int i = 0; i < 200; ++i)
+        c.points.push_back({"Item " + std::to_string(spread() % 100000), "", double(spread() % 300) / 20,
+                            double(spread() % 1000) / 50 - 2, "", ""});
+    const ScatterLayout L = layoutScatter(c);
+    ASSERT_EQ(L.labels.size(), c.points.size());
+    size_t clear = 0;
+    for (size_t i = 0; i < L.labels.size(); ++i) {
+        const ChartBox& b = L.labels[i].box;
+        EXPECT_TRUE(b.within(L.plot)) << i;
+        if (!L.labels[i].clear) continue;
+        ++clear;
+        for (const auto& q : L.quadrantNames) EXPECT_FALSE(b.overlaps(q.box)) << i;
+        for (size_t j = 0; j < L.labels.size(); ++j) {
+            if (j == i) continue;
+            const double r = L.radius + 1;
+            EXPECT_FALSE(b.overlaps({L.dotX[j] - r, L.dotY[j] - r, L.dotX[j] + r, L.dotY[j] + r})) << i << " " << j;
+            if (j < i) {
+                EXPECT_FALSE(b.overlaps(L.labels[j].box)) << i << " " << j;
+            }
+        }
+    }
+    EXPECT_GT(clear, 20u) << clear;
+    EXPECT_LT(clear, 200u) << clear;
 }
 
 TEST(Charts, ScatterAsSvg) {
