@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include "console/platform/workers.h"
@@ -82,8 +83,11 @@ int32_t scanBatchesOnCores(Files& files, std::string_view name, int recLen, int3
     if (h < 0) return 0;
     const int32_t count = recordCountOf(files, h, recLen);
     const int32_t stretch = std::max(1, std::min({partRecords, count, INT_MAX / recLen}));
-    const int32_t chunk = std::max(1, std::min(batchRecords, count) / stretch) * stretch;
-    std::vector<uint8_t> buf(count > 0 ? size_t(chunk) * size_t(recLen) : 0);
+    // Without batch() nothing needs a batch's records together: the whole
+    // file is one batch, each stretch read into a buffer of its own, and no
+    // part waits for another.
+    const int32_t chunk = !batch ? std::max(count, 1) : std::max(1, std::min(batchRecords, count) / stretch) * stretch;
+    std::vector<uint8_t> buf(count > 0 && batch ? size_t(chunk) * size_t(recLen) : 0);
     std::vector<int32_t> got;
     int32_t handed = 0;
     for (int32_t first = 1; first <= count;) {
@@ -98,9 +102,12 @@ int32_t scanBatchesOnCores(Files& files, std::string_view name, int recLen, int3
                 RecordStretch s;
                 s.within = p * stretch;
                 s.first = first + s.within;
-                uint8_t* into = buf.data() + size_t(s.within) * size_t(recLen);
-                s.bytes = into;
                 const int32_t want = std::min(stretch, k - s.within);
+                // Not zeroed: only the bytes read are handed out.
+                std::unique_ptr<uint8_t[]> own;
+                if (!batch) own = std::make_unique_for_overwrite<uint8_t[]>(size_t(want) * size_t(recLen));
+                uint8_t* into = batch ? buf.data() + size_t(s.within) * size_t(recLen) : own.get();
+                s.bytes = into;
                 const int bytes = readDirect(files, h, into, int64_t(s.first - 1) * recLen, want * recLen);
                 s.n = std::max(bytes, 0) / recLen;
                 got[size_t(p)] = s.n;

@@ -58,9 +58,11 @@ int32_t scanBatches(Files& files, std::string_view name, int recLen, int32_t bat
 // into stretches of at most partRecords records, and each stretch is read
 // (one large read) and handed to part() on a thread of its own; part() must
 // keep to its own records and its own data (no Files call). Then batch()
-// gets the whole batch on the calling thread, as above (it may be empty).
-// Reads hold the data lock shared. Returns the whole records handed out:
-// a file that ends early ends the pass there.
+// gets the whole batch on the calling thread, as above. Without batch()
+// the whole file is one batch and each stretch is read into a buffer of its
+// own: memory is a stretch per core. Reads hold the data lock shared.
+// Returns the whole records handed out: a file that ends early ends the
+// pass there (stretches after it may have been handed out as well).
 struct RecordStretch {
     int32_t first = 0;  // its first record's number
     int32_t n = 0;      // records in it

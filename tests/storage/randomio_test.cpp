@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -216,6 +217,7 @@ TEST(RecordFile, BatchesOnAllCoresSeeEveryRecordOnce) {
         int32_t batch, part;
         int failRead; // the n-th read fails (0: none)
         int32_t handed;
+        bool batches = true; // with batch(); without, the file is one batch
     };
     const Case cases[] = {
         {"many batches of many stretches", 40000, true, 4096, 100, 0, 40000},
@@ -223,6 +225,8 @@ TEST(RecordFile, BatchesOnAllCoresSeeEveryRecordOnce) {
         {"stretches longer than the file", 7, false, 64, 100, 0, 7},
         {"one stretch a batch, the third read failing", 100, false, 10, 10, 3, 20},
         {"an empty file", 0, true, 10, 10, 0, 0},
+        {"no batches: stretches of their own", 40000, true, 4096, 100, 0, 40000, false},
+        {"no batches, the first read failing", 50, false, 10, 10, 1, 0, false},
     };
     for (const Case& c : cases) {
         Disk disk;
@@ -237,6 +241,16 @@ TEST(RecordFile, BatchesOnAllCoresSeeEveryRecordOnce) {
         std::vector<int32_t> within(slots, -1);
         std::vector<int32_t> inOrder;
         bool batchesPlaced = true;
+        std::function<void(int32_t, int32_t, const uint8_t*)> batch;
+        if (c.batches)
+            batch = [&](int32_t first, int32_t n, const uint8_t* bytes) {
+                batchesPlaced = batchesPlaced && n <= c.batch;
+                for (int32_t j = 0; j < n; ++j) {
+                    const int32_t own = ownNumber(bytes + size_t(j) * kLen, kNum);
+                    inOrder.push_back(own ? own : first + j);
+                    batchesPlaced = batchesPlaced && within[size_t(first + j)] == j;
+                }
+            };
         const int32_t handed = scanBatchesOnCores(
             disk.files, kFile, kLen, c.batch, c.part,
             [&](const RecordStretch& s) {
@@ -248,20 +262,17 @@ TEST(RecordFile, BatchesOnAllCoresSeeEveryRecordOnce) {
                     ++parted[at];
                 }
             },
-            [&](int32_t first, int32_t n, const uint8_t* bytes) {
-                batchesPlaced = batchesPlaced && n <= c.batch;
-                for (int32_t j = 0; j < n; ++j) {
-                    const int32_t own = ownNumber(bytes + size_t(j) * kLen, kNum);
-                    inOrder.push_back(own ? own : first + j);
-                    batchesPlaced = batchesPlaced && within[size_t(first + j)] == j;
-                }
-            });
+            batch);
         EXPECT_EQ(handed, c.handed) << c.what;
         EXPECT_TRUE(batchesPlaced) << c.what;
         EXPECT_EQ(std::count(placed.begin(), placed.end(), 0), 0) << c.what;
         std::vector<int32_t> want(size_t(c.handed));
         std::iota(want.begin(), want.end(), 1);
-        EXPECT_EQ(inOrder, want) << c.what;
+        if (c.batches) {
+            EXPECT_EQ(inOrder, want) << c.what;
+        }
+        // One batch: each stretch's place is its place in the file.
+        for (int32_t n = 1; !c.batches && n <= c.handed; ++n) EXPECT_EQ(within[size_t(n)], n - 1) << c.what;
         for (int32_t n = 1; n <= c.handed; ++n) EXPECT_EQ(parted[size_t(n)], 1) << c.what << " record " << n;
     }
 }
