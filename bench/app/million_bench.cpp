@@ -250,9 +250,8 @@ int launchMeasured() {
 }
 [[maybe_unused]] const int kLaunched = launchMeasured();
 
-// Runs the built program on the kitchen; its peak memory and time.
-void runCommand(benchmark::State& state, const std::vector<std::string>& args) {
-    const std::string& dir = millionKitchen().path;
+// Runs the built program on the kitchen in dir; its peak memory and time.
+void runCommandIn(benchmark::State& state, const std::string& dir, const std::vector<std::string>& args) {
     std::vector<std::string> all = {"launcher", ZARVO_BENCH_PROGRAM, "-C", dir};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -286,6 +285,10 @@ void runCommand(benchmark::State& state, const std::vector<std::string>& args) {
     state.counters["seconds"] = seconds / double(state.iterations());
 }
 
+void runCommand(benchmark::State& state, const std::vector<std::string>& args) {
+    runCommandIn(state, millionKitchen().path, args);
+}
+
 } // namespace
 
 #define MILLION_COMMAND(name, ...)                                                                      \
@@ -304,6 +307,24 @@ MILLION_COMMAND(ReportMenu, "report", "menu");
 MILLION_COMMAND(ReportMix, "report", "mix", kMillionMix);
 MILLION_COMMAND(Check, "check");
 MILLION_COMMAND(ImportPricesDryRun, "import", "prices", "prices.csv", "--dry-run");
+
+// The import that writes: the kitchen's data files and the price list
+// linked into a directory of their own, so that the new INGRED.DAT, renamed
+// over its link, and the new PRICELOG.CSV leave the shared kitchen as it was.
+static void BM_Million_ImportPrices(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path from = millionKitchen().path, to = from.string() + "-import";
+    fs::remove_all(to);
+    fs::create_directory(to);
+    for (const auto& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        if (name.ends_with(".DAT") || name.ends_with(".MMX") || name == "prices.csv")
+            fs::create_hard_link(e.path(), to / name);
+    }
+    runCommandIn(state, to.string(), {"import", "prices", "prices.csv"});
+    fs::remove_all(to);
+}
+BENCHMARK(BM_Million_ImportPrices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The cost tables alone: one pass over INGRED.DAT, one over RECIPE.DAT.
 static void BM_Million_CostTables(benchmark::State& state) {

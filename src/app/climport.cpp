@@ -479,20 +479,14 @@ bool writeIngredients(Files& files, const Plan& plan, FileReplacement& file) {
     std::sort(byNumber.begin(), byNumber.end(),
               [](const IngredientChange* a, const IngredientChange* b) { return a->num < b->num; });
     size_t k = 0;
-    std::string piece;
     bool appended = true;
-    const bool read = readFilePieces(files, kIngredFile, kIngredPiece, [&](int64_t at, const uint8_t* bytes, size_t n) {
+    const bool read = readFilePieces(files, kIngredFile, kIngredPiece, [&](int64_t at, uint8_t* bytes, size_t n) {
         const int64_t end = at + int64_t(n);
-        std::string_view whole(reinterpret_cast<const char*>(bytes), n);
-        if (k < byNumber.size() && int64_t(byNumber[k]->num) * kIngredRecordLen <= end) {
-            piece.assign(whole);
-            for (; k < byNumber.size() && int64_t(byNumber[k]->num) * kIngredRecordLen <= end; ++k) {
-                const size_t from = size_t(int64_t(byNumber[k]->num - 1) * kIngredRecordLen - at);
-                std::copy_n(plan.after(*byNumber[k]), kIngredRecordLen, piece.begin() + ptrdiff_t(from));
-            }
-            whole = piece;
+        for (; k < byNumber.size() && int64_t(byNumber[k]->num) * kIngredRecordLen <= end; ++k) {
+            const size_t from = size_t(int64_t(byNumber[k]->num - 1) * kIngredRecordLen - at);
+            std::copy_n(plan.after(*byNumber[k]), kIngredRecordLen, bytes + from);
         }
-        appended = appended && appendReplace(files, file, whole);
+        appended = appended && appendReplace(files, file, {reinterpret_cast<const char*>(bytes), n});
     });
     // Every change went in: the file still holds every record it named.
     return read && appended && k == byNumber.size();

@@ -260,7 +260,7 @@ bool readWholeFile(Files& files, std::string_view name, std::string& bytes) {
 }
 
 bool readFilePieces(Files& files, std::string_view name, size_t pieceBytes,
-                    const std::function<void(int64_t at, const uint8_t* bytes, size_t n)>& piece) {
+                    const std::function<void(int64_t at, uint8_t* bytes, size_t n)>& piece) {
     if (!nameTaken(files, name)) return true;
     if (!isRegularFile(files, name) || pieceBytes == 0) return false;
     int h = openFile(files, name);

@@ -107,10 +107,11 @@ bool blankUsedRecord(Files& files, std::string_view name, int32_t recNo, const v
 bool readWholeFile(Files& files, std::string_view name, std::string& bytes);
 // The same a piece of pieceBytes at a time, in file order (the last piece
 // shorter), for a pass over a file too large to hold: piece(at, bytes, n)
-// gets the n bytes from position at, valid during the call. False as for
+// gets the n bytes from position at, valid during the call (and its own to
+// change: a copy's pieces are put right in place). False as for
 // readWholeFile, the pieces given so far then being all there were.
 bool readFilePieces(Files& files, std::string_view name, size_t pieceBytes,
-                    const std::function<void(int64_t at, const uint8_t* bytes, size_t n)>& piece);
+                    const std::function<void(int64_t at, uint8_t* bytes, size_t n)>& piece);
 
 // ---- scanning internals -----------------------------------------------------
 

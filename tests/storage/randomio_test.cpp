@@ -276,3 +276,31 @@ TEST(RecordFile, BatchesOnAllCoresSeeEveryRecordOnce) {
         for (int32_t n = 1; n <= c.handed; ++n) EXPECT_EQ(parted[size_t(n)], 1) << c.what << " record " << n;
     }
 }
+
+// A whole file a piece at a time: every byte once and in order, the bytes
+// after the last record too; a missing file has no pieces, and a read that
+// fails makes the pass a failure.
+TEST(RecordFile, WholeFilesInPieces) {
+    Disk disk;
+    TempDir dir;
+    std::string gathered;
+    auto gather = [&](int64_t at, uint8_t* bytes, size_t n) {
+        EXPECT_EQ(at, int64_t(gathered.size()));
+        gathered.append(reinterpret_cast<const char*>(bytes), n);
+    };
+    EXPECT_TRUE(readFilePieces(disk.files, kFile, 64, gather));
+    EXPECT_EQ(gathered, "");
+    const std::string bytes = records({1, 2, 0, 4, 5, 6, 7, 8, 9}) + "tail";
+    dir.write(kFile, bytes);
+    for (size_t piece : {size_t(1), size_t(kLen), size_t(3 * kLen), size_t(1000)}) {
+        gathered.clear();
+        EXPECT_TRUE(readFilePieces(disk.files, kFile, piece, gather)) << piece;
+        EXPECT_EQ(gathered, bytes) << piece;
+    }
+    gathered.clear();
+    const int open = openDescriptors();
+    disk.fs.failAt(FaultyFileSystem::Read, 2, EIO);
+    EXPECT_FALSE(readFilePieces(disk.files, kFile, 3 * kLen, gather));
+    EXPECT_EQ(gathered, bytes.substr(0, 3 * kLen));
+    EXPECT_EQ(openDescriptors(), open); // closed again
+}
