@@ -218,34 +218,52 @@ TEST(FaultWalk, EveryFileReplacedWholeKeepsItsOldBytes) {
         for (const Fault& f : kReplaceFaults) walk(s, f);
 }
 
-// The command line's -o: the output replaces FILE only once it is whole.
+// The command line's -o: the output replaces FILE only once it is whole,
+// though it is written as it is made.
 TEST(FaultWalk, ACommandsOutputFileIsWholeOrAsItWas) {
-    for (const Fault& f : kReplaceFaults) {
-        const std::string what = faultName(f);
-        // Only the output is written, synced and renamed: the walk starts at
-        // the first call.
-        int failed = 0;
-        for (int n = 1;; ++n) {
-            ASSERT_LT(n, 50) << what << ": the export never went through";
-            TempDir dir;
-            seed(dir);
-            dir.write("out.csv", "old");
-            const std::set<std::string> before = namesHere();
-            Disk disk;
-            if (f.shortWrite) disk.fs.shortWriteAt(n);
-            else disk.fs.failAt(f.kind, n, f.err);
-            const CaughtRun s = runCommandCaught(disk.files, {"export", "ingredients", "-o", "out.csv"});
-            if (!disk.fs.faultMet()) {
-                EXPECT_GE(failed, 1) << what;
-                EXPECT_EQ(s.status, 0) << what << s.err;
-                EXPECT_EQ(dir.read("out.csv").rfind("\"Number\",\"Description\"", 0), 0u) << what;
-                break;
+    struct Run {
+        std::vector<std::string> args;
+        const char* starts; // the whole output's first bytes
+        bool manyPlates;    // a menu of 300, for an output of many writes
+    };
+    const Run runs[] = {{{"export", "ingredients", "-o", "out.csv"}, "\"Number\",\"Description\"", false},
+                        {{"report", "menu", "-o", "out.csv"}, "<!DOCTYPE html>", true}};
+    std::vector<KitchenItem> many;
+    for (int i = 1; i <= 300; ++i)
+        many.push_back({"Plate " + std::to_string(i), "Grill", 5.0 + i % 17, 0.5 + i % 7});
+    for (const Run& r : runs) {
+        for (const Fault& f : kReplaceFaults) {
+            const std::string what = r.args[0] + " " + r.args[1] + ", " + faultName(f);
+            // Only the output is written, synced and renamed: the walk starts at
+            // the first call.
+            int failed = 0;
+            for (int n = 1;; ++n) {
+                ASSERT_LT(n, 50) << what << ": the command never went through";
+                TempDir dir;
+                seed(dir);
+                if (r.manyPlates) writeKitchen(dir, many);
+                dir.write("out.csv", "old");
+                const std::set<std::string> before = namesHere();
+                Disk disk;
+                if (f.shortWrite) disk.fs.shortWriteAt(n);
+                else disk.fs.failAt(f.kind, n, f.err);
+                const CaughtRun s = runCommandCaught(disk.files, r.args);
+                if (!disk.fs.faultMet()) {
+                    EXPECT_GE(failed, 1) << what;
+                    // The page of many plates goes out in several writes.
+                    if (r.manyPlates && f.kind == Call::Write) {
+                        EXPECT_GE(failed, 3) << what;
+                    }
+                    EXPECT_EQ(s.status, 0) << what << s.err;
+                    EXPECT_EQ(dir.read("out.csv").rfind(r.starts, 0), 0u) << what;
+                    break;
+                }
+                ++failed;
+                EXPECT_EQ(s.status, 1) << what << " at " << n;
+                EXPECT_NE(s.err.find("out.csv: cannot be written"), std::string::npos) << what << " at " << n << s.err;
+                EXPECT_EQ(dir.read("out.csv"), "old") << what << " at " << n;
+                EXPECT_EQ(namesHere(), before) << what << " at " << n << ": a temporary was left";
             }
-            ++failed;
-            EXPECT_EQ(s.status, 1) << what << " at " << n;
-            EXPECT_NE(s.err.find("out.csv: cannot be written"), std::string::npos) << what << " at " << n << s.err;
-            EXPECT_EQ(dir.read("out.csv"), "old") << what << " at " << n;
-            EXPECT_EQ(namesHere(), before) << what << " at " << n << ": a temporary was left";
         }
     }
 }
