@@ -497,9 +497,10 @@ bool writeIngredients(Files& files, const Plan& plan, FileReplacement& file) {
 // INGRED.DAT replaced and the history appended, both or neither.
 bool writeChanges(Files& files, const Plan& plan, const PriceImportRequest& r) {
     std::vector<PriceChange> log;
+    log.reserve(plan.ingredients.size());
     std::string when = priceLogNow(nullptr), source = "import " + baseName(r.file);
     for (const auto& c : plan.ingredients)
-        if (auto ch = priceChangeOf(c.was, plan.after(c), when, source)) log.push_back(*ch);
+        if (auto ch = priceChangeOf(c.was, plan.after(c), when, source)) log.push_back(std::move(*ch));
     FileReplacement file;
     if (!beginReplace(files, file, kIngredFile) || !writeIngredients(files, plan, file)) {
         abandonReplace(files, file);

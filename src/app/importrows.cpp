@@ -48,19 +48,18 @@ Fault recordByNumber(const MatchTarget& t, const std::string& numText, int32_t& 
 
 Fault recordByDescription(const MatchTarget& t, const std::string& descr, const std::string& vendor, int32_t& num) {
     const std::vector<int32_t> found = t.find(csvTextToCp437(descr), csvTextToCp437(vendor));
+    if (found.size() == 1) {
+        num = found[0];
+        return {};
+    }
     const std::string named = quotedCell(descr) + (vendor.empty() ? "" : " from " + quotedCell(vendor));
     if (found.empty()) return {RowFault::Unknown, "no " + std::string(t.noun) + " is " + named};
-    if (found.size() > 1) {
-        std::string nums;
-        for (size_t k = 0; k < found.size(); ++k)
-            nums += (k ? (k + 1 == found.size() ? " and " : ", ") : "") + std::to_string(found[k]);
-        const bool vendorWouldTell = t.vendors && vendor.empty() && !t.vendorColumn;
-        return {RowFault::Ambiguous, std::string(t.nouns) + " " + nums + " are all " + named +
-                                         (vendorWouldTell ? "; add a vendor column or the number"
-                                                          : "; give the number")};
-    }
-    num = found[0];
-    return {};
+    std::string nums;
+    for (size_t k = 0; k < found.size(); ++k)
+        nums += (k ? (k + 1 == found.size() ? " and " : ", ") : "") + std::to_string(found[k]);
+    const bool vendorWouldTell = t.vendors && vendor.empty() && !t.vendorColumn;
+    return {RowFault::Ambiguous, std::string(t.nouns) + " " + nums + " are all " + named +
+                                     (vendorWouldTell ? "; add a vendor column or the number" : "; give the number")};
 }
 
 } // namespace
