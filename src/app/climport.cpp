@@ -494,29 +494,35 @@ bool writeIngredients(Files& files, const Plan& plan, FileReplacement& file) {
     return read && appended && k == byNumber.size();
 }
 
-// INGRED.DAT replaced and the history appended, both or neither.
-bool writeChanges(Files& files, const Plan& plan, const PriceImportRequest& r) {
+// The new INGRED.DAT written beside the old one and sent on its way to the
+// disk while the rest of the work is done.
+bool startIngredients(Files& files, const Plan& plan, FileReplacement& file) {
+    return beginReplace(files, file, kIngredFile) && writeIngredients(files, plan, file) && pushReplace(files, file);
+}
+
+// Then the history appended and the new INGRED.DAT put in the old one's
+// place: both or neither.
+bool finishChanges(Files& files, const Plan& plan, const PriceImportRequest& r, FileReplacement& file) {
     std::vector<PriceChange> log;
     log.reserve(plan.ingredients.size());
     std::string when = priceLogNow(nullptr), source = "import " + baseName(r.file);
     for (const auto& c : plan.ingredients)
         if (auto ch = priceChangeOf(c.was, plan.after(c), when, source)) log.push_back(std::move(*ch));
-    FileReplacement file;
-    if (!beginReplace(files, file, kIngredFile) || !writeIngredients(files, plan, file)) {
-        abandonReplace(files, file);
-        return false;
-    }
     int64_t logSize = 0;
-    if (!appendPriceChanges(files, log, logSize)) {
-        abandonReplace(files, file);
-        return false;
-    }
+    if (!appendPriceChanges(files, log, logSize)) return false;
     if (!commitReplace(files, file)) {
         if (!log.empty()) takeBackPriceChanges(files, logSize);
         return false;
     }
     return true;
 }
+
+// A new file not put in place by the end is taken away again.
+struct PendingReplacement {
+    Files& files;
+    FileReplacement file;
+    ~PendingReplacement() { abandonReplace(files, file); }
+};
 
 } // namespace
 
@@ -556,12 +562,15 @@ int importPrices(Files& files, const PriceImportRequest& r, Output& out, std::ve
 
     if (sayRowFaults(r.file, plan.faults, r.skipUnknown, plan.skipped, said)) return 1;
     applyChanges(plan);
+    const bool writing = !r.dryRun && !plan.ingredients.empty();
+    const std::string notWritten = "INGRED.DAT or PRICELOG.CSV could not be written; nothing imported";
+    PendingReplacement pending{files, {}};
+    if (writing && !startIngredients(files, plan, pending.file)) return fail(notWritten);
     findWhatChanges(files, plan, p);
     orderItems(plan);
-    if (!r.dryRun && !plan.ingredients.empty()) {
+    if (writing) {
         DataPass changing(files, true); // readers see the costs and their log lines together
-        if (!writeChanges(files, plan, r))
-            return fail("INGRED.DAT or PRICELOG.CSV could not be written; nothing imported");
+        if (!finishChanges(files, plan, r, pending.file)) return fail(notWritten);
     }
     report(plan, r, out);
     for (auto& n : p.notes) said.push_back(n);

@@ -39,6 +39,7 @@ public:
     ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) override;
     ssize_t write(int fd, const void* buf, size_t n) override;
     int fsync(int fd, bool dataOnly) override;
+    void startWriteback(int fd) override { real_.startWriteback(fd); }
     int ftruncate(int fd, off_t size) override;
     int fchmod(int fd, mode_t mode) override;
     int fstat(int fd, struct stat* st) override;

@@ -434,6 +434,12 @@ void abandonReplace(Files& files, FileReplacement& r) {
     r.pending.clear();
 }
 
+bool pushReplace(Files& files, FileReplacement& r) {
+    if (r.fd < 0 || !writeOut(files, r)) return false;
+    files.fs.startWriteback(r.fd);
+    return true;
+}
+
 bool commitReplace(Files& files, FileReplacement& r) {
     if (r.fd < 0) return false;
     FileSystem& fs = files.fs;

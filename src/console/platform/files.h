@@ -116,6 +116,9 @@ struct FileReplacement {
 };
 bool beginReplace(Files& files, FileReplacement& r, std::string_view name);
 bool appendReplace(Files& files, FileReplacement& r, std::string_view bytes);
+// Writes what is held and has the system start putting the new contents
+// on the disk while the caller goes on: commitReplace then waits for less.
+bool pushReplace(Files& files, FileReplacement& r);
 bool commitReplace(Files& files, FileReplacement& r);
 void abandonReplace(Files& files, FileReplacement& r);
 // Adds bytes at the end of a file (made when missing) in one write opened

@@ -42,6 +42,15 @@ int PosixFileSystem::fsync(int fd, bool dataOnly) {
     return retried([&] { return dataOnly ? ::fdatasync(fd) : ::fsync(fd); });
 }
 
+void PosixFileSystem::startWriteback(int fd) {
+#ifdef __linux__
+    // Whatever it answers, the sync that follows makes sure.
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+#endif
+}
+
 int PosixFileSystem::ftruncate(int fd, off_t size) {
     return retried([&] { return ::ftruncate(fd, size); });
 }

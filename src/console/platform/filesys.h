@@ -31,6 +31,10 @@ public:
     virtual ssize_t write(int fd, const void* buf, size_t n) = 0;
     // dataOnly: fdatasync.
     virtual int fsync(int fd, bool dataOnly) = 0;
+    // Has the system start writing the file's data to the device and goes
+    // on at once, so that a sync made later waits for less. A hint: it
+    // changes nothing a sync would not, and nothing when it is not taken.
+    virtual void startWriteback(int fd) { (void)fd; }
     virtual int ftruncate(int fd, off_t size) = 0;
     virtual int fchmod(int fd, mode_t mode) = 0;
     virtual int fstat(int fd, struct stat* st) = 0;
@@ -58,6 +62,7 @@ public:
     ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) override;
     ssize_t write(int fd, const void* buf, size_t n) override;
     int fsync(int fd, bool dataOnly) override;
+    void startWriteback(int fd) override;
     int ftruncate(int fd, off_t size) override;
     int fchmod(int fd, mode_t mode) override;
     int fstat(int fd, struct stat* st) override;
