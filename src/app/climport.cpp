@@ -238,6 +238,7 @@ void matchRows(const CsvInput& in, const std::vector<int>& col, const std::vecto
 // unit cost the form would compute. Nothing else is touched.
 void applyChanges(Plan& plan) {
     plan.next.resize(plan.ingredients.size() * kIngredRecordLen);
+    std::vector<uint8_t*> priced;
     for (size_t k = 0; k < plan.ingredients.size(); ++k) {
         IngredientChange& c = plan.ingredients[k];
         c.next = k * kIngredRecordLen;
@@ -246,8 +247,9 @@ void applyChanges(Plan& plan) {
         store<&Ingredient::costDate>(r, int16_t(c.newDate));
         if (c.newCost == c.oldCost) continue;
         store<&Ingredient::purcCost>(r, c.newCost);
-        store<&Ingredient::unitCost>(r, ingredientUnitCostOf(r));
+        priced.push_back(r);
     }
+    storeIngredientUnitCosts(priced);
 }
 
 // A stored name into the pool, trailing blanks dropped.

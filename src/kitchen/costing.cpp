@@ -1,8 +1,10 @@
 #include "kitchen/costing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
+#include "console/platform/workers.h"
 #include "console/text/numtext.h"
 #include "kitchen/costtables.h"
 #include "storage/fields.h"
@@ -60,6 +62,15 @@ double ingredientUnitCost(double purcCost, float packCnt, float cntPerPk, float 
     if (!divide(yieldPct, 100.0, share)) return 0;
     if (!divide(cost, pack, v) || !divide(v, count, v) || !divide(v, share, v)) return 0;
     return v < -kUnitCostLimit || v > kUnitCostLimit ? 0.0 : v;
+}
+
+void storeIngredientUnitCosts(std::span<uint8_t* const> records) {
+    // The formula's steps go through texts: a thousand records a part.
+    constexpr size_t kPart = 1024;
+    runParts(int((records.size() + kPart - 1) / kPart), [&](int part) {
+        const size_t from = size_t(part) * kPart, to = std::min(records.size(), from + kPart);
+        for (size_t i = from; i < to; ++i) store<&Ingredient::unitCost>(records[i], ingredientUnitCostOf(records[i]));
+    });
 }
 
 // ---- What costing reads --------------------------------------------------------

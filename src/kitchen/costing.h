@@ -23,6 +23,7 @@
 // answer the same two questions without any caller changing.
 #pragma once
 #include <array>
+#include <span>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,9 @@ inline double ingredientUnitCostOf(const uint8_t* rec) {
     return ingredientUnitCost(stored<&Ingredient::purcCost>(rec), stored<&Ingredient::packCnt>(rec),
                               stored<&Ingredient::cntPerPk>(rec), stored<&Ingredient::yield>(rec));
 }
+// UNITCOST of many stored records set so from their fields (an import's
+// new purchase costs), worked out on all cores.
+void storeIngredientUnitCosts(std::span<uint8_t* const> records);
 
 // ---- What costing reads --------------------------------------------------------
 

@@ -116,3 +116,32 @@ TEST(UnitCost, IsTheFormsToTheBitForManyValues) {
                                          << want << " vs " << got;
     }
 }
+
+// Many records at once, on all cores: each gets the cost its own fields
+// give, the other bytes as they were.
+TEST(UnitCost, ManyRecordsAtOnce) {
+    std::vector<IngredBytes> recs;
+    for (int i = 0; i < 2500; ++i) {
+        Ingredient in;
+        in.ingrNum = i + 1;
+        in.purcCost = 0.25 * i;
+        in.packCnt = float(1 + i % 7);
+        in.cntPerPk = float(i % 5); // 0 now and then: no cost
+        in.yield = float(50 + i % 51);
+        in.unitCost = -1;
+        recs.push_back(encodeRecord(in));
+    }
+    const std::vector<IngredBytes> before = recs;
+    std::vector<uint8_t*> some;
+    for (size_t i = 0; i < recs.size(); i += 1 + i % 2) some.push_back(recs[i].data());
+    storeIngredientUnitCosts(some);
+    size_t next = 0;
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const bool set = next < some.size() && some[next] == recs[i].data();
+        next += set;
+        IngredBytes want = before[i];
+        if (set) store<&Ingredient::unitCost>(want.data(), ingredientUnitCostOf(want.data()));
+        ASSERT_EQ(recs[i], want) << i;
+    }
+    storeIngredientUnitCosts({});
+}
