@@ -55,7 +55,7 @@ run: demo
 bench:
 	@$(CMAKE) -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DZARVO_BENCH=ON >/dev/null
 	@$(CMAKE) --build $(BUILD)/bench -j $(JOBS) --target zarvo_bench zarvo
-	@$(BUILD)/bench/bench/zarvo_bench $(BENCH_ARGS)
+	@$(BUILD)/bench/bench/zarvo_bench $(if $(BENCH),--benchmark_filter='$(BENCH)') $(BENCH_ARGS)
 
 # Bounded libFuzzer runs over the parsers; any sanitizer report stops them.
 FUZZ_SECONDS ?= 30

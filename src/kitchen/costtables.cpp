@@ -40,6 +40,14 @@ inline void fetchSoon(const void* p) {
 #endif
 }
 
+// A pass's seen() as a batch visitor, for the records of the table (count
+// of them); none without seen(), so that the pass needs no batches.
+std::function<void(int32_t, int32_t, const uint8_t*)> inOrder(const RecordSeen& seen, size_t count, int recLen) {
+    if (!seen) return {};
+    return [&seen, count, recLen](int32_t first, int32_t n, const uint8_t* batch) {
+        for (int32_t j = 0; j < n && size_t(first - 1 + j) < count; ++j) seen(first + j, batch + size_t(j) * size_t(recLen));
+    };
+}
 
 } // namespace
 
@@ -84,11 +92,7 @@ void buildIngredientsFromFile(Files& files, CostTables& t, const RecordSeen& see
             const size_t from = size_t(s.first - 1), to = std::min(count, from + size_t(s.n));
             for (size_t i = from; i < to; ++i) setIngredient(t, i, s.bytes + (i - from) * size_t(kIngredRecordLen));
         },
-        [&](int32_t first, int32_t n, const uint8_t* batch) {
-            if (!seen) return;
-            for (int32_t j = 0; j < n && size_t(first - 1 + j) < count; ++j)
-                seen(first + j, batch + size_t(j) * kIngredRecordLen);
-        });
+        inOrder(seen, count, kIngredRecordLen));
     t.ingredients.resize(std::min(count, size_t(read)));
     t.ingredientsMade = true;
     ++t.ingredientGeneration;
@@ -136,11 +140,7 @@ void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const 
         [&](const RecordStretch& s) {
             for (CostTables* t : tables) sumStretch(files, *t, s, count, nullptr);
         },
-        [&](int32_t first, int32_t n, const uint8_t* batch) {
-            if (!seen) return;
-            for (int32_t j = 0; j < n && size_t(first - 1 + j) < count; ++j)
-                seen(first + j, batch + size_t(j) * kRecipeRecordLen);
-        });
+        inOrder(seen, count, kRecipeRecordLen));
     for (CostTables* t : tables) {
         t->recipes.resize(std::min(count, size_t(read)));
         t->recipesMade = true;

@@ -1,9 +1,10 @@
 // Cost tables: the two things costing asks of the kitchen (an ingredient's
 // unit cost, a recipe line's sum of its recipe), worked out for every record
-// at once. One sequential pass over INGRED.DAT gives every ingredient's
-// UNITCOST; one over RECIPE.DAT then sums every recipe from those, with the
-// same functions the record-by-record costing uses, so every figure comes
-// out bit for bit the same. A pass over many menu items or a mix then costs
+// at once. One pass over INGRED.DAT gives every ingredient's UNITCOST; one
+// over RECIPE.DAT then sums every recipe from those, with the same functions
+// the record-by-record costing uses, so every figure comes out bit for bit
+// the same. Each pass reads its file in stretches, each read and worked on
+// a core of its own. A pass over many menu items or a mix then costs
 // each item from its own record alone: memory holds figures, never records.
 //
 // The tables know what they were made from (each file's size and change
