@@ -260,55 +260,52 @@ std::pair<uint32_t, uint32_t> pooled(std::string& pool, std::string_view field) 
     return {at, uint32_t(t.size())};
 }
 
-// What the changes reach, from the one cost table: a pass over the recipes
-// sums each with the costs as they are and notes those that use a change;
-// with the new costs put in, a second pass sums those again. Then the menu
-// items that name a change are costed with the new costs, and with the old
-// ones put back, in two passes over MENU.DAT.
+// What the changes reach, from the one cost table and the new costs beside
+// it: one pass over the recipes sums each with the costs as they are and
+// those that use a change with the new ones as well; one pass over the menu
+// items costs those that name a change both ways.
 void findWhatChanges(Files& files, Plan& plan, Problems& p) {
     std::vector<uint8_t> changed(size_t(plan.count) + 1, 0);
     for (const auto& c : plan.ingredients) changed[size_t(c.num)] = 1;
     auto isChanged = [&](int32_t n) { return n >= 1 && n <= plan.count && changed[size_t(n)]; };
     CostTables& t = plan.costs;
+    CostOverlay after;
+    {
+        std::vector<std::pair<int32_t, const uint8_t*>> records;
+        records.reserve(plan.ingredients.size());
+        for (const auto& c : plan.ingredients) records.push_back({c.num, plan.after(c)});
+        setOverlayIngredients(after, records);
+    }
 
-    // The recipes that use a change, with their names, in file order.
+    // The recipes that use a change, with their names, in file order: the
+    // same as the overlay's recipes, one for one.
     struct Using {
         int32_t num;
         uint32_t nameAt, nameLen;
     };
     std::vector<Using> using_;
-    CostTables* one[] = {&t};
-    buildRecipeTables(files, one, [&](int32_t recNo, const uint8_t* rec) {
-        if (ownNumberOf<Recipe>(rec) == 0) return;
-        noteOwnNumber<Recipe>(p, recNo, rec);
-        bool uses = false;
-        for (int l = 1; l <= kRecipeLines && !uses; ++l) uses = isChanged(stored<&Recipe::ingrNum>(rec, l - 1));
-        if (!uses) return;
-        const auto [at, len] = pooled(plan.pool, stored<&Recipe::descrip>(rec));
-        using_.push_back({recNo, at, len});
-    });
-    std::vector<uint8_t> uses(size_t(t.recipeCount()) + 1, 0);
-    std::vector<RecipeSum> oldSums;
-    oldSums.reserve(using_.size());
-    for (const Using& u : using_) {
-        if (u.num > t.recipeCount()) continue;
-        uses[size_t(u.num)] = 1;
-        oldSums.push_back(t.recipes[size_t(u.num - 1)]);
-    }
-    std::vector<IngredientCost> oldCosts;
-    oldCosts.reserve(plan.ingredients.size());
-    for (const auto& c : plan.ingredients) {
-        oldCosts.push_back(t.ingredient(c.num));
-        setIngredientCost(t, c.num, plan.after(c));
-    }
-    sumRecipesAgain(files, t, [&](int32_t n) { return size_t(n) < uses.size() && uses[size_t(n)]; });
+    auto usesIngredient = [&](const uint8_t* rec) {
+        if (ownNumberOf<Recipe>(rec) == 0) return false;
+        for (int l = 1; l <= kRecipeLines; ++l)
+            if (isChanged(stored<&Recipe::ingrNum>(rec, l - 1))) return true;
+        return false;
+    };
+    buildRecipeTable(
+        files, t,
+        [&](int32_t recNo, const uint8_t* rec) {
+            if (ownNumberOf<Recipe>(rec) == 0) return;
+            noteOwnNumber<Recipe>(p, recNo, rec);
+            if (after.recipes.empty() || after.recipes.back().first != recNo) return;
+            const auto [at, len] = pooled(plan.pool, stored<&Recipe::descrip>(rec));
+            using_.push_back({recNo, at, len});
+        },
+        &after, usesIngredient);
 
     // A recipe whose sum moved makes the items that use it cost anew.
-    std::vector<uint8_t>& touched = uses;
-    size_t k = 0;
-    for (const Using& u : using_) {
-        if (u.num > t.recipeCount()) continue;
-        const RecipeSum &o = oldSums[k++], &a = t.recipes[size_t(u.num - 1)];
+    std::vector<uint8_t> touched(size_t(t.recipeCount()) + 1, 0);
+    for (size_t k = 0; k < after.recipes.size(); ++k) {
+        const Using& u = using_[k];
+        const RecipeSum &o = t.recipes[size_t(u.num - 1)], &a = after.recipes[k].second;
         touched[size_t(u.num)] = std::bit_cast<uint32_t>(o.batch) != std::bit_cast<uint32_t>(a.batch) ||
                                  o.broken != a.broken || o.fault != a.fault;
         const float oldCost = recipeNetUnitCost(o.batch, o.qty, o.yield);
@@ -327,31 +324,19 @@ void findWhatChanges(Files& files, Plan& plan, Problems& p) {
         }
         return false;
     };
-    // The new totals of the items that name a change, in file order.
-    std::vector<std::pair<int32_t, float>> newTotals;
-    const CostTables* costs[] = {&t};
-    costMenuItemsWith(files, costs, usesChange, [&](int32_t recNo, const uint8_t*, std::span<const float> totals) {
-        if (!totals.empty()) newTotals.push_back({recNo, totals[0]});
-    });
-    // The old costs back, and the same items costed with them.
-    k = 0;
-    for (const Using& u : using_)
-        if (u.num <= t.recipeCount()) t.recipes[size_t(u.num - 1)] = oldSums[k++];
-    for (size_t i = 0; i < plan.ingredients.size(); ++i) t.ingredients[size_t(plan.ingredients[i].num - 1)] = oldCosts[i];
-    // Room for them all at once: what is never filled is never in memory,
+    // Room for every item at once: what is never filled is never in memory,
     // and nothing is held twice while it grows.
-    plan.items.reserve(newTotals.size());
-    plan.pool.reserve(plan.pool.size() + newTotals.size() * size_t(kField<&MenuItem::descrip>.width));
-    k = 0;
+    const size_t items = size_t(std::max(recordCount(files, kMenuFile, kMenuRecordLen), 0));
+    plan.items.reserve(items);
+    plan.pool.reserve(plan.pool.size() + items * size_t(kField<&MenuItem::descrip>.width));
+    const CostSource costs[] = {{&t, nullptr}, {&t, &after}};
     costMenuItemsWith(files, costs, usesChange, [&](int32_t recNo, const uint8_t* rec, std::span<const float> totals) {
         noteOwnNumber<MenuItem>(p, recNo, rec);
-        while (k < newTotals.size() && newTotals[k].first < recNo) ++k;
-        if (totals.empty() || k == newTotals.size() || newTotals[k].first != recNo || totals[0] == newTotals[k].second)
-            return;
+        if (totals.empty() || totals[0] == totals[1]) return;
         ItemChange c;
         c.num = recNo;
         c.oldTotal = totals[0];
-        c.newTotal = newTotals[k].second;
+        c.newTotal = totals[1];
         c.price = usableOrZero(stored<&MenuItem::currPrc>(rec), StoredNumber::Price);
         c.dgpPrcnt = usableOrZero(stored<&MenuItem::dgpPrcnt>(rec), StoredNumber::DesiredGPPct);
         std::tie(c.nameAt, c.nameLen) = pooled(plan.pool, stored<&MenuItem::descrip>(rec));

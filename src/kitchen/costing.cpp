@@ -82,14 +82,22 @@ void CostingFiles::remember() {
 }
 
 IngredientCost CostingFiles::ingredient(int32_t num) {
-    if (tables_) return tables_->ingredient(num);
+    if (tables_) {
+        if (overlay_)
+            if (const IngredientCost* c = overlay_->ingredient(num)) return *c;
+        return tables_->ingredient(num);
+    }
     IngredientCost c;
     if (const uint8_t* in = ingredients.find(num, &c.fault)) c.unitCost = stored<&Ingredient::unitCost>(in);
     return c;
 }
 
 RecipeSum CostingFiles::recipe(int32_t num) {
-    if (tables_) return tables_->recipe(num);
+    if (tables_) {
+        if (overlay_)
+            if (const RecipeSum* s = overlay_->recipe(num)) return *s;
+        return tables_->recipe(num);
+    }
     bool memo = remembering_ && num >= 1 && num <= recipes.count();
     if (memo && summed_.empty()) {
         summed_.assign(size_t(recipes.count()) + 1, false);

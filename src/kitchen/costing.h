@@ -31,6 +31,7 @@
 #include "kitchen/usable.h"
 #include "storage/recreader.h"
 
+struct CostOverlay;
 struct CostTables;
 struct Files;
 
@@ -84,6 +85,9 @@ struct CostingFiles {
     explicit CostingFiles(Files& files) : ingredients(files), recipes(files) {}
     // Costs answered by tables the caller keeps while this lives.
     CostingFiles(Files& files, const CostTables& tables) : ingredients(files), recipes(files), tables_(&tables) {}
+    // The same with a few costs beside them that answer first (none: null).
+    CostingFiles(Files& files, const CostTables& tables, const CostOverlay* overlay)
+        : ingredients(files), recipes(files), tables_(&tables), overlay_(overlay) {}
     // With an INGRED.DAT the caller has open (it stays open).
     CostingFiles(Files& files, int ingredHandle) : ingredients(files, ingredHandle), recipes(files) {}
     // With INGRED.DAT's bytes in memory (kept by the caller): how costs come
@@ -97,6 +101,7 @@ struct CostingFiles {
 
   private:
     const CostTables* tables_ = nullptr;
+    const CostOverlay* overlay_ = nullptr;
     bool remembering_ = false;
     std::vector<RecipeSum> sums_;
     std::vector<bool> summed_;

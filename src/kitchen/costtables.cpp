@@ -11,9 +11,13 @@
 
 namespace {
 
-void setIngredient(CostTables& t, size_t i, const uint8_t* rec) {
+IngredientCost ingredientCostOf(const uint8_t* rec) {
     const bool inUse = ownNumberOf<Ingredient>(rec) != 0;
-    t.ingredients[i] = {inUse ? stored<&Ingredient::unitCost>(rec) : 0.0, inUse ? RecordFault::None : RecordFault::FreeSlot};
+    return {inUse ? stored<&Ingredient::unitCost>(rec) : 0.0, inUse ? RecordFault::None : RecordFault::FreeSlot};
+}
+
+void setIngredient(CostTables& t, size_t i, const uint8_t* rec) {
+    t.ingredients[i] = ingredientCostOf(rec);
 }
 
 RecipeSum freeRecipe() {
@@ -102,72 +106,99 @@ void buildIngredientsFromFile(Files& files, CostTables& t, const RecordSeen& see
 
 namespace {
 
-// The recipes of a stretch summed into t, those pick chooses when given.
-void sumStretch(Files& files, CostTables& t, const RecordStretch& s, size_t count,
-                const std::function<bool(int32_t)>* pick) {
-    const size_t from = size_t(s.first - 1), to = std::min(count, from + size_t(s.n));
-    CostingFiles costing(files, t);
-    for (size_t i = from; i < to; ++i) {
-        if (pick && !(*pick)(int32_t(i + 1))) continue;
-        const uint8_t* rec = s.bytes + (i - from) * size_t(kRecipeRecordLen);
-        if (i + kLookAhead < to) fetchRecipeCosts(t, rec + kLookAhead * size_t(kRecipeRecordLen));
-        t.recipes[i] = ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
-    }
+RecipeSum sumOf(const uint8_t* rec, CostingFiles& costing) {
+    return ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
+}
+
+template <class Entry> const auto* findIn(const std::vector<Entry>& v, int32_t num) {
+    auto it = std::lower_bound(v.begin(), v.end(), num, [](const Entry& e, int32_t n) { return e.first < n; });
+    return it != v.end() && it->first == num ? &it->second : nullptr;
 }
 
 } // namespace
 
-void sumRecipesAgain(Files& files, CostTables& t, const std::function<bool(int32_t recNo)>& pick) {
-    const size_t count = t.recipes.size();
-    scanBatchesOnCores(
-        files, kRecipeFile, kRecipeRecordLen, kRecipeBatch, kRecipePart,
-        [&](const RecordStretch& s) { sumStretch(files, t, s, count, &pick); }, {});
-    t.recipesFrom = t.ingredientGeneration;
+const IngredientCost* CostOverlay::ingredient(int32_t num) const {
+    return findIn(ingredients, num);
 }
 
-void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const RecordSeen& seen) {
+const RecipeSum* CostOverlay::recipe(int32_t num) const {
+    return findIn(recipes, num);
+}
+
+void setOverlayIngredients(CostOverlay& o, std::span<const std::pair<int32_t, const uint8_t*>> records) {
+    o.ingredients.clear();
+    o.ingredients.reserve(records.size());
+    for (const auto& [num, rec] : records) o.ingredients.push_back({num, ingredientCostOf(rec)});
+    std::sort(o.ingredients.begin(), o.ingredients.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+}
+
+void buildRecipeTable(Files& files, CostTables& t, const RecordSeen& seen, CostOverlay* overlay,
+                      const std::function<bool(const uint8_t* rec)>& again) {
     // As the file was at its stamp, as for the ingredients.
-    const FileStamp stamp = fileStampOf(files, kRecipeFile);
+    t.recipeStamp = fileStampOf(files, kRecipeFile);
     const size_t count = size_t(std::max(recordCount(files, kRecipeFile, kRecipeRecordLen), 0));
-    for (CostTables* t : tables) {
-        t->recipeStamp = stamp;
-        t->recipes.assign(count, RecipeSum{});
-    }
-    // Each stretch summed with its own reader of each table; then seen()
-    // gets the batch in file order on this thread.
+    t.recipes.assign(count, RecipeSum{});
+    // The sums with the overlay, by place in the batch; taken in file order
+    // on this thread once the batch is done (the workers read only the
+    // overlay's ingredients meanwhile).
+    const bool both = overlay && again;
+    std::vector<RecipeSum> sums(both ? size_t(kRecipeBatch) : 0);
+    std::vector<uint8_t> summed(sums.size());
+    if (both) overlay->recipes.clear();
     const int32_t read = scanBatchesOnCores(
         files, kRecipeFile, kRecipeRecordLen, kRecipeBatch, kRecipePart,
         [&](const RecordStretch& s) {
-            for (CostTables* t : tables) sumStretch(files, *t, s, count, nullptr);
+            const size_t from = size_t(s.first - 1), to = std::min(count, from + size_t(s.n));
+            CostingFiles costing(files, t);
+            std::optional<CostingFiles> with;
+            if (both) with.emplace(files, t, overlay);
+            for (size_t i = from; i < to; ++i) {
+                const uint8_t* rec = s.bytes + (i - from) * size_t(kRecipeRecordLen);
+                if (i + kLookAhead < to) fetchRecipeCosts(t, rec + kLookAhead * size_t(kRecipeRecordLen));
+                t.recipes[i] = sumOf(rec, costing);
+                if (!both) continue;
+                const size_t at = size_t(s.within) + (i - from);
+                summed[at] = again(rec);
+                if (summed[at]) sums[at] = sumOf(rec, *with);
+            }
         },
-        inOrder(seen, count, kRecipeRecordLen));
-    for (CostTables* t : tables) {
-        t->recipes.resize(std::min(count, size_t(read)));
-        t->recipesMade = true;
-        t->recipesFrom = t->ingredientGeneration;
-    }
+        !seen && !both ? std::function<void(int32_t, int32_t, const uint8_t*)>{}
+                       : [&](int32_t first, int32_t n, const uint8_t* batch) {
+                             for (int32_t j = 0; j < n && size_t(first - 1 + j) < count; ++j) {
+                                 if (both && summed[size_t(j)]) overlay->recipes.push_back({first + j, sums[size_t(j)]});
+                                 if (seen) seen(first + j, batch + size_t(j) * size_t(kRecipeRecordLen));
+                             }
+                         });
+    t.recipes.resize(std::min(count, size_t(read)));
+    t.recipesMade = true;
+    t.recipesFrom = t.ingredientGeneration;
+    while (both && !overlay->recipes.empty() && overlay->recipes.back().first > t.recipeCount())
+        overlay->recipes.pop_back();
 }
 
-void costMenuItemsWith(Files& files, std::span<const CostTables* const> tables,
+void costMenuItemsWith(Files& files, std::span<const CostSource> sources,
                        const std::function<bool(const uint8_t* rec)>& wanted,
                        const std::function<void(int32_t recNo, const uint8_t* rec, std::span<const float> totals)>& seen) {
     constexpr int32_t kPart = 256, kBatch = 16 * kPart;
-    const size_t k = tables.size();
+    const size_t k = sources.size();
     std::vector<float> totals(size_t(kBatch) * k);
     std::vector<uint8_t> costed(static_cast<size_t>(kBatch));
     scanBatchesOnCores(
         files, kMenuFile, kMenuRecordLen, kBatch, kPart,
         [&](const RecordStretch& s) {
             std::vector<std::optional<CostingFiles>> costing(k);
-            for (size_t t = 0; t < k; ++t) costing[t].emplace(files, *tables[t]);
+            for (size_t c = 0; c < k; ++c) costing[c].emplace(files, *sources[c].tables, sources[c].overlay);
             for (int32_t j = 0; j < s.n; ++j) {
                 const uint8_t* rec = s.bytes + size_t(j) * kMenuRecordLen;
                 if (j + kLookAhead < s.n)
-                    for (const CostTables* t : tables) fetchMenuItemCosts(*t, rec + kLookAhead * size_t(kMenuRecordLen));
+                    for (size_t c = 0; c < k; ++c)
+                        if (c == 0 || sources[c].tables != sources[c - 1].tables)
+                            fetchMenuItemCosts(*sources[c].tables, rec + kLookAhead * size_t(kMenuRecordLen));
                 const size_t at = size_t(s.within + j);
                 costed[at] = ownNumberOf<MenuItem>(rec) != 0 && wanted(rec);
                 if (!costed[at]) continue;
-                for (size_t t = 0; t < k; ++t) totals[at * k + t] = costMenuItem(rec, *costing[t]).total;
+                for (size_t c = 0; c < k; ++c) totals[at * k + c] = costMenuItem(rec, *costing[c]).total;
             }
         },
         [&](int32_t first, int32_t n, const uint8_t* batch) {
@@ -180,19 +211,12 @@ void costMenuItemsWith(Files& files, std::span<const CostTables* const> tables,
         });
 }
 
-void buildRecipeTable(Files& files, CostTables& t) {
-    CostTables* one[] = {&t};
-    buildRecipeTables(files, one, {});
-}
-
 void buildCostTables(Files& files, CostTables& t, bool recipes, const RecordSeen& ingredientSeen,
                      const RecordSeen& recipeSeen) {
     buildIngredientsFromFile(files, t, ingredientSeen);
     t.recipes.clear();
     t.recipesMade = false;
-    if (!recipes) return;
-    CostTables* one[] = {&t};
-    buildRecipeTables(files, one, recipeSeen);
+    if (recipes) buildRecipeTable(files, t, recipeSeen);
 }
 
 CostTables costTablesOf(Files& files, bool recipes) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/platform/files.h"
@@ -70,23 +71,46 @@ CostTables costTablesOf(Files& files, bool recipes = true);
 // The ingredient table from INGRED.DAT's bytes held in memory (records not
 // yet written); the recipe sums then from RECIPE.DAT over it.
 void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t);
-void buildRecipeTable(Files& files, CostTables& t);
-// The recipe sums of several tables in the same one pass (the costs before
-// and after a change); seen(recNo, record) gets every record in file order.
-void buildRecipeTables(Files& files, std::span<CostTables* const> tables, const RecordSeen& seen);
-// The sums of the recipes pick(recNo) chooses made again from the table's
-// ingredient costs as they are now (after setIngredientCost), in one pass
-// over RECIPE.DAT; the others stay as they were. pick is asked on all cores.
-void sumRecipesAgain(Files& files, CostTables& t, const std::function<bool(int32_t recNo)>& pick);
+
+// ---- Costs beside a table --------------------------------------------------------
+
+// A few costs that differ from a table's (the new unit costs of an import
+// and the sums of the recipes that use them), sorted by number: costing
+// given a table with one answers from it first, from the table otherwise.
+// Two sets of costs in a handful of entries, not two tables.
+struct CostOverlay {
+    std::vector<std::pair<int32_t, IngredientCost>> ingredients;
+    std::vector<std::pair<int32_t, RecipeSum>> recipes;
+    const IngredientCost* ingredient(int32_t num) const;
+    const RecipeSum* recipe(int32_t num) const;
+};
+// The overlay's ingredient costs from the records as they will be (each
+// number once, in any order), as a table made from them would hold them.
+void setOverlayIngredients(CostOverlay& o, std::span<const std::pair<int32_t, const uint8_t*>> records);
+
+// What a pass costs with: a table, and an overlay over it or none.
+struct CostSource {
+    const CostTables* tables = nullptr;
+    const CostOverlay* overlay = nullptr;
+};
+
+// The recipe sums from RECIPE.DAT over the table's ingredient costs, in one
+// pass; seen(recNo, record) gets every record in file order. With an
+// overlay, the recipes again(record) picks (asked on all cores) are summed in
+// the same pass with its ingredient costs too, and their sums become its
+// recipes, in file order: a picked record's is the last of them by the
+// time seen() gets the record.
+void buildRecipeTable(Files& files, CostTables& t, const RecordSeen& seen = {}, CostOverlay* overlay = nullptr,
+                      const std::function<bool(const uint8_t* rec)>& again = {});
 // Ingredient num as the record rec now holds it (in memory, not yet
 // written); the generation moves on when its cost changed.
 void setIngredientCost(CostTables& t, int32_t num, const uint8_t* rec);
 
 // The menu items in use in file order, a batch at a time: each one wanted(rec)
-// picks is costed with every table given, on all cores; then seen(recNo,
+// picks is costed with every source given, on all cores; then seen(recNo,
 // rec, totals) gets every item in use on the calling thread, in file order,
-// with its total food cost T by each table (empty when not wanted).
-void costMenuItemsWith(Files& files, std::span<const CostTables* const> tables,
+// with its total food cost T by each source (empty when not wanted).
+void costMenuItemsWith(Files& files, std::span<const CostSource> sources,
                        const std::function<bool(const uint8_t* rec)>& wanted,
                        const std::function<void(int32_t recNo, const uint8_t* rec, std::span<const float> totals)>& seen);
 

@@ -187,44 +187,104 @@ TEST(CostTables, EveryFigureAsTheRecordByRecordCosting) {
     }
 }
 
-// Menu items costed on all cores with two tables at once (the costs before
-// and after a change), handed back in file order, each wanted one with its
-// totals by each table as the item costed alone gives them.
-TEST(CostTables, MenuItemsCostedWithSeveralTablesInFileOrder) {
-    Disk disk;
-    TempDir dir;
-    const KitchenShape& shape = kShapes[std::size(kShapes) - 1];
-    const Kitchen k = generate(shape);
-    dir.write(kIngredFile, k.ingredients);
-    dir.write(kRecipeFile, k.recipes);
-    dir.write(kMenuFile, k.items);
-    const CostTables before = costTablesOf(disk.files);
-    CostTables after = before;
-    for (int32_t n = 1; n <= after.ingredientCount(); n += 5) {
-        Ingredient in;
-        in.descr = "Dearer";
-        in.ingrNum = n;
-        in.unitCost = 1.5 + n % 17;
-        setIngredientCost(after, n, encodeRecord(in).data());
-    }
-    buildRecipeTable(disk.files, after);
-    const CostTables* both[] = {&before, &after};
-    auto wanted = [](const uint8_t* rec) { return ownNumberOf<MenuItem>(rec) % 3 != 0; };
-    std::vector<int32_t> seen;
-    costMenuItemsWith(disk.files, both, wanted, [&](int32_t recNo, const uint8_t* rec, std::span<const float> totals) {
-        seen.push_back(recNo);
-        const MenuItem& m = k.menu[size_t(recNo - 1)];
-        ASSERT_EQ(ownNumberOf<MenuItem>(rec), m.menuNum);
-        ASSERT_EQ(totals.size(), wanted(rec) ? 2u : 0u) << "item " << recNo;
-        for (size_t t = 0; t < totals.size(); ++t) {
-            CostingFiles alone(disk.files, *both[t]);
-            EXPECT_EQ(bits(totals[t]), bits(costMenuItem(m, alone).total)) << "item " << recNo << " table " << t;
+// New costs for some ingredients beside a table: the recipe sums made in
+// the same pass with and without them, and menu items costed on all cores
+// by the table, the table with the overlay and a table made with the new
+// costs put in, handed back in file order. The overlay answers bit for bit
+// as that table does.
+TEST(CostTables, AnOverlayCostsAsATableWithTheChangesPutIn) {
+    for (const KitchenShape& shape : {kShapes[std::size(kShapes) - 2], kShapes[std::size(kShapes) - 1]}) {
+        Disk disk;
+        TempDir dir;
+        const Kitchen k = generate(shape);
+        dir.write(kIngredFile, k.ingredients);
+        dir.write(kRecipeFile, k.recipes);
+        dir.write(kMenuFile, k.items);
+        const CostTables before = costTablesOf(disk.files);
+        CostTables after = before;
+        std::vector<IngredBytes> changes;
+        std::vector<std::pair<int32_t, const uint8_t*>> records;
+        std::vector<uint8_t> changed(size_t(before.ingredientCount()) + 1, 0);
+        for (int32_t n = before.ingredientCount(); n >= 1; n -= 5) {
+            Ingredient in;
+            in.descr = "Dearer";
+            in.ingrNum = n;
+            in.unitCost = 1.5 + n % 17;
+            changes.push_back(n % 7 == 0 ? freeRecord<Ingredient>() : encodeRecord(in));
+            changed[size_t(n)] = 1;
         }
-    });
-    std::vector<int32_t> inUse;
-    for (const MenuItem& m : k.menu)
-        if (m.menuNum) inUse.push_back(m.menuNum);
-    EXPECT_EQ(seen, inUse);
+        for (size_t i = 0; i < changes.size(); ++i) {
+            const int32_t n = before.ingredientCount() - 5 * int32_t(i);
+            setIngredientCost(after, n, changes[i].data());
+            records.push_back({n, changes[i].data()});
+        }
+        buildRecipeTable(disk.files, after);
+
+        CostOverlay overlay;
+        setOverlayIngredients(overlay, records);
+        CostTables t = costTablesOf(disk.files, false);
+        auto usesChange = [&](const uint8_t* rec) {
+            for (int l = 0; l < kRecipeLines; ++l) {
+                const int32_t n = stored<&Recipe::ingrNum>(rec, l);
+                if (n >= 1 && size_t(n) < changed.size() && changed[size_t(n)]) return true;
+            }
+            return false;
+        };
+        std::vector<int32_t> seen, picked;
+        buildRecipeTable(
+            disk.files, t,
+            [&](int32_t recNo, const uint8_t* rec) {
+                seen.push_back(recNo);
+                if (!usesChange(rec)) return;
+                picked.push_back(recNo);
+                ASSERT_FALSE(overlay.recipes.empty()) << shape.what << " recipe " << recNo;
+                EXPECT_EQ(overlay.recipes.back().first, recNo) << shape.what;
+            },
+            &overlay, usesChange);
+        ASSERT_EQ(t.recipeCount(), before.recipeCount()) << shape.what;
+        EXPECT_EQ(seen.size(), size_t(t.recipeCount())) << shape.what;
+        EXPECT_FALSE(picked.empty()) << shape.what;
+        for (int32_t n = 1; n <= t.recipeCount(); ++n)
+            expectSameSum(t.recipe(n), before.recipe(n), std::string(shape.what) + " recipe " + std::to_string(n));
+        ASSERT_EQ(overlay.recipes.size(), picked.size()) << shape.what;
+        for (size_t i = 0; i < picked.size(); ++i) EXPECT_EQ(overlay.recipes[i].first, picked[i]) << shape.what;
+
+        CostingFiles overlaid(disk.files, t, &overlay), made(disk.files, after);
+        for (int32_t n = -2; n <= after.ingredientCount() + 3; ++n) {
+            const IngredientCost a = overlaid.ingredient(n), b = made.ingredient(n);
+            EXPECT_EQ(bits(a.unitCost), bits(b.unitCost)) << shape.what << " ingredient " << n;
+            EXPECT_EQ(a.fault, b.fault) << shape.what << " ingredient " << n;
+        }
+        for (int32_t n = -2; n <= after.recipeCount() + 3; ++n)
+            expectSameSum(overlaid.recipe(n), made.recipe(n), std::string(shape.what) + " recipe " + std::to_string(n));
+
+        const CostSource sources[] = {{&before, nullptr}, {&t, &overlay}, {&after, nullptr}};
+        auto wanted = [](const uint8_t* rec) { return ownNumberOf<MenuItem>(rec) % 3 != 0; };
+        std::vector<int32_t> items;
+        costMenuItemsWith(disk.files, sources, wanted,
+                          [&](int32_t recNo, const uint8_t* rec, std::span<const float> totals) {
+                              items.push_back(recNo);
+                              const MenuItem& m = k.menu[size_t(recNo - 1)];
+                              ASSERT_EQ(ownNumberOf<MenuItem>(rec), m.menuNum);
+                              ASSERT_EQ(totals.size(), wanted(rec) ? 3u : 0u) << "item " << recNo;
+                              for (size_t c = 0; c < totals.size(); ++c) {
+                                  CostingFiles alone(disk.files, *sources[c].tables, sources[c].overlay);
+                                  EXPECT_EQ(bits(totals[c]), bits(costMenuItem(m, alone).total))
+                                      << shape.what << " item " << recNo << " source " << c;
+                              }
+                              if (!totals.empty()) {
+                                  EXPECT_EQ(bits(totals[1]), bits(totals[2])) << "item " << recNo;
+                              }
+                          });
+        std::vector<int32_t> inUse;
+        for (const MenuItem& m : k.menu) {
+            if (!m.menuNum) continue;
+            inUse.push_back(m.menuNum);
+            expectSameItem(costMenuItem(m, overlaid), costMenuItem(m, made),
+                           std::string(shape.what) + " item " + std::to_string(m.menuNum));
+        }
+        EXPECT_EQ(items, inUse) << shape.what;
+    }
 }
 
 TEST(CostTables, MissingFilesGiveEmptyTables) {
