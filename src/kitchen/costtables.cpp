@@ -110,27 +110,24 @@ RecipeSum sumOf(const uint8_t* rec, CostingFiles& costing) {
     return ownNumberOf<Recipe>(rec) != 0 ? recipeSumOf(rec, costing) : freeRecipe();
 }
 
-template <class Entry> const auto* findIn(const std::vector<Entry>& v, int32_t num) {
-    auto it = std::lower_bound(v.begin(), v.end(), num, [](const Entry& e, int32_t n) { return e.first < n; });
-    return it != v.end() && it->first == num ? &it->second : nullptr;
-}
-
 } // namespace
 
-const IngredientCost* CostOverlay::ingredient(int32_t num) const {
-    return findIn(ingredients, num);
-}
-
-const RecipeSum* CostOverlay::recipe(int32_t num) const {
-    return findIn(recipes, num);
-}
-
 void setOverlayIngredients(CostOverlay& o, std::span<const std::pair<int32_t, const uint8_t*>> records) {
-    o.ingredients.clear();
-    o.ingredients.reserve(records.size());
-    for (const auto& [num, rec] : records) o.ingredients.push_back({num, ingredientCostOf(rec)});
-    std::sort(o.ingredients.begin(), o.ingredients.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
+    // As setIngredientCost would leave a table: no number below 1, and of
+    // a number given twice the last.
+    auto& v = o.ingredients;
+    v.clear();
+    v.reserve(records.size());
+    for (const auto& [num, rec] : records)
+        if (num >= 1) v.push_back({num, ingredientCostOf(rec)});
+    std::stable_sort(v.begin(), v.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    size_t kept = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i + 1 < v.size() && v[i + 1].first == v[i].first) continue;
+        v[kept++] = v[i];
+    }
+    v.resize(kept);
+    o.ingredientIndex.make(v);
 }
 
 void buildRecipeTable(Files& files, CostTables& t, const RecordSeen& seen, CostOverlay* overlay,
@@ -145,7 +142,10 @@ void buildRecipeTable(Files& files, CostTables& t, const RecordSeen& seen, CostO
     const bool both = overlay && again;
     std::vector<RecipeSum> sums(both ? size_t(kRecipeBatch) : 0);
     std::vector<uint8_t> summed(sums.size());
-    if (both) overlay->recipes.clear();
+    if (both) {
+        overlay->recipes.clear();
+        overlay->recipeIndex = {};
+    }
     const int32_t read = scanBatchesOnCores(
         files, kRecipeFile, kRecipeRecordLen, kRecipeBatch, kRecipePart,
         [&](const RecordStretch& s) {
@@ -173,8 +173,9 @@ void buildRecipeTable(Files& files, CostTables& t, const RecordSeen& seen, CostO
     t.recipes.resize(std::min(count, size_t(read)));
     t.recipesMade = true;
     t.recipesFrom = t.ingredientGeneration;
-    while (both && !overlay->recipes.empty() && overlay->recipes.back().first > t.recipeCount())
-        overlay->recipes.pop_back();
+    if (!both) return;
+    while (!overlay->recipes.empty() && overlay->recipes.back().first > t.recipeCount()) overlay->recipes.pop_back();
+    overlay->recipeIndex.make(overlay->recipes);
 }
 
 void costMenuItemsWith(Files& files, std::span<const CostSource> sources,

@@ -16,6 +16,7 @@
 // RECIPE.DAT, the next time a sum is asked for. A file changed in any other
 // way (its size or change time differs) has its table made anew.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -74,18 +75,52 @@ void buildIngredientTable(const uint8_t* image, size_t bytes, CostTables& t);
 
 // ---- Costs beside a table --------------------------------------------------------
 
+// Which numbers a sorted list holds, and at what place: a bit per number
+// and, for each word of bits, the entries before it. A look-up is a test of
+// one bit, with no search.
+struct NumberIndex {
+    std::vector<uint64_t> bits;
+    std::vector<uint32_t> before;
+    template <class Entry> void make(const std::vector<Entry>& sorted) {
+        bits.assign(sorted.empty() ? 0 : size_t(sorted.back().first) / 64 + 1, 0);
+        before.assign(bits.size(), 0);
+        for (const Entry& e : sorted) bits[size_t(e.first) / 64] |= uint64_t(1) << (e.first % 64);
+        uint32_t n = 0;
+        for (size_t w = 0; w < bits.size(); ++w) {
+            before[w] = n;
+            n += uint32_t(std::popcount(bits[w]));
+        }
+    }
+    // Its place in the list, or -1.
+    int64_t place(int32_t num) const {
+        const size_t w = size_t(num) / 64;
+        if (num < 0 || w >= bits.size()) return -1;
+        const uint64_t bit = uint64_t(1) << (num % 64);
+        if (!(bits[w] & bit)) return -1;
+        return int64_t(before[w]) + std::popcount(bits[w] & (bit - 1));
+    }
+};
+
 // A few costs that differ from a table's (the new unit costs of an import
 // and the sums of the recipes that use them), sorted by number: costing
 // given a table with one answers from it first, from the table otherwise.
-// Two sets of costs in a handful of entries, not two tables.
+// Two sets of costs in a handful of entries, not two tables. Its entries
+// are set by the functions below, which index them.
 struct CostOverlay {
     std::vector<std::pair<int32_t, IngredientCost>> ingredients;
     std::vector<std::pair<int32_t, RecipeSum>> recipes;
-    const IngredientCost* ingredient(int32_t num) const;
-    const RecipeSum* recipe(int32_t num) const;
+    NumberIndex ingredientIndex, recipeIndex;
+    const IngredientCost* ingredient(int32_t num) const {
+        const int64_t at = ingredientIndex.place(num);
+        return at < 0 ? nullptr : &ingredients[size_t(at)].second;
+    }
+    const RecipeSum* recipe(int32_t num) const {
+        const int64_t at = recipeIndex.place(num);
+        return at < 0 ? nullptr : &recipes[size_t(at)].second;
+    }
 };
-// The overlay's ingredient costs from the records as they will be (each
-// number once, in any order), as a table made from them would hold them.
+// The overlay's ingredient costs from the records as they will be, in any
+// order, as setIngredientCost would put them into a table.
 void setOverlayIngredients(CostOverlay& o, std::span<const std::pair<int32_t, const uint8_t*>> records);
 
 // What a pass costs with: a table, and an overlay over it or none.
