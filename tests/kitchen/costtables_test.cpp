@@ -174,14 +174,18 @@ void expectTablesMatchRecords(Files& files, const CostTables& t, const Kitchen& 
         expectSameItem(costMenuItem(m, plain), costMenuItem(m, tabled), what + " item " + std::to_string(m.menuNum));
 }
 
+void writeKitchen(TempDir& dir, const Kitchen& k) {
+    dir.write(kIngredFile, k.ingredients);
+    dir.write(kRecipeFile, k.recipes);
+    dir.write(kMenuFile, k.items);
+}
+
 TEST(CostTables, EveryFigureAsTheRecordByRecordCosting) {
     for (const KitchenShape& s : kShapes) {
         Disk disk;
         TempDir dir;
         const Kitchen k = generate(s);
-        dir.write(kIngredFile, k.ingredients);
-        dir.write(kRecipeFile, k.recipes);
-        dir.write(kMenuFile, k.items);
+        writeKitchen(dir, k);
         const CostTables t = costTablesOf(disk.files);
         expectTablesMatchRecords(disk.files, t, k, s.what);
     }
@@ -197,9 +201,7 @@ TEST(CostTables, AnOverlayCostsAsATableWithTheChangesPutIn) {
         Disk disk;
         TempDir dir;
         const Kitchen k = generate(shape);
-        dir.write(kIngredFile, k.ingredients);
-        dir.write(kRecipeFile, k.recipes);
-        dir.write(kMenuFile, k.items);
+        writeKitchen(dir, k);
         const CostTables before = costTablesOf(disk.files);
         CostTables after = before;
         std::vector<IngredBytes> changes;
