@@ -218,6 +218,9 @@ TEST(RecordFile, BatchesOnAllCoresSeeEveryRecordOnce) {
         int failRead; // the n-th read fails (0: none)
         int32_t handed;
         bool batches = true; // with batch(); without, the file is one batch
+        // Every read from the failRead-th on fails: the stretches of one
+        // batch are read at once, in no set order.
+        bool failOnward = false;
     };
     const Case cases[] = {
         {"many batches of many stretches", 40000, true, 4096, 100, 0, 40000},
@@ -226,7 +229,7 @@ TEST(RecordFile, BatchesOnAllCoresSeeEveryRecordOnce) {
         {"one stretch a batch, the third read failing", 100, false, 10, 10, 3, 20},
         {"an empty file", 0, true, 10, 10, 0, 0},
         {"no batches: stretches of their own", 40000, true, 4096, 100, 0, 40000, false},
-        {"no batches, the first read failing", 50, false, 10, 10, 1, 0, false},
+        {"no batches, every read failing", 50, false, 10, 10, 1, 0, false, true},
     };
     for (const Case& c : cases) {
         Disk disk;
@@ -234,7 +237,7 @@ TEST(RecordFile, BatchesOnAllCoresSeeEveryRecordOnce) {
         std::vector<int32_t> nums;
         for (int32_t n = 1; n <= c.records; ++n) nums.push_back(n % 7 ? n : 0);
         dir.write(kFile, records(nums) + (c.tail ? "tail!" : ""));
-        if (c.failRead) disk.fs.failAt(FaultyFileSystem::Read, c.failRead, EIO);
+        if (c.failRead) disk.fs.failAt(FaultyFileSystem::Read, c.failRead, EIO, c.failOnward);
         // Kept by record: the stretches run at the same time.
         const size_t slots = size_t(c.records) + 1;
         std::vector<uint8_t> parted(slots, 0), placed(slots, 1);
