@@ -59,7 +59,7 @@ struct Catalogue {
     MessageText emptyQuestion = "";
 
     // F4: the highlighted item deleted after the question and the use check.
-    DeleteSpec remove;
+    DeleteDesc remove;
     // F5: who uses the highlighted item (no pass: F5 does nothing).
     std::string_view whereUsedScreen;
     std::vector<UsesPass> uses;

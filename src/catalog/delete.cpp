@@ -7,7 +7,7 @@
 #include "storage/randomio.h"
 #include "catalog/unwritable.h"
 
-bool deleteItem(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx) {
+bool deleteItem(const DeleteDesc& how, int32_t recordNo, const CatalogContext& ctx) {
     bool deleted = false;
     locate(ctx.con, how.questionRow, 1);
     if (askYesNo(ctx.con, how.questionRow, how.question, ctx.colors)) {

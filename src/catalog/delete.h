@@ -21,7 +21,7 @@ struct UseCheck {
     MessageText unreadable = "", needed = "";
 };
 
-struct DeleteSpec {
+struct DeleteDesc {
     RecordFile file;
     std::vector<uint8_t> freeRecord; // the record type's free slot
     // The question and its top row.
@@ -33,7 +33,7 @@ struct DeleteSpec {
 };
 
 // The delete of a Rec record.
-template <class Rec> DeleteSpec deleteOf(MessageText question, int questionRow, MessageText failedText) {
+template <class Rec> DeleteDesc deleteOf(MessageText question, int questionRow, MessageText failedText) {
     const RecordBytes<Rec> blank = freeRecord<Rec>();
     return {kRecordFile<Rec>, {blank.begin(), blank.end()}, question, questionRow, failedText, {}};
 }
@@ -41,4 +41,4 @@ template <class Rec> DeleteSpec deleteOf(MessageText question, int questionRow, 
 // Asks; on yes checks the uses and blanks record recordNo when it is still in
 // use. True when deleted. In every case the box is closed, and the program
 // waits until no mouse button is held and discards pending presses.
-bool deleteItem(const DeleteSpec& how, int32_t recordNo, const CatalogContext& ctx);
+bool deleteItem(const DeleteDesc& how, int32_t recordNo, const CatalogContext& ctx);

@@ -13,7 +13,7 @@
 #include "storage/randomio.h"
 #include "catalog/unwritable.h"
 
-bool runItemForm(const ItemFormSpec& how, ScreenForm& form, const FormStepHook& afterStep,
+bool runItemForm(const ItemFormDesc& how, ScreenForm& form, const FormStepHook& afterStep,
                  const std::function<bool(const ScreenForm&)>& save, const CatalogContext& ctx) {
     bool saved = false;
     runScreenForm(

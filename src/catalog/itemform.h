@@ -17,7 +17,7 @@
 // What an item form is: its stored screen, and what is said when F6 finds
 // no description in field 1 (the chirp and the text at row 11 for 54 ticks)
 // and when the record cannot be written.
-struct ItemFormSpec {
+struct ItemFormDesc {
     std::string_view screenName, noDescription, notSaved;
 };
 
@@ -29,7 +29,7 @@ using FormStepHook = std::function<bool(ScreenForm&)>;
 // successful save or Esc. F6 with a description calls save, true when the
 // record is on disk (a failure is said by it and the form goes on). True
 // when saved.
-bool runItemForm(const ItemFormSpec& how, ScreenForm& form, const FormStepHook& afterStep,
+bool runItemForm(const ItemFormDesc& how, ScreenForm& form, const FormStepHook& afterStep,
                  const std::function<bool(const ScreenForm&)>& save, const CatalogContext& ctx);
 
 // A text field of an item form and the member of the record it edits, as
@@ -55,7 +55,7 @@ bool saveItemRecord(const RecordFile& file, int32_t recordNo, const uint8_t* rec
 // copy of the record (take), writes it whole (when that fails how.notSaved
 // is said and the form goes on) and keeps it in buffer. True when saved.
 template <class Rec>
-bool runRecordForm(const ItemFormSpec& how, ScreenForm& form, RecordBytes<Rec>& buffer, int32_t recordNo,
+bool runRecordForm(const ItemFormDesc& how, ScreenForm& form, RecordBytes<Rec>& buffer, int32_t recordNo,
                    void (*take)(const ScreenForm&, RecordBytes<Rec>&, int32_t), const FormStepHook& afterStep,
                    const CatalogContext& ctx) {
     auto save = [&](const ScreenForm& f) {

@@ -31,7 +31,7 @@ std::string numberText(float v) {
 }
 
 // Saves the form's settings; a failure is said.
-PrintChoice saveFromForm(const PrintScreenSpec& how, const FieldValues& values, const CatalogContext& ctx) {
+PrintChoice saveFromForm(const PrintScreenDesc& how, const FieldValues& values, const CatalogContext& ctx) {
     PrintChoice c = readPrintChoice(how, values);
     if (!savePrintSettings(ctx, how.kind, c.settings)) {
         chirp(ctx.con);
@@ -54,7 +54,7 @@ void store(Settings& st, ReportKind kind, const PrintSettings& p) {
 }
 
 // F10: saves the settings, then prints the chosen report.
-void printFromForm(const PrintScreenSpec& how, const FieldValues& values, const CatalogContext& ctx) {
+void printFromForm(const PrintScreenDesc& how, const FieldValues& values, const CatalogContext& ctx) {
     // The report still prints with the values on the screen.
     PrintChoice c = saveFromForm(how, values, ctx);
     // A field left blank is stored as 0, which the screen offers next time
@@ -84,7 +84,7 @@ bool savePrintSettings(const CatalogContext& ctx, ReportKind kind, const PrintSe
     return saveSettings(ctx.files, ctx.settings);
 }
 
-PrintChoice readPrintChoice(const PrintScreenSpec& how, const FieldValues& values) {
+PrintChoice readPrintChoice(const PrintScreenDesc& how, const FieldValues& values) {
     const PrintFormFields& f = how.fields;
     auto text = [&](int field) -> const std::string& {
         static const std::string none;
@@ -122,7 +122,7 @@ PrintRun printRunFor(const PrintChoice& c, ButtonSpan cancelButton, const Catalo
     return run;
 }
 
-void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx) {
+void runPrintScreen(const PrintScreenDesc& how, const CatalogContext& ctx) {
     ScreenForm form(how.formName);
     const PrintFormFields& f = how.fields;
     PrintSettings s = loadPrintSettings(ctx, how.kind);

@@ -48,7 +48,7 @@ struct PrintChoice {
     bool detail() const { return settings.layout.style == 'D' || settings.layout.style == 'd'; }
 };
 
-struct PrintScreenSpec {
+struct PrintScreenDesc {
     std::string_view screenName; // stored screen
     std::string_view formName;   // form definition (data/forms)
     ReportKind kind = ReportKind::Ingredient;
@@ -68,9 +68,9 @@ struct PrintScreenSpec {
 
 // Reads the form's values as one F10 does (choice matched against the list
 // without trailing blanks, first equal wins).
-PrintChoice readPrintChoice(const PrintScreenSpec& how, const FieldValues& values);
+PrintChoice readPrintChoice(const PrintScreenDesc& how, const FieldValues& values);
 // A run on the choice's port with the choice's page layout.
 PrintRun printRunFor(const PrintChoice& choice, ButtonSpan cancelButton, const CatalogContext& ctx);
 
 // Saves the screen, shows it, runs the form until Esc, restores the screen.
-void runPrintScreen(const PrintScreenSpec& how, const CatalogContext& ctx);
+void runPrintScreen(const PrintScreenDesc& how, const CatalogContext& ctx);

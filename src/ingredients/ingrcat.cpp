@@ -11,8 +11,8 @@
 
 namespace {
 
-DeleteSpec removal() {
-    DeleteSpec how = deleteOf<Ingredient>("Delete this ingredient? (Y / N)", 11,
+DeleteDesc removal() {
+    DeleteDesc how = deleteOf<Ingredient>("Delete this ingredient? (Y / N)", 11,
                                           {"The ingredient could not be deleted: INGRED.DAT could not be written.", 40});
     how.uses = {ingredientInUse,
                 {kRecipeFile, kMenuFile},

@@ -212,7 +212,7 @@ void printIngredients(Files& files, PrintRun& run, const IngredientListing& list
 
 void printIngredientReport(const IngredientListing& listing, int position, const CatalogContext& ctx) {
     auto choices = ingredientReportChoices(listing, position);
-    PrintScreenSpec how;
+    PrintScreenDesc how;
     how.screenName = "ingredient-printing";
     how.formName = "ingrprint";
     how.kind = ReportKind::Ingredient;

@@ -35,7 +35,7 @@ enum : int {
 };
 static_assert(kDescrip == 1, "the item form runner finds the description in field 1");
 
-constexpr ItemFormSpec kForm{"menu-item-form", "The menu item must have a description before saving.",
+constexpr ItemFormDesc kForm{"menu-item-form", "The menu item must have a description before saving.",
                               "The menu item was NOT saved: MENU.DAT could not be written."};
 constexpr FormText<MenuItem> kTexts[] = {{kDescrip, &MenuItem::descrip}, {kDept, &MenuItem::dept},
                                          {kNote1, &MenuItem::note1},     {kNote2, &MenuItem::note2},

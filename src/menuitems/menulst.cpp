@@ -20,7 +20,7 @@ constexpr std::string_view kSelectionHeadings[] = {
 
 // The box is 57 wide: the question, a blank line and the warning, with the
 // "Y" at row 11, column 49.
-DeleteSpec removal() {
+DeleteDesc removal() {
     return deleteOf<MenuItem>({"             Delete this menu item? (Y / N)                                    "
                                "                                (This WILL also delete this item from all "
                                "Menu Mix files)",

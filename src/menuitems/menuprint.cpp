@@ -249,7 +249,7 @@ void printMenuItems(Files& files, PrintRun& run, std::span<const uint8_t> entrie
 void printMenuItemReport(std::span<const uint8_t> entries, int position,
                          const CatalogContext& ctx) {
     auto choices = menuReportChoices(entries, position);
-    PrintScreenSpec how;
+    PrintScreenDesc how;
     how.screenName = "menu-item-printing";
     how.formName = "menuprint";
     how.kind = ReportKind::MenuItem;

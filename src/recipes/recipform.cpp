@@ -35,7 +35,7 @@ static_assert(kDescrip == 1, "the item form runner finds the description in fiel
 
 using Form = ScreenForm;
 
-constexpr ItemFormSpec kForm{"recipe-form", "The recipe must have a description before saving.",
+constexpr ItemFormDesc kForm{"recipe-form", "The recipe must have a description before saving.",
                               "The recipe was NOT saved: RECIPE.DAT could not be written."};
 constexpr FormText<Recipe> kTexts[] = {{kDescrip, &Recipe::descrip}, {kDept, &Recipe::dept},
                                        {kUsedBy, &Recipe::usedBy},    {kNote1, &Recipe::note1},

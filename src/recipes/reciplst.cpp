@@ -17,8 +17,8 @@ constexpr std::string_view kSelectionHeadings[] = {
     "         DESCRIPTION           DEPT     UNIT      UNIT COST  ",
 };
 
-DeleteSpec removal() {
-    DeleteSpec how = deleteOf<Recipe>("Delete this recipe? (Y / N)", 10,
+DeleteDesc removal() {
+    DeleteDesc how = deleteOf<Recipe>("Delete this recipe? (Y / N)", 10,
                                       {"The recipe could not be deleted: RECIPE.DAT could not be written.", 40});
     how.uses = {recipeInUse,
                 {kMenuFile},

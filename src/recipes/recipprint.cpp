@@ -6,7 +6,7 @@
 
 void printRecipeReport(std::span<const uint8_t> entries, int position,
                        const CatalogContext& ctx) {
-    PrintScreenSpec how;
+    PrintScreenDesc how;
     how.screenName = "recipe-printing";
     how.formName = "recipprint";
     how.kind = ReportKind::Recipe;

@@ -456,7 +456,7 @@ std::vector<std::string> namesIn(const std::string& dir) {
 TEST(CommandLine, InterruptedOutputLeavesNothingBehind) {
     TempDir dir;
     // Enough lines that the export is still running when the signal comes.
-    std::vector<MenuLineSpec> lines(30, MenuLineSpec{1, 1, 2});
+    std::vector<MenuLineShape> lines(30, MenuLineShape{1, 1, 2});
     std::vector<MenuItem> items;
     for (int i = 1; i <= 3000; ++i) items.push_back(makeMenuItem(i, lines, 9.5));
     dir.write(kIngredFile, ingredientRecord(1, "Salt", 0.10, today()));

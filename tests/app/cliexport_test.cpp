@@ -30,9 +30,9 @@ std::string ingredientBytes(int32_t num, const std::string& descr, const std::st
     return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
-std::string recipeBytes(const RecipeSpec& spec, const std::string& descr, const std::string& dept,
+std::string recipeBytes(const RecipeShape& shape, const std::string& descr, const std::string& dept,
                         const std::string& usedBy) {
-    Recipe r = makeRecipe(spec);
+    Recipe r = makeRecipe(shape);
     r.descrip = descr;
     r.dept = dept;
     r.usedBy = usedBy;
@@ -109,7 +109,7 @@ TEST(LineExports, ManyRecordsKeepTheirOrder) {
     TempDir dir;
     dir.write(kIngredFile, ingredientBytes(1, "Salt", "Grocery", "pinch", 0.1));
     constexpr int32_t kRecipes = 5000;
-    std::vector<RecipeSpec> recipes;
+    std::vector<RecipeShape> recipes;
     for (int32_t r = 1; r <= kRecipes; ++r) recipes.push_back({r, 10, 100, {{r % 3 ? 1 : r, 1}}});
     dir.write(kRecipeFile, recipeFile(recipes));
     ProcessRun run = zarvo({"export", "recipes", "--lines"});

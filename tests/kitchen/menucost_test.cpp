@@ -36,7 +36,7 @@ float recipeLine(float qty, float rq, float ry, float batch) {
 
 struct LineCase {
     const char* what;
-    MenuLineSpec line;
+    MenuLineShape line;
     double cost, unitCost;
     RecordFault fault;
     int brokenInside;
@@ -104,7 +104,7 @@ TEST(MenuCosting, TotalHeldAsSingle) {
     dir.write(kIngredFile, costedIngredientFile({16777216.0, 1.0, 0.10}));
     dir.write(kRecipeFile, recipeFile({{1, 10, 95, {{1, 2}}}}));
     struct Case {
-        std::vector<MenuLineSpec> lines;
+        std::vector<MenuLineShape> lines;
         float total;
         double totalDouble;
         int count;

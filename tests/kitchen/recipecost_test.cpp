@@ -15,7 +15,7 @@ const double kFree = NAN;
 struct CostCase {
     const char* what;
     std::vector<double> unitCosts; // INGRED.DAT
-    RecipeSpec recipe;
+    RecipeShape recipe;
     float batch, netQty, netUnitCost;
     int lines, broken;
 };
@@ -220,7 +220,7 @@ TEST(RecipeFile, NewSlotAndReading) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        std::vector<RecipeSpec> recipeRows;
+        std::vector<RecipeShape> recipeRows;
         for (int32_t n : c.slots) recipeRows.push_back({n, 1, 100, {}});
         if (!c.slots.empty()) dir.write(kRecipeFile, recipeFile(recipeRows));
         EXPECT_EQ(newRecordSlot<Recipe>(disk.files), c.slot) << c.what;

@@ -45,7 +45,7 @@ std::string sauce() {
     return recipeFile({{1, 10, 80, {{2, 20}}}});
 }
 
-MenuItem item(int num, const std::string& descr, std::vector<MenuLineSpec> lines, double price) {
+MenuItem item(int num, const std::string& descr, std::vector<MenuLineShape> lines, double price) {
     MenuItem m = makeMenuItem(num, lines, price);
     m.descrip = descr;
     m.dgpDllar = 4;
@@ -330,7 +330,7 @@ TEST(MenuItemSection, ThirtyLinesRefuseInsertion) {
     TempDir dir;
     dir.write("INGRED.DAT", pantry());
     const std::string before =
-        recordBytes(item(1, "Plate", std::vector<MenuLineSpec>(30, {kLineIngredient, 3, 1}), 60));
+        recordBytes(item(1, "Plate", std::vector<MenuLineShape>(30, {kLineIngredient, 3, 1}), 60));
     dir.write("MENU.DAT", before);
     Headless h;
     Frames frames(h);

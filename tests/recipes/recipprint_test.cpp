@@ -17,7 +17,7 @@ struct PrintScreen {
     std::vector<uint8_t> entries;
     PrintScreen() {
         dir.write("INGRED.DAT", costedIngredientFile(std::vector<double>{1.25, 0.10}));
-        std::vector<RecipeSpec> recipeRows;
+        std::vector<RecipeShape> recipeRows;
         for (int i = 1; i <= 3; ++i) recipeRows.push_back({i, 10, 95, {{1, 2}, {2, 3}}});
         dir.write("RECIPE.DAT", recipeFile(recipeRows));
         entries.resize(3 * kListingEntryLen);

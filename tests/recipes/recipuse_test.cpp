@@ -16,7 +16,7 @@ const ScreenColors kColors = colourScreenColors(7);
 
 // Recipes 1..n in RECIPE.DAT and their entries in record order.
 std::vector<uint8_t> recipes(const TempDir& dir, int n) {
-    std::vector<RecipeSpec> recipeRows;
+    std::vector<RecipeShape> recipeRows;
     for (int i = 1; i <= n; ++i) recipeRows.push_back({i, 10, 95, {}});
     dir.write("RECIPE.DAT", recipeFile(recipeRows));
     std::vector<uint8_t> entries(size_t(n) * kListingEntryLen);
@@ -33,7 +33,7 @@ ListingStep listingKey(int key, const std::vector<uint8_t>& entries, int positio
     return catalogueKey(recipeCatalogue(), key, Listing{entries}, position, ctx);
 }
 
-MenuItem item(int32_t num, std::vector<MenuLineSpec> lines) {
+MenuItem item(int32_t num, std::vector<MenuLineShape> lines) {
     MenuItem m = makeMenuItem(num, lines);
     m.dept = "Entree";
     return m;

@@ -26,13 +26,13 @@ inline std::string costedIngredientFile(const std::vector<double>& unitCosts) {
     return s;
 }
 
-struct RecipeSpec {
+struct RecipeShape {
     int32_t num = 0; // 0: a free slot
     float qty = 0, yield = 0;
     std::vector<std::pair<int32_t, float>> lines; // by slot from 1; number 0 leaves a gap
 };
 
-inline Recipe makeRecipe(const RecipeSpec& r) {
+inline Recipe makeRecipe(const RecipeShape& r) {
     Recipe rec;
     if (r.num == 0) return rec;
     rec.descrip = "Recipe " + std::to_string(r.num);
@@ -47,7 +47,7 @@ inline Recipe makeRecipe(const RecipeSpec& r) {
     return rec;
 }
 
-inline std::string recipeFile(const std::vector<RecipeSpec>& recipes) {
+inline std::string recipeFile(const std::vector<RecipeShape>& recipes) {
     std::string s;
     for (const auto& r : recipes) {
         RecipeBytes b = encodeRecord(makeRecipe(r));
@@ -56,13 +56,13 @@ inline std::string recipeFile(const std::vector<RecipeSpec>& recipes) {
     return s;
 }
 
-struct MenuLineSpec {
+struct MenuLineShape {
     int16_t source;
     int32_t num;
     float qty;
 };
 
-inline MenuItem makeMenuItem(int32_t num, const std::vector<MenuLineSpec>& lines,
+inline MenuItem makeMenuItem(int32_t num, const std::vector<MenuLineShape>& lines,
                              double price = 0) {
     MenuItem m;
     m.descrip = "Item " + std::to_string(num);
