@@ -1,11 +1,14 @@
 // The first, string-building number pictures, kept only here as the oracle
-// the fast formatter is compared with, output byte for byte.
+// the fast formatter is compared with, output byte for byte. Masks are read
+// by NumberPicture, which the mask tables of the picture tests cover.
 #pragma once
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
+
+#include "console/text/numtext.h"
 
 namespace oracle {
 namespace detail {
@@ -63,40 +66,6 @@ bool parseDecimal(std::string_view t, Decimal& d) {
     return true;
 }
 
-struct Picture {
-    bool plus = false, dollar = false, stars = false, commas = false, hasPoint = false;
-    int field = 0;    // positions left of the point, prefix included
-    int decimals = 0; // "#" after the point
-};
-
-// The mask grammar: [+] [$$ | ** | **$] {# ,} [. {#}]
-bool parsePicture(std::string_view m, Picture& p) {
-    size_t i = 0;
-    if (i < m.size() && m[i] == '+') {
-        p.plus = true;
-        ++i;
-    }
-    std::string_view rest = m.substr(i);
-    if (rest.starts_with("**$")) {
-        p.stars = p.dollar = true;
-        i += 3;
-    } else if (rest.starts_with("**")) {
-        p.stars = true;
-        i += 2;
-    } else if (rest.starts_with("$$")) {
-        p.dollar = true;
-        i += 2;
-    }
-    for (; i < m.size() && (m[i] == '#' || m[i] == ','); ++i)
-        if (m[i] == ',') p.commas = true;
-    p.field = static_cast<int>(i);
-    if (i < m.size() && m[i] == '.') {
-        p.hasPoint = true;
-        for (++i; i < m.size() && m[i] == '#'; ++i) ++p.decimals;
-    }
-    return i == m.size();
-}
-
 // Adds one unit in the last place of a digit string; true when the carry
 // ran out of the front.
 bool incrementDigits(std::string& s) {
@@ -135,8 +104,10 @@ std::string groupThousands(const std::string& digits) {
 using namespace detail;
 
 inline std::string formatPicture(std::string_view valueText, std::string_view mask) {
-    Picture pic;
-    if (mask.empty() || !parsePicture(mask, pic)) return "";
+    // The mask is read by the program's own reader: what is compared is
+    // the formatting.
+    const NumberPicture pic(mask);
+    if (pic.width == 0) return "";
     const int width = static_cast<int>(mask.size());
     Decimal d;
     if (!parseDecimal(valueText, d)) return "%" + std::string(width - 1, ' ');
