@@ -45,15 +45,16 @@ int32_t namedIngredient(Files& files, const std::string& name, std::string& why)
         why = "there is no ingredient number " + name;
         return 0;
     }
-    std::vector<std::pair<int32_t, std::string>> names;
+    // The one text looked for, each ingredient offered as the file is read:
+    // no description is kept.
+    const std::string wanted = csvTextToCp437(name);
+    MatchQueries query;
+    query.add(wanted);
     constexpr RecordFile f = kRecordFile<Ingredient>;
-    scanActiveRecords(files, f.name, f.recordLen, f.numOffset,
-                      [&](int32_t recNo, const uint8_t* rec) {
-                          names.emplace_back(recNo, std::string(stored<&Ingredient::descr>(rec)));
-                      });
-    MatchIndex index;
-    for (const auto& [recNo, descr] : names) index.add(recNo, descr);
-    std::vector<int32_t> found = index.find(csvTextToCp437(name));
+    scanActiveRecords(files, f.name, f.recordLen, f.numOffset, [&](int32_t recNo, const uint8_t* rec) {
+        query.offer(recNo, stored<&Ingredient::descr>(rec), {});
+    });
+    std::vector<int32_t> found = query.find(wanted);
     if (found.size() == 1) return found[0];
     if (found.empty()) {
         why = "no ingredient is \"" + name + "\"";
