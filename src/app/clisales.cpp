@@ -45,19 +45,23 @@ struct Sold {
 // drops the others when it is loaded).
 struct MenuItems {
     std::vector<std::string> descr; // by record number; empty: none there
-    MatchIndex index;
+    MatchQueries queries; // the descriptions the rows name
     bool has(int32_t n) const { return n >= 1 && size_t(n) < descr.size() && !descr[size_t(n)].empty(); }
 };
 
-void readMenuItems(Files& files, MenuItems& m, Problems& p) {
+// The menu items, each offered to the descriptions the rows name as it is read.
+void readMenuItems(Files& files, const ImportFile& f, MenuItems& m, Problems& p) {
+    for (const CsvInRow& row : f.in.rows) {
+        const std::string descr = csvCell(row, f.col[kDescription]);
+        if (csvCell(row, f.col[kNumber]).empty() && !descr.empty()) m.queries.add(csvTextToCp437(descr));
+    }
     m.descr.assign(size_t(std::max(recordCount(files, kMenuFile, kMenuRecordLen), 0)) + 1, std::string());
     eachInUse<MenuItem>(files, p, [&](int32_t recNo, const uint8_t* rec) {
         std::string d = std::string(stored<&MenuItem::descrip>(rec));
-        if (size_t(recNo) < m.descr.size() && !isBlankText(d)) m.descr[size_t(recNo)] = std::move(d);
+        if (size_t(recNo) >= m.descr.size() || isBlankText(d)) return;
+        m.queries.offer(recNo, d, {});
+        m.descr[size_t(recNo)] = std::move(d);
     });
-    // The index keeps views: the texts stay where they are from here on.
-    for (size_t n = 1; n < m.descr.size(); ++n)
-        if (!m.descr[n].empty()) m.index.add(int32_t(n), m.descr[n]);
 }
 
 int64_t tenthsOf(int64_t units) { return (units + kPerTenth / 2) / kPerTenth; }
@@ -76,7 +80,7 @@ Fault rowQuantity(const CsvInRow& row, const std::vector<int>& col, int64_t& uni
 void matchRows(const ImportFile& f, const MenuItems& items, std::vector<Sold>& sold,
                std::vector<RowFaultNote>& faults) {
     const MatchTarget target{"a", "menu item", "menu items", [&](int32_t n) { return items.has(n); },
-                             [&](std::string_view d, std::string_view v) { return items.index.find(d, v); }, false,
+                             [&](std::string_view d, std::string_view v) { return items.queries.find(d, v); }, false,
                              false};
     std::unordered_map<int32_t, size_t> at;
     for (const CsvInRow& row : f.in.rows) {
@@ -356,7 +360,7 @@ int importSales(Files& files, const SalesImportRequest& r, Output& out, std::vec
         return fail("nothing imported: the kitchen's files cannot be read");
     }
     MenuItems items;
-    readMenuItems(files, items, p);
+    readMenuItems(files, file, items, p);
     std::vector<Sold> sold;
     std::vector<RowFaultNote> faults;
     matchRows(file, items, sold, faults);

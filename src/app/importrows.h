@@ -43,7 +43,7 @@ struct MatchTarget {
     std::string_view article, noun, nouns; // "an", "ingredient", "ingredients"
     std::function<bool(int32_t)> inUse;    // record n holds one
     // The records in use whose description (and vendor, when not blank)
-    // match, by record number: a MatchIndex's or a MatchQueries' find.
+    // match, by record number: a MatchQueries' find.
     std::function<std::vector<int32_t>(std::string_view descrCp437, std::string_view vendorCp437)> find;
     bool vendorColumn = false;             // the file has a vendor column
     bool vendors = false;                  // records have vendors to tell them apart

@@ -424,32 +424,6 @@ std::string matchKey(std::string_view cp437) {
     return out;
 }
 
-void MatchIndex::add(int32_t recNo, std::string_view descrCp437, std::string_view vendorCp437) {
-    uint64_t h = keyHash(descrCp437);
-    if (!entries_.empty() && (entries_.back().hash > h || (entries_.back().hash == h && entries_.back().recNo > recNo)))
-        sorted_ = false;
-    entries_.push_back({h, recNo, descrCp437, vendorCp437});
-}
-
-std::vector<int32_t> MatchIndex::find(std::string_view descrCp437, std::string_view vendorCp437) const {
-    if (!sorted_) {
-        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            return a.hash != b.hash ? a.hash < b.hash : a.recNo < b.recNo;
-        });
-        sorted_ = true;
-    }
-    std::vector<int32_t> out;
-    const uint64_t h = keyHash(descrCp437);
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), h,
-                               [](const Entry& e, uint64_t v) { return e.hash < v; });
-    if (it == entries_.end() || it->hash != h) return out;
-    const std::string key = matchKey(descrCp437), vendor = matchKey(vendorCp437);
-    for (; it != entries_.end() && it->hash == h; ++it)
-        if (keyIs(it->descr, key) && (vendor.empty() || keyIs(it->vendor, vendor)))
-            out.push_back(it->recNo);
-    return out;
-}
-
 void MatchQueries::add(std::string_view descrCp437, std::string_view vendorCp437) {
     std::string key = matchKey(descrCp437), vendor = matchKey(vendorCp437);
     std::string both = key + '\0' + vendor;

@@ -67,29 +67,10 @@ std::string csvTextToCp437(std::string_view utf8);
 // runs of blanks do not count.
 std::string matchKey(std::string_view cp437);
 
-// Records found by description, and by vendor when one is given. The index
-// holds the texts it is given by view: they must outlive it.
-class MatchIndex {
-  public:
-    void reserve(size_t records) { entries_.reserve(records); }
-    void add(int32_t recNo, std::string_view descrCp437, std::string_view vendorCp437 = {});
-    // Every record whose description matches (and whose vendor matches, when
-    // vendor is not blank), by record number.
-    std::vector<int32_t> find(std::string_view descrCp437, std::string_view vendorCp437 = {}) const;
-
-  private:
-    struct Entry {
-        uint64_t hash; // of the description's key
-        int32_t recNo;
-        std::string_view descr, vendor;
-    };
-    mutable std::vector<Entry> entries_; // sorted by hash, then recNo, on the first find
-    mutable bool sorted_ = true;
-};
-
-// The same match the other way round, for a file too large to keep: the
-// texts looked for are added first, then each record is offered once, in
-// file order, and every text gets the records that match it.
+// Records found by description, and by vendor when one is given, without
+// keeping the records: the texts looked for are added first, then each
+// record is offered once, in file order, and every text gets the records
+// that match it.
 class MatchQueries {
   public:
     // Texts that match as keys (matchKey) are one query.
@@ -99,8 +80,9 @@ class MatchQueries {
     // first record of one of them: the one a text that names a single
     // record names.
     bool offer(int32_t recNo, std::string_view descrCp437, std::string_view vendorCp437);
-    // What MatchIndex::find would give over the records offered (nothing
-    // for texts never added).
+    // Every record offered whose description matches (and whose vendor
+    // matches, when vendor is not blank), in the order offered; nothing for
+    // texts never added.
     std::vector<int32_t> find(std::string_view descrCp437, std::string_view vendorCp437 = {}) const;
 
   private:

@@ -178,7 +178,7 @@ TEST(CsvIn, Dates) {
     }
 }
 
-TEST(CsvIn, MatchKeysAndIndex) {
+TEST(CsvIn, MatchKeysAndQueries) {
     struct Case {
         const char* a;
         const char* b;
@@ -198,19 +198,8 @@ TEST(CsvIn, MatchKeysAndIndex) {
     EXPECT_EQ(matchKey(csvTextToCp437("CR\xC3\x88ME \xE2\x80\x9C" "FRA\xC3\x8E" "CHE\xE2\x80\x9D")),
               matchKey("CREME \"FRAICHE\""));
 
-    MatchIndex index;
-    index.add(2, "Flour                    ", "US Foods  ");
-    index.add(3, "FLOUR", "Sysco");
-    index.add(7, "Salt", "");
-    EXPECT_EQ(index.find("flour"), (std::vector<int32_t>{2, 3}));
-    EXPECT_EQ(index.find(" flour ", "sysco"), (std::vector<int32_t>{3}));
-    EXPECT_EQ(index.find("flour", "Metro"), (std::vector<int32_t>{}));
-    EXPECT_EQ(index.find("salt"), (std::vector<int32_t>{7}));
-    EXPECT_EQ(index.find("pepper"), (std::vector<int32_t>{}));
-
-    // The other way round: the texts first, then the records in file order;
-    // each text gets what the index gives, and the first record of a text
-    // is told apart.
+    // The texts first, then the records in file order; each text gets the
+    // records that match it, and the first record of a text is told apart.
     MatchQueries queries;
     for (const char* d : {"flour", "FLOUR", "salt", "pepper"}) queries.add(d);
     queries.add(" flour ", "sysco");
